@@ -1,0 +1,335 @@
+#include "app/main_window.h"
+
+#include "app/about_dialog.h"
+#include "app/application.h"
+#include "ledger/budget_window.h"
+#include "tables/accounts_window.h"
+#include "tables/categories_window.h"
+#include "ui/combo.h"
+#include "ui/messages.h"
+#include "ui/text.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The account selector; opening its list with an empty text shows the current account first.
+class Selecteur : public QComboBox
+{
+public:
+    Selecteur(const std::string& courant, QWidget* parent) : QComboBox(parent), courant_(courant) {}
+
+    void showPopup() override
+    {
+        if (currentText().isEmpty())
+            setEditText(VersQ(courant_));
+        QComboBox::showPopup();
+    }
+
+private:
+    const std::string& courant_;
+};
+
+struct Commande
+{
+    const char* menu; // starts a new menu when set
+    const char* nom;  // object name; empty for a separator
+    const char16_t* texte;
+    const char16_t* bulle;
+    bool active;
+};
+
+// The menu bar. Items whose window is not built yet stay disabled.
+const Commande Commandes[] = {
+    {"Fichier", "Comptes1", u"&Comptes", u"", true},
+    {nullptr, "Postes1", u"&Postes", u"", true},
+    {nullptr, "", u"", u"", false},
+    {nullptr, "Virements1", u"&Virements automatiques", u"", false},
+    {nullptr, "Debits1", u"&Débits différés", u"Comptes à débit différé", false},
+    {nullptr, "", u"", u"", false},
+    {nullptr, "Quitter1", u"&Quitter", u"Quitter l'application", true},
+    {"Edition", "Copier1", u"&Copier", u"", true},
+    {nullptr, "Coller1", u"C&oller", u"", true},
+    {nullptr, "", u"", u"", false},
+    {nullptr, "Rechercher1", u"&Rechercher", u"", false},
+    {"Budget", "Saisie1", u"&Saisie", u"Saisir une opération", true},
+    {nullptr, "", u"", u"", false},
+    {nullptr, "Soldes1", u"S&oldes des comptes", u"Soldes des comptes", false},
+    {nullptr, "Repartition1", u"&Répartition par postes", u"Répartition des opérations par postes", false},
+    {nullptr, "Bilan1", u"&Bilan annuel", u"Totaux par poste", false},
+    {nullptr, "Pointage1", u"&Pointage", u"Pointer les écritures", true},
+    {nullptr, "", u"", u"", false},
+    {nullptr, "Tableau1", u"&Tableau prévisionnel", u"", false},
+    {nullptr, "Etat1", u"&Etat des prévisons", u"", false},
+    {"Outils", "Emprunts1", u"&Emprunts", u"Calcul d'amortissement d'un emprunt", false},
+    {nullptr, "Placements1", u"&Placements", u"Calcul de rentabilité d'un placmeent", false},
+    {nullptr, "", u"", u"", false},
+    {nullptr, "BlocNotes1", u"&Bloc-notes", u"Bloc-notes", false},
+    {"Utilitaires", "Calendrier1", u"&Calendrier", u"Calendrier", false},
+    {nullptr, "Calculatrice1", u"C&alculatrice", u"Calculatrice", false},
+    {nullptr, "Horloge1", u"&Horloge", u"Horloge", false},
+    {nullptr, "Euro1", u"&Euro conversion", u"Convertisseur euro", false},
+    {"Aide", "APropos1", u"&A propos...", u"Informations", true},
+};
+
+const char16_t* const TitresMenus[][2] = {{u"Fichier", u"&Fichier"},         {u"Edition", u"&Edition"},
+                                          {u"Budget", u"&Budget"},           {u"Outils", u"&Outils"},
+                                          {u"Utilitaires", u"&Utilitaires"}, {u"Aide", u"&Aide"}};
+
+struct Bouton
+{
+    const char* nom;
+    int gauche;
+    const char16_t* bulle;
+    const char* action;
+    QStyle::StandardPixmap image;
+};
+
+const Bouton Boutons[] = {
+    {"SpeedButton2", 12, u"Comptes", "Comptes1", QStyle::SP_DirHomeIcon},
+    {"SpeedButton3", 36, u"Postes", "Postes1", QStyle::SP_FileDialogDetailedView},
+    {"SpeedButton7", 68, u"Copier", "Copier1", QStyle::SP_FileDialogNewFolder},
+    {"SpeedButton8", 92, u"Coller", "Coller1", QStyle::SP_DialogSaveButton},
+    {"SpeedButton9", 116, u"Rechercher", "Rechercher1", QStyle::SP_FileDialogContentsView},
+    {"SpeedButton1", 148, u"Saisie", "Saisie1", QStyle::SP_FileDialogListView},
+    {"SpeedButton5", 172, u"Répartition par postes", "Repartition1", QStyle::SP_FileDialogInfoView},
+    {"SpeedButton4", 196, u"Soldes", "Soldes1", QStyle::SP_DriveHDIcon},
+    {"SpeedButton6", 220, u"Bilan annuel", "Bilan1", QStyle::SP_ComputerIcon},
+};
+
+QString Q(const char16_t* t)
+{
+    return QString::fromUtf16(t);
+}
+
+} // namespace
+
+TMainForm::TMainForm(Appli& appli) : appli_(appli)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Varnel Budget"));
+    resize(600, 480);
+
+    CreeActions();
+    CreeMenus();
+
+    auto* centre = new QWidget(this);
+    auto* colonne = new QVBoxLayout(centre);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(0);
+    CreeBarre();
+    SpeedPanel->setParent(centre);
+    colonne->addWidget(SpeedPanel);
+    mdi_ = new QMdiArea(centre);
+    mdi_->setObjectName(QStringLiteral("ClientArea"));
+    colonne->addWidget(mdi_, 1);
+    setCentralWidget(centre);
+
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    statusBar()->setFixedHeight(28);
+    statusBar()->setSizeGripEnabled(false);
+    Panel1 = new QLabel(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedWidth(87);
+    Panel1->setAlignment(Qt::AlignCenter);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    QFont gras = Panel1->font();
+    gras.setBold(true);
+    Panel1->setFont(gras);
+    statusBar()->addPermanentWidget(Panel1);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TMainForm::Tic);
+    Timer1->start();
+}
+
+QAction* TMainForm::Action(const QString& nom) const
+{
+    return findChild<QAction*>(nom);
+}
+
+void TMainForm::CreeActions()
+{
+    for (const auto& c : Commandes) {
+        if (!*c.nom)
+            continue;
+        auto* a = new QAction(Q(c.texte), this);
+        a->setObjectName(QString::fromLatin1(c.nom));
+        a->setStatusTip(Q(c.bulle));
+        a->setEnabled(c.active);
+    }
+    Action(QStringLiteral("Quitter1"))->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
+    Action(QStringLiteral("Pointage1"))->setCheckable(true);
+
+    auto relie = [this](const char* nom, auto&& faire) {
+        connect(Action(QString::fromLatin1(nom)), &QAction::triggered, this, faire);
+    };
+    relie("Quitter1", [this] { Quitter(); });
+    relie("Saisie1", [this] { Saisie(); });
+    relie("Pointage1", [this] { Pointage(); });
+    relie("Copier1", [this] { appli_.Budget().Copier(); });
+    relie("Coller1", [this] { appli_.Budget().Coller(); });
+    relie("APropos1", [this] { appli_.Ouvre(appli_.APropos()); });
+    relie("Comptes1", [this] { appli_.Ouvre(appli_.Comptes()); });
+    relie("Postes1", [this] {
+        appli_.Postes().raise();
+        appli_.Ouvre(appli_.Postes());
+    });
+}
+
+void TMainForm::CreeMenus()
+{
+    QMenu* menu = nullptr;
+    for (const auto& c : Commandes) {
+        if (c.menu) {
+            for (const auto& t : TitresMenus)
+                if (Q(t[0]) == QString::fromLatin1(c.menu)) {
+                    menu = menuBar()->addMenu(Q(t[1]));
+                    menu->setObjectName(QString::fromLatin1(c.menu));
+                }
+        }
+        if (*c.nom)
+            menu->addAction(Action(QString::fromLatin1(c.nom)));
+        else
+            menu->addSeparator();
+    }
+}
+
+void TMainForm::CreeBarre()
+{
+    SpeedPanel = new QWidget(this);
+    SpeedPanel->setObjectName(QStringLiteral("SpeedPanel"));
+    SpeedPanel->setFixedHeight(33);
+    for (const auto& b : Boutons) {
+        auto* bouton = new QToolButton(SpeedPanel);
+        bouton->setObjectName(QString::fromLatin1(b.nom));
+        bouton->setGeometry(b.gauche, 4, 25, 25);
+        bouton->setIcon(style()->standardIcon(b.image));
+        bouton->setToolTip(Q(b.bulle));
+        bouton->setStatusTip(Q(b.bulle));
+        bouton->setAutoRaise(true);
+        bouton->setFocusPolicy(Qt::NoFocus);
+        QAction* action = Action(QString::fromLatin1(b.action));
+        bouton->setEnabled(action->isEnabled());
+        connect(action, &QAction::enabledChanged, bouton, &QToolButton::setEnabled);
+        connect(bouton, &QToolButton::clicked, action, &QAction::trigger);
+    }
+    Label1 = new QLabel(QStringLiteral("Compte"), SpeedPanel);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    ComboBox1 = new Selecteur(compteCourant_, SpeedPanel);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->setFixedWidth(145);
+    ComboBox1->setFocusPolicy(Qt::ClickFocus);
+    RefuseSaisie(ComboBox1);
+    Label1->move(width() - 260, 8);
+    ComboBox1->move(width() - 180, 5);
+    connect(ComboBox1, &QComboBox::activated, this, &TMainForm::CompteChoisi);
+}
+
+void TMainForm::AccueilleBudget(TBudget& budget)
+{
+    sousFenetreBudget_ = mdi_->addSubWindow(&budget, Qt::SubWindow | Qt::CustomizeWindowHint |
+                                                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
+    sousFenetreBudget_->setObjectName(QStringLiteral("BudgetSousFenetre"));
+    sousFenetreBudget_->setWindowIcon(budget.style()->standardIcon(QStyle::SP_FileDialogListView));
+    budget.show();
+}
+
+void TMainForm::ChoisitPremierCompte()
+{
+    appli_.Comptes().LitComptes(ComboBox1);
+    compteCourant_ = ComboBox1->count() > 0 ? Vers1252(ComboBox1->itemText(0)) : std::string();
+    MontreCompteCourant();
+    appli_.Budget().SetCompte(compteCourant_);
+}
+
+void TMainForm::MontreCompteCourant()
+{
+    ComboBox1->setEditText(VersQ(compteCourant_));
+    if (auto* edition = ComboBox1->lineEdit()) {
+        edition->deselect();
+        edition->setCursorPosition(0);
+    }
+}
+
+void TMainForm::CompteChoisi(int index)
+{
+    const std::string choisi = Vers1252(ComboBox1->itemText(index));
+    if (appli_.Budget().SetCompte(choisi))
+        compteCourant_ = choisi;
+    MontreCompteCourant();
+}
+
+void TMainForm::Tic()
+{
+    Panel1->setText(VersQ(TexteHeure(appli_.Horl().HeureDuJour())));
+    if (!ComboBox1->view()->isVisible())
+        MontreCompteCourant();
+}
+
+void TMainForm::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (charge_)
+        return;
+    charge_ = true;
+    Tic();
+    appli_.Charge();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    ComboBox1->move(width() - 180, ComboBox1->y());
+    Label1->move(width() - 260, Label1->y());
+}
+
+void TMainForm::Saisie()
+{
+    appli_.Budget().SetCompte(compteCourant_);
+    sousFenetreBudget_->show();
+    sousFenetreBudget_->raise();
+    mdi_->setActiveSubWindow(sousFenetreBudget_);
+}
+
+void TMainForm::Pointage()
+{
+    appli_.Budget().SetPointage(Action(QStringLiteral("Pointage1"))->isChecked());
+}
+
+void TMainForm::Quitter()
+{
+    if (!appli_.Quitte())
+        return; // the error is shown; nothing is lost while the program stays open
+    quitte_ = true;
+    close();
+}
+
+void TMainForm::closeEvent(QCloseEvent* e)
+{
+    if (!quitte_) {
+        appli_.Budget().RendPostes();
+        if (appli_.Donnees().Modifie() &&
+            !appli_.Msg().Confirme(QStringLiteral("Quitter sans enregistrer les modifications ?"))) {
+            e->ignore();
+            return;
+        }
+    }
+    e->accept();
+}

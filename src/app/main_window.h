@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QMainWindow>
+#include <string>
+
+class Appli;
+class QAction;
+class QComboBox;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QTimer;
+class QToolButton;
+class TBudget;
+
+// The frame: menus, tool bar with the account selector, status line with the clock, and the
+// ledger as its one child window.
+class TMainForm : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TMainForm(Appli& appli);
+
+    // Takes the ledger as the one child window.
+    void AccueilleBudget(TBudget& budget);
+    // Fills the account selector and makes its first entry the current account.
+    void ChoisitPremierCompte();
+    const std::string& CompteCourant() const { return compteCourant_; }
+    QAction* Action(const QString& nom) const;
+
+    void Quitter();
+    void Saisie();
+    void Pointage();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void CreeActions();
+    void CreeMenus();
+    void CreeBarre();
+    void Tic();
+    void CompteChoisi(int index);
+    void MontreCompteCourant();
+
+    Appli& appli_;
+    std::string compteCourant_;
+    bool charge_ = false;
+    bool quitte_ = false;
+
+    QMdiArea* mdi_;
+    QMdiSubWindow* sousFenetreBudget_ = nullptr;
+    QWidget* SpeedPanel;
+    QLabel* Label1;
+    QComboBox* ComboBox1;
+    QLabel* Panel1;
+    QTimer* Timer1;
+};

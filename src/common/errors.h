@@ -1,0 +1,38 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// Texts are Windows-1252 bytes, as every text of the core.
+
+// A text that does not read as a number.
+class ErreurConversion : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+    static ErreurConversion Flottant(const std::string& texte)
+    {
+        return ErreurConversion("'" + texte + "' n'est pas une valeur flottante correcte");
+    }
+    static ErreurConversion Entier(const std::string& texte)
+    {
+        return ErreurConversion("'" + texte + "' n'est pas une valeur enti\xE8re correcte");
+    }
+};
+
+// A data file that cannot be read or written.
+class ErreurFichier : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+    static ErreurFichier Ouverture(const std::string& nom)
+    {
+        return ErreurFichier("Ne peut ouvrir le fichier " + nom);
+    }
+    static ErreurFichier Creation(const std::string& nom)
+    {
+        return ErreurFichier("Ne peut cr\xE9"
+                             "er le fichier " +
+                             nom);
+    }
+};

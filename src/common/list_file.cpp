@@ -1,0 +1,111 @@
+#include "common/list_file.h"
+
+#include "common/errors.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+bool FichierExiste(const std::string& nom)
+{
+    struct stat st;
+    return ::stat(nom.c_str(), &st) == 0;
+}
+
+std::vector<std::string> ChargeListe(const std::string& nom)
+{
+    std::FILE* f = std::fopen(nom.c_str(), "rb");
+    if (!f)
+        throw ErreurFichier::Ouverture(nom);
+    std::string contenu;
+    char tampon[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(tampon, 1, sizeof tampon, f)) > 0)
+        contenu.append(tampon, n);
+    const bool erreur = std::ferror(f) != 0;
+    std::fclose(f);
+    if (erreur)
+        throw ErreurFichier::Ouverture(nom);
+
+    std::vector<std::string> lignes;
+    std::size_t debut = 0;
+    const std::size_t taille = contenu.size();
+    while (debut < taille) {
+        std::size_t fin = contenu.find_first_of("\r\n", debut);
+        if (fin == std::string::npos) {
+            lignes.emplace_back(contenu, debut, taille - debut);
+            break;
+        }
+        lignes.emplace_back(contenu, debut, fin - debut);
+        debut = fin + (contenu[fin] == '\r' && fin + 1 < taille && contenu[fin + 1] == '\n' ? 2 : 1);
+    }
+    return lignes;
+}
+
+namespace {
+
+std::string Dossier(const std::string& nom)
+{
+    const auto barre = nom.rfind('/');
+    return barre == std::string::npos ? std::string(".") : nom.substr(0, barre + 1);
+}
+
+bool EcritTout(int fd, const std::string& texte)
+{
+    std::size_t fait = 0;
+    while (fait < texte.size()) {
+        const ssize_t n = ::write(fd, texte.data() + fait, texte.size() - fait);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        fait += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+mode_t ModeDuFichier(const std::string& nom)
+{
+    struct stat st;
+    if (::stat(nom.c_str(), &st) == 0)
+        return st.st_mode & 07777;
+    const mode_t masque = ::umask(0);
+    ::umask(masque);
+    return 0666 & ~masque;
+}
+
+} // namespace
+
+void SauveListe(const std::string& nom, const std::vector<std::string>& lignes)
+{
+    std::size_t total = 0;
+    for (const auto& l : lignes)
+        total += l.size() + 2;
+    std::string texte;
+    texte.reserve(total);
+    for (const auto& l : lignes) {
+        texte += l;
+        texte += "\r\n";
+    }
+
+    std::string temporaire = nom + ".XXXXXX";
+    const int fd = ::mkstemp(temporaire.data());
+    if (fd < 0)
+        throw ErreurFichier::Creation(nom);
+    bool ok = ::fchmod(fd, ModeDuFichier(nom)) == 0;
+    ok = ok && EcritTout(fd, texte) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temporaire.c_str(), nom.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temporaire.c_str());
+        throw ErreurFichier::Creation(nom);
+    }
+    // The rename itself reaches the disk only with the folder's own entry.
+    const int dossier = ::open(Dossier(nom).c_str(), O_RDONLY | O_DIRECTORY);
+    if (dossier >= 0) {
+        ::fsync(dossier);
+        ::close(dossier);
+    }
+}

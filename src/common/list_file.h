@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Text files read and written whole, one item per line.
+
+bool FichierExiste(const std::string& nom);
+
+// Accepts CR LF, LF or a lone CR as a line end, and a last line without one.
+// Throws ErreurFichier::Ouverture when the file cannot be read.
+std::vector<std::string> ChargeListe(const std::string& nom);
+
+// CR LF after every line. The lines go to a temporary file in the same folder, which is
+// flushed to disk and then renamed over the old file, so a failed save leaves the old file
+// whole. Throws ErreurFichier::Creation.
+void SauveListe(const std::string& nom, const std::vector<std::string>& lignes);

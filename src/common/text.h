@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Small text rules shared by every part. Texts are Windows-1252 bytes.
+
+inline constexpr char EspaceInsecable = '\xA0';
+inline constexpr char MarquePointage = '\xD7'; // "×"
+
+// Upper case where keys are compared or stored: only a to z change.
+char MajAZ(char c);
+std::string MajAZ(std::string_view texte);
+inline bool EstMajusculeAZ(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+
+// Spaces (character 32 only) removed from both ends.
+std::string_view Rogne(std::string_view texte);
+
+// The text preceded by as many spaces as bring it to `largeur`; a longer text is kept whole.
+std::string AligneDroite(std::string_view texte, std::size_t largeur);
+
+// The account code of a name: the sum of its bytes as a 16-bit signed integer, in upper-case
+// hexadecimal with at least three digits.
+std::string CodeCompte(std::string_view nom);
+// Whether the name's code fits the three characters of the ledger's account field.
+bool CodeCompteTientSurTrois(std::string_view nom);
+
+// A data file's name: the base up to its first "." (excluded), then the extension.
+std::string NomFichier(std::string_view base, std::string_view extension);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/data_files.h"
+#include "ledger/month.h"
+#include "ledger/store.h"
+
+#include <string>
+
+// The ledger: the store of every entry and the month on screen. Every change of month or
+// account writes the month back before reading the next one.
+class Budget : public Proprietaire
+{
+public:
+    Budget(int annee, int mois) : mois_(annee, mois) {}
+
+    void Charge(const std::string& base) override;
+    // Writes the month back, then the whole store, even when nothing changed.
+    void Sauve(const std::string& base) override;
+    bool Modifie() const override { return storeModifie_ || mois_.MoisModifie(); }
+
+    Ecritures& Store() { return ecritures_; }
+    const Ecritures& Store() const { return ecritures_; }
+    Mois& Month() { return mois_; }
+    const Mois& Month() const { return mois_; }
+
+    void EcritMois();
+    void LitMois() { mois_.LitMois(ecritures_); }
+    // `montre`: the month on screen is written back and the new account's month is read.
+    void SetCompte(const std::string& nom, bool montre);
+    void AllerA(int annee, int mois);
+    void MoisSuivant();
+    void MoisPrecedent();
+    void Pst(std::vector<std::string>& dest) const { ecritures_.Pst(dest); }
+    void Soldes(std::vector<std::string>& comptes) const;
+
+private:
+    Ecritures ecritures_;
+    Mois mois_;
+    bool storeModifie_ = false;
+};

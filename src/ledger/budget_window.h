@@ -1,0 +1,95 @@
+#pragma once
+
+#include "ledger/budget.h"
+
+#include <QWidget>
+#include <array>
+
+class Messages;
+class Horloge;
+class TPostes;
+class MaskEdit;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QToolButton;
+class QHeaderView;
+class ModeleMois;
+
+// The ledger window: one account's month, its entry line and its totals.
+class TBudget : public QWidget
+{
+    Q_OBJECT
+public:
+    TBudget(Messages& messages, const Horloge& horloge, TPostes& postes, QWidget* parent = nullptr);
+    ~TBudget() override;
+
+    Budget& Core() { return budget_; }
+    const Budget& Core() const { return budget_; }
+
+    // The window becomes active: the month is written back, then read again, and the
+    // category selector refilled.
+    void Active();
+    // Another window becomes active: the month and the categories' used marks go back.
+    void Desactive();
+    // Gives the category selector's list back to the categories window.
+    void RendPostes();
+
+    // False, with a message, when the account cannot be made current.
+    bool SetCompte(const std::string& nom);
+    void Copier();
+    void Coller();
+    void SetPointage(bool actif);
+    // The balance of every account line; throws the conversion error of a bad opening balance.
+    void Soldes(std::vector<std::string>& comptes) const { budget_.Soldes(comptes); }
+
+    void Valide();
+    void Supprime();
+    void MoisSuivant();
+    void MoisPrecedent();
+    void AllerAuMois(int mois);
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void LitMois();
+    void Raz();
+    void Affiche();
+    void AfficheTotaux();
+    void Navigue(void (Budget::*aller)());
+    void CompleteDate();
+    void VerifiePoste();
+    bool DateAcceptable();
+    void Corrige(int rangee);
+    void Marque(int col, int rangee);
+    Saisie LigneSaisie() const;
+
+    Messages& messages_;
+    const Horloge& horloge_;
+    TPostes& postes_;
+    Budget budget_;
+    bool actif_ = false;
+    bool verifieDate_ = false;
+    std::array<QString, 5> tampon_;
+
+    QLabel* Panel1;
+    QHeaderView* Header1;
+    QTableView* StringGrid1;
+    ModeleMois* modele_;
+    MaskEdit* MaskEdit1;
+    QComboBox* ComboBox1;
+    QLineEdit* Edit2;
+    QLineEdit* Edit3;
+    QLineEdit* Edit6;
+    QPushButton* Button13;
+    QToolButton* SpeedButton1;
+    QToolButton* SpeedButton2;
+    QToolButton* SpeedButton3;
+    QLineEdit* Edit4;
+    QLineEdit* Edit5;
+};

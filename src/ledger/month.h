@@ -1,0 +1,87 @@
+#pragma once
+
+#include "ledger/store.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+inline constexpr int NbColonnes = 6;
+inline constexpr int NbRangees = 128;
+inline constexpr std::size_t LargeurMontant = 15;
+inline constexpr std::size_t LargeurAttente = 16;
+
+enum Colonne { ColDate = 0, ColPoste, ColDescription, ColDepenses, ColRecettes, ColPointage };
+
+// The five texts of the entry line, in the order of the grid's columns.
+struct Saisie
+{
+    std::string date, poste, description, depense, recette;
+    bool operator==(const Saisie&) const = default;
+};
+
+// One account's month on screen: a grid of six columns and 128 rows, and the editing state.
+class Mois
+{
+public:
+    Mois(int annee, int mois) : annee_(annee), mois_(mois) {}
+
+    // --- the month model
+    const std::string& NomCompte() const { return nomCompte_; }
+    const std::string& Code() const { return code_; }
+    // Throws as VerifieNomCompte does; the current account then stays.
+    void SetNomCompte(const std::string& nom);
+    int Annee() const { return annee_; }
+    int NumeroMois() const { return mois_; }
+    void SetMois(int annee, int mois);
+    int NbLignes() const { return nbLignes_; }
+    bool MoisModifie() const { return moisModifie_; }
+    const std::string& Cellule(int col, int rangee) const { return cellules_[rangee][col]; }
+    std::string Titre() const;
+    std::string Cle() const { return CleMois(code_, annee_, mois_); }
+
+    void LitMois(const Ecritures& store);
+    // Writes the month back when it holds changes; returns whether it wrote.
+    bool EcritMois(Ecritures& store) const;
+    void CompteLignes();
+
+    // --- editing
+    // Both amounts empty: nothing happens and it returns false. A bad amount throws the
+    // conversion error and nothing changes; so does a full month.
+    bool Valide(const Saisie& saisie);
+    // The row's texts for correction, or nothing below the entries.
+    std::optional<Saisie> Corrige(int rangee);
+    bool EnModif() const { return enModif_; }
+    int LigneModif() const { return ligneModif_; }
+    // Returns whether a correction in progress ended because its row was deleted.
+    bool Supprime(int rangee);
+    void Tri();
+
+    // --- totals and reconciliation
+    // Spent and received over all 128 rows, each "0.00" right-aligned in 15 characters.
+    std::pair<std::string, std::string> Total() const;
+    bool Pointage() const { return pointage_; }
+    void SetPointage(bool actif) { pointage_ = actif; }
+    void Marque(int col, int rangee);
+
+private:
+    using Rangee = std::array<std::string, NbColonnes>;
+    std::string nomCompte_, code_ = "000";
+    int annee_, mois_;
+    int nbLignes_ = 0;
+    bool moisModifie_ = false;
+    bool enModif_ = false;
+    int ligneModif_ = 0;
+    bool pointage_ = false;
+    std::array<Rangee, NbRangees> cellules_{};
+    // Row-999 lines read with the month that found no free row: written back as they are.
+    std::vector<std::string> attenteCachee_;
+};
+
+// Throws when the name's code needs four digits: the store's account field has three.
+void VerifieNomCompte(const std::string& nom);
+
+// "12.5" -> "12,50" padded to the ledger's width; the first "." stands for the comma.
+std::string MontantSaisi(const std::string& texte);

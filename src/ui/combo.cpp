@@ -1,0 +1,38 @@
+#include "ui/combo.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+class FiltreSaisie : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            const bool texte = !k->text().isEmpty() && k->text().at(0).isPrint();
+            if (texte || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete)
+                return true;
+        }
+        return QObject::eventFilter(objet, e);
+    }
+};
+
+} // namespace
+
+void RefuseSaisie(QComboBox* combo)
+{
+    auto* filtre = new FiltreSaisie(combo);
+    combo->installEventFilter(filtre);
+    if (combo->lineEdit()) {
+        combo->lineEdit()->installEventFilter(filtre);
+        combo->setCompleter(nullptr);
+    }
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QLineEdit>
+
+// The date field dd/mm/yyyy: day and month digits optional, year digits required. Its text
+// is always ten characters, a position left empty reading as a space, so that the empty
+// field reads "  /  /    ".
+class MaskEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit MaskEdit(QWidget* parent = nullptr);
+
+    QString Texte() const;
+    // Spaces and "_" stand for empty positions.
+    void SetTexte(const QString& texte);
+    bool EstVide() const { return Texte() == QStringLiteral("  /  /    "); }
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "common/date.h"
+#include "ui/messages.h"
+
+#include <QList>
+#include <QString>
+
+// Stand-ins for tests: message boxes that record what was asked and answer as told, and a
+// clock that shows the time it is given.
+class MessagesScriptes : public Messages
+{
+public:
+    enum Sorte { Information, Confirmation, Erreur_ };
+    struct Message
+    {
+        Sorte sorte;
+        QString texte;
+    };
+
+    void Informe(const QString& texte) override { recus.append({Information, texte}); }
+    bool Confirme(const QString& texte) override
+    {
+        recus.append({Confirmation, texte});
+        return reponses.isEmpty() ? true : reponses.takeFirst();
+    }
+    void Erreur(const QString& texte) override { recus.append({Erreur_, texte}); }
+
+    QStringList Textes() const
+    {
+        QStringList t;
+        for (const auto& m : recus)
+            t.append(m.texte);
+        return t;
+    }
+
+    QList<Message> recus;
+    // Answers to the next confirmations, in order; OK once they run out.
+    QList<bool> reponses;
+};
+
+class HorlogeFixe : public Horloge
+{
+public:
+    Date Aujourdhui() const override { return date; }
+    Heure HeureDuJour() const override { return heure; }
+    Date date{1998, 3, 15};
+    Heure heure{10, 20, 30};
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ui/messages.h"
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QLineEdit;
+
+// Windows-1252 bytes of the core <-> QString.
+QString VersQ(const std::string& texte);
+std::optional<std::string> Essaie1252(const QString& texte);
+// For texts already checked where typed; a character the code page lacks becomes "?".
+std::string Vers1252(const QString& texte);
+QStringList VersQ(const std::vector<std::string>& textes);
+std::vector<std::string> Vers1252(const QStringList& textes);
+
+// Refuses, with a message, what the user types or pastes into the field that Windows-1252
+// cannot hold: the field goes back to its text before.
+void Refuse1252(QLineEdit* champ, Messages& messages);
+
+// "Courier New", or the system's fixed font when it is missing.
+QFont PoliceFixe();

@@ -1,0 +1,97 @@
+#include "common/errors.h"
+#include "common/list_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+class ListeFichier : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dossier = fs::temp_directory_path() /
+                  ("varnel-liste-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dossier);
+        fs::create_directories(dossier);
+    }
+    void TearDown() override { fs::remove_all(dossier); }
+
+    std::string Chemin(const char* nom) const { return (dossier / nom).string(); }
+    void Ecrit(const char* nom, const std::string& octets) const
+    {
+        std::ofstream(Chemin(nom), std::ios::binary) << octets;
+    }
+    std::string Lit(const char* nom) const
+    {
+        std::ifstream f(Chemin(nom), std::ios::binary);
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+
+    fs::path dossier;
+};
+
+TEST_F(ListeFichier, AcceptsEveryLineEnd)
+{
+    const struct
+    {
+        const char* octets;
+        std::vector<std::string> lignes;
+    } cas[] = {
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"", {}},
+        {"\r\n", {""}},
+        {"a\n\rb", {"a", "", "b"}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.octets);
+        Ecrit("l.txt", c.octets);
+        EXPECT_EQ(ChargeListe(Chemin("l.txt")), c.lignes);
+    }
+}
+
+TEST_F(ListeFichier, SavesCrLfAfterEveryLineAndKeepsAllBytes)
+{
+    std::string tous;
+    for (int i = 0; i < 256; ++i)
+        if (i != '\r' && i != '\n')
+            tous += static_cast<char>(i);
+    SauveListe(Chemin("l.txt"), {tous, "", " "});
+    EXPECT_EQ(Lit("l.txt"), tous + "\r\n\r\n \r\n");
+    EXPECT_EQ(ChargeListe(Chemin("l.txt")), (std::vector<std::string>{tous, "", " "}));
+    // Nothing but the file itself is left in the folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dossier), fs::directory_iterator()), 1);
+}
+
+TEST_F(ListeFichier, FailuresThrowTheFileErrorsAndKeepTheOldFile)
+{
+    try {
+        ChargeListe(Chemin("absent.txt"));
+        ADD_FAILURE();
+    } catch (const ErreurFichier& e) {
+        EXPECT_EQ(e.what(), "Ne peut ouvrir le fichier " + Chemin("absent.txt"));
+    }
+    // A folder where the file should be: the rename fails, nothing is left behind.
+    fs::create_directories(dossier / "d.txt" / "x");
+    try {
+        SauveListe(Chemin("d.txt"), {"ligne"});
+        ADD_FAILURE();
+    } catch (const ErreurFichier& e) {
+        EXPECT_EQ(e.what(), "Ne peut cr\xE9"
+                            "er le fichier " +
+                                Chemin("d.txt"));
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dossier), fs::directory_iterator()), 1);
+    EXPECT_FALSE(FichierExiste(Chemin("absent.txt")));
+    EXPECT_TRUE(FichierExiste(Chemin("d.txt")));
+}
