@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "common/date.h"
+
 #include "app/about_dialog.h"
 #include "app/application.h"
 #include "ledger/budget_window.h"
@@ -9,6 +11,7 @@
 #include "ui/messages.h"
 #include "ui/text.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>

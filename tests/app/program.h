@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/application.h"
+#include "app/main_window.h"
+#include "ui/scripted.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+// The whole program run in a fresh temporary folder, with scripted message boxes and a clock
+// set to 15/03/1998 10:20:30.
+class Programme
+{
+public:
+    Programme() : ancien_(QDir::currentPath()) { QDir::setCurrent(dossier.path()); }
+    ~Programme()
+    {
+        appli.reset();
+        QDir::setCurrent(ancien_);
+    }
+
+    void Demarre()
+    {
+        appli = std::make_unique<Appli>(messages, horloge);
+        appli->Demarre();
+    }
+    void Quitte() { Action("Quitter1")->trigger(); }
+    // The frame's tool bar, which holds the account selector.
+    QWidget* Barre() { return appli->Principale().findChild<QWidget*>(QStringLiteral("SpeedPanel")); }
+    QAction* Action(const char* nom) { return appli->Principale().Action(QString::fromLatin1(nom)); }
+
+    void Ecrit(const QString& nom, const QByteArray& octets)
+    {
+        QFile f(dossier.filePath(nom));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(octets);
+    }
+    QByteArray Lit(const QString& nom) const
+    {
+        QFile f(dossier.filePath(nom));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList Fichiers() const { return QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir dossier;
+    MessagesScriptes messages;
+    HorlogeFixe horloge;
+    std::unique_ptr<Appli> appli;
+
+private:
+    QString ancien_;
+};
+
+// Store lines joined with CR LF, as the data files hold them.
+inline QByteArray Lignes(std::initializer_list<const char*> lignes)
+{
+    QByteArray r;
+    for (const char* l : lignes)
+        r += QByteArray(l) + "\r\n";
+    return r;
+}

@@ -1,0 +1,90 @@
+#include "ui/combo.h"
+#include "ui/mask_edit.h"
+#include "ui/scripted.h"
+#include "ui/text.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QtTest>
+
+class TestUi : public QObject
+{
+    Q_OBJECT
+private slots:
+    void masqueDeDate_data();
+    void masqueDeDate();
+    void texteEn1252();
+    void caracteresHors1252Refuses();
+    void selecteurSansSaisie();
+};
+
+void TestUi::masqueDeDate_data()
+{
+    QTest::addColumn<QString>("frappe");
+    QTest::addColumn<QString>("texte");
+    QTest::addRow("vide") << QString() << QStringLiteral("  /  /    ");
+    QTest::addRow("complete") << QStringLiteral("05031998") << QStringLiteral("05/03/1998");
+    QTest::addRow("jour seul") << QStringLiteral("5") << QStringLiteral("5 /  /    ");
+    QTest::addRow("lettres refusees") << QStringLiteral("ab0503x1998") << QStringLiteral("05/03/1998");
+}
+
+void TestUi::masqueDeDate()
+{
+    QFETCH(QString, frappe);
+    QFETCH(QString, texte);
+    MaskEdit champ;
+    champ.show();
+    champ.setFocus();
+    champ.setCursorPosition(0);
+    QTest::keyClicks(&champ, frappe);
+    QCOMPARE(champ.Texte(), texte);
+    QCOMPARE(champ.Texte().size(), 10);
+}
+
+void TestUi::texteEn1252()
+{
+    MaskEdit champ;
+    champ.SetTexte(QStringLiteral("__/__/____"));
+    QVERIFY(champ.EstVide());
+    champ.SetTexte(QStringLiteral(" 5/03/1998"));
+    QCOMPARE(champ.Texte(), QStringLiteral(" 5/03/1998"));
+
+    std::string tous;
+    for (int i = 0; i < 256; ++i)
+        tous += static_cast<char>(i);
+    QCOMPARE(Vers1252(VersQ(tous)), tous);
+    QCOMPARE(VersQ("\x80\xE9\xD7"), QStringLiteral("€é×"));
+    QVERIFY(!Essaie1252(QStringLiteral("中")));
+}
+
+void TestUi::caracteresHors1252Refuses()
+{
+    MessagesScriptes messages;
+    QLineEdit champ;
+    Refuse1252(&champ, messages);
+    champ.show();
+    QTest::keyClicks(&champ, QStringLiteral("Ete"));
+    champ.insert(QStringLiteral("é"));
+    champ.insert(QStringLiteral("中"));
+    QCOMPARE(champ.text(), QStringLiteral("Eteé"));
+    QCOMPARE(messages.recus.size(), 1);
+    QVERIFY(messages.recus[0].texte.contains(QStringLiteral("中")));
+}
+
+void TestUi::selecteurSansSaisie()
+{
+    QComboBox combo;
+    combo.setEditable(true);
+    combo.addItems({QStringLiteral("Banque"), QStringLiteral("Caisse")});
+    RefuseSaisie(&combo);
+    combo.show();
+    combo.setFocus();
+    QTest::keyClicks(&combo, QStringLiteral("xyz"));
+    QTest::keyClick(&combo, Qt::Key_Backspace);
+    QCOMPARE(combo.currentText(), QStringLiteral("Banque"));
+    QTest::keyClick(&combo, Qt::Key_Down);
+    QCOMPARE(combo.currentText(), QStringLiteral("Caisse"));
+}
+
+QTEST_MAIN(TestUi)
+#include "ui_test.moc"
