@@ -253,8 +253,10 @@ TBudget::~TBudget() = default;
 void TBudget::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    if (auto* sous = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    if (auto* sous = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         sous->resize(sous->size() - size() + QSize(770, 414));
+        sous->move(0, 0);
+    }
     postes_.LitPostes(ComboBox1);
 }
 

@@ -1,5 +1,7 @@
 #include "ui/mask_edit.h"
 
+#include <QFocusEvent>
+
 MaskEdit::MaskEdit(QWidget* parent) : QLineEdit(parent)
 {
     setInputMask(QStringLiteral("00/00/9999;_"));
@@ -18,4 +20,17 @@ void MaskEdit::SetTexte(const QString& texte)
     QString t = texte.left(10);
     t.replace(QLatin1Char(' '), QLatin1Char('_'));
     setText(t);
+    if (EstVide())
+        setCursorPosition(0);
+}
+
+void MaskEdit::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    if (e->reason() == Qt::MouseFocusReason)
+        return;
+    if (EstVide())
+        setCursorPosition(0);
+    else
+        selectAll();
 }

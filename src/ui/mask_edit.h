@@ -15,4 +15,9 @@ public:
     // Spaces and "_" stand for empty positions.
     void SetTexte(const QString& texte);
     bool EstVide() const { return Texte() == QStringLiteral("  /  /    "); }
+
+protected:
+    // Typing starts at the day: an empty field puts the cursor there, a filled one is selected
+    // whole so that typing replaces it.
+    void focusInEvent(QFocusEvent* e) override;
 };
