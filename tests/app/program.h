@@ -28,6 +28,13 @@ public:
         appli = std::make_unique<Appli>(messages, horloge);
         appli->Demarre();
     }
+    // A new run in the same folder.
+    void Redemarre()
+    {
+        appli.reset();
+        messages.recus.clear();
+        Demarre();
+    }
     void Quitte() { Action("Quitter1")->trigger(); }
     // The frame's tool bar, which holds the account selector.
     QWidget* Barre() { return appli->Principale().findChild<QWidget*>(QStringLiteral("SpeedPanel")); }

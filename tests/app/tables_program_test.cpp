@@ -1,0 +1,177 @@
+#include "program.h"
+
+#include "ledger/budget_window.h"
+#include "tables/account_dialog.h"
+#include "tables/accounts_window.h"
+#include "tables/categories_window.h"
+#include "ui/mask_edit.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+template <class W> W* Enfant(QWidget& parent, const char* nom)
+{
+    return parent.findChild<W*>(QString::fromLatin1(nom));
+}
+
+// Once the running modal window has shown, acts in it.
+void DansLaFenetre(QWidget& fenetre, std::function<void()> faire)
+{
+    QTimer::singleShot(0, &fenetre, [&fenetre, faire] {
+        QTRY_VERIFY(fenetre.isVisible());
+        faire();
+    });
+}
+
+QDateTime Ancienne()
+{
+    return QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6));
+}
+
+} // namespace
+
+class TestProgrammeTables : public QObject
+{
+    Q_OBJECT
+private slots:
+    void comptesEtPostesEcritsPuisLaissesIntacts();
+    void uneEcritureTapeeJusquAuFichier();
+    void changerDeCompteEcritLeMoisAffiche();
+};
+
+void TestProgrammeTables::comptesEtPostesEcritsPuisLaissesIntacts()
+{
+    Programme p;
+    p.Demarre();
+    auto& comptes = p.appli->Comptes();
+    auto& form3 = p.appli->Form3();
+    DansLaFenetre(comptes, [&] {
+        DansLaFenetre(form3, [&] {
+            QTest::keyClicks(Enfant<QLineEdit>(form3, "Edit1"), QStringLiteral("Banque"));
+            QTest::keyClicks(Enfant<QLineEdit>(form3, "Edit2"), QStringLiteral("1000"));
+            Enfant<QPushButton>(form3, "Button1")->click();
+        });
+        Enfant<QPushButton>(comptes, "Button1")->click();
+        Enfant<QPushButton>(comptes, "Button4")->click();
+    });
+    p.Action("Comptes1")->trigger();
+
+    auto& postes = p.appli->Postes();
+    DansLaFenetre(postes, [&] {
+        auto* nom = Enfant<QLineEdit>(postes, "Edit1");
+        QTest::keyClicks(nom, QStringLiteral(" loyer "));
+        QTest::keyClick(nom, Qt::Key_Return);
+        QTest::keyClicks(nom, QStringLiteral("Alimentation"));
+        Enfant<QPushButton>(postes, "Button4")->click();
+        Enfant<QPushButton>(postes, "Button1")->click();
+    });
+    p.Action("Postes1")->trigger();
+    QVERIFY(!postes.isVisible() && !comptes.isVisible());
+    // The ledger's selector has the new categories as soon as its window is active again.
+    QCOMPARE(Enfant<QComboBox>(p.appli->Budget(), "ComboBox1")->count(), 2);
+
+    p.Quitte();
+    QCOMPARE(p.messages.recus.size(), 0);
+    QCOMPARE(p.Lit(QStringLiteral("Budget.cpt")),
+             QByteArray("Banque" + QByteArray(14, '\xA0') + "1000,00\r\n"));
+    QCOMPARE(p.Lit(QStringLiteral("Budget.pst")), QByteArray("alimentation\r\nloyer\r\n"));
+
+    // A second run that changes nothing leaves both files as they are.
+    for (const char* nom : {"Budget.cpt", "Budget.pst"}) {
+        QFile f(p.dossier.filePath(QString::fromLatin1(nom)));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(Ancienne(), QFileDevice::FileModificationTime));
+    }
+    p.Redemarre();
+    QCOMPARE(p.Barre()->findChild<QComboBox*>(QStringLiteral("ComboBox1"))->currentText(),
+             QStringLiteral("Banque"));
+    QCOMPARE(Enfant<QLabel>(p.appli->Budget(), "Panel1")->text(), QStringLiteral("Banque - Mars 1998"));
+    p.Quitte();
+    for (const char* nom : {"Budget.cpt", "Budget.pst"})
+        QCOMPARE(QFileInfo(p.dossier.filePath(QString::fromLatin1(nom))).lastModified(), Ancienne());
+    QCOMPARE(p.Lit(QStringLiteral("Budget.pst")), QByteArray("alimentation\r\nloyer\r\n"));
+}
+
+void TestProgrammeTables::uneEcritureTapeeJusquAuFichier()
+{
+    Programme p;
+    p.Ecrit(QStringLiteral("Budget.cpt"), Lignes({"Banque\xA0"
+                                                  "1000,00"}));
+    p.Ecrit(QStringLiteral("Budget.pst"), Lignes({"loyer", "salaire"}));
+    p.Ecrit(QStringLiteral("Budget.bgt"), Lignes({"5841998040000"
+                                                  "02/04/1998"}));
+    p.Demarre();
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
+
+    auto& budget = p.appli->Budget();
+    auto* date = Enfant<MaskEdit>(budget, "MaskEdit1");
+    date->setFocus();
+    QTest::keyClicks(date, QStringLiteral("05031998"));
+    QTest::keyClick(date, Qt::Key_Tab);
+    auto* poste = Enfant<QComboBox>(budget, "ComboBox1");
+    QTest::keyClick(poste, Qt::Key_Down);
+    QTest::keyClick(poste, Qt::Key_Tab);
+    QTest::keyClicks(Enfant<QLineEdit>(budget, "Edit2"), QStringLiteral("mars"));
+    QTest::keyClick(Enfant<QLineEdit>(budget, "Edit2"), Qt::Key_Tab);
+    QTest::keyClicks(Enfant<QLineEdit>(budget, "Edit3"), QStringLiteral("500"));
+    QTest::keyClick(Enfant<QLineEdit>(budget, "Edit3"), Qt::Key_Return);
+    Enfant<QAbstractButton>(budget, "SpeedButton1")->click();
+    QCOMPARE(Enfant<QLabel>(budget, "Panel1")->text(), QStringLiteral("Banque - Avril 1998"));
+
+    p.Quitte();
+    QCOMPARE(p.messages.recus.size(), 0);
+    QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), Lignes({"5841998040000"
+                                                          "02/04/1998",
+                                                          "25C1998030000"
+                                                          "05/03/1998",
+                                                          "25C1998030001"
+                                                          "Loyer",
+                                                          "25C1998030002"
+                                                          "mars",
+                                                          "25C1998030003"
+                                                          "         500,00",
+                                                          "25C1998030004", "25C1998030005"}));
+    QCOMPARE(p.Lit(QStringLiteral("Budget.pst")), Lignes({"Loyer", "salaire"}));
+    // No temporary file is left behind, and the untouched accounts file is not rewritten.
+    QCOMPARE(p.Fichiers(), (QStringList{QStringLiteral("Budget.bgt"), QStringLiteral("Budget.cpt"),
+                                        QStringLiteral("Budget.pst")}));
+    QCOMPARE(p.Lit(QStringLiteral("Budget.cpt")), Lignes({"Banque\xA0"
+                                                          "1000,00"}));
+}
+
+void TestProgrammeTables::changerDeCompteEcritLeMoisAffiche()
+{
+    Programme p;
+    p.Ecrit(QStringLiteral("Budget.cpt"), Lignes({"Banque\xA0"
+                                                  "1,00",
+                                                  "Caisse\xA0"
+                                                  "2,00"}));
+    p.Demarre();
+    auto& budget = p.appli->Budget();
+    budget.Core().Month().Valide({"05/03/1998", "", "pain", "2", ""});
+    auto* selecteur = p.Barre()->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    selecteur->setCurrentIndex(1);
+    emit selecteur->activated(1);
+    QCOMPARE(Enfant<QLabel>(budget, "Panel1")->text(), QStringLiteral("Caisse - Mars 1998"));
+    QCOMPARE(p.appli->Principale().CompteCourant(), std::string("Caisse"));
+    auto* grille = Enfant<QTableView>(budget, "StringGrid1");
+    QCOMPARE(grille->model()->index(0, 2).data().toString(), QString());
+    // Banque's month went into the store before Caisse's was read.
+    std::vector<std::string> copie;
+    budget.Core().Pst(copie);
+    QVERIFY(std::find(copie.begin(), copie.end(), "25C1998030002pain") != copie.end());
+
+    selecteur->setCurrentIndex(0);
+    emit selecteur->activated(0);
+    QCOMPARE(grille->model()->index(0, 2).data().toString(), QStringLiteral("pain"));
+}
+
+QTEST_MAIN(TestProgrammeTables)
+#include "tables_program_test.moc"
