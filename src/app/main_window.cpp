@@ -303,6 +303,13 @@ void TMainForm::resizeEvent(QResizeEvent* e)
     Label1->move(width() - 260, Label1->y());
 }
 
+void TMainForm::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        MontreCompteCourant();
+}
+
 void TMainForm::Saisie()
 {
     appli_.Budget().SetCompte(compteCourant_);

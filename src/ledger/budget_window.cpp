@@ -304,6 +304,12 @@ bool TBudget::SetCompte(const std::string& nom)
 void TBudget::LitMois()
 {
     budget_.LitMois();
+    MontreMois();
+}
+
+// What every read of a month shows: title, rows, totals, an empty entry line.
+void TBudget::MontreMois()
+{
     Affiche();
     AfficheTotaux();
     MaskEdit1->setFocus();
@@ -433,32 +439,25 @@ void TBudget::SetPointage(bool actif)
     StringGrid1->setSelectionBehavior(actif ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
 }
 
-void TBudget::Navigue(void (Budget::*aller)())
+void TBudget::Navigue(const std::function<void()>& aller)
 {
-    Garde(messages_, [&] { (budget_.*aller)(); });
-    Affiche();
-    AfficheTotaux();
-    MaskEdit1->setFocus();
-    Raz();
+    Garde(messages_, aller);
+    MontreMois();
 }
 
 void TBudget::MoisSuivant()
 {
-    Navigue(&Budget::MoisSuivant);
+    Navigue([this] { budget_.MoisSuivant(); });
 }
 
 void TBudget::MoisPrecedent()
 {
-    Navigue(&Budget::MoisPrecedent);
+    Navigue([this] { budget_.MoisPrecedent(); });
 }
 
 void TBudget::AllerAuMois(int mois)
 {
-    Garde(messages_, [&] { budget_.AllerA(budget_.Month().Annee(), mois); });
-    Affiche();
-    AfficheTotaux();
-    MaskEdit1->setFocus();
-    Raz();
+    Navigue([this, mois] { budget_.AllerA(budget_.Month().Annee(), mois); });
 }
 
 void TBudget::Copier()

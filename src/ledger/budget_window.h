@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class Messages;
 class Horloge;
@@ -58,10 +59,11 @@ protected:
 
 private:
     void LitMois();
+    void MontreMois();
     void Raz();
     void Affiche();
     void AfficheTotaux();
-    void Navigue(void (Budget::*aller)());
+    void Navigue(const std::function<void()>& aller);
     void CompleteDate();
     void VerifiePoste();
     bool DateAcceptable();
