@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/data_files.h"
+#include "common/data_owner.h"
 #include "ledger/month.h"
 #include "ledger/store.h"
 

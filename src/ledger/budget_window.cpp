@@ -2,6 +2,7 @@
 
 #include "common/date.h"
 #include "common/text.h"
+#include "tables/categories.h"
 #include "tables/categories_window.h"
 #include "ui/combo.h"
 #include "ui/guard.h"
@@ -392,10 +393,9 @@ void TBudget::VerifiePoste()
         return;
     }
     const std::string nom = Vers1252(texte);
-    if (EstMajusculeAZ(nom[0]))
+    if (PosteUtilise(nom))
         return;
-    std::string marque = nom;
-    marque[0] = MajAZ(marque[0]);
+    const std::string marque = MajusculeInitiale(nom);
     const int i = ComboBox1->currentIndex();
     if (i >= 0 && ComboBox1->itemText(i) == texte)
         ComboBox1->setItemText(i, VersQ(marque));

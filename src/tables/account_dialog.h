@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ui/messages.h"
+
+#include <QDialog>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// Asks for a new account's name and opening balance. The caller sets the caption.
+class TForm3 : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TForm3(Messages& messages, QWidget* parent = nullptr);
+
+    // `existants` are the accounts' lines the new name is checked against when validated.
+    void Init(const std::string& nom, const std::string& solde, std::vector<std::string> existants = {});
+    // Both empty unless validated; an empty name otherwise means nothing was typed. The
+    // balance comes completed to two decimals.
+    void Result(std::string& nom, std::string& solde) const;
+    bool Issue() const { return issue_; }
+
+    void Button1Click();
+    void Button2Click();
+    // Escape and the window frame's close as well as "Annuler".
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+    void showEvent(QShowEvent* evenement) override;
+
+private:
+    Messages& messages_;
+    std::vector<std::string> existants_;
+    bool issue_ = false;
+
+    QLabel* Label1;
+    QLineEdit* Edit1;
+    QLabel* Label2;
+    QLineEdit* Edit2;
+    QPushButton* Button1;
+    QPushButton* Button2;
+};

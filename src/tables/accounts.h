@@ -1,0 +1,63 @@
+#pragma once
+
+#include "common/data_owner.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// An account is one line: the name, no-break spaces up to 27 characters, the opening balance
+// text. Every reader and writer of account lines goes through these two functions.
+
+// Always at least one no-break space between the two, even when they fill 26 characters.
+std::string LigneCompte(std::string_view nom, std::string_view solde);
+// The name is what stands before the first no-break space, the balance what follows the run
+// of no-break spaces. A line without one (written by hand) is all name, with no balance.
+void DecoupeCompte(std::string_view ligne, std::string& nom, std::string& solde);
+
+// The balance as the add dialog completes it: 12 gives 12,00 and 12,5 gives 12,50; "12," and
+// "1,234" are kept as typed.
+std::string CompleteSolde(std::string_view solde);
+
+// A line whose first character is "A" to "Z" belongs to an account in use.
+bool CompteUtilise(std::string_view ligne);
+
+// Why a new account cannot be added to `lignes`, or nothing when it can. The name must hold
+// no no-break space, its code must fit the ledger's three characters, no existing account may
+// share that code (its entries would be mixed with the new one's), and the line must fit in
+// 255 characters. An empty name is not refused: it means the user gave up.
+std::optional<std::string> RefusCompte(std::string_view nom, std::string_view solde,
+                                       const std::vector<std::string>& lignes);
+
+// The accounts table, in the order the accounts were added.
+class Comptes : public Proprietaire
+{
+public:
+    // The ".cpt" file, lines cut at 255 characters; a missing file gives an empty table.
+    void Charge(const std::string& base) override;
+    // Writes only when the table changed; the flag stays set.
+    void Sauve(const std::string& base) override;
+    bool Modifie() const override { return modifie_; }
+
+    const std::vector<std::string>& Lignes() const { return lignes_; }
+    std::vector<std::string> Noms() const;
+
+    // The sum of the opening balances, "0.00" right-aligned in 15 characters. A balance that
+    // is not a number throws ErreurConversion.
+    std::string SoldeTot() const;
+
+    void Ajoute(std::string_view nom, std::string_view solde);
+
+    // Deleting line i: first the refusal (an account in use, which Supprime never removes),
+    // else the question; the answer removes the line or keeps it, and either way the table
+    // counts as changed.
+    std::optional<std::string> RefusSuppression(std::size_t i) const;
+    std::string QuestionSuppression(std::size_t i) const;
+    void Supprime(std::size_t i, bool confirme);
+
+private:
+    std::vector<std::string> lignes_;
+    bool modifie_ = false;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "tables/accounts.h"
+#include "ui/messages.h"
+
+#include <QDialog>
+#include <string>
+#include <vector>
+
+class ModeleLignes;
+class QComboBox;
+class QFrame;
+class QHeaderView;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class TForm3;
+
+// "Gestion des comptes": the accounts table, which it owns, with the total of the opening
+// balances.
+class TComptes : public QDialog
+{
+    Q_OBJECT
+public:
+    TComptes(Messages& messages, TForm3& form3, QWidget* parent = nullptr);
+
+    // For the load and save sequence.
+    Comptes& Table() { return table_; }
+    const Comptes& Table() const { return table_; }
+
+    // Empties the selector, items and text, and fills it with the names in list order.
+    void LitComptes(QComboBox* selecteur) const;
+    // The whole lines, in list order, in place of what the list held.
+    void Cpt(std::vector<std::string>& liste) const;
+
+    // Shows the total, or the error of a balance that is not a number (the field then keeps
+    // its text).
+    void SoldeTot();
+
+    void Button1Click();
+    void Button3Click();
+    void Button4Click();
+
+protected:
+    void showEvent(QShowEvent* evenement) override;
+
+private:
+    Messages& messages_;
+    TForm3& form3_;
+    Comptes table_;
+    ModeleLignes* modele_;
+
+    QHeaderView* Header1;
+    QListView* ListBox1;
+    QFrame* Bevel1;
+    QPushButton* Button1;
+    QPushButton* Button3;
+    QLabel* Label1;
+    QLineEdit* Edit1;
+    QPushButton* Button4;
+};

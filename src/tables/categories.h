@@ -1,0 +1,65 @@
+#pragma once
+
+#include "common/data_owner.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A category's first letter is its used mark: the ledger raises it ("A" to "Z") when an entry
+// is filed under the category, and a used category cannot be deleted.
+
+inline constexpr std::string_view PosteDebitDiffere = "D\xE9"
+                                                      "bit diff\xE9r\xE9";
+
+// Spaces (character 32 only) removed from both ends.
+std::string RognePoste(std::string_view nom);
+bool PosteUtilise(std::string_view nom);
+// Only "A" to "Z" and "a" to "z" change: an accented first letter is never marked.
+std::string MinusculeInitiale(std::string_view nom);
+std::string MajusculeInitiale(std::string_view nom);
+
+// The list's order: case and accents left out, so that "Électricité" sits among the E's
+// and the used mark never moves a category; names that still tie go by their bytes.
+bool AvantPoste(std::string_view a, std::string_view b);
+
+// The categories table, sorted when loaded and when a name is added; a renamed category keeps
+// its place until the next load.
+class Postes : public Proprietaire
+{
+public:
+    // The ".pst" file, lines cut at 255 characters and trimmed; a missing file gives an empty
+    // table.
+    void Charge(const std::string& base) override;
+    // Writes only when the table changed; the flag stays set.
+    void Sauve(const std::string& base) override;
+    bool Modifie() const override { return modifie_; }
+
+    const std::vector<std::string>& Noms() const { return noms_; }
+
+    // The typed name, trimmed and with a small first letter, at its sorted place (after equal
+    // names). Its position, or nothing when only spaces were typed (nothing changes then).
+    std::optional<std::size_t> Ajoute(std::string_view saisie);
+    // The typed name, made as for Ajoute, in place of name i. False when nothing changed.
+    bool Renomme(std::size_t i, std::string_view saisie);
+
+    // Deleting name i: first the refusal ("Débit différé", then a used category, neither of
+    // which Supprime ever removes), else the question; the answer removes the name or keeps
+    // it, and either way the table counts as changed.
+    std::optional<std::string> RefusSuppression(std::size_t i) const;
+    std::string QuestionSuppression(std::size_t i) const;
+    void Supprime(std::size_t i, bool confirme);
+
+    // Takes back the ledger's copy of the list, made by LitPostes. Only raised first letters
+    // come back: a position whose name is not this one's with its first letter raised is left
+    // alone, so a copy that no longer matches this list changes nothing else.
+    void EcritPostes(const std::vector<std::string>& noms);
+
+private:
+    std::size_t Insere(std::string nom);
+
+    std::vector<std::string> noms_;
+    bool modifie_ = false;
+};

@@ -1,0 +1,345 @@
+#include "list_helpers.h"
+#include "tables/account_dialog.h"
+#include "tables/accounts.h"
+#include "tables/accounts_window.h"
+#include "ui/scripted.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+enum class Fin { Ok, Entree, Annuler, Echap, Fermeture };
+
+QString Ligne(const QString& nom, int espaces, const QString& solde)
+{
+    return nom + QString(espaces, QChar(0xA0)) + solde;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fin)
+
+class TestComptes : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<MessagesScriptes> messages;
+    std::unique_ptr<TForm3> form3;
+    std::unique_ptr<TComptes> comptes;
+    std::unique_ptr<QTemporaryDir> dossier;
+
+    template <class T> T* Controle(QWidget* fenetre, const char* nom)
+    {
+        auto* c = fenetre->findChild<T*>(QString::fromLatin1(nom));
+        if (!c)
+            qFatal("%s is missing", nom);
+        return c;
+    }
+    QListView* Liste() { return Controle<QListView>(comptes.get(), "ListBox1"); }
+    QString Total() { return Controle<QLineEdit>(comptes.get(), "Edit1")->text(); }
+    std::string Base() const { return dossier->filePath(QStringLiteral("Budget.bgt")).toStdString(); }
+
+    // The accounts as a file holds them, loaded so that the table starts unchanged.
+    void Charge(const std::vector<std::string>& lignes)
+    {
+        Comptes fichier;
+        for (const auto& l : lignes) {
+            std::string nom, solde;
+            DecoupeCompte(l, nom, solde);
+            fichier.Ajoute(nom, solde);
+        }
+        fichier.Sauve(Base());
+        comptes->Table().Charge(Base());
+    }
+
+    void Montre()
+    {
+        comptes->show();
+        QVERIFY(QTest::qWaitForWindowExposed(comptes.get()));
+    }
+
+private slots:
+    void init()
+    {
+        dossier = std::make_unique<QTemporaryDir>();
+        QVERIFY(dossier->isValid());
+        QVERIFY(!dossier->path().contains(QLatin1Char('.')));
+        messages = std::make_unique<MessagesScriptes>();
+        form3 = std::make_unique<TForm3>(*messages);
+        comptes = std::make_unique<TComptes>(*messages, *form3);
+    }
+    void cleanup()
+    {
+        comptes.reset();
+        form3.reset();
+    }
+
+    void ajoute_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QString>("solde");
+        QTest::addColumn<Fin>("fin");
+        QTest::addColumn<QString>("ligne");
+        QTest::addColumn<QString>("total");
+        const QString aucune;
+        QTest::addRow("OK") << QStringLiteral("Banque") << QStringLiteral("12,5") << Fin::Ok
+                            << Ligne(QStringLiteral("Banque"), 16, QStringLiteral("12,50"))
+                            << QStringLiteral("          12,50");
+        QTest::addRow("Entrée dans le solde")
+            << QStringLiteral("Livret A") << QStringLiteral("100") << Fin::Entree
+            << Ligne(QStringLiteral("Livret A"), 13, QStringLiteral("100,00"))
+            << QStringLiteral("         100,00");
+        QTest::addRow("solde vide") << QStringLiteral("épargne") << QString() << Fin::Ok
+                                    << Ligne(QStringLiteral("épargne"), 17, QStringLiteral(",00"))
+                                    << QStringLiteral("           0,00");
+        QTest::addRow("intitulé vide")
+            << QString() << QStringLiteral("50") << Fin::Ok << aucune << QStringLiteral("           0,00");
+        QTest::addRow("Annuler") << QStringLiteral("Banque") << QStringLiteral("12") << Fin::Annuler << aucune
+                                 << QStringLiteral("           0,00");
+        QTest::addRow("Échap") << QStringLiteral("Banque") << QStringLiteral("12") << Fin::Echap << aucune
+                               << QStringLiteral("           0,00");
+        QTest::addRow("fermeture") << QStringLiteral("Banque") << QStringLiteral("12") << Fin::Fermeture
+                                   << aucune << QStringLiteral("           0,00");
+    }
+    void ajoute()
+    {
+        QFETCH(QString, nom);
+        QFETCH(QString, solde);
+        QFETCH(Fin, fin);
+        QFETCH(QString, ligne);
+        QFETCH(QString, total);
+        Montre();
+        // A first use validated with an empty name, which adds nothing: the outcome it leaves
+        // must not carry over to a cancelled use.
+        QuandOuvert(*form3, [&] {
+            QTest::mouseClick(Controle<QPushButton>(form3.get(), "Button1"), Qt::LeftButton);
+        });
+        QTest::mouseClick(Controle<QPushButton>(comptes.get(), "Button1"), Qt::LeftButton);
+        QVERIFY(form3->Issue());
+
+        // What the previous use left in the fields is cleared at opening.
+        Controle<QLineEdit>(form3.get(), "Edit1")->setText(QStringLiteral("reste"));
+        QString titre, champs;
+        QuandOuvert(*form3, [&] {
+            titre = form3->windowTitle();
+            auto* edit1 = Controle<QLineEdit>(form3.get(), "Edit1");
+            auto* edit2 = Controle<QLineEdit>(form3.get(), "Edit2");
+            champs = edit1->text() + edit2->text();
+            Tape(edit1, nom);
+            Tape(edit2, solde);
+            switch (fin) {
+            case Fin::Ok:
+                QTest::mouseClick(Controle<QPushButton>(form3.get(), "Button1"), Qt::LeftButton);
+                break;
+            case Fin::Entree:
+                QTest::keyClick(edit2, Qt::Key_Return);
+                break;
+            case Fin::Annuler:
+                QTest::mouseClick(Controle<QPushButton>(form3.get(), "Button2"), Qt::LeftButton);
+                break;
+            case Fin::Echap:
+                QTest::keyClick(edit2, Qt::Key_Escape);
+                break;
+            case Fin::Fermeture:
+                form3->close();
+                break;
+            }
+            QVERIFY(!form3->isVisible());
+        });
+        QTest::mouseClick(Controle<QPushButton>(comptes.get(), "Button1"), Qt::LeftButton);
+
+        QCOMPARE(titre, QStringLiteral("Ajouter compte"));
+        QCOMPARE(champs, QString());
+        QCOMPARE(Lignes(Liste()), ligne.isEmpty() ? QStringList() : QStringList{ligne});
+        QCOMPARE(comptes->Table().Modifie(), !ligne.isEmpty());
+        QCOMPARE(Total(), total);
+        QVERIFY(messages->recus.isEmpty());
+    }
+
+    void nouveauxComptesALaFin()
+    {
+        Charge({LigneCompte("Banque", "10,00")});
+        Montre();
+        for (const auto& nom : {QStringLiteral("Banque"), QStringLiteral("caisse")}) {
+            QuandOuvert(*form3, [&] {
+                Tape(Controle<QLineEdit>(form3.get(), "Edit1"), nom);
+                Tape(Controle<QLineEdit>(form3.get(), "Edit2"), QStringLiteral("1"));
+                QTest::mouseClick(Controle<QPushButton>(form3.get(), "Button1"), Qt::LeftButton);
+            });
+            QTest::mouseClick(Controle<QPushButton>(comptes.get(), "Button1"), Qt::LeftButton);
+        }
+        // The second "Banque" is refused and the dialog cancelled by the helper.
+        QCOMPARE(messages->Textes(), QStringList{QStringLiteral("Le compte Banque existe déjà")});
+        QCOMPARE(Lignes(Liste()), (QStringList{Ligne(QStringLiteral("Banque"), 16, QStringLiteral("10,00")),
+                                               Ligne(QStringLiteral("caisse"), 17, QStringLiteral("1,00"))}));
+        QCOMPARE(Total(), QStringLiteral("          11,00"));
+    }
+
+    void filtreDuSolde_data()
+    {
+        QTest::addColumn<QString>("frappe");
+        QTest::addColumn<QString>("texte");
+        QTest::addRow("chiffres et virgule")
+            << QStringLiteral("0123456789,") << QStringLiteral("0123456789,");
+        QTest::addRow("lettres") << QStringLiteral("1a2B") << QStringLiteral("12");
+        QTest::addRow("moins") << QStringLiteral("-5") << QStringLiteral("5");
+        QTest::addRow("point") << QStringLiteral("3.14") << QStringLiteral("314");
+        QTest::addRow("espace") << QStringLiteral("1 2") << QStringLiteral("12");
+    }
+    void filtreDuSolde()
+    {
+        QFETCH(QString, frappe);
+        QFETCH(QString, texte);
+        form3->Init({}, {});
+        form3->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form3.get()));
+        auto* edit2 = Controle<QLineEdit>(form3.get(), "Edit2");
+        Tape(edit2, frappe);
+        QCOMPARE(edit2->text(), texte);
+        QTest::keyClick(edit2, Qt::Key_Backspace);
+        QCOMPARE(edit2->text(), texte);
+        // Pasted text is held to the same characters.
+        QApplication::clipboard()->setText(QStringLiteral("7a"));
+        QTest::keyClick(edit2, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit2->text(), texte);
+        QVERIFY(form3->isVisible());
+        form3->reject();
+    }
+
+    void nomsRefuses_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QString>("refus");
+        QTest::addRow("espace insécable")
+            << QStringLiteral("Ban\u00A0que")
+            << QStringLiteral("L'intitulé ne peut pas contenir d'espace insécable");
+        QTest::addRow("même nom") << QStringLiteral("Banque")
+                                  << QStringLiteral("Le compte Banque existe déjà");
+        QTest::addRow("même code") << QStringLiteral("ab")
+                                   << QStringLiteral(
+                                          "Cet intitulé a le même code de compte (0C3) que le compte "
+                                          "ba : leurs écritures seraient confondues");
+        QTest::addRow("code de quatre chiffres")
+            << QString(34, QLatin1Char('z'))
+            << QStringLiteral(
+                   "L'intitulé est trop long : son code de compte (1034) ne tient pas sur trois chiffres");
+    }
+    void nomsRefuses()
+    {
+        QFETCH(QString, nom);
+        QFETCH(QString, refus);
+        Charge({LigneCompte("Banque", "12,00"), LigneCompte("ba", ",00")});
+        Montre();
+        const QStringList avant = Lignes(Liste());
+        bool resteOuvert = false;
+        QuandOuvert(*form3, [&] {
+            Tape(Controle<QLineEdit>(form3.get(), "Edit1"), nom);
+            Tape(Controle<QLineEdit>(form3.get(), "Edit2"), QStringLiteral("5"));
+            QTest::keyClick(Controle<QLineEdit>(form3.get(), "Edit2"), Qt::Key_Return);
+            resteOuvert = form3->isVisible();
+            QTest::mouseClick(Controle<QPushButton>(form3.get(), "Button2"), Qt::LeftButton);
+        });
+        QTest::mouseClick(Controle<QPushButton>(comptes.get(), "Button1"), Qt::LeftButton);
+        QVERIFY(resteOuvert);
+        QCOMPARE(messages->Textes(), QStringList{refus});
+        QCOMPARE(messages->recus.front().sorte, MessagesScriptes::Information);
+        QCOMPARE(Lignes(Liste()), avant);
+        QVERIFY(!comptes->Table().Modifie());
+    }
+
+    void supprime_data()
+    {
+        QTest::addColumn<int>("choisi");
+        QTest::addColumn<bool>("reponse");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("reste");
+        QTest::addColumn<bool>("modifie");
+        QTest::addColumn<QString>("total");
+        const QString banque = Ligne(QStringLiteral("Banque"), 16, QStringLiteral("12,00"));
+        const QString epargne = Ligne(QStringLiteral("épargne"), 14, QStringLiteral("100,00"));
+        QTest::addRow("en usage") << 0 << true << QStringLiteral("Ce compte est déjà utilisé")
+                                  << QStringList{banque, epargne} << false
+                                  << QStringLiteral("         112,00");
+        QTest::addRow("OK") << 1 << true
+                            << QStringLiteral("Supprimer le compte ") + epargne + QStringLiteral(" ?")
+                            << QStringList{banque} << true << QStringLiteral("          12,00");
+        QTest::addRow("Annuler") << 1 << false
+                                 << QStringLiteral("Supprimer le compte ") + epargne + QStringLiteral(" ?")
+                                 << QStringList{banque, epargne} << true << QStringLiteral("         112,00");
+        QTest::addRow("rien de choisi") << -1 << true << QString() << QStringList{banque, epargne} << false
+                                        << QStringLiteral("         112,00");
+    }
+    void supprime()
+    {
+        QFETCH(int, choisi);
+        QFETCH(bool, reponse);
+        QFETCH(QString, message);
+        QFETCH(QStringList, reste);
+        QFETCH(bool, modifie);
+        QFETCH(QString, total);
+        Charge({LigneCompte("Banque", "12,00"), LigneCompte("\xE9pargne", "100,00")});
+        Montre();
+        if (choisi >= 0)
+            CliqueLigne(Liste(), choisi);
+        messages->reponses = {reponse};
+        QTest::mouseClick(Controle<QPushButton>(comptes.get(), "Button3"), Qt::LeftButton);
+
+        QCOMPARE(messages->Textes(), message.isEmpty() ? QStringList() : QStringList{message});
+        if (!message.isEmpty())
+            QCOMPARE(messages->recus.front().sorte, message.startsWith(QStringLiteral("Supprimer"))
+                                                        ? MessagesScriptes::Confirmation
+                                                        : MessagesScriptes::Information);
+        QCOMPARE(Lignes(Liste()), reste);
+        QCOMPARE(comptes->Table().Modifie(), modifie);
+        QCOMPARE(Total(), total);
+    }
+
+    void soldeIllisible()
+    {
+        Charge({LigneCompte("Banque", "10,00")});
+        Montre();
+        const QString avant = Total();
+        QCOMPARE(avant, QStringLiteral("          10,00"));
+        comptes->hide();
+        Charge({LigneCompte("Banque", "10,00"), LigneCompte("Livret", "1,2,3")});
+        Montre();
+        QCOMPARE(messages->Textes(),
+                 QStringList{QStringLiteral("'1,2,3' n'est pas une valeur flottante correcte")});
+        QCOMPARE(messages->recus.front().sorte, MessagesScriptes::Erreur_);
+        QCOMPARE(Total(), avant);
+        QCOMPARE(Lignes(Liste()).size(), 2);
+    }
+
+    void copiesPourLesAutresFenetres()
+    {
+        const std::vector<std::string> lignes = {
+            LigneCompte("Banque", "10,00"), LigneCompte("\xE9pargne", "5,00"), LigneCompte("Banque", "1,00")};
+        Charge(lignes);
+        QComboBox selecteur;
+        selecteur.setEditable(true);
+        selecteur.addItems({QStringLiteral("ancien"), QStringLiteral("autre")});
+        selecteur.setEditText(QStringLiteral("saisi"));
+        comptes->LitComptes(&selecteur);
+        QStringList noms;
+        for (int i = 0; i < selecteur.count(); ++i)
+            noms.append(selecteur.itemText(i));
+        QCOMPARE(noms, (QStringList{QStringLiteral("Banque"), QStringLiteral("épargne"),
+                                    QStringLiteral("Banque")}));
+        QCOMPARE(selecteur.currentText(), QString());
+
+        std::vector<std::string> copie = {"ancien"};
+        comptes->Cpt(copie);
+        QVERIFY(copie == lignes);
+    }
+};
+
+QTEST_MAIN(TestComptes)
+#include "accounts_window_test.moc"
