@@ -1,5 +1,7 @@
 #include "app/about_dialog.h"
 
+#include "ui/dialog.h"
+
 #include "ui/pictures.h"
 
 #include <QFrame>
@@ -12,7 +14,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("A propos de Tessaro"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    BordureDialogue(this);
     setFixedSize(373, 276);
 
     auto* panel = new QFrame(this);

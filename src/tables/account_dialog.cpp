@@ -1,5 +1,7 @@
 #include "tables/account_dialog.h"
 
+#include "ui/dialog.h"
+
 #include "tables/accounts.h"
 #include "ui/text.h"
 
@@ -23,6 +25,7 @@ TForm3::TForm3(Messages& messages, QWidget* parent)
       messages_(messages)
 {
     setWindowTitle(QStringLiteral("Form3"));
+    BordureDialogue(this);
     setFixedSize(359, 243);
 
     Label1 = new QLabel(QStringLiteral("Intitulé"), this);

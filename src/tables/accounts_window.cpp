@@ -1,5 +1,7 @@
 #include "tables/accounts_window.h"
 
+#include "ui/dialog.h"
+
 #include "tables/account_dialog.h"
 #include "tables/lines_model.h"
 #include "ui/guard.h"
@@ -24,6 +26,7 @@ TComptes::TComptes(Messages& messages, TForm3& form3, QWidget* parent)
       messages_(messages), form3_(form3)
 {
     setWindowTitle(QStringLiteral("Gestion des comptes"));
+    BordureDialogue(this);
     setFixedSize(431, 252);
     // Once, at creation: from then on the window opens where the user left it.
     if (const QScreen* ecran = QGuiApplication::primaryScreen())

@@ -1,5 +1,7 @@
 #include "tables/categories_window.h"
 
+#include "ui/dialog.h"
+
 #include "tables/lines_model.h"
 #include "ui/text.h"
 
@@ -19,6 +21,7 @@ TPostes::TPostes(Messages& messages, QWidget* parent)
       messages_(messages)
 {
     setWindowTitle(QStringLiteral("Postes de budget"));
+    BordureDialogue(this);
     setFixedSize(382, 278);
 
     Label1 = new QLabel(QStringLiteral("Nouveau poste"), this);

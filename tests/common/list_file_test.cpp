@@ -1,41 +1,24 @@
 #include "common/errors.h"
 #include "common/list_file.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 class ListeFichier : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        dossier = fs::temp_directory_path() /
-                  ("varnel-liste-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dossier);
-        fs::create_directories(dossier);
-    }
-    void TearDown() override { fs::remove_all(dossier); }
-
     std::string Chemin(const char* nom) const { return (dossier / nom).string(); }
-    void Ecrit(const char* nom, const std::string& octets) const
+    std::ptrdiff_t NombreDeFichiers() const
     {
-        std::ofstream(Chemin(nom), std::ios::binary) << octets;
-    }
-    std::string Lit(const char* nom) const
-    {
-        std::ifstream f(Chemin(nom), std::ios::binary);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
+        const auto d = dossier / "";
+        return std::distance(fs::directory_iterator(d), fs::directory_iterator());
     }
 
-    fs::path dossier;
+    DossierTemporaire dossier;
 };
 
 TEST_F(ListeFichier, AcceptsEveryLineEnd)
@@ -55,7 +38,7 @@ TEST_F(ListeFichier, AcceptsEveryLineEnd)
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.octets);
-        Ecrit("l.txt", c.octets);
+        dossier.Ecrit("l.txt", c.octets);
         EXPECT_EQ(ChargeListe(Chemin("l.txt")), c.lignes);
     }
 }
@@ -67,10 +50,10 @@ TEST_F(ListeFichier, SavesCrLfAfterEveryLineAndKeepsAllBytes)
         if (i != '\r' && i != '\n')
             tous += static_cast<char>(i);
     SauveListe(Chemin("l.txt"), {tous, "", " "});
-    EXPECT_EQ(Lit("l.txt"), tous + "\r\n\r\n \r\n");
+    EXPECT_EQ(dossier.Lit("l.txt"), tous + "\r\n\r\n \r\n");
     EXPECT_EQ(ChargeListe(Chemin("l.txt")), (std::vector<std::string>{tous, "", " "}));
     // Nothing but the file itself is left in the folder.
-    EXPECT_EQ(std::distance(fs::directory_iterator(dossier), fs::directory_iterator()), 1);
+    EXPECT_EQ(NombreDeFichiers(), 1);
 }
 
 TEST_F(ListeFichier, FailuresThrowTheFileErrorsAndKeepTheOldFile)
@@ -82,7 +65,7 @@ TEST_F(ListeFichier, FailuresThrowTheFileErrorsAndKeepTheOldFile)
         EXPECT_EQ(e.what(), "Ne peut ouvrir le fichier " + Chemin("absent.txt"));
     }
     // A folder where the file should be: the rename fails, nothing is left behind.
-    fs::create_directories(dossier / "d.txt" / "x");
+    fs::create_directories(dossier / "d.txt/x");
     try {
         SauveListe(Chemin("d.txt"), {"ligne"});
         ADD_FAILURE();
@@ -91,7 +74,7 @@ TEST_F(ListeFichier, FailuresThrowTheFileErrorsAndKeepTheOldFile)
                             "er le fichier " +
                                 Chemin("d.txt"));
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(dossier), fs::directory_iterator()), 1);
+    EXPECT_EQ(NombreDeFichiers(), 1);
     EXPECT_FALSE(FichierExiste(Chemin("absent.txt")));
     EXPECT_TRUE(FichierExiste(Chemin("d.txt")));
 }

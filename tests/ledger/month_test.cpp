@@ -2,31 +2,24 @@
 #include "ledger/budget.h"
 #include "ledger/month.h"
 #include "ledger/store.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-namespace fs = std::filesystem;
 
 namespace {
 
 // A store holding exactly the given lines.
 Ecritures Store(const std::vector<std::string>& lignes)
 {
-    const fs::path dossier = fs::temp_directory_path() / "varnel-store-fixture";
-    fs::create_directories(dossier);
-    {
-        std::ofstream f(dossier / "S.bgt", std::ios::binary);
-        for (const auto& l : lignes)
-            f << l << "\r\n";
-    }
+    const DossierTemporaire dossier;
+    std::string octets;
+    for (const auto& l : lignes)
+        octets += l + "\r\n";
+    dossier.Ecrit("Budget.bgt", octets);
     Ecritures e;
-    e.Charge((dossier / "S").string());
-    fs::remove_all(dossier);
+    e.Charge(dossier.Base());
     return e;
 }
 
@@ -51,24 +44,17 @@ struct MoisBanque : ::testing::Test
 
 TEST(Ecritures, NewStoreHoldsOneSpaceLineThatLoadingDropsAgain)
 {
-    const fs::path dossier = fs::temp_directory_path() / "varnel-store-new";
-    fs::remove_all(dossier);
-    fs::create_directories(dossier);
-    const std::string base = (dossier / "Budget.bgt").string();
-
+    const DossierTemporaire dossier;
     Ecritures neuve;
     EXPECT_EQ(neuve.Lignes(), std::vector<std::string>{" "});
-    EXPECT_FALSE(neuve.Charge(base)); // no file: the store stays as it is
+    EXPECT_FALSE(neuve.Charge(dossier.Base())); // no file: the store stays as it is
     EXPECT_EQ(neuve.Lignes(), std::vector<std::string>{" "});
-    neuve.Sauve(base);
-    std::stringstream octets;
-    octets << std::ifstream(base, std::ios::binary).rdbuf();
-    EXPECT_EQ(octets.str(), " \r\n");
+    neuve.Sauve(dossier.Base());
+    EXPECT_EQ(dossier.Lit("Budget.bgt"), " \r\n");
 
     Ecritures relue;
-    EXPECT_TRUE(relue.Charge(base));
+    EXPECT_TRUE(relue.Charge(dossier.Base()));
     EXPECT_TRUE(relue.Lignes().empty());
-    fs::remove_all(dossier);
 }
 
 TEST(Ecritures, DropsLinesShorterThanTenCharacters)

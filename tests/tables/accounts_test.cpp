@@ -1,7 +1,7 @@
 #include "tables/accounts.h"
 
 #include "common/errors.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
