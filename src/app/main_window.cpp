@@ -258,8 +258,11 @@ void TMainForm::ChoisitPremierCompte()
 {
     appli_.Comptes().LitComptes(ComboBox1);
     compteCourant_ = ComboBox1->count() > 0 ? Vers1252(ComboBox1->itemText(0)) : std::string();
+    // An account the ledger cannot keep is not shown as current: the selector names the
+    // account whose entries are on screen.
+    if (!appli_.Budget().SetCompte(compteCourant_))
+        compteCourant_ = appli_.Budget().Core().Month().NomCompte();
     MontreCompteCourant();
-    appli_.Budget().SetCompte(compteCourant_);
 }
 
 void TMainForm::MontreCompteCourant()

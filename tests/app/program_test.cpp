@@ -3,6 +3,7 @@
 #include "ledger/budget_window.h"
 #include "tables/accounts_window.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QTableView>
 
@@ -15,6 +16,7 @@ private slots:
     void sauvegardeImpossibleGardeLeProgrammeOuvert();
     void fermetureSansQuitterDemandeQuandModifie();
     void fichierIllisibleNEstPasEcrase();
+    void premierCompteImpossibleNonAffiche();
 };
 
 void TestProgramme::premierLancementEcritLeLedgerSeulement()
@@ -121,6 +123,20 @@ void TestProgramme::fichierIllisibleNEstPasEcrase()
     QVERIFY(p.Lit(QStringLiteral("Budget.cpt")).contains("Caisse"));
     QVERIFY(QFileInfo(p.dossier.filePath(QStringLiteral("Budget.bgt"))).isDir());
     QVERIFY(!p.appli->Principale().isVisible());
+}
+
+void TestProgramme::premierCompteImpossibleNonAffiche()
+{
+    Programme p;
+    // A name whose code needs four digits, written by hand into the file.
+    p.Ecrit(QStringLiteral("Budget.cpt"), QByteArray(17, '\xFF') + "\xA0"
+                                                                   "1,00\r\n");
+    p.Demarre();
+    QCOMPARE(p.messages.recus.size(), 1);
+    QCOMPARE(p.appli->Principale().CompteCourant(), std::string());
+    QCOMPARE(p.Barre()->findChild<QComboBox*>(QStringLiteral("ComboBox1"))->currentText(), QString());
+    QCOMPARE(p.appli->Budget().findChild<QLabel*>(QStringLiteral("Panel1"))->text(),
+             QStringLiteral(" - Mars 1998"));
 }
 
 QTEST_MAIN(TestProgramme)
