@@ -1,5 +1,6 @@
 #include "tables/accounts_window.h"
 
+#include "ui/combo.h"
 #include "ui/dialog.h"
 
 #include "tables/account_dialog.h"
@@ -115,11 +116,7 @@ TComptes::TComptes(Messages& messages, TForm3& form3, QWidget* parent)
 
 void TComptes::LitComptes(QComboBox* selecteur) const
 {
-    selecteur->clear();
-    selecteur->addItems(VersQ(table_.Noms()));
-    // Adding to an empty selector would make the first name its text.
-    selecteur->setCurrentIndex(-1);
-    selecteur->clearEditText();
+    RemplitSelecteur(selecteur, table_.Noms());
 }
 
 void TComptes::Cpt(std::vector<std::string>& liste) const

@@ -1,5 +1,6 @@
 #include "tables/categories_window.h"
 
+#include "ui/combo.h"
 #include "ui/dialog.h"
 
 #include "tables/lines_model.h"
@@ -85,11 +86,7 @@ TPostes::TPostes(Messages& messages, QWidget* parent)
 
 void TPostes::LitPostes(QComboBox* selecteur) const
 {
-    selecteur->clear();
-    selecteur->addItems(VersQ(table_.Noms()));
-    // Adding to an empty selector would make the first name its text.
-    selecteur->setCurrentIndex(-1);
-    selecteur->clearEditText();
+    RemplitSelecteur(selecteur, table_.Noms());
 }
 
 void TPostes::Cpt(std::vector<std::string>& liste) const

@@ -1,5 +1,7 @@
 #include "ui/combo.h"
 
+#include "ui/text.h"
+
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
@@ -35,4 +37,13 @@ void RefuseSaisie(QComboBox* combo)
         combo->lineEdit()->installEventFilter(filtre);
         combo->setCompleter(nullptr);
     }
+}
+
+void RemplitSelecteur(QComboBox* combo, const std::vector<std::string>& noms)
+{
+    combo->clear();
+    combo->addItems(VersQ(noms));
+    // Adding to an empty selector would make the first name its text.
+    combo->setCurrentIndex(-1);
+    combo->clearEditText();
 }

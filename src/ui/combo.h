@@ -1,7 +1,13 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 class QComboBox;
 
 // A combo box whose entry is chosen from its list only: typed characters, Backspace and
 // Delete are discarded; Up, Down and the drop-down still choose.
 void RefuseSaisie(QComboBox* combo);
+
+// Empties the selector, items and text, and lists the names in their order with none chosen.
+void RemplitSelecteur(QComboBox* combo, const std::vector<std::string>& noms);
