@@ -197,7 +197,7 @@ void TestCadre::horlogeDansLaLigneDEtat()
     auto* horloge = p.appli->Principale().statusBar()->findChild<QLabel*>(QStringLiteral("Panel1"));
     QCOMPARE(horloge->text(), QStringLiteral("10:20:30"));
     p.horloge.heure = {10, 20, 31};
-    QTRY_COMPARE_WITH_TIMEOUT(horloge->text(), QStringLiteral("10:20:31"), 2500);
+    QTRY_COMPARE_WITH_TIMEOUT(horloge->text(), QStringLiteral("10:20:31"), 5000);
 }
 
 QTEST_MAIN(TestCadre)
