@@ -47,8 +47,8 @@ void Soldes(std::vector<std::string>& comptes, const Ecritures& store)
 
     // One pass over the store for every account at once.
     std::vector<Mouvements> parCode(4096);
-    for (const auto& ligne : store.Lignes()) {
-        const std::string_view l(ligne);
+    for (std::size_t i = 0; i < store.Taille(); ++i) {
+        const std::string_view l = store.Ligne(i);
         if (l.size() < 13 || (l[12] != '3' && l[12] != '4'))
             continue;
         const int index = IndexCode(l);

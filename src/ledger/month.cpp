@@ -63,24 +63,21 @@ void Mois::LitMois(const Ecritures& store)
 
     // Pending postings: five texts each, and the raw lines to keep those that find no row.
     std::vector<std::array<std::string, 5>> attente;
-    std::vector<std::vector<const std::string*>> brutes;
+    std::vector<std::vector<std::string_view>> brutes;
     std::array<std::string, 5> courante;
-    std::vector<const std::string*> brutesCourantes;
+    std::vector<std::string_view> brutesCourantes;
 
-    for (const auto& ligne : store.Lignes()) {
-        const std::string_view l(ligne);
-        if (!l.starts_with(cle))
-            continue;
+    store.PourMois(cle, [&](std::string_view l) {
         if (l.size() < 13 || !Chiffres(l.substr(9, 4)))
-            continue; // unreadable positions: never shown, gone at the next write-back
+            return; // unreadable positions: never shown, gone at the next write-back
         const int rangee = (l[9] - '0') * 100 + (l[10] - '0') * 10 + (l[11] - '0');
         const int col = l[12] - '0';
         const std::string_view texte = l.substr(13);
         if (rangee == 999) {
             if (col > 4)
-                continue;
+                return;
             courante[static_cast<std::size_t>(col)] = texte;
-            brutesCourantes.push_back(&ligne);
+            brutesCourantes.push_back(l);
             if (col == 4) {
                 attente.push_back(courante);
                 brutes.push_back(std::move(brutesCourantes));
@@ -90,7 +87,7 @@ void Mois::LitMois(const Ecritures& store)
         } else if (rangee < NbRangees && col < NbColonnes) {
             cellules_[rangee][col] = texte;
         }
-    }
+    });
 
     CompteLignes();
     std::size_t i = 0;
@@ -103,10 +100,10 @@ void Mois::LitMois(const Ecritures& store)
         ++nbLignes_;
     }
     for (; i < brutes.size(); ++i)
-        for (auto* b : brutes[i])
-            attenteCachee_.push_back(*b);
-    for (auto* b : brutesCourantes)
-        attenteCachee_.push_back(*b);
+        for (auto b : brutes[i])
+            attenteCachee_.emplace_back(b);
+    for (auto b : brutesCourantes)
+        attenteCachee_.emplace_back(b);
 
     moisModifie_ = false;
     enModif_ = false;

@@ -45,3 +45,15 @@ void Ecritures::RetireMois(std::string_view cle)
 {
     std::erase_if(lignes_, [cle](const std::string& l) { return std::string_view(l).starts_with(cle); });
 }
+
+std::string_view CelluleVoisine(const Ecritures& store, std::size_t i, std::size_t decalage, char colonne)
+{
+    if (i >= store.Taille() || decalage >= store.Taille() - i)
+        return {};
+    const std::string_view ligne = store.Ligne(i);
+    const std::string_view voisine = store.Ligne(i + decalage);
+    if (ligne.size() < 12 || voisine.size() < 13 || voisine.substr(0, 12) != ligne.substr(0, 12) ||
+        voisine[12] != colonne)
+        return {};
+    return voisine.substr(13);
+}

@@ -27,10 +27,26 @@ public:
     void Pst(std::vector<std::string>& dest) const { dest = lignes_; }
 
     const std::vector<std::string>& Lignes() const { return lignes_; }
-    void Ajoute(std::string ligne) { lignes_.push_back(std::move(ligne)); }
+    // Every line in store order, read in place: readers never copy the store.
+    std::size_t Taille() const { return lignes_.size(); }
+    std::string_view Ligne(std::size_t i) const { return lignes_[i]; }
+    // Calls f(std::string_view) for each line that starts with the month key, in store order.
+    template <class F>
+    void PourMois(std::string_view cle, F&& f) const
+    {
+        for (const auto& l : lignes_)
+            if (std::string_view(l).starts_with(cle))
+                f(std::string_view(l));
+    }
+    void Ajoute(std::string_view ligne) { lignes_.emplace_back(ligne); }
     // Removes in place every line that starts with the key.
     void RetireMois(std::string_view cle);
 
 private:
     std::vector<std::string> lignes_;
 };
+
+// The cell text of line i + decalage when that line exists, carries the same first 12 characters
+// as line i (account, month and row) and the column digit `colonne`; otherwise empty, so that a
+// damaged store is never read past its end nor taken from another row.
+std::string_view CelluleVoisine(const Ecritures& store, std::size_t i, std::size_t decalage, char colonne);
