@@ -194,6 +194,13 @@ void TMainForm::CreeActions()
     });
 }
 
+void TMainForm::Branche(const char* nom, std::function<void()> faire)
+{
+    QAction* action = Action(QString::fromLatin1(nom));
+    action->setEnabled(true);
+    connect(action, &QAction::triggered, this, std::move(faire));
+}
+
 void TMainForm::CreeMenus()
 {
     QMenu* menu = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 #include <string>
 
 class Appli;
@@ -27,6 +28,9 @@ public:
     void ChoisitPremierCompte();
     const std::string& CompteCourant() const { return compteCourant_; }
     QAction* Action(const QString& nom) const;
+    // Enables the menu command (and its tool button) and runs `faire` when it is chosen: each
+    // subsystem plugs its window in here.
+    void Branche(const char* nom, std::function<void()> faire);
 
     void Quitter();
     void Saisie();
