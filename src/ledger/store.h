@@ -31,8 +31,7 @@ public:
     std::size_t Taille() const { return lignes_.size(); }
     std::string_view Ligne(std::size_t i) const { return lignes_[i]; }
     // Calls f(std::string_view) for each line that starts with the month key, in store order.
-    template <class F>
-    void PourMois(std::string_view cle, F&& f) const
+    template <class F> void PourMois(std::string_view cle, F&& f) const
     {
         for (const auto& l : lignes_)
             if (std::string_view(l).starts_with(cle))

@@ -57,21 +57,43 @@ std::vector<std::string> Vers1252(const QStringList& textes)
     return r;
 }
 
+namespace {
+// A line end or a TAB would split or shift a stored line.
+bool Separateur(QChar c)
+{
+    return c == u'\r' || c == u'\n' || c == u'\t';
+}
+} // namespace
+
+std::optional<QString> TexteRefuse(const QString& texte)
+{
+    bool separateur = false;
+    QString refuses;
+    for (QChar c : texte) {
+        if (Separateur(c))
+            separateur = true;
+        else if (!OctetDe1252(c.unicode()) && !refuses.contains(c))
+            refuses.append(c);
+    }
+    if (separateur)
+        return QStringLiteral("Les retours à la ligne et les tabulations ne peuvent pas être enregistrés");
+    if (!refuses.isEmpty())
+        return QStringLiteral("Ce caractère ne peut pas être enregistré : %1").arg(refuses);
+    return std::nullopt;
+}
+
 void Refuse1252(QLineEdit* champ, Messages& messages)
 {
     auto precedent = std::make_shared<QString>(champ->text());
     QPointer<QLineEdit> garde(champ);
     QObject::connect(champ, &QLineEdit::textChanged, champ, [garde, precedent, &messages](const QString& t) {
-        if (Essaie1252(t)) {
+        const auto refus = TexteRefuse(t);
+        if (!refus) {
             *precedent = t;
             return;
         }
-        QString refuses;
-        for (QChar c : t)
-            if (!OctetDe1252(c.unicode()) && !refuses.contains(c))
-                refuses.append(c);
         garde->setText(*precedent);
-        messages.Informe(QStringLiteral("Ce caractère ne peut pas être enregistré : %1").arg(refuses));
+        messages.Informe(*refus);
     });
 }
 

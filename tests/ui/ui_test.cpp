@@ -69,6 +69,15 @@ void TestUi::caracteresHors1252Refuses()
     QCOMPARE(champ.text(), QStringLiteral("Eteé"));
     QCOMPARE(messages.recus.size(), 1);
     QVERIFY(messages.recus[0].texte.contains(QStringLiteral("中")));
+
+    // A line break or a TAB, pasted or set, would split or shift the stored line.
+    for (const QString& coupe :
+         {QStringLiteral("loyer\nappartement"), QStringLiteral("a\rb"), QStringLiteral("a\tb")}) {
+        champ.insert(coupe);
+        QCOMPARE(champ.text(), QStringLiteral("Eteé"));
+    }
+    QCOMPARE(messages.recus.size(), 4);
+    QVERIFY(messages.recus[3].texte.contains(QStringLiteral("tabulations")));
 }
 
 void TestUi::selecteurSansSaisie()
