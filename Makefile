@@ -34,4 +34,4 @@ test: build-test
 	ctest --test-dir build/test --output-on-failure -j $(JOBS)
 
 bench: build-release
-	./build/release/bench/store_bench
+	@set -e; for b in build/release/bench/*_bench; do echo "== $$b"; ./$$b; done
