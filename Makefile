@@ -3,11 +3,13 @@
 
 PACKAGES := build-essential cmake ninja-build qt6-base-dev qt6-translations-l10n \
             libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick faketime \
-            fonts-liberation2 openbox
+            fonts-liberation2 openbox qt6-svg-dev desktop-file-utils appstream dpkg-dev
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test deps bench build-release build-test
+PREFIX ?= /usr/local
+
+.PHONY: run test deps bench build-release build-test install deb
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -35,3 +37,12 @@ test: build-test
 
 bench: build-release
 	@set -e; for b in build/release/bench/*_bench; do echo "== $$b"; ./$$b; done
+
+# Installs the program, its menu entry, icons and metainfo under $(PREFIX) (/usr/local by
+# default; PREFIX=$$HOME/.local for one user).
+install: build-release
+	cmake --install build/release --prefix $(PREFIX)
+
+# The Debian package, in build/release/packages/.
+deb: build-release
+	cd build/release && cpack -B packages

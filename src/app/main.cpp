@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "app/arguments.h"
 #include "ui/clock.h"
 #include "ui/messages.h"
 #include "ui/pictures.h"
@@ -8,16 +9,70 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const char* Environnement(const char* nom)
+{
+    const char* v = std::getenv(nom);
+    return v ? v : "";
+}
+
+// The texts of the terminal are UTF-8, whatever the data files hold.
+constexpr const char* Aide = "Usage : varnel-budget [DOSSIER]\n"
+                             "        varnel-budget --dossier-personnel\n"
+                             "\n"
+                             "Tient le budget du ménage : comptes, postes, écritures, prévisions.\n"
+                             "\n"
+                             "Les fichiers de données (Budget.*) sont lus et écrits dans le dossier\n"
+                             "courant, ou dans DOSSIER, créé s'il n'existe pas.\n"
+                             "\n"
+                             "  --dossier-personnel  le dossier du programme dans le dossier de\n"
+                             "                       données de l'utilisateur ($XDG_DATA_HOME,\n"
+                             "                       ~/.local/share par défaut)\n"
+                             "  -h, --help           affiche cette aide\n"
+                             "  -v, --version        affiche la version\n";
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    // The command line is read before the toolkit starts, so that the help, the version and a
+    // usage error need no display and open no window.
+    const Arguments arguments = LitArguments(std::vector<std::string>(argv + 1, argv + argc),
+                                             Environnement("XDG_DATA_HOME"), Environnement("HOME"));
+    switch (arguments.action) {
+    case Arguments::Action::Aide:
+        std::fputs(Aide, stdout);
+        return EXIT_SUCCESS;
+    case Arguments::Action::Version:
+        std::printf("Varnel Budget %s\n", VARNEL_VERSION);
+        return EXIT_SUCCESS;
+    case Arguments::Action::Erreur:
+        std::fprintf(stderr,
+                     "varnel-budget : argument non reconnu « %s »\nEssayez « varnel-budget --help ».\n",
+                     arguments.refuse.c_str());
+        return 2;
+    case Arguments::Action::Lance:
+        break;
+    }
+    if (!arguments.dossier.empty() && !EntreDansDossier(arguments.dossier)) {
+        std::fprintf(stderr, "varnel-budget : ne peut créer ni ouvrir le dossier de données « %s »\n",
+                     arguments.dossier.c_str());
+        return EXIT_FAILURE;
+    }
+
     QApplication application(argc, argv);
     // The standard buttons speak French ("Annuler") through Qt's own translation.
     QTranslator traduction;
     if (traduction.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&traduction);
-    QApplication::setWindowIcon(QIcon(ImageProgramme(64, 64)));
+    QApplication::setWindowIcon(IconeProgramme());
+    // Lets the desktop match the windows with the installed menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.varnel.budget"));
 
     MessagesQt messages;
     HorlogeSysteme horloge;
