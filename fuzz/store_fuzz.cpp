@@ -1,0 +1,68 @@
+// The ledger file: load, show every month of every account, write each back unchanged and
+// changed, compute the balances, save and reload. Nothing may read past the store (the
+// sanitizers watch), an unchanged write-back leaves the store as it was, a second write-back
+// changes nothing, and the file reloads as it was saved.
+#include "fuzz_support.h"
+#include "ledger_support.h"
+
+#include "ledger/balances.h"
+#include "ledger/month.h"
+#include "tables/accounts.h"
+
+#include <set>
+#include <tuple>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
+{
+    fuzz::Ecrit(".bgt", data, taille);
+    Ecritures e;
+    fuzz::Verifie(e.Charge(fuzz::Base()), "an existing ledger file did not load");
+    for (std::size_t i = 0; i < e.Taille(); ++i)
+        fuzz::Verifie(e.Ligne(i).size() >= 10, "a short line was kept");
+
+    std::set<std::tuple<int, int, int>> mois;
+    for (std::size_t i = 0; i < e.Taille() && mois.size() < 32; ++i) {
+        const std::string_view l = e.Ligne(i);
+        const int a = fuzz::ValeurHexa(l[0]), b = fuzz::ValeurHexa(l[1]), c = fuzz::ValeurHexa(l[2]);
+        if (a < 0 || b < 0 || c < 0 || !fuzz::Chiffres(l.substr(3, 6)))
+            continue;
+        const int m = std::stoi(std::string(l.substr(7, 2)));
+        if (m >= 1 && m <= 12)
+            mois.insert({a * 256 + b * 16 + c, std::stoi(std::string(l.substr(3, 4))), m});
+    }
+
+    std::vector<std::string> comptes;
+    for (const auto& [code, annee, m] : mois) {
+        const std::string nom = fuzz::NomDeCode(code);
+        comptes.push_back(LigneCompte(nom, "0,00"));
+        Mois vue(annee, m);
+        vue.SetNomCompte(nom);
+        const auto avant = fuzz::Contenu(e);
+        vue.LitMois(e);
+        fuzz::Verifie(!vue.EcritMois(e) && fuzz::Contenu(e) == avant, "an unchanged month was written back");
+        try {
+            vue.Valide({"01/" + std::string(m < 10 ? "0" : "") + std::to_string(m) + "/" + std::to_string(annee),
+                        "Poste", "fuzz", "1", ""});
+        } catch (const std::exception&) {
+            continue; // a full month or a year the date field cannot hold
+        }
+        vue.EcritMois(e);
+        const auto apres = fuzz::Contenu(e);
+        vue.EcritMois(e);
+        fuzz::Verifie(fuzz::Contenu(e) == apres, "a second write-back changed the store");
+        Mois relue(annee, m);
+        relue.SetNomCompte(nom);
+        relue.LitMois(e);
+        fuzz::Verifie(relue.NbLignes() == vue.NbLignes(), "a written month reads back with another row count");
+        for (int r = 0; r < vue.NbLignes(); ++r)
+            for (int col = 0; col < NbColonnes; ++col)
+                fuzz::Verifie(relue.Cellule(col, r) == vue.Cellule(col, r), "a written month reads back changed");
+    }
+    Soldes(comptes, e);
+
+    e.Sauve(fuzz::Base());
+    Ecritures relu;
+    relu.Charge(fuzz::Base());
+    fuzz::Verifie(fuzz::Contenu(relu) == fuzz::Contenu(e), "the saved ledger reloads differently");
+    return 0;
+}
