@@ -357,8 +357,18 @@ Saisie TBudget::LigneSaisie() const
             Vers1252(Edit3->text()), Vers1252(Edit6->text())};
 }
 
+void TBudget::SetLectureSeule(bool lectureSeule)
+{
+    lectureSeule_ = lectureSeule;
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{MaskEdit1, ComboBox1, Edit2, Edit3, Edit6, Button13, SpeedButton3})
+        w->setEnabled(!lectureSeule);
+}
+
 void TBudget::Valide()
 {
+    if (lectureSeule_)
+        return;
     if (Edit3->text().isEmpty() && Edit6->text().isEmpty()) {
         Edit3->setFocus();
         return;
@@ -413,6 +423,8 @@ void TBudget::VerifiePoste()
 
 void TBudget::Corrige(int rangee)
 {
+    if (lectureSeule_)
+        return;
     const auto saisie = budget_.Month().Corrige(rangee);
     if (!saisie)
         return;
@@ -426,6 +438,8 @@ void TBudget::Corrige(int rangee)
 
 void TBudget::Supprime()
 {
+    if (lectureSeule_)
+        return;
     const QModelIndex courant = StringGrid1->currentIndex();
     if (!courant.isValid())
         return;
@@ -436,6 +450,8 @@ void TBudget::Supprime()
 
 void TBudget::Marque(int col, int rangee)
 {
+    if (lectureSeule_)
+        return;
     if (!budget_.Month().Pointage())
         return;
     budget_.Month().Marque(col, rangee);

@@ -45,6 +45,8 @@ public:
     void Copier();
     void Coller();
     void SetPointage(bool actif);
+    // For a run whose ledger file could not be read: months are shown, never changed.
+    void SetLectureSeule(bool lectureSeule);
     // The balance of every account line; throws the conversion error of a bad opening balance.
     void Soldes(std::vector<std::string>& comptes) const { budget_.Soldes(comptes); }
 
@@ -81,6 +83,7 @@ private:
     TPostes& postes_;
     Budget budget_;
     bool actif_ = false;
+    bool lectureSeule_ = false;
     bool verifieDate_ = false;
     std::array<QString, 5> tampon_;
 
