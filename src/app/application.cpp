@@ -8,6 +8,7 @@
 #include "tables/accounts_window.h"
 #include "tables/categories_window.h"
 #include "ui/guard.h"
+#include "ui/text.h"
 
 #include <QApplication>
 
@@ -40,13 +41,32 @@ void Appli::Demarre()
 
 void Appli::Charge()
 {
-    Garde(messages_, [this] { donnees_.ChargeTout(); });
+    for (const auto& echec : donnees_.ChargeTout())
+        messages_.Erreur(VersQ(echec.message));
+    // A table whose file did not load is shown but not changed: it is not saved either.
+    comptes_->SetLectureSeule(!donnees_.Charge(comptes_->Table()));
+    postes_->SetLectureSeule(!donnees_.Charge(postes_->Table()));
+    budget_->SetLectureSeule(!donnees_.Charge(budget_->Core()));
     principale_->ChoisitPremierCompte();
     budget_->Active();
 }
 
 bool Appli::Quitte()
 {
+    const auto nonLus = donnees_.NonCharges();
+    if (!nonLus.empty()) {
+        QString noms;
+        for (const auto& n : nonLus)
+            noms += (noms.isEmpty() ? QString() : QStringLiteral(", ")) + VersQ(n);
+        const QString question =
+            nonLus.size() == 1
+                ? QStringLiteral("Le fichier %1 n'a pas pu être lu au démarrage : il ne sera pas enregistré. "
+                                 "Quitter quand même ?")
+                : QStringLiteral("Les fichiers %1 n'ont pas pu être lus au démarrage : ils ne seront pas "
+                                 "enregistrés. Quitter quand même ?");
+        if (!messages_.Confirme(question.arg(noms)))
+            return false;
+    }
     // A category first used in this run reaches the categories file with its mark.
     budget_->RendPostes();
     return Garde(messages_, [this] { donnees_.SauveTout(); });

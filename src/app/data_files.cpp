@@ -1,18 +1,45 @@
 #include "app/data_files.h"
 
-void FichiersDonnees::ChargeTout()
+#include "common/errors.h"
+
+#include <algorithm>
+#include <exception>
+
+std::vector<FichiersDonnees::Echec> FichiersDonnees::ChargeTout()
 {
-    charges_ = 0;
+    charges_.clear();
+    echecs_.clear();
     for (auto* p : proprietaires_) {
-        p->Charge(base_);
-        ++charges_;
+        try {
+            p->Charge(base_);
+            charges_.push_back(p);
+        } catch (const ErreurFichier& e) {
+            echecs_.push_back({e.Fichier(), e.what()});
+        } catch (const std::exception& e) {
+            echecs_.push_back({std::string(), e.what()});
+        }
     }
+    return echecs_;
+}
+
+bool FichiersDonnees::Charge(const Proprietaire& p) const
+{
+    return std::find(charges_.begin(), charges_.end(), &p) != charges_.end();
+}
+
+std::vector<std::string> FichiersDonnees::NonCharges() const
+{
+    std::vector<std::string> r;
+    for (const auto& e : echecs_)
+        r.push_back(e.fichier.empty() ? e.message : e.fichier);
+    return r;
 }
 
 void FichiersDonnees::SauveTout()
 {
-    for (std::size_t i = 0; i < charges_; ++i)
-        proprietaires_[i]->Sauve(base_);
+    for (auto* p : proprietaires_)
+        if (Charge(*p))
+            p->Sauve(base_);
 }
 
 bool FichiersDonnees::Modifie() const

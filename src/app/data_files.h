@@ -6,16 +6,28 @@
 #include <utility>
 #include <vector>
 
-// The data files in their load and save order. Each owner takes its place once; an error
-// stops the sequence at that step. An owner whose file could not be loaded is not saved
-// either: writing its near-empty table would replace the file that holds the user's data.
+// The data files in their load and save order. Each owner takes its place once. A file that
+// cannot be read is reported and the load goes on with the next one; an owner whose file
+// could not be loaded is never saved: writing its near-empty table would replace the file
+// that holds the user's data. A save error stops the save sequence at that step.
 class FichiersDonnees
 {
 public:
     explicit FichiersDonnees(std::string base = "Budget.bgt") : base_(std::move(base)) {}
 
+    struct Echec
+    {
+        std::string fichier; // the file's name when the error gives it
+        std::string message;
+    };
+
     void Ajoute(Proprietaire& p) { proprietaires_.push_back(&p); }
-    void ChargeTout();
+    // Every owner in order; the errors of those that did not load, in order.
+    std::vector<Echec> ChargeTout();
+    // False before the load and for an owner whose load failed.
+    bool Charge(const Proprietaire& p) const;
+    // The files that did not load, for the question at quitting.
+    std::vector<std::string> NonCharges() const;
     void SauveTout();
     bool Modifie() const;
     const std::string& FichierBase() const { return base_; }
@@ -23,5 +35,6 @@ public:
 private:
     std::string base_;
     std::vector<Proprietaire*> proprietaires_;
-    std::size_t charges_ = 0;
+    std::vector<const Proprietaire*> charges_;
+    std::vector<Echec> echecs_;
 };

@@ -267,7 +267,8 @@ void TMainForm::ChoisitPremierCompte()
     compteCourant_ = ComboBox1->count() > 0 ? Vers1252(ComboBox1->itemText(0)) : std::string();
     // An account the ledger cannot keep is not shown as current: the selector names the
     // account whose entries are on screen.
-    if (!appli_.Budget().SetCompte(compteCourant_))
+    // The activation that follows reads the month: it is read once at start-up.
+    if (!appli_.Budget().SetCompte(compteCourant_, false))
         compteCourant_ = appli_.Budget().Core().Month().NomCompte();
     MontreCompteCourant();
 }

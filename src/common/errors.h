@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 // Texts are Windows-1252 bytes, as every text of the core.
 
@@ -24,15 +25,23 @@ public:
 class ErreurFichier : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    ErreurFichier(const std::string& texte, std::string fichier)
+        : std::runtime_error(texte), fichier_(std::move(fichier))
+    {}
     static ErreurFichier Ouverture(const std::string& nom)
     {
-        return ErreurFichier("Ne peut ouvrir le fichier " + nom);
+        return ErreurFichier("Ne peut ouvrir le fichier " + nom, nom);
     }
     static ErreurFichier Creation(const std::string& nom)
     {
         return ErreurFichier("Ne peut cr\xE9"
                              "er le fichier " +
+                                 nom,
                              nom);
     }
+    // The file's name, as the message gives it.
+    const std::string& Fichier() const { return fichier_; }
+
+private:
+    std::string fichier_;
 };

@@ -76,10 +76,50 @@ mode_t ModeDuFichier(const std::string& nom)
     return 0666 & ~masque;
 }
 
+// A missing file may be created. An existing one needs write permission; its owner goes by
+// the file's own write bit, so that even an administrator's read-only file stays as it is.
+bool Inscriptible(const std::string& nom)
+{
+    struct stat st;
+    if (::stat(nom.c_str(), &st) != 0)
+        return true;
+    if (st.st_uid == ::geteuid())
+        return (st.st_mode & S_IWUSR) != 0;
+    return ::access(nom.c_str(), W_OK) == 0;
+}
+
 } // namespace
 
-void SauveListe(const std::string& nom, const std::vector<std::string>& lignes)
+std::string CibleSauvegarde(const std::string& nom)
 {
+    std::string cible = nom;
+    // A bounded walk, so that a loop of links ends as an error rather than hanging.
+    for (int sauts = 0; sauts < 40; ++sauts) {
+        struct stat st;
+        if (::lstat(cible.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return cible;
+        std::string lien(4096, '\0');
+        const ssize_t n = ::readlink(cible.c_str(), lien.data(), lien.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= lien.size())
+            throw ErreurFichier::Creation(nom);
+        lien.resize(static_cast<std::size_t>(n));
+        if (lien.front() == '/')
+            cible = lien;
+        else {
+            const auto barre = cible.rfind('/');
+            cible = (barre == std::string::npos ? std::string() : cible.substr(0, barre + 1)) + lien;
+        }
+    }
+    throw ErreurFichier::Creation(nom);
+}
+
+void SauveListe(const std::string& nomDonne, const std::vector<std::string>& lignes)
+{
+    // The link stays a link and its target is the file replaced; a file the user may not
+    // write is refused, as the system would refuse to write it in place.
+    const std::string nom = CibleSauvegarde(nomDonne);
+    if (!Inscriptible(nom))
+        throw ErreurFichier::Creation(nomDonne);
     std::size_t total = 0;
     for (const auto& l : lignes)
         total += l.size() + 2;
@@ -93,14 +133,14 @@ void SauveListe(const std::string& nom, const std::vector<std::string>& lignes)
     std::string temporaire = nom + ".XXXXXX";
     const int fd = ::mkstemp(temporaire.data());
     if (fd < 0)
-        throw ErreurFichier::Creation(nom);
+        throw ErreurFichier::Creation(nomDonne);
     bool ok = ::fchmod(fd, ModeDuFichier(nom)) == 0;
     ok = ok && EcritTout(fd, texte) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temporaire.c_str(), nom.c_str()) == 0;
     if (!ok) {
         ::unlink(temporaire.c_str());
-        throw ErreurFichier::Creation(nom);
+        throw ErreurFichier::Creation(nomDonne);
     }
     // The rename itself reaches the disk only with the folder's own entry.
     const int dossier = ::open(Dossier(nom).c_str(), O_RDONLY | O_DIRECTORY);

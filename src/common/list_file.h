@@ -13,5 +13,10 @@ std::vector<std::string> ChargeListe(const std::string& nom);
 
 // CR LF after every line. The lines go to a temporary file in the same folder, which is
 // flushed to disk and then renamed over the old file, so a failed save leaves the old file
-// whole. Throws ErreurFichier::Creation.
+// whole. Through a symbolic link the link's target is replaced, in its own folder. A data
+// file without write permission is not replaced. Throws ErreurFichier::Creation with `nom`.
 void SauveListe(const std::string& nom, const std::vector<std::string>& lignes);
+
+// The file that a save of `nom` replaces: `nom` itself, or the end of its chain of symbolic
+// links. Throws ErreurFichier::Creation on a loop of links.
+std::string CibleSauvegarde(const std::string& nom);

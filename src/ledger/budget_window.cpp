@@ -85,8 +85,14 @@ QToolButton* BoutonOutil(QWidget* parent, const char* nom, const QString& bulle,
 } // namespace
 
 TBudget::TBudget(Messages& messages, const Horloge& horloge, TPostes& postes, QWidget* parent)
+    : TBudget(messages, horloge, postes, horloge.Aujourdhui(), parent)
+{}
+
+// One reading of the clock gives both the year and the month, even at the turn of a year.
+TBudget::TBudget(Messages& messages, const Horloge& horloge, TPostes& postes, const Date& aujourdhui,
+                 QWidget* parent)
     : QWidget(parent), messages_(messages), horloge_(horloge), postes_(postes),
-      budget_(horloge.Aujourdhui().annee, horloge.Aujourdhui().mois)
+      budget_(aujourdhui.annee, aujourdhui.mois)
 {
     setObjectName(QStringLiteral("Budget"));
     setWindowTitle(QStringLiteral("Gestion du budget"));
@@ -98,6 +104,7 @@ TBudget::TBudget(Messages& messages, const Horloge& horloge, TPostes& postes, QW
     haut->setFixedHeight(33);
     Panel1 = new QLabel(QStringLiteral("1998"), haut);
     Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setTextFormat(Qt::PlainText); // the title holds the account's name
     QFont gras = Panel1->font();
     gras.setBold(true);
     Panel1->setFont(gras);
@@ -292,13 +299,14 @@ void TBudget::RendPostes()
     postes_.EcritPostes(noms);
 }
 
-bool TBudget::SetCompte(const std::string& nom)
+bool TBudget::SetCompte(const std::string& nom, bool lit)
 {
     return Garde(messages_, [&] {
-        const bool montre = isVisible();
-        budget_.SetCompte(nom, montre);
+        const bool montre = lit && isVisible();
+        // Changes on screen go back under their own account before the name changes.
+        budget_.SetCompte(nom, montre || budget_.Month().MoisModifie());
         if (montre)
-            LitMois();
+            MontreMois();
     });
 }
 
@@ -312,7 +320,7 @@ void TBudget::LitMois()
 void TBudget::MontreMois()
 {
     Affiche();
-    AfficheTotaux();
+    AfficheTotaux(true);
     MaskEdit1->setFocus();
     Raz();
 }
@@ -323,13 +331,14 @@ void TBudget::Affiche()
     modele_->Rafraichit();
 }
 
-void TBudget::AfficheTotaux()
+void TBudget::AfficheTotaux(bool signale)
 {
-    Garde(messages_, [this] {
-        const auto [depenses, recettes] = budget_.Month().Total();
-        Edit4->setText(VersQ(depenses));
-        Edit5->setText(VersQ(recettes));
-    });
+    std::string illisible;
+    const auto [depenses, recettes] = budget_.Month().Total(&illisible);
+    Edit4->setText(VersQ(depenses));
+    Edit5->setText(VersQ(recettes));
+    if (signale && !illisible.empty())
+        messages_.Erreur(VersQ(illisible));
 }
 
 void TBudget::Raz()
@@ -348,8 +357,18 @@ Saisie TBudget::LigneSaisie() const
             Vers1252(Edit3->text()), Vers1252(Edit6->text())};
 }
 
+void TBudget::SetLectureSeule(bool lectureSeule)
+{
+    lectureSeule_ = lectureSeule;
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{MaskEdit1, ComboBox1, Edit2, Edit3, Edit6, Button13, SpeedButton3})
+        w->setEnabled(!lectureSeule);
+}
+
 void TBudget::Valide()
 {
+    if (lectureSeule_)
+        return;
     if (Edit3->text().isEmpty() && Edit6->text().isEmpty()) {
         Edit3->setFocus();
         return;
@@ -365,7 +384,7 @@ void TBudget::Valide()
     Raz();
     MaskEdit1->setFocus();
     Affiche();
-    AfficheTotaux();
+    AfficheTotaux(false);
 }
 
 void TBudget::CompleteDate()
@@ -404,6 +423,8 @@ void TBudget::VerifiePoste()
 
 void TBudget::Corrige(int rangee)
 {
+    if (lectureSeule_)
+        return;
     const auto saisie = budget_.Month().Corrige(rangee);
     if (!saisie)
         return;
@@ -417,16 +438,20 @@ void TBudget::Corrige(int rangee)
 
 void TBudget::Supprime()
 {
+    if (lectureSeule_)
+        return;
     const QModelIndex courant = StringGrid1->currentIndex();
     if (!courant.isValid())
         return;
     budget_.Month().Supprime(courant.row());
     Affiche();
-    AfficheTotaux();
+    AfficheTotaux(false);
 }
 
 void TBudget::Marque(int col, int rangee)
 {
+    if (lectureSeule_)
+        return;
     if (!budget_.Month().Pointage())
         return;
     budget_.Month().Marque(col, rangee);

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 
+struct Date;
 class Messages;
 class Horloge;
 class TPostes;
@@ -38,11 +39,14 @@ public:
     // Gives the category selector's list back to the categories window.
     void RendPostes();
 
-    // False, with a message, when the account cannot be made current.
-    bool SetCompte(const std::string& nom);
+    // False, with a message, when the account cannot be made current. `lit`: the new account's
+    // month is read when the window is visible; otherwise the next activation reads it.
+    bool SetCompte(const std::string& nom, bool lit = true);
     void Copier();
     void Coller();
     void SetPointage(bool actif);
+    // For a run whose ledger file could not be read: months are shown, never changed.
+    void SetLectureSeule(bool lectureSeule);
     // The balance of every account line; throws the conversion error of a bad opening balance.
     void Soldes(std::vector<std::string>& comptes) const { budget_.Soldes(comptes); }
 
@@ -58,11 +62,14 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    TBudget(Messages& messages, const Horloge& horloge, TPostes& postes, const Date& aujourdhui,
+            QWidget* parent);
     void LitMois();
     void MontreMois();
     void Raz();
     void Affiche();
-    void AfficheTotaux();
+    // `signale`: an amount that does not read is reported (once per read of a month).
+    void AfficheTotaux(bool signale);
     void Navigue(const std::function<void()>& aller);
     void CompleteDate();
     void VerifiePoste();
@@ -76,6 +83,7 @@ private:
     TPostes& postes_;
     Budget budget_;
     bool actif_ = false;
+    bool lectureSeule_ = false;
     bool verifieDate_ = false;
     std::array<QString, 5> tampon_;
 

@@ -2,6 +2,7 @@
 
 #include "common/amount.h"
 #include "common/date.h"
+#include "common/errors.h"
 #include "common/text.h"
 
 #include <stdexcept>
@@ -59,51 +60,87 @@ void Mois::LitMois(const Ecritures& store)
     const std::string cle = Cle();
     for (auto& r : cellules_)
         r.fill(std::string());
-    attenteCachee_.clear();
+    gardees_.clear();
+    rangeesSansDate_.clear();
 
-    // Pending postings: five texts each, and the raw lines to keep those that find no row.
-    std::vector<std::array<std::string, 5>> attente;
-    std::vector<std::vector<std::string_view>> brutes;
-    std::array<std::string, 5> courante;
-    std::vector<std::string_view> brutesCourantes;
+    // Pending postings: five texts each, with their raw lines for those that are not shown.
+    struct Groupe
+    {
+        std::array<std::string, 5> textes;
+        std::vector<std::string_view> brutes;
+    };
+    std::vector<Groupe> attente;
+    Groupe courant;
+    int derniereCol = -1;
+    auto garde = [this](const std::vector<std::string_view>& brutes) {
+        for (auto b : brutes)
+            gardees_.emplace_back(b);
+    };
+    // The raw lines of each stored row, so that a row that cannot be shown goes back whole.
+    std::array<std::vector<std::string_view>, NbRangees> parRangee;
 
     store.PourMois(cle, [&](std::string_view l) {
-        if (l.size() < 13 || !Chiffres(l.substr(9, 4)))
-            return; // unreadable positions: never shown, gone at the next write-back
+        if (l.size() < 13 || !Chiffres(l.substr(9, 4))) {
+            gardees_.emplace_back(l); // unreadable positions: never shown, written back as they are
+            return;
+        }
         const int rangee = (l[9] - '0') * 100 + (l[10] - '0') * 10 + (l[11] - '0');
         const int col = l[12] - '0';
         const std::string_view texte = l.substr(13);
-        if (rangee == 999) {
-            if (col > 4)
-                return;
-            courante[static_cast<std::size_t>(col)] = texte;
-            brutesCourantes.push_back(l);
+        if (rangee == 999 && col <= 4) {
+            if (col <= derniereCol) { // a new group begins before the last one was complete
+                garde(courant.brutes);
+                courant = {};
+            }
+            courant.textes[static_cast<std::size_t>(col)] = texte;
+            courant.brutes.push_back(l);
+            derniereCol = col;
             if (col == 4) {
-                attente.push_back(courante);
-                brutes.push_back(std::move(brutesCourantes));
-                courante = {};
-                brutesCourantes.clear();
+                if (courant.textes[0].empty())
+                    garde(courant.brutes); // no date: no row to show it in
+                else
+                    attente.push_back(std::move(courant));
+                courant = {};
+                derniereCol = -1;
             }
         } else if (rangee < NbRangees && col < NbColonnes) {
             cellules_[rangee][col] = texte;
+            parRangee[rangee].push_back(l);
+        } else {
+            gardees_.emplace_back(l);
         }
     });
+    garde(courant.brutes);
+
+    // Every dated stored row is shown, gaps closed; a stored row without a date goes aside.
+    int n = 0;
+    for (int r = 0; r < NbRangees; ++r) {
+        if (parRangee[r].empty())
+            continue;
+        if (cellules_[r][ColDate].empty()) {
+            rangeesSansDate_.emplace_back(parRangee[r].begin(), parRangee[r].end());
+            cellules_[r].fill(std::string());
+        } else if (r != n) {
+            cellules_[n] = std::move(cellules_[r]);
+            cellules_[r].fill(std::string());
+            ++n;
+        } else {
+            ++n;
+        }
+    }
 
     CompteLignes();
     std::size_t i = 0;
     for (; i < attente.size() && nbLignes_ < NbRangees; ++i) {
         auto& r = cellules_[nbLignes_];
         for (int c = 0; c < 3; ++c)
-            r[c] = attente[i][c];
-        r[ColDepenses] = MontantAttente(attente[i][3]);
-        r[ColRecettes] = MontantAttente(attente[i][4]);
+            r[c] = attente[i].textes[c];
+        r[ColDepenses] = MontantAttente(attente[i].textes[3]);
+        r[ColRecettes] = MontantAttente(attente[i].textes[4]);
         ++nbLignes_;
     }
-    for (; i < brutes.size(); ++i)
-        for (auto b : brutes[i])
-            attenteCachee_.emplace_back(b);
-    for (auto b : brutesCourantes)
-        attenteCachee_.emplace_back(b);
+    for (; i < attente.size(); ++i)
+        garde(attente[i].brutes);
 
     moisModifie_ = false;
     enModif_ = false;
@@ -114,13 +151,31 @@ bool Mois::EcritMois(Ecritures& store) const
     if (!moisModifie_)
         return false;
     const std::string cle = Cle();
+    // Rows set aside take the numbers after the entries, clear of any number a kept line holds,
+    // so that no later read merges them into a shown row.
+    std::vector<bool> pris(1000, false);
+    pris[999] = true;
+    for (const auto& l : gardees_)
+        if (l.size() >= 13 && Chiffres(std::string_view(l).substr(9, 4)))
+            pris[static_cast<std::size_t>((l[9] - '0') * 100 + (l[10] - '0') * 10 + (l[11] - '0'))] = true;
+
     store.RetireMois(cle);
     for (int r = 0; r < nbLignes_; ++r) {
         const std::string prefixe = cle + NumeroRangee(r);
         for (int c = 0; c < NbColonnes; ++c)
             store.Ajoute(prefixe + static_cast<char>('0' + c) + cellules_[r][c]);
     }
-    for (const auto& l : attenteCachee_)
+    std::size_t suivante = static_cast<std::size_t>(nbLignes_);
+    for (const auto& rangee : rangeesSansDate_) {
+        while (suivante < pris.size() && pris[suivante])
+            ++suivante;
+        const std::string numero = NumeroRangee(static_cast<int>(suivante++));
+        for (std::string l : rangee) {
+            l.replace(9, 3, numero);
+            store.Ajoute(l);
+        }
+    }
+    for (const auto& l : gardees_)
         store.Ajoute(l);
     return true;
 }
@@ -208,17 +263,28 @@ void Mois::Tri()
                 std::swap(cellules_[i], cellules_[j]);
 }
 
-std::pair<std::string, std::string> Mois::Total() const
+std::pair<std::string, std::string> Mois::Total(std::string* illisible) const
 {
-    double depenses = 0, recettes = 0;
+    double sommes[2] = {0, 0};
+    bool marques[2] = {false, false};
     for (const auto& r : cellules_) {
-        if (const auto d = Rogne(r[ColDepenses]); !d.empty())
-            depenses += LitMontant(d);
-        if (const auto c = Rogne(r[ColRecettes]); !c.empty())
-            recettes += LitMontant(c);
+        for (int k = 0; k < 2; ++k) {
+            const auto texte = Rogne(r[ColDepenses + k]);
+            if (texte.empty())
+                continue;
+            try {
+                sommes[k] += LitMontant(texte);
+            } catch (const ErreurConversion& e) {
+                if (illisible && !marques[0] && !marques[1])
+                    *illisible = e.what();
+                marques[k] = true;
+            }
+        }
     }
-    return {AligneDroite(FormatMontant(depenses), LargeurMontant),
-            AligneDroite(FormatMontant(recettes), LargeurMontant)};
+    auto texte = [&](int k) {
+        return AligneDroite(FormatMontant(sommes[k]), LargeurMontant) + (marques[k] ? " ?" : "");
+    };
+    return {texte(0), texte(1)};
 }
 
 void Mois::Marque(int col, int rangee)

@@ -60,8 +60,10 @@ public:
     void Tri();
 
     // --- totals and reconciliation
-    // Spent and received over all 128 rows, each "0.00" right-aligned in 15 characters.
-    std::pair<std::string, std::string> Total() const;
+    // Spent and received over all 128 rows, each "0.00" right-aligned in 15 characters. A cell
+    // that does not read as an amount counts as 0 and marks its total with " ?"; the first
+    // such cell's conversion error goes to `illisible` (left as it is when every cell reads).
+    std::pair<std::string, std::string> Total(std::string* illisible = nullptr) const;
     bool Pointage() const { return pointage_; }
     void SetPointage(bool actif) { pointage_ = actif; }
     void Marque(int col, int rangee);
@@ -76,8 +78,11 @@ private:
     int ligneModif_ = 0;
     bool pointage_ = false;
     std::array<Rangee, NbRangees> cellules_{};
-    // Row-999 lines read with the month that found no free row: written back as they are.
-    std::vector<std::string> attenteCachee_;
+    // Lines of the month that the grid cannot show (unreadable positions, out of the grid,
+    // pending postings without a date or without a row): written back as they are.
+    std::vector<std::string> gardees_;
+    // Stored rows without a date, whole: written back after the entries.
+    std::vector<std::vector<std::string>> rangeesSansDate_;
 };
 
 // Throws when the name's code needs four digits: the store's account field has three.

@@ -129,8 +129,17 @@ void TComptes::SoldeTot()
     Garde(messages_, [this] { Edit1->setText(VersQ(table_.SoldeTot())); });
 }
 
+void TComptes::SetLectureSeule(bool lectureSeule)
+{
+    lectureSeule_ = lectureSeule;
+    Button1->setEnabled(!lectureSeule);
+    Button3->setEnabled(!lectureSeule);
+}
+
 void TComptes::Button1Click()
 {
+    if (lectureSeule_)
+        return;
     form3_.setWindowTitle(QStringLiteral("Ajouter compte"));
     form3_.Init({}, {}, table_.Lignes());
     form3_.exec();
@@ -146,6 +155,8 @@ void TComptes::Button1Click()
 
 void TComptes::Button3Click()
 {
+    if (lectureSeule_)
+        return;
     const auto choisies = ListBox1->selectionModel()->selectedIndexes();
     if (choisies.isEmpty())
         return;

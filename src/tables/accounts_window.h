@@ -41,6 +41,8 @@ public:
     void Button1Click();
     void Button3Click();
     void Button4Click();
+    // For a run whose accounts file could not be read: the list is shown, never changed.
+    void SetLectureSeule(bool lectureSeule);
 
 protected:
     void showEvent(QShowEvent* evenement) override;
@@ -49,6 +51,7 @@ private:
     Messages& messages_;
     TForm3& form3_;
     Comptes table_;
+    bool lectureSeule_ = false;
     ModeleLignes* modele_;
 
     QHeaderView* Header1;

@@ -126,10 +126,20 @@ void Postes::Charge(const std::string& base)
     std::vector<std::string> lignes;
     if (FichierExiste(nom))
         lignes = ChargeListe(nom);
+    // One sort over keys made once per name; equal names keep the file's order, as inserting
+    // them one after another would.
+    std::vector<std::pair<std::string, std::string>> tries;
+    tries.reserve(lignes.size());
+    for (const auto& l : lignes) {
+        std::string n = RognePoste(std::string_view(l).substr(0, LongueurMax));
+        std::string cle = Cle(n);
+        tries.emplace_back(std::move(cle), std::move(n));
+    }
+    std::stable_sort(tries.begin(), tries.end());
     noms_.clear();
-    noms_.reserve(lignes.size());
-    for (const auto& l : lignes)
-        Insere(RognePoste(std::string_view(l).substr(0, LongueurMax)));
+    noms_.reserve(tries.size());
+    for (auto& t : tries)
+        noms_.push_back(std::move(t.second));
     modifie_ = false;
 }
 
@@ -143,9 +153,13 @@ std::size_t Postes::Insere(std::string nom)
 {
     // A renamed category may stand out of order, so no binary search: the new name goes
     // before the first name it sorts before.
+    const std::string cle = Cle(nom);
     std::size_t i = 0;
-    while (i < noms_.size() && !AvantPoste(nom, noms_[i]))
-        ++i;
+    for (; i < noms_.size(); ++i) {
+        const int parCle = cle.compare(Cle(noms_[i]));
+        if (parCle < 0 || (parCle == 0 && nom < noms_[i]))
+            break;
+    }
     noms_.insert(noms_.begin() + static_cast<std::ptrdiff_t>(i), std::move(nom));
     return i;
 }

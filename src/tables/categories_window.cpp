@@ -96,6 +96,8 @@ void TPostes::Cpt(std::vector<std::string>& liste) const
 
 void TPostes::EcritPostes(const std::vector<std::string>& noms)
 {
+    if (lectureSeule_)
+        return;
     table_.EcritPostes(noms);
     modele_->Recharge();
 }
@@ -108,8 +110,17 @@ std::optional<std::size_t> TPostes::Selection() const
     return static_cast<std::size_t>(choisies.front().row());
 }
 
+void TPostes::SetLectureSeule(bool lectureSeule)
+{
+    lectureSeule_ = lectureSeule;
+    for (QWidget* w : std::initializer_list<QWidget*>{Edit1, Button5, Button4, Button3})
+        w->setEnabled(!lectureSeule);
+}
+
 void TPostes::Button4Click()
 {
+    if (lectureSeule_)
+        return;
     const std::string saisie = Vers1252(Edit1->text());
     std::optional<std::size_t> place;
     if (const auto choisi = Selection()) {
@@ -129,6 +140,8 @@ void TPostes::Button4Click()
 
 void TPostes::Button3Click()
 {
+    if (lectureSeule_)
+        return;
     const auto choisi = Selection();
     if (!choisi)
         return;

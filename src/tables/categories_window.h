@@ -38,6 +38,8 @@ public:
     void Button4Click();
     void Button3Click();
     void Button1Click();
+    // For a run whose categories file could not be read: the list is shown, never changed.
+    void SetLectureSeule(bool lectureSeule);
 
 signals:
     // After each change made in this window, so that the holders of a copy refill it before
@@ -53,6 +55,7 @@ private:
 
     Messages& messages_;
     Postes table_;
+    bool lectureSeule_ = false;
     ModeleLignes* modele_;
 
     QLabel* Label1;

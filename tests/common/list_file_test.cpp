@@ -78,3 +78,40 @@ TEST_F(ListeFichier, FailuresThrowTheFileErrorsAndKeepTheOldFile)
     EXPECT_FALSE(FichierExiste(Chemin("absent.txt")));
     EXPECT_TRUE(FichierExiste(Chemin("d.txt")));
 }
+
+TEST_F(ListeFichier, SavesThroughSymbolicLinksIntoTheTargetsFolder)
+{
+    // Budget.bgt -> lien2 -> ailleurs/vrai.txt, the last link relative to its own folder.
+    fs::create_directories(dossier / "ailleurs");
+    dossier.Ecrit("ailleurs/vrai.txt", "ancien\r\n");
+    fs::create_symlink("ailleurs/vrai.txt", dossier / "lien2");
+    fs::create_symlink(dossier / "lien2", dossier / "Budget.bgt");
+    EXPECT_EQ(CibleSauvegarde(Chemin("Budget.bgt")), Chemin("ailleurs/vrai.txt"));
+
+    SauveListe(Chemin("Budget.bgt"), {"nouveau"});
+    EXPECT_TRUE(fs::is_symlink(dossier / "Budget.bgt"));
+    EXPECT_TRUE(fs::is_symlink(dossier / "lien2"));
+    EXPECT_EQ(dossier.Lit("ailleurs/vrai.txt"), "nouveau\r\n");
+    EXPECT_EQ(NombreDeFichiers(), 3); // no temporary file left beside the links
+    EXPECT_EQ(std::distance(fs::directory_iterator(dossier / "ailleurs"), fs::directory_iterator()), 1);
+
+    // A loop of links is a save error, not a hang.
+    fs::create_symlink(dossier / "boucle", dossier / "boucle");
+    EXPECT_THROW(SauveListe(Chemin("boucle"), {"x"}), ErreurFichier);
+}
+
+TEST_F(ListeFichier, ReadOnlyFileIsNotReplaced)
+{
+    dossier.Ecrit("l.txt", "garde\r\n");
+    fs::permissions(dossier / "l.txt", fs::perms::owner_read | fs::perms::group_read);
+    try {
+        SauveListe(Chemin("l.txt"), {"perdu"});
+        ADD_FAILURE();
+    } catch (const ErreurFichier& e) {
+        EXPECT_EQ(e.what(), "Ne peut cr\xE9"
+                            "er le fichier " +
+                                Chemin("l.txt"));
+    }
+    EXPECT_EQ(dossier.Lit("l.txt"), "garde\r\n");
+    EXPECT_EQ(fs::status(dossier / "l.txt").permissions() & fs::perms::owner_write, fs::perms::none);
+}

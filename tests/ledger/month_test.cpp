@@ -133,7 +133,12 @@ TEST_F(MoisBanque, UnshowableAndRepeatedLinesAreReadWithoutHarm)
     mois.Supprime(5); // below the entries: only marks the month changed
     EXPECT_EQ(mois.NbLignes(), 1);
     mois.EcritMois(store);
-    EXPECT_EQ(store.Lignes(), Ligne(Mars + "000", {"06/03/1998", "", "", "", "", ""}));
+    // The lines the grid cannot show go back as they were, after the rows.
+    auto attendu = Ligne(Mars + "000", {"06/03/1998", "", "", "", "", ""});
+    for (const auto& l : {Mars + "0011Poste", Mars + "1300hors grille", Mars + "0007colonne 7",
+                          Mars + "0x10illisible", Mars + "001"})
+        attendu.push_back(l);
+    EXPECT_EQ(store.Lignes(), attendu);
 }
 
 TEST_F(MoisBanque, PendingPostingsShowAfterTheRowsUntilWrittenBack)
@@ -208,4 +213,113 @@ TEST(Mois, RefusesAnAccountWhoseCodeNeedsFourDigits)
     EXPECT_EQ(mois.Code(), "25C");
     mois.SetNomCompte("");
     EXPECT_EQ(mois.Code(), "000");
+}
+
+namespace {
+
+std::vector<std::string> Contenu(const Ecritures& store)
+{
+    std::vector<std::string> r;
+    for (std::size_t i = 0; i < store.Taille(); ++i)
+        r.emplace_back(store.Ligne(i));
+    return r;
+}
+
+struct MoisAbime
+{
+    const char* nom;
+    std::vector<std::string> lignes;
+    int montrees; // rows shown at the first read
+};
+
+std::vector<std::string> Rangee(int r, const char* date, const char* description)
+{
+    return Ligne(Mars + NumeroRangee(r), {date, "P", description, "           1,00", "", ""});
+}
+
+std::vector<std::string> Joint(std::initializer_list<std::vector<std::string>> parts)
+{
+    std::vector<std::string> r;
+    for (const auto& p : parts)
+        r.insert(r.end(), p.begin(), p.end());
+    return r;
+}
+
+} // namespace
+
+// A damaged month is read, changed and written back, then read again: no stored line's text is
+// lost, and no hidden line is merged into a shown row.
+TEST_F(MoisBanque, DamagedMonthsLoseNoLineThroughAChange)
+{
+    const std::vector<std::string> groupeSansDate = {Mars + "9990", Mars + "9991P", Mars + "9992sans date",
+                                                     Mars + "9993 5", Mars + "9994"};
+    const std::vector<std::string> groupeComplet = {Mars + "999010/03/1998", Mars + "9991P",
+                                                    Mars + "9992virement", Mars + "9993            2,00",
+                                                    Mars + "9994"};
+    const MoisAbime cas[] = {
+        {"pending: only column 4",
+         Joint({Rangee(0, "01/03/1998", "a"), Rangee(1, "02/03/1998", "b"), {Mars + "999410"}}), 2},
+        {"pending: empty date", Joint({Rangee(0, "01/03/1998", "a"), groupeSansDate}), 1},
+        {"pending: column 5", Joint({Rangee(0, "01/03/1998", "a"), groupeComplet, {Mars + "9995cinq"}}), 2},
+        {"pending: no column 4",
+         Joint({Rangee(0, "01/03/1998", "a"),
+                {Mars + "999012/03/1998", Mars + "9991P", Mars + "9992incomplet", Mars + "99933"}}),
+         1},
+        {"pending: incomplete group then a complete one",
+         Joint({{Mars + "999012/03/1998", Mars + "9991P", Mars + "9992perdu"}, groupeComplet}), 1},
+        {"gap among the rows", Joint({Rangee(0, "01/03/1998", "a"), Rangee(2, "03/03/1998", "c")}), 2},
+        {"stored row without a date",
+         Joint({Rangee(0, "01/03/1998", "a"), Rangee(1, "", "sans date"), Rangee(2, "03/03/1998", "c")}), 2},
+        {"row beyond the grid and a bad column",
+         Joint({Rangee(0, "01/03/1998", "a"), {Mars + "1300loin", Mars + "0009neuf", Mars + "0x00x"}}), 1},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        auto store = Store(c.lignes);
+        mois.LitMois(store);
+        EXPECT_EQ(mois.NbLignes(), c.montrees);
+        for (int tour = 1; tour <= 2; ++tour) {
+            ASSERT_TRUE(mois.Valide({"28/03/1998", "P", "nouvelle", "1", ""}));
+            mois.EcritMois(store);
+            mois.LitMois(store);
+            EXPECT_EQ(mois.NbLignes(), c.montrees + tour);
+            EXPECT_EQ(mois.Cellule(ColDescription, mois.NbLignes() - 1), "nouvelle");
+        }
+        // Every text of the file is still in the store, on a line of the same column.
+        const auto apres = Contenu(store);
+        for (const auto& l : c.lignes) {
+            if (l.size() <= 13)
+                continue;
+            const bool trouvee = std::any_of(apres.begin(), apres.end(), [&](const std::string& a) {
+                return a.size() == l.size() && a[12] == l[12] && a.substr(13) == l.substr(13);
+            });
+            EXPECT_TRUE(trouvee) << l;
+        }
+        // Shown rows are whole rows of six lines, each row once.
+        for (int r = 0; r < mois.NbLignes(); ++r)
+            EXPECT_FALSE(mois.Cellule(ColDate, r).empty()) << r;
+    }
+}
+
+TEST_F(MoisBanque, TotalsCountAnUnreadableAmountAsZeroAndMarkIt)
+{
+    auto store = Store(
+        Joint({Rangee(0, "01/03/1998", "a"),
+               {Mars + "999005/03/1998", Mars + "9991P", Mars + "9992", Mars + "999340.5", Mars + "9994"},
+               Ligne("25C199802000", {"01/02/1998", "P", "", "", "          7,00", ""})}));
+    mois.LitMois(store);
+    std::string illisible;
+    const auto [depenses, recettes] = mois.Total(&illisible);
+    EXPECT_EQ(depenses, "           1,00 ?");
+    EXPECT_EQ(recettes, "           0,00");
+    EXPECT_EQ(illisible, "'40.5' n'est pas une valeur flottante correcte");
+
+    // Another month's totals are its own, unmarked.
+    mois.SetMois(1998, 2);
+    mois.LitMois(store);
+    std::string aucun;
+    const auto [depFevrier, recFevrier] = mois.Total(&aucun);
+    EXPECT_EQ(depFevrier, "           0,00");
+    EXPECT_EQ(recFevrier, "           7,00");
+    EXPECT_EQ(aucun, "");
 }

@@ -1,0 +1,164 @@
+#include "program.h"
+
+#include "ledger/budget_window.h"
+#include "tables/accounts_window.h"
+#include "tables/categories_window.h"
+#include "ui/mask_edit.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+template <class W> W* Enfant(QWidget& parent, const char* nom)
+{
+    return parent.findChild<W*>(QString::fromLatin1(nom));
+}
+
+// An entry typed in the ledger as a user would, filed under the first category.
+void TapeEcriture(TBudget& budget, const QString& description)
+{
+    auto* date = Enfant<MaskEdit>(budget, "MaskEdit1");
+    date->setFocus();
+    QTest::keyClicks(date, QStringLiteral("05031998"));
+    QTest::keyClick(date, Qt::Key_Tab);
+    QTest::keyClick(Enfant<QComboBox>(budget, "ComboBox1"), Qt::Key_Down);
+    QTest::keyClick(Enfant<QComboBox>(budget, "ComboBox1"), Qt::Key_Tab);
+    QTest::keyClicks(Enfant<QLineEdit>(budget, "Edit2"), description);
+    QTest::keyClick(Enfant<QLineEdit>(budget, "Edit2"), Qt::Key_Tab);
+    QTest::keyClicks(Enfant<QLineEdit>(budget, "Edit3"), QStringLiteral("5"));
+    QTest::keyClick(Enfant<QLineEdit>(budget, "Edit3"), Qt::Key_Return);
+}
+
+const QByteArray Entree = Lignes({"0001998030000"
+                                  "05/03/1998",
+                                  "0001998030001"
+                                  "Loyer",
+                                  "0001998030002"
+                                  "pain",
+                                  "0001998030003"
+                                  "           5,00",
+                                  "0001998030004", "0001998030005"});
+
+} // namespace
+
+class TestProgrammeFichiers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fichierIllisibleLesAutresChargesEtQuestionAuDepart();
+    void sauvegardeAuTraversDUnLien();
+    void fichierEnLectureSeuleSignale();
+    void montantIllisibleUnMessageEtDesTotauxMarques();
+};
+
+void TestProgrammeFichiers::fichierIllisibleLesAutresChargesEtQuestionAuDepart()
+{
+    Programme p;
+    // A folder where the accounts file should be cannot be read.
+    QVERIFY(QDir(p.dossier.path()).mkpath(QStringLiteral("Budget.cpt/x")));
+    p.Ecrit(QStringLiteral("Budget.pst"), Lignes({"loyer"}));
+    p.Demarre();
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
+    QCOMPARE(p.messages.Textes(), QStringList{QStringLiteral("Ne peut ouvrir le fichier Budget.cpt")});
+    QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Erreur_);
+    // The files after it were loaded; the accounts window cannot change its table.
+    QCOMPARE(Enfant<QComboBox>(p.appli->Budget(), "ComboBox1")->count(), 1);
+    QVERIFY(!Enfant<QPushButton>(p.appli->Comptes(), "Button1")->isEnabled());
+    QVERIFY(Enfant<QPushButton>(p.appli->Postes(), "Button4")->isEnabled());
+
+    TapeEcriture(p.appli->Budget(), QStringLiteral("pain"));
+    p.messages.recus.clear();
+    p.messages.reponses = {false};
+    p.Quitte();
+    const QString question = QStringLiteral("Le fichier Budget.cpt n'a pas pu être lu au démarrage : il ne "
+                                            "sera pas enregistré. Quitter quand même ?");
+    QCOMPARE(p.messages.Textes(), QStringList{question});
+    QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Confirmation);
+    QVERIFY(p.appli->Principale().isVisible());
+    QVERIFY(!QFileInfo::exists(p.dossier.filePath(QStringLiteral("Budget.bgt"))));
+
+    p.messages.reponses = {true};
+    p.Quitte();
+    QCOMPARE(p.messages.Textes(), QStringList(2, question));
+    QVERIFY(!p.appli->Principale().isVisible());
+    QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), " \r\n" + Entree); // a new store's line, then the entry
+    QCOMPARE(p.Lit(QStringLiteral("Budget.pst")), Lignes({"Loyer"}));
+    // The unreadable file is left as it was.
+    QVERIFY(QFileInfo(p.dossier.filePath(QStringLiteral("Budget.cpt"))).isDir());
+    QVERIFY(QFileInfo::exists(p.dossier.filePath(QStringLiteral("Budget.cpt/x"))));
+}
+
+void TestProgrammeFichiers::sauvegardeAuTraversDUnLien()
+{
+    Programme p;
+    QVERIFY(QDir(p.dossier.path()).mkpath(QStringLiteral("ailleurs")));
+    p.Ecrit(QStringLiteral("ailleurs/registre.bgt"), Lignes({"0001998020000"
+                                                             "01/02/1998"}));
+    QVERIFY(QFile::link(QStringLiteral("ailleurs/registre.bgt"),
+                        p.dossier.filePath(QStringLiteral("Budget.bgt"))));
+    p.Ecrit(QStringLiteral("Budget.pst"), Lignes({"loyer"}));
+    p.Demarre();
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
+    TapeEcriture(p.appli->Budget(), QStringLiteral("pain"));
+    p.Quitte();
+    QVERIFY(!p.appli->Principale().isVisible());
+    QVERIFY(QFileInfo(p.dossier.filePath(QStringLiteral("Budget.bgt"))).isSymLink());
+    QCOMPARE(p.Lit(QStringLiteral("ailleurs/registre.bgt")), Lignes({"0001998020000"
+                                                                     "01/02/1998"}) +
+                                                                 Entree);
+    QCOMPARE(QDir(p.dossier.filePath(QStringLiteral("ailleurs"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("registre.bgt")});
+}
+
+void TestProgrammeFichiers::fichierEnLectureSeuleSignale()
+{
+    Programme p;
+    const QByteArray avant = Lignes({"0001998020000"
+                                     "01/02/1998"});
+    p.Ecrit(QStringLiteral("Budget.bgt"), avant);
+    p.Ecrit(QStringLiteral("Budget.pst"), Lignes({"loyer"}));
+    QFile fichier(p.dossier.filePath(QStringLiteral("Budget.bgt")));
+    QVERIFY(fichier.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    QVERIFY(!(fichier.permissions() & QFileDevice::WriteOwner));
+    p.Demarre();
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
+    TapeEcriture(p.appli->Budget(), QStringLiteral("pain"));
+    p.Quitte();
+    QCOMPARE(p.messages.Textes(), QStringList{QStringLiteral("Ne peut créer le fichier Budget.bgt")});
+    QVERIFY(p.appli->Principale().isVisible());
+    QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), avant);
+}
+
+void TestProgrammeFichiers::montantIllisibleUnMessageEtDesTotauxMarques()
+{
+    Programme p;
+    p.Ecrit(QStringLiteral("Budget.bgt"), Lignes({"0001998029990"
+                                                  "01/02/1998",
+                                                  "0001998029991", "0001998029992",
+                                                  "0001998029993"
+                                                  "7",
+                                                  "0001998029994",
+                                                  "0001998039990"
+                                                  "01/03/1998",
+                                                  "0001998039991", "0001998039992",
+                                                  "0001998039993"
+                                                  "40.5",
+                                                  "0001998039994"}));
+    p.Demarre();
+    QCOMPARE(p.messages.Textes(),
+             QStringList{QStringLiteral("'40.5' n'est pas une valeur flottante correcte")});
+    auto& budget = p.appli->Budget();
+    QCOMPARE(Enfant<QLineEdit>(budget, "Edit4")->text(), QStringLiteral("           0,00 ?"));
+    budget.MoisPrecedent();
+    QCOMPARE(Enfant<QLineEdit>(budget, "Edit4")->text(), QStringLiteral("           7,00"));
+    budget.MoisSuivant();
+    QCOMPARE(Enfant<QLineEdit>(budget, "Edit4")->text(), QStringLiteral("           0,00 ?"));
+    QCOMPARE(p.messages.recus.size(), 2);
+}
+
+QTEST_MAIN(TestProgrammeFichiers)
+#include "files_program_test.moc"
