@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
     for (const auto& l : comptes.Lignes()) {
         std::string nom, solde;
         DecoupeCompte(l, nom, solde);
-        fuzz::Verifie(nom.size() <= l.size() && solde.size() <= l.size(), "an account line splits within itself");
+        fuzz::Verifie(nom.size() <= l.size() && solde.size() <= l.size(),
+                      "an account line splits within itself");
     }
     try {
         comptes.SoldeTot();

@@ -12,12 +12,14 @@
 namespace {
 
 const char* const NomsComptes[] = {"Banque", "Livret", "Caisse"};
-const char* const Dates[] = {"05/03/1998", "31/03/1998", "  /  /    ", "32/03/1998", "01/04/1998", "29/02/2000"};
+const char* const Dates[] = {"05/03/1998", "31/03/1998", "  /  /    ",
+                             "32/03/1998", "01/04/1998", "29/02/2000"};
 
 std::string Montant(FuzzedDataProvider& p)
 {
     static const char* const Montants[] = {"", "12", "12,5", "12.50", "-3", "1e3", "abc", "  4,10 ", "40.5"};
-    return p.ConsumeBool() ? Montants[p.ConsumeIntegralInRange<std::size_t>(0, 8)] : p.ConsumeRandomLengthString(12);
+    return p.ConsumeBool() ? Montants[p.ConsumeIntegralInRange<std::size_t>(0, 8)]
+                           : p.ConsumeRandomLengthString(12);
 }
 
 } // namespace
@@ -34,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
             case 0: {
                 Saisie s{p.ConsumeBool() ? Dates[p.ConsumeIntegralInRange<std::size_t>(0, 5)]
                                          : p.ConsumeRandomLengthString(10),
-                         p.ConsumeRandomLengthString(8), p.ConsumeRandomLengthString(8), Montant(p), Montant(p)};
+                         p.ConsumeRandomLengthString(8), p.ConsumeRandomLengthString(8), Montant(p),
+                         Montant(p)};
                 // The entry line lets only a calendar date through.
                 if (DateValide(s.date))
                     m.Valide(s);
@@ -48,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
                 break;
             case 3:
                 m.SetPointage(p.ConsumeBool());
-                m.Marque(p.ConsumeIntegralInRange(0, NbColonnes - 1), p.ConsumeIntegralInRange(0, NbRangees - 1));
+                m.Marque(p.ConsumeIntegralInRange(0, NbColonnes - 1),
+                         p.ConsumeIntegralInRange(0, NbRangees - 1));
                 break;
             case 4:
                 m.Tri();

@@ -41,8 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
         vue.LitMois(e);
         fuzz::Verifie(!vue.EcritMois(e) && fuzz::Contenu(e) == avant, "an unchanged month was written back");
         try {
-            vue.Valide({"01/" + std::string(m < 10 ? "0" : "") + std::to_string(m) + "/" + std::to_string(annee),
-                        "Poste", "fuzz", "1", ""});
+            vue.Valide(
+                {"01/" + std::string(m < 10 ? "0" : "") + std::to_string(m) + "/" + std::to_string(annee),
+                 "Poste", "fuzz", "1", ""});
         } catch (const std::exception&) {
             continue; // a full month or a year the date field cannot hold
         }
@@ -53,10 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
         Mois relue(annee, m);
         relue.SetNomCompte(nom);
         relue.LitMois(e);
-        fuzz::Verifie(relue.NbLignes() == vue.NbLignes(), "a written month reads back with another row count");
+        fuzz::Verifie(relue.NbLignes() == vue.NbLignes(),
+                      "a written month reads back with another row count");
         for (int r = 0; r < vue.NbLignes(); ++r)
             for (int col = 0; col < NbColonnes; ++col)
-                fuzz::Verifie(relue.Cellule(col, r) == vue.Cellule(col, r), "a written month reads back changed");
+                fuzz::Verifie(relue.Cellule(col, r) == vue.Cellule(col, r),
+                              "a written month reads back changed");
     }
     Soldes(comptes, e);
 

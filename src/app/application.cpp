@@ -10,7 +10,10 @@
 #include "ui/guard.h"
 #include "ui/text.h"
 
+#include "common/text.h"
+
 #include <QApplication>
+#include <QLockFile>
 
 Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), horloge_(horloge)
 {
@@ -34,13 +37,31 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
 
 Appli::~Appli() = default;
 
-void Appli::Demarre()
+bool Appli::Demarre()
 {
+    // One program per data folder: a second one would overwrite the first one's save.
+    verrou_ = std::make_unique<QLockFile>(QString::fromLocal8Bit(NomFichier(donnees_.FichierBase(), ".lck")));
+    verrou_->setStaleLockTime(0); // a running program's lock never goes stale by age
+    if (!verrou_->tryLock()) {
+        verrou_.reset();
+        messages_.Erreur(QStringLiteral(
+            "Les données de ce dossier sont déjà ouvertes par un autre exemplaire du programme."));
+        return false;
+    }
     principale_->showMaximized();
+    return true;
+}
+
+void Appli::Libere()
+{
+    verrou_.reset();
 }
 
 void Appli::Charge()
 {
+    const std::string recuperation = MessageRecuperation(donnees_.Recupere());
+    if (!recuperation.empty())
+        messages_.Informe(VersQ(recuperation));
     for (const auto& echec : donnees_.ChargeTout())
         messages_.Erreur(VersQ(echec.message));
     // A table whose file did not load is shown but not changed: it is not saved either.

@@ -7,6 +7,7 @@
 class Horloge;
 class Messages;
 class QDialog;
+class QLockFile;
 class TAboutBox;
 class TBudget;
 class TComptes;
@@ -23,7 +24,11 @@ public:
     ~Appli();
 
     // Shows the frame maximised; its first showing loads the data.
-    void Demarre();
+    // False, with the message shown and no data file touched, when another copy of the
+    // program holds the data folder.
+    bool Demarre();
+    // Gives the data folder up, when the frame closes.
+    void Libere();
     // The load sequence, then the first account and the ledger's month.
     void Charge();
     // The save sequence; false, with the error shown, when a file could not be written.
@@ -45,6 +50,7 @@ private:
     Messages& messages_;
     const Horloge& horloge_;
     FichiersDonnees donnees_;
+    std::unique_ptr<QLockFile> verrou_;
     std::unique_ptr<TMainForm> principale_;
     // Owned by the frame, as Qt children.
     TAboutBox* aPropos_ = nullptr;

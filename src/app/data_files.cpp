@@ -1,6 +1,7 @@
 #include "app/data_files.h"
 
 #include "common/errors.h"
+#include "common/text.h"
 
 #include <algorithm>
 #include <exception>
@@ -37,9 +38,20 @@ std::vector<std::string> FichiersDonnees::NonCharges() const
 
 void FichiersDonnees::SauveTout()
 {
-    for (auto* p : proprietaires_)
-        if (Charge(*p))
-            p->Sauve(base_);
+    // Every file goes to its temporary first; the renames happen together once all are whole.
+    LotSauvegarde lot(NomFichier(base_, ".jnl"));
+    {
+        LotSauvegarde::Portee portee(lot);
+        for (auto* p : proprietaires_)
+            if (Charge(*p))
+                p->Sauve(base_);
+    }
+    lot.Valide();
+}
+
+Recuperation FichiersDonnees::Recupere()
+{
+    return RecupereSauvegarde(NomFichier(base_, ".jnl"), base_);
 }
 
 bool FichiersDonnees::Modifie() const

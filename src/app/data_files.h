@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/data_owner.h"
+#include "common/save_batch.h"
 
 #include <string>
 #include <utility>
@@ -28,7 +29,10 @@ public:
     bool Charge(const Proprietaire& p) const;
     // The files that did not load, for the question at quitting.
     std::vector<std::string> NonCharges() const;
+    // All or nothing across the files: see LotSauvegarde.
     void SauveTout();
+    // Completes or undoes a save that was interrupted; before the load.
+    Recuperation Recupere();
     bool Modifie() const;
     const std::string& FichierBase() const { return base_; }
 

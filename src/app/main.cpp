@@ -77,6 +77,7 @@ int main(int argc, char* argv[])
     MessagesQt messages;
     HorlogeSysteme horloge;
     Appli appli(messages, horloge);
-    appli.Demarre();
+    if (!appli.Demarre())
+        return EXIT_FAILURE;
     return QApplication::exec();
 }

@@ -352,5 +352,6 @@ void TMainForm::closeEvent(QCloseEvent* e)
             return;
         }
     }
+    appli_.Libere(); // the program ends: another copy may open the folder
     e->accept();
 }

@@ -1,6 +1,8 @@
 #include "common/list_file.h"
 
 #include "common/errors.h"
+#include "common/file_io.h"
+#include "common/save_batch.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -14,8 +16,17 @@ bool FichierExiste(const std::string& nom)
     return ::stat(nom.c_str(), &st) == 0;
 }
 
+void VerifieFichierOrdinaire(const std::string& nom)
+{
+    // Opening a FIFO would block the start-up, and a device is no data file.
+    struct stat st;
+    if (::stat(nom.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        throw ErreurFichier::Ouverture(nom);
+}
+
 std::vector<std::string> ChargeListe(const std::string& nom)
 {
+    VerifieFichierOrdinaire(nom);
     std::FILE* f = std::fopen(nom.c_str(), "rb");
     if (!f)
         throw ErreurFichier::Ouverture(nom);
@@ -56,7 +67,7 @@ bool EcritTout(int fd, const std::string& texte)
 {
     std::size_t fait = 0;
     while (fait < texte.size()) {
-        const ssize_t n = ::write(fd, texte.data() + fait, texte.size() - fait);
+        const ssize_t n = es::Ecrit(fd, texte.data() + fait, texte.size() - fait);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -135,17 +146,19 @@ void SauveListe(const std::string& nomDonne, const std::vector<std::string>& lig
     if (fd < 0)
         throw ErreurFichier::Creation(nomDonne);
     bool ok = ::fchmod(fd, ModeDuFichier(nom)) == 0;
-    ok = ok && EcritTout(fd, texte) && ::fsync(fd) == 0;
+    ok = ok && EcritTout(fd, texte) && es::Synchronise(fd) == 0;
     ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporaire.c_str(), nom.c_str()) == 0;
+    if (ok && LotSauvegarde::Actif()) {
+        // The batch renames it with the other files of the save, all or none.
+        LotSauvegarde::Actif()->Ajoute(temporaire, nom, nomDonne, texte.size());
+        return;
+    }
+    ok = ok && es::Renomme(temporaire.c_str(), nom.c_str()) == 0;
     if (!ok) {
         ::unlink(temporaire.c_str());
         throw ErreurFichier::Creation(nomDonne);
     }
     // The rename itself reaches the disk only with the folder's own entry.
-    const int dossier = ::open(Dossier(nom).c_str(), O_RDONLY | O_DIRECTORY);
-    if (dossier >= 0) {
-        ::fsync(dossier);
-        ::close(dossier);
-    }
+    if (!es::SynchroniseDossier(Dossier(nom).c_str()))
+        throw ErreurFichier::Creation(nomDonne);
 }

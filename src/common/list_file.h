@@ -6,6 +6,9 @@
 // Text files read and written whole, one item per line.
 
 bool FichierExiste(const std::string& nom);
+// Throws ErreurFichier::Ouverture when the name exists but is not a regular file (a FIFO, a
+// folder, a device), before anything opens it.
+void VerifieFichierOrdinaire(const std::string& nom);
 
 // Accepts CR LF, LF or a lone CR as a line end, and a last line without one.
 // Throws ErreurFichier::Ouverture when the file cannot be read.

@@ -1,0 +1,67 @@
+#include "common/file_io.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace es {
+namespace {
+
+long panne = 0;
+long appels = 0;
+
+bool Echoue()
+{
+    ++appels;
+    if (panne != 0 && appels == panne) {
+        errno = EIO;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+ssize_t Ecrit(int fd, const void* octets, std::size_t taille)
+{
+    return Echoue() ? -1 : ::write(fd, octets, taille);
+}
+
+ssize_t EcritVecteurs(int fd, const iovec* morceaux, int nombre)
+{
+    return Echoue() ? -1 : ::writev(fd, morceaux, nombre);
+}
+
+int Synchronise(int fd)
+{
+    return Echoue() ? -1 : ::fsync(fd);
+}
+
+int Renomme(const char* ancien, const char* nouveau)
+{
+    return Echoue() ? -1 : ::rename(ancien, nouveau);
+}
+
+bool SynchroniseDossier(const char* dossier)
+{
+    const int fd = ::open(dossier, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = Synchronise(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+void PanneAu(long n)
+{
+    panne = n;
+    appels = 0;
+}
+
+long Appels()
+{
+    return appels;
+}
+
+} // namespace es

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <sys/types.h>
+#include <sys/uio.h>
+
+// Every write, flush and rename of the data files goes through these calls, so that a test can
+// make the n-th of them fail as a full disk or a failing device would (errno EIO).
+namespace es {
+
+ssize_t Ecrit(int fd, const void* octets, std::size_t taille);
+ssize_t EcritVecteurs(int fd, const iovec* morceaux, int nombre);
+int Synchronise(int fd);
+int Renomme(const char* ancien, const char* nouveau);
+// Flushes the folder's entries, so that a rename reaches the disk. False when it failed.
+bool SynchroniseDossier(const char* dossier);
+
+// The test seam: the n-th call from now (1 for the next one) fails; 0 makes none fail.
+void PanneAu(long n);
+// The calls made since the last PanneAu.
+long Appels();
+
+} // namespace es
