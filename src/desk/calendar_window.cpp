@@ -29,6 +29,12 @@ TCalendrier::TCalendrier(const Horloge& horloge, QWidget* parent)
     connect(ui_->Button1, &QPushButton::clicked, this, &TCalendrier::Button1Click);
     connect(ui_->Calendar1, &QTableWidget::currentCellChanged, this,
             [this](int ligne, int colonne) { CaseChoisie(ligne, colonne); });
+    // The calendar's day stays shown selected, even after a Ctrl+click on it.
+    connect(ui_->Calendar1, &QTableWidget::itemSelectionChanged, this, [this] {
+        auto* jour = ui_->Calendar1->currentItem();
+        if (!remplit_ && jour && !jour->isSelected())
+            jour->setSelected(true);
+    });
 
     RemplitGrille();
     EcritTitre();

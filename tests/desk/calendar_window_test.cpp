@@ -117,6 +117,9 @@ private slots:
         QTest::mouseClick(grille->viewport(), Qt::LeftButton, {}, vide.center());
         QCOMPARE(calendrier->DateCourante().jour, 20);
         QCOMPARE(JourChoisi(), QStringLiteral("20"));
+        // A Ctrl+click on the day does not leave the grid without one.
+        QTest::mouseClick(grille->viewport(), Qt::LeftButton, Qt::ControlModifier, jour20.center());
+        QCOMPARE(JourChoisi(), QStringLiteral("20"));
         // Nor can the arrows reach one.
         grille->setFocus();
         for (int i = 0; i < 3; ++i)
