@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-// The month calendar: one date, the grid of its month and the steps from month to month.
+// The month calendar's rules: the grid of a month and the steps from month to month.
 
 // 0 for Sunday ... 6 for Saturday (Gregorian calendar).
 int JourDeLaSemaine(const Date& date);

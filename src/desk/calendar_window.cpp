@@ -20,8 +20,8 @@ TCalendrier::TCalendrier(const Horloge& horloge, QWidget* parent)
     ui_->Calendar1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     ui_->Calendar1->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 
-    for (QWidget* w : {static_cast<QWidget*>(ui_->Calendar1), static_cast<QWidget*>(ui_->BitBtn1),
-                       static_cast<QWidget*>(ui_->BitBtn2), static_cast<QWidget*>(ui_->Button1)})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui_->Calendar1, ui_->BitBtn1, ui_->BitBtn2, ui_->Button1})
         w->installEventFilter(this);
 
     connect(ui_->BitBtn1, &QPushButton::clicked, this, &TCalendrier::BitBtn1Click);
