@@ -3,6 +3,8 @@
 #include "app/about_dialog.h"
 #include "app/main_window.h"
 #include "app/splash_window.h"
+#include "desk/calendar_window.h"
+#include "desk/notepad_window.h"
 #include "ledger/budget_window.h"
 #include "tables/account_dialog.h"
 #include "tables/accounts_window.h"
@@ -21,15 +23,20 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
     principale_ = std::make_unique<TMainForm>(*this);
     QWidget* cadre = principale_.get();
     aPropos_ = new TAboutBox(cadre);
+    calendrier_ = new TCalendrier(horloge_, cadre);
+    principale_->Branche("Calendrier1", [this] { Ouvre(*calendrier_); });
     form3_ = new TForm3(messages_, cadre);
     comptes_ = new TComptes(messages_, *form3_, cadre);
     postes_ = new TPostes(messages_, cadre);
     budget_ = new TBudget(messages_, horloge_, *postes_);
     principale_->AccueilleBudget(*budget_);
+    bnotes_ = new TBnotes(messages_, cadre);
+    principale_->Branche("BlocNotes1", [this] { Ouvre(*bnotes_); });
 
     donnees_.Ajoute(comptes_->Table());
     donnees_.Ajoute(postes_->Table());
     donnees_.Ajoute(budget_->Core());
+    donnees_.Ajoute(bnotes_->Bloc()); // last of the load and save sequences
 }
 
 Appli::~Appli() = default;

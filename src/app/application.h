@@ -8,7 +8,9 @@ class Horloge;
 class Messages;
 class QDialog;
 class TAboutBox;
+class TBnotes;
 class TBudget;
+class TCalendrier;
 class TComptes;
 class TForm3;
 class TMainForm;
@@ -40,6 +42,8 @@ public:
     TForm3& Form3() { return *form3_; }
     TPostes& Postes() { return *postes_; }
     TBudget& Budget() { return *budget_; }
+    TCalendrier& Calendrier() { return *calendrier_; }
+    TBnotes& Bnotes() { return *bnotes_; }
 
 private:
     Messages& messages_;
@@ -52,4 +56,6 @@ private:
     TForm3* form3_ = nullptr;
     TPostes* postes_ = nullptr;
     TBudget* budget_ = nullptr;
+    TCalendrier* calendrier_ = nullptr;
+    TBnotes* bnotes_ = nullptr;
 };

@@ -58,12 +58,12 @@ void TestCadre::menus_data()
     QTest::addRow("Outils") << QStringLiteral("&Outils")
                             << QStringList{QStringLiteral("&Emprunts"), QStringLiteral("&Placements"),
                                            QString(), QStringLiteral("&Bloc-notes")}
-                            << QStringLiteral("ii-i");
+                            << QStringLiteral("ii-a");
     QTest::addRow("Utilitaires") << QStringLiteral("&Utilitaires")
                                  << QStringList{QStringLiteral("&Calendrier"),
                                                 QStringLiteral("C&alculatrice"), QStringLiteral("&Horloge"),
                                                 QStringLiteral("&Euro conversion")}
-                                 << QStringLiteral("iiii");
+                                 << QStringLiteral("aiii");
     QTest::addRow("Aide") << QStringLiteral("&Aide") << QStringList{QStringLiteral("&A propos...")}
                           << QStringLiteral("a");
 }
