@@ -3,6 +3,8 @@
 #include "app/about_dialog.h"
 #include "app/main_window.h"
 #include "app/splash_window.h"
+#include "calc/loan_window.h"
+#include "calc/savings_window.h"
 #include "ledger/budget_window.h"
 #include "tables/account_dialog.h"
 #include "tables/accounts_window.h"
@@ -25,10 +27,15 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
     postes_ = new TPostes(messages_, cadre);
     budget_ = new TBudget(messages_, horloge_, *postes_);
     principale_->AccueilleBudget(*budget_);
+    emprunt_ = new TEmprunt(messages_, horloge_, cadre);
+    placement_ = new TPlacement(messages_, horloge_, cadre);
 
     donnees_.Ajoute(comptes_->Table());
     donnees_.Ajoute(postes_->Table());
     donnees_.Ajoute(budget_->Core());
+
+    principale_->Branche("Emprunts1", [this] { Ouvre(*emprunt_); });
+    principale_->Branche("Placements1", [this] { Ouvre(*placement_); });
 }
 
 Appli::~Appli() = default;

@@ -10,8 +10,10 @@ class QDialog;
 class TAboutBox;
 class TBudget;
 class TComptes;
+class TEmprunt;
 class TForm3;
 class TMainForm;
+class TPlacement;
 class TPostes;
 
 // Every window, created once in order and alive for the whole run; windows reach each other
@@ -40,6 +42,8 @@ public:
     TForm3& Form3() { return *form3_; }
     TPostes& Postes() { return *postes_; }
     TBudget& Budget() { return *budget_; }
+    TEmprunt& Emprunt() { return *emprunt_; }
+    TPlacement& Placement() { return *placement_; }
 
 private:
     Messages& messages_;
@@ -52,4 +56,6 @@ private:
     TForm3* form3_ = nullptr;
     TPostes* postes_ = nullptr;
     TBudget* budget_ = nullptr;
+    TEmprunt* emprunt_ = nullptr;
+    TPlacement* placement_ = nullptr;
 };
