@@ -12,7 +12,6 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <algorithm>
-#include <climits>
 
 namespace {
 // Rows 1 to 295 below the header, whatever the table holds.
@@ -91,9 +90,6 @@ void FenetreCalcul::Installe(const Controles& controles, const QStringList& ente
     police.setBold(true);
     c_.grille->setFont(police);
 
-    // Any duration may be typed; the calculation says what it makes of it.
-    c_.spinEdit1->setRange(INT_MIN, INT_MAX);
-    c_.spinEdit1->setValue(24);
     for (QLineEdit* champ : {c_.edit1, c_.edit2, c_.edit3})
         champ->installEventFilter(this);
     // Neither button may be pressed by Enter: Enter computes, once.

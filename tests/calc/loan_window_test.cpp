@@ -45,6 +45,20 @@ private slots:
         QCOMPARE(e.Lignes(), 295);
     }
 
+    // Enter in the duration field neither computes nor presses a button.
+    void entreeDansLaDuree()
+    {
+        Emprunt e(Mars1998);
+        e.Tape("Edit1", QStringLiteral("10000"));
+        e.Tape("Edit2", QStringLiteral("12"));
+        QTest::keyClick(e.Duree(), Qt::Key_Return);
+        QTest::keyClick(e.Duree(), Qt::Key_Enter);
+        QVERIFY(e.fenetre->isVisible());
+        QCOMPARE(e.fenetre->result(), 0);
+        QCOMPARE(e.Edit("Edit3")->text(), QString());
+        QCOMPARE(e.Cellule(1, 0), QString());
+    }
+
     // The rounded payment left in Mensualités is what the next "Calculer" uses.
     void secondCalculAvecLaMensualiteArrondie()
     {
