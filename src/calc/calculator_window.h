@@ -71,9 +71,8 @@ protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
     void showEvent(QShowEvent* evenement) override;
 
-    Messages& messages_;
-
 private:
+    Messages& messages_;
     const Horloge& horloge_;
     Controles c_{};
     ModeleCalcul* modele_ = nullptr;
