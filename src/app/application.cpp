@@ -5,6 +5,8 @@
 #include "app/splash_window.h"
 #include "desk/calendar_window.h"
 #include "desk/notepad_window.h"
+#include "calc/loan_window.h"
+#include "calc/savings_window.h"
 #include "ledger/budget_window.h"
 #include "tables/account_dialog.h"
 #include "tables/accounts_window.h"
@@ -30,6 +32,8 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
     postes_ = new TPostes(messages_, cadre);
     budget_ = new TBudget(messages_, horloge_, *postes_);
     principale_->AccueilleBudget(*budget_);
+    emprunt_ = new TEmprunt(messages_, horloge_, cadre);
+    placement_ = new TPlacement(messages_, horloge_, cadre);
     bnotes_ = new TBnotes(messages_, cadre);
     principale_->Branche("BlocNotes1", [this] { Ouvre(*bnotes_); });
 
@@ -37,6 +41,9 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
     donnees_.Ajoute(postes_->Table());
     donnees_.Ajoute(budget_->Core());
     donnees_.Ajoute(bnotes_->Bloc()); // last of the load and save sequences
+
+    principale_->Branche("Emprunts1", [this] { Ouvre(*emprunt_); });
+    principale_->Branche("Placements1", [this] { Ouvre(*placement_); });
 }
 
 Appli::~Appli() = default;

@@ -12,8 +12,10 @@ class TBnotes;
 class TBudget;
 class TCalendrier;
 class TComptes;
+class TEmprunt;
 class TForm3;
 class TMainForm;
+class TPlacement;
 class TPostes;
 
 // Every window, created once in order and alive for the whole run; windows reach each other
@@ -44,6 +46,8 @@ public:
     TBudget& Budget() { return *budget_; }
     TCalendrier& Calendrier() { return *calendrier_; }
     TBnotes& Bnotes() { return *bnotes_; }
+    TEmprunt& Emprunt() { return *emprunt_; }
+    TPlacement& Placement() { return *placement_; }
 
 private:
     Messages& messages_;
@@ -58,4 +62,6 @@ private:
     TBudget* budget_ = nullptr;
     TCalendrier* calendrier_ = nullptr;
     TBnotes* bnotes_ = nullptr;
+    TEmprunt* emprunt_ = nullptr;
+    TPlacement* placement_ = nullptr;
 };

@@ -58,7 +58,7 @@ void TestCadre::menus_data()
     QTest::addRow("Outils") << QStringLiteral("&Outils")
                             << QStringList{QStringLiteral("&Emprunts"), QStringLiteral("&Placements"),
                                            QString(), QStringLiteral("&Bloc-notes")}
-                            << QStringLiteral("ii-a");
+                            << QStringLiteral("aa-a");
     QTest::addRow("Utilitaires") << QStringLiteral("&Utilitaires")
                                  << QStringList{QStringLiteral("&Calendrier"),
                                                 QStringLiteral("C&alculatrice"), QStringLiteral("&Horloge"),

@@ -142,10 +142,13 @@ void TestProgrammeNotes::fichierIlisibleNotesEnLectureSeule()
         QTest::keyClicks(memo, QStringLiteral("perdu"));
         QCOMPARE(memo->toPlainText(), QString());
     });
-    // The files read before it were loaded and are saved as usual.
+    // The files read before it were loaded and are saved as usual, once the user agreed to
+    // quit with a file left unread.
     p.messages.recus.clear();
     p.Quitte();
-    QVERIFY(p.messages.recus.isEmpty());
+    QCOMPARE(p.messages.recus.size(), 1);
+    QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Confirmation);
+    QVERIFY(p.messages.recus[0].texte.contains(QStringLiteral("Budget.bnt")));
     QVERIFY(QFileInfo(p.dossier.filePath(QStringLiteral("Budget.bnt"))).isDir());
     QVERIFY(p.Fichiers().contains(QStringLiteral("Budget.bgt")));
 }
