@@ -3,6 +3,7 @@
 #include "app/about_dialog.h"
 #include "app/main_window.h"
 #include "app/splash_window.h"
+#include "forecast/forecast_table_window.h"
 #include "ledger/budget_window.h"
 #include "tables/account_dialog.h"
 #include "tables/accounts_window.h"
@@ -25,10 +26,14 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
     postes_ = new TPostes(messages_, cadre);
     budget_ = new TBudget(messages_, horloge_, *postes_);
     principale_->AccueilleBudget(*budget_);
+    tableauP_ = new TTableauP(horloge_, *postes_, cadre);
 
     donnees_.Ajoute(comptes_->Table());
     donnees_.Ajoute(postes_->Table());
     donnees_.Ajoute(budget_->Core());
+    donnees_.Ajoute(tableauP_->Table());
+
+    principale_->Branche("Tableau1", [this] { Ouvre(*tableauP_); });
 }
 
 Appli::~Appli() = default;

@@ -13,6 +13,7 @@ class TComptes;
 class TForm3;
 class TMainForm;
 class TPostes;
+class TTableauP;
 
 // Every window, created once in order and alive for the whole run; windows reach each other
 // through it.
@@ -40,6 +41,7 @@ public:
     TForm3& Form3() { return *form3_; }
     TPostes& Postes() { return *postes_; }
     TBudget& Budget() { return *budget_; }
+    TTableauP& TableauP() { return *tableauP_; }
 
 private:
     Messages& messages_;
@@ -52,4 +54,5 @@ private:
     TForm3* form3_ = nullptr;
     TPostes* postes_ = nullptr;
     TBudget* budget_ = nullptr;
+    TTableauP* tableauP_ = nullptr;
 };
