@@ -3,6 +3,7 @@
 #include "app/about_dialog.h"
 #include "app/main_window.h"
 #include "app/splash_window.h"
+#include "forecast/forecast_report_window.h"
 #include "forecast/forecast_table_window.h"
 #include "ledger/budget_window.h"
 #include "tables/account_dialog.h"
@@ -27,6 +28,7 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
     budget_ = new TBudget(messages_, horloge_, *postes_);
     principale_->AccueilleBudget(*budget_);
     tableauP_ = new TTableauP(horloge_, *postes_, cadre);
+    etatP_ = new TEtatP(messages_, horloge_, budget_->Core().Store(), *postes_, *tableauP_, cadre);
 
     donnees_.Ajoute(comptes_->Table());
     donnees_.Ajoute(postes_->Table());
@@ -34,6 +36,7 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
     donnees_.Ajoute(tableauP_->Table());
 
     principale_->Branche("Tableau1", [this] { Ouvre(*tableauP_); });
+    principale_->Branche("Etat1", [this] { Ouvre(*etatP_); });
 }
 
 Appli::~Appli() = default;

@@ -10,6 +10,7 @@ class QDialog;
 class TAboutBox;
 class TBudget;
 class TComptes;
+class TEtatP;
 class TForm3;
 class TMainForm;
 class TPostes;
@@ -42,6 +43,7 @@ public:
     TPostes& Postes() { return *postes_; }
     TBudget& Budget() { return *budget_; }
     TTableauP& TableauP() { return *tableauP_; }
+    TEtatP& EtatP() { return *etatP_; }
 
 private:
     Messages& messages_;
@@ -55,4 +57,5 @@ private:
     TPostes* postes_ = nullptr;
     TBudget* budget_ = nullptr;
     TTableauP* tableauP_ = nullptr;
+    TEtatP* etatP_ = nullptr;
 };
