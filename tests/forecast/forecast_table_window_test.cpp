@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -137,11 +138,11 @@ void TestTableauP::frappeSuppressionEtCollageAtteignentLaListe()
     case 2:
         QApplication::clipboard()->setText(QStringLiteral("777"));
         champ->selectAll();
-        QTest::keyClick(champ, Qt::Key_V, Qt::ControlModifier);
+        champ->paste(); // as the context menu does, with no key at all
         break;
     case 3:
         champ->selectAll();
-        QTest::keyClick(champ, Qt::Key_X, Qt::ControlModifier);
+        champ->cut();
         break;
     case 4:
         // Turned away, but it still counts as typed: the list is to be saved.
@@ -157,6 +158,15 @@ void TestTableauP::frappeSuppressionEtCollageAtteignentLaListe()
         attendu.push_back("199802AUTO" + NBSP + fevrier.toStdString());
     attendu.push_back("199803AUTO" + NBSP + "30");
     QCOMPARE(f.Liste(), attendu);
+    // And so into the file at the save.
+    QTemporaryDir dossier;
+    f.tableau.Table().Sauve(dossier.filePath(QStringLiteral("Budget.bgt")).toStdString());
+    QFile fichier(dossier.filePath(QStringLiteral("Budget.prv")));
+    QVERIFY(fichier.open(QIODevice::ReadOnly));
+    std::string octets;
+    for (const auto& l : attendu)
+        octets += l + "\r\n";
+    QCOMPARE(fichier.readAll(), QByteArray::fromStdString(octets));
 }
 
 void TestTableauP::lesChampsNeTiennentQueNeufChiffres()
