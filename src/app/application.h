@@ -13,10 +13,12 @@ class TBudget;
 class TCalendrier;
 class TComptes;
 class TEmprunt;
+class TEtatP;
 class TForm3;
 class TMainForm;
 class TPlacement;
 class TPostes;
+class TTableauP;
 
 // Every window, created once in order and alive for the whole run; windows reach each other
 // through it.
@@ -48,6 +50,8 @@ public:
     TBnotes& Bnotes() { return *bnotes_; }
     TEmprunt& Emprunt() { return *emprunt_; }
     TPlacement& Placement() { return *placement_; }
+    TTableauP& TableauP() { return *tableauP_; }
+    TEtatP& EtatP() { return *etatP_; }
 
 private:
     Messages& messages_;
@@ -64,4 +68,6 @@ private:
     TBnotes* bnotes_ = nullptr;
     TEmprunt* emprunt_ = nullptr;
     TPlacement* placement_ = nullptr;
+    TTableauP* tableauP_ = nullptr;
+    TEtatP* etatP_ = nullptr;
 };

@@ -54,7 +54,7 @@ void TestCadre::menus_data()
                                            QString(),
                                            QStringLiteral("&Tableau prévisionnel"),
                                            QStringLiteral("&Etat des prévisons")}
-                            << QStringLiteral("a-iiia-ii");
+                            << QStringLiteral("a-iiia-aa");
     QTest::addRow("Outils") << QStringLiteral("&Outils")
                             << QStringList{QStringLiteral("&Emprunts"), QStringLiteral("&Placements"),
                                            QString(), QStringLiteral("&Bloc-notes")}
