@@ -3,6 +3,12 @@
 #include "app/about_dialog.h"
 #include "app/main_window.h"
 #include "app/splash_window.h"
+#include "desk/calendar_window.h"
+#include "desk/notepad_window.h"
+#include "calc/loan_window.h"
+#include "calc/savings_window.h"
+#include "forecast/forecast_report_window.h"
+#include "forecast/forecast_table_window.h"
 #include "ledger/budget_window.h"
 #include "tables/account_dialog.h"
 #include "tables/accounts_window.h"
@@ -24,15 +30,30 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
     principale_ = std::make_unique<TMainForm>(*this);
     QWidget* cadre = principale_.get();
     aPropos_ = new TAboutBox(cadre);
+    calendrier_ = new TCalendrier(horloge_, cadre);
+    principale_->Branche("Calendrier1", [this] { Ouvre(*calendrier_); });
     form3_ = new TForm3(messages_, cadre);
     comptes_ = new TComptes(messages_, *form3_, cadre);
     postes_ = new TPostes(messages_, cadre);
     budget_ = new TBudget(messages_, horloge_, *postes_);
     principale_->AccueilleBudget(*budget_);
+    tableauP_ = new TTableauP(horloge_, *postes_, cadre);
+    etatP_ = new TEtatP(messages_, horloge_, budget_->Core().Store(), *postes_, *tableauP_, cadre);
+    emprunt_ = new TEmprunt(messages_, horloge_, cadre);
+    placement_ = new TPlacement(messages_, horloge_, cadre);
+    bnotes_ = new TBnotes(messages_, cadre);
+    principale_->Branche("BlocNotes1", [this] { Ouvre(*bnotes_); });
 
     donnees_.Ajoute(comptes_->Table());
     donnees_.Ajoute(postes_->Table());
     donnees_.Ajoute(budget_->Core());
+    donnees_.Ajoute(tableauP_->Table());
+    donnees_.Ajoute(bnotes_->Bloc()); // last of the load and save sequences
+
+    principale_->Branche("Emprunts1", [this] { Ouvre(*emprunt_); });
+    principale_->Branche("Placements1", [this] { Ouvre(*placement_); });
+    principale_->Branche("Tableau1", [this] { Ouvre(*tableauP_); });
+    principale_->Branche("Etat1", [this] { Ouvre(*etatP_); });
 }
 
 Appli::~Appli() = default;

@@ -9,11 +9,17 @@ class Messages;
 class QDialog;
 class QLockFile;
 class TAboutBox;
+class TBnotes;
 class TBudget;
+class TCalendrier;
 class TComptes;
+class TEmprunt;
+class TEtatP;
 class TForm3;
 class TMainForm;
+class TPlacement;
 class TPostes;
+class TTableauP;
 
 // Every window, created once in order and alive for the whole run; windows reach each other
 // through it.
@@ -45,6 +51,12 @@ public:
     TForm3& Form3() { return *form3_; }
     TPostes& Postes() { return *postes_; }
     TBudget& Budget() { return *budget_; }
+    TCalendrier& Calendrier() { return *calendrier_; }
+    TBnotes& Bnotes() { return *bnotes_; }
+    TEmprunt& Emprunt() { return *emprunt_; }
+    TPlacement& Placement() { return *placement_; }
+    TTableauP& TableauP() { return *tableauP_; }
+    TEtatP& EtatP() { return *etatP_; }
 
 private:
     Messages& messages_;
@@ -58,4 +70,10 @@ private:
     TForm3* form3_ = nullptr;
     TPostes* postes_ = nullptr;
     TBudget* budget_ = nullptr;
+    TCalendrier* calendrier_ = nullptr;
+    TBnotes* bnotes_ = nullptr;
+    TEmprunt* emprunt_ = nullptr;
+    TPlacement* placement_ = nullptr;
+    TTableauP* tableauP_ = nullptr;
+    TEtatP* etatP_ = nullptr;
 };

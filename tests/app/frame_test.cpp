@@ -54,16 +54,16 @@ void TestCadre::menus_data()
                                            QString(),
                                            QStringLiteral("&Tableau prévisionnel"),
                                            QStringLiteral("&Etat des prévisons")}
-                            << QStringLiteral("a-iiia-ii");
+                            << QStringLiteral("a-iiia-aa");
     QTest::addRow("Outils") << QStringLiteral("&Outils")
                             << QStringList{QStringLiteral("&Emprunts"), QStringLiteral("&Placements"),
                                            QString(), QStringLiteral("&Bloc-notes")}
-                            << QStringLiteral("ii-i");
+                            << QStringLiteral("aa-a");
     QTest::addRow("Utilitaires") << QStringLiteral("&Utilitaires")
                                  << QStringList{QStringLiteral("&Calendrier"),
                                                 QStringLiteral("C&alculatrice"), QStringLiteral("&Horloge"),
                                                 QStringLiteral("&Euro conversion")}
-                                 << QStringLiteral("iiii");
+                                 << QStringLiteral("aiii");
     QTest::addRow("Aide") << QStringLiteral("&Aide") << QStringList{QStringLiteral("&A propos...")}
                           << QStringLiteral("a");
 }

@@ -1,0 +1,157 @@
+#include "calc/calculator_window.h"
+
+#include "ui/dialog.h"
+#include "ui/guard.h"
+#include "ui/text.h"
+
+#include <QFont>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <algorithm>
+
+namespace {
+// Rows 1 to 295 below the header, whatever the table holds.
+constexpr int LignesGrille = 295;
+constexpr int Colonnes = 5;
+constexpr int Largeurs[Colonnes] = {50, 95, 105, 105, 105};
+
+// What the fields let through of the characters typed: digits and the decimal comma. Keys
+// that type no printable character (Tab, backspace, arrows) and shortcuts (Ctrl+V) go on.
+bool CaractereAdmis(const QKeyEvent* touche)
+{
+    const QString texte = touche->text();
+    if (texte.isEmpty() || !texte.front().isPrint() ||
+        (touche->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return true;
+    const QChar c = texte.front();
+    return (c >= u'0' && c <= u'9') || c == u',';
+}
+} // namespace
+
+ModeleCalcul::ModeleCalcul(QStringList entetes, QObject* parent)
+    : QAbstractTableModel(parent), entetes_(std::move(entetes))
+{}
+
+int ModeleCalcul::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : std::max(LignesGrille, static_cast<int>(lignes_.size()));
+}
+
+int ModeleCalcul::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : Colonnes;
+}
+
+QVariant ModeleCalcul::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || index.row() < 0 ||
+        static_cast<std::size_t>(index.row()) >= lignes_.size() || index.column() < 0 ||
+        index.column() >= Colonnes)
+        return {};
+    return VersQ(lignes_[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(index.column())]);
+}
+
+QVariant ModeleCalcul::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= entetes_.size())
+        return {};
+    return entetes_[section];
+}
+
+void ModeleCalcul::Montre(std::vector<LigneCalcul> lignes)
+{
+    beginResetModel();
+    lignes_ = std::move(lignes);
+    endResetModel();
+}
+
+FenetreCalcul::FenetreCalcul(Messages& messages, const Horloge& horloge, QWidget* parent)
+    : QDialog(parent), messages_(messages), horloge_(horloge)
+{}
+
+void FenetreCalcul::Installe(const Controles& controles, const QStringList& entetes)
+{
+    BordureDialogue(this);
+    c_ = controles;
+    modele_ = new ModeleCalcul(entetes, this);
+    c_.grille->setModel(modele_);
+    c_.grille->verticalHeader()->hide();
+    c_.grille->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    c_.grille->verticalHeader()->setDefaultSectionSize(20);
+    c_.grille->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    c_.grille->horizontalHeader()->setHighlightSections(false);
+    // The form cannot give a font's size in pixels.
+    QFont police(QStringLiteral("MS Sans Serif"));
+    police.setPixelSize(13);
+    police.setBold(true);
+    c_.grille->setFont(police);
+
+    for (QLineEdit* champ : {c_.edit1, c_.edit2, c_.edit3})
+        champ->installEventFilter(this);
+    // Neither button may be pressed by Enter: Enter computes, once.
+    for (QPushButton* bouton : {c_.calculer, c_.fermer}) {
+        bouton->setAutoDefault(false);
+        bouton->setDefault(false);
+    }
+    connect(c_.calculer, &QPushButton::clicked, this, &FenetreCalcul::Button2Click);
+    connect(c_.fermer, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+std::string FenetreCalcul::Texte(const QLineEdit* champ) const
+{
+    return Vers1252(champ->text());
+}
+
+int FenetreCalcul::Duree() const
+{
+    return LitDuree(Vers1252(c_.spinEdit1->cleanText()));
+}
+
+void FenetreCalcul::Raz()
+{
+    modele_->Montre({});
+}
+
+void FenetreCalcul::Button2Click()
+{
+    Garde(messages_, [this] {
+        Calcul calcul = Calcule();
+        if (calcul.issue == Calcul::Refus)
+            messages_.Informe(VersQ(calcul.message));
+        if (calcul.issue != Calcul::Tableau)
+            return;
+        Raz();
+        c_.edit3->setText(VersQ(calcul.mensualite));
+        if (calcul.duree)
+            c_.spinEdit1->setValue(*calcul.duree);
+        modele_->Montre(std::move(calcul.lignes));
+        c_.grille->scrollToTop();
+    });
+}
+
+bool FenetreCalcul::eventFilter(QObject* objet, QEvent* evenement)
+{
+    if (evenement->type() == QEvent::KeyPress &&
+        (objet == c_.edit1 || objet == c_.edit2 || objet == c_.edit3)) {
+        const auto* touche = static_cast<QKeyEvent*>(evenement);
+        if (touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter) {
+            Button2Click();
+            return true;
+        }
+        if (!CaractereAdmis(touche))
+            return true;
+    }
+    return QDialog::eventFilter(objet, evenement);
+}
+
+void FenetreCalcul::showEvent(QShowEvent* evenement)
+{
+    QDialog::showEvent(evenement);
+    for (int colonne = 0; colonne < Colonnes; ++colonne)
+        c_.grille->setColumnWidth(colonne, Largeurs[colonne]);
+    c_.edit1->setFocus();
+}

@@ -1,0 +1,153 @@
+#include "desk/calendar_window.h"
+
+#include "desk/calendar.h"
+#include "ui/dialog.h"
+#include "ui/text.h"
+
+#include "ui_calendar_window.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyle>
+
+TCalendrier::TCalendrier(const Horloge& horloge, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::TCalendrier>()), date_(horloge.Aujourdhui())
+{
+    ui_->setupUi(this);
+    BordureDialogue(this);
+    ui_->BitBtn1->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
+    ui_->BitBtn2->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    ui_->Calendar1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    ui_->Calendar1->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui_->Calendar1, ui_->BitBtn1, ui_->BitBtn2, ui_->Button1})
+        w->installEventFilter(this);
+
+    connect(ui_->BitBtn1, &QPushButton::clicked, this, &TCalendrier::BitBtn1Click);
+    connect(ui_->BitBtn2, &QPushButton::clicked, this, &TCalendrier::BitBtn2Click);
+    connect(ui_->Button1, &QPushButton::clicked, this, &TCalendrier::Button1Click);
+    connect(ui_->Calendar1, &QTableWidget::currentCellChanged, this,
+            [this](int ligne, int colonne) { CaseChoisie(ligne, colonne); });
+    // The calendar's day stays shown selected, even after a Ctrl+click on it.
+    connect(ui_->Calendar1, &QTableWidget::itemSelectionChanged, this, [this] {
+        auto* jour = ui_->Calendar1->currentItem();
+        if (!remplit_ && jour && !jour->isSelected())
+            jour->setSelected(true);
+    });
+
+    RemplitGrille();
+    EcritTitre();
+}
+
+TCalendrier::~TCalendrier() = default;
+
+void TCalendrier::BitBtn1Click()
+{
+    ChangeDate(MoisPrecedent(date_));
+}
+
+void TCalendrier::BitBtn2Click()
+{
+    ChangeDate(MoisSuivant(date_));
+}
+
+void TCalendrier::Button1Click()
+{
+    accept();
+}
+
+void TCalendrier::ChangeDate(const Date& date)
+{
+    const bool autreMois = date.annee != date_.annee || date.mois != date_.mois;
+    if (!autreMois && date.jour == date_.jour)
+        return;
+    date_ = date;
+    RemplitGrille();
+    Calendar1Change();
+}
+
+void TCalendrier::Calendar1Change()
+{
+    EcritTitre();
+}
+
+void TCalendrier::EcritTitre()
+{
+    ui_->Label1->setText(VersQ(TitreCalendrier(date_)));
+    ui_->Label1->resize(372, ui_->Label1->height());
+}
+
+void TCalendrier::RemplitGrille()
+{
+    remplit_ = true;
+    auto* grille = ui_->Calendar1;
+    const GrilleMois jours = Grille(date_.annee, date_.mois);
+    int ligneDuJour = 0;
+    int colonneDuJour = 0;
+    for (int ligne = 0; ligne < grille->rowCount(); ++ligne)
+        for (int colonne = 0; colonne < grille->columnCount(); ++colonne) {
+            const int jour = jours[static_cast<std::size_t>(ligne)][static_cast<std::size_t>(colonne)];
+            auto* item = new QTableWidgetItem(jour ? QString::number(jour) : QString());
+            item->setTextAlignment(Qt::AlignCenter);
+            // Cells outside the month can be neither clicked nor reached with the arrows.
+            item->setFlags(jour ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags);
+            grille->setItem(ligne, colonne, item);
+            if (jour == date_.jour) {
+                ligneDuJour = ligne;
+                colonneDuJour = colonne;
+            }
+        }
+    grille->setCurrentCell(ligneDuJour, colonneDuJour);
+    remplit_ = false;
+}
+
+void TCalendrier::CaseChoisie(int ligne, int colonne)
+{
+    if (remplit_ || ligne < 0 || colonne < 0)
+        return;
+    const int jour =
+        Grille(date_.annee, date_.mois)[static_cast<std::size_t>(ligne)][static_cast<std::size_t>(colonne)];
+    if (jour)
+        ChangeDate({date_.annee, date_.mois, jour});
+}
+
+bool TCalendrier::eventFilter(QObject* objet, QEvent* evenement)
+{
+    if (evenement->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(evenement)->key()) {
+        case Qt::Key_PageDown:
+            BitBtn2Click();
+            return true;
+        case Qt::Key_PageUp:
+            BitBtn1Click();
+            return true;
+        case Qt::Key_Escape:
+            reject();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // On the grid, Enter would press a button of the dialog.
+            if (objet == ui_->Calendar1)
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(objet, evenement);
+}
+
+void TCalendrier::showEvent(QShowEvent* evenement)
+{
+    // Each opening writes the title.
+    EcritTitre();
+    QDialog::showEvent(evenement);
+}
+
+void TCalendrier::resizeEvent(QResizeEvent* evenement)
+{
+    // Only the title panel follows the window's width.
+    ui_->Panel1->resize(width(), ui_->Panel1->height());
+    QDialog::resizeEvent(evenement);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "common/data_owner.h"
+
+#include <string>
+#include <vector>
+
+// The notepad's file: the base path up to its first "." (excluded), then ".bnt".
+std::string FichierNotes(const std::string& base);
+
+// The text field that holds the notes, their only copy in memory. Lines are Windows-1252
+// bytes without line ends.
+class TexteNotes
+{
+public:
+    virtual ~TexteNotes() = default;
+    virtual std::vector<std::string> Lignes() const = 0;
+    // Puts the lines in place of the text, which then counts as unchanged.
+    virtual void Remplace(const std::vector<std::string>& lignes) = 0;
+    // Changed by the user since the last load or save.
+    virtual bool Modifie() const = 0;
+    virtual void MarqueEnregistre() = 0;
+    // Whether the user may edit the text.
+    virtual void PermetSaisie(bool permis) = 0;
+};
+
+// The notepad in the load and save sequences. The text stays read-only until its file has
+// been read (or found missing): changes made after a failed load could never be saved.
+class BlocNotes : public Proprietaire
+{
+public:
+    explicit BlocNotes(TexteNotes& texte);
+
+    // A missing file means no notes. Throws ErreurFichier when it cannot be read.
+    void Charge(const std::string& base) override;
+    // Only when the text was changed; no lines at all make an empty file. Throws ErreurFichier
+    // when it cannot be written, the text still counting as changed.
+    void Sauve(const std::string& base) override;
+    bool Modifie() const override;
+
+private:
+    TexteNotes& texte_;
+    bool charge_ = false;
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "desk/notepad.h"
+
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <memory>
+
+class Messages;
+
+namespace Ui {
+class TBnotes;
+}
+
+// The notes' text field, their only copy. It holds what the notepad file can: a character
+// that Windows-1252 lacks is refused where it is typed, pasted or dropped, and a line break
+// within a paragraph (Shift+Enter) is an ordinary line end.
+class MemoNotes : public QPlainTextEdit, public TexteNotes
+{
+    Q_OBJECT
+public:
+    explicit MemoNotes(QWidget* parent = nullptr);
+
+    // Where the refusals are told.
+    void Signale(Messages& messages) { messages_ = &messages; }
+
+    // Read from the document's blocks: a whole-text copy would turn no-break spaces into
+    // spaces.
+    std::vector<std::string> Lignes() const override;
+    void Remplace(const std::vector<std::string>& lignes) override;
+    bool Modifie() const override;
+    void MarqueEnregistre() override;
+    void PermetSaisie(bool permis) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* evenement) override;
+    void inputMethodEvent(QInputMethodEvent* evenement) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    // False, with the message, when the text holds a character the file cannot.
+    bool Accepte(const QString& texte);
+
+    Messages* messages_ = nullptr;
+};
+
+// "Bloc-notes": free notes kept in their own data file, the last of the load and save
+// sequences.
+class TBnotes : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TBnotes(Messages& messages, QWidget* parent = nullptr);
+    ~TBnotes() override;
+
+    // For the load and save sequence.
+    BlocNotes& Bloc() { return *bloc_; }
+
+    void Button1Click();
+
+protected:
+    void showEvent(QShowEvent* evenement) override;
+    void resizeEvent(QResizeEvent* evenement) override;
+
+private:
+    std::unique_ptr<Ui::TBnotes> ui_;
+    std::unique_ptr<BlocNotes> bloc_;
+};

@@ -1,0 +1,166 @@
+#include "forecast/comparison.h"
+
+#include "common/amount.h"
+#include "common/errors.h"
+#include "common/text.h"
+#include "forecast/forecast_list.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+#include <unordered_map>
+
+namespace {
+
+constexpr std::size_t LargeurPrevu = 22;
+constexpr std::size_t LargeurRealise = 20;
+
+// Hash and equality that read a to z as A to Z, so that a store line's category cell is
+// looked up in place, without an upper-cased copy.
+struct HachageAZ
+{
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const
+    {
+        std::uint64_t h = 14695981039346656037ull;
+        for (char c : s) {
+            h ^= static_cast<unsigned char>(MajAZ(c));
+            h *= 1099511628211ull;
+        }
+        return static_cast<std::size_t>(h);
+    }
+};
+
+struct EgalAZ
+{
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const
+    {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (MajAZ(a[i]) != MajAZ(b[i]))
+                return false;
+        return true;
+    }
+};
+
+struct Sommes
+{
+    double depenses = 0;
+    double recettes = 0;
+};
+
+using ParPoste = std::unordered_map<std::string, Sommes, HachageAZ, EgalAZ>;
+
+// Adds a category cell's row: the spending two lines on, then the income three lines on.
+// A text that does not read ends the row, keeping what was added.
+void AjouteRangee(const Ecritures& store, std::size_t i, Sommes& s)
+{
+    double valeur = 0;
+    const std::string_view depense = CelluleVoisine(store, i, 2, '3');
+    if (!depense.empty()) {
+        if (!EssaieLitMontant(depense, valeur))
+            return;
+        s.depenses += valeur;
+    }
+    const std::string_view recette = CelluleVoisine(store, i, 3, '4');
+    if (!recette.empty() && EssaieLitMontant(recette, valeur))
+        s.recettes += valeur;
+}
+
+// A category cell of the period: characters 4 to 9 are the year and month, character 13 the
+// column "1", the cell from character 14. Store years have four digits, so a period of
+// another length finds nothing.
+void Parcourt(const Ecritures& store, std::string_view periode, ParPoste& postes)
+{
+    if (periode.size() != 6)
+        return;
+    const std::size_t n = store.Taille();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string_view l = store.Ligne(i);
+        if (l.size() < 13 || l[12] != '1' || l.compare(3, 6, periode) != 0)
+            continue;
+        const auto it = postes.find(l.substr(13));
+        if (it != postes.end())
+            AjouteRangee(store, i, it->second);
+    }
+}
+
+// The first forecast line of the period for each category, by upper-cased category.
+std::unordered_map<std::string, std::string_view, HachageAZ, EgalAZ>
+PremieresPrevisions(const std::vector<std::string>& previsions, std::string_view periode)
+{
+    std::unordered_map<std::string, std::string_view, HachageAZ, EgalAZ> r;
+    for (const auto& l : previsions) {
+        const std::string_view cle = ClePartie(l);
+        if (cle.size() < periode.size() || !EgalAZ{}(cle.substr(0, periode.size()), periode))
+            continue;
+        r.try_emplace(MajAZ(cle.substr(periode.size())), MontantPartie(l));
+    }
+    return r;
+}
+
+// The planned amount: a 32-bit whole number.
+long long LitPrevu(std::string_view texte)
+{
+    const long long p = LitEntier(texte);
+    if (p < INT32_MIN || p > INT32_MAX)
+        throw ErreurConversion::Entier(std::string(texte));
+    return p;
+}
+
+} // namespace
+
+std::string TexteRealise(double net)
+{
+    if (!std::isfinite(net))
+        return {};
+    // nearbyint rounds in the current mode, which is to nearest with halves to even.
+    const double a = std::fabs(std::nearbyint(net));
+    if (a == 0)
+        return {};
+    char tampon[400];
+    const auto res = std::to_chars(tampon, tampon + sizeof tampon, a, std::chars_format::fixed, 0);
+    return AligneDroite(std::string_view(tampon, static_cast<std::size_t>(res.ptr - tampon)), LargeurRealise);
+}
+
+Etat CalculeEtat(const Ecritures& store, const std::vector<std::string>& postes,
+                 const std::vector<std::string>& previsions, int annee, int mois)
+{
+    char tampon[24];
+    std::snprintf(tampon, sizeof tampon, "%d%02d", annee, mois);
+    const std::string periode = tampon;
+
+    ParPoste sommes;
+    for (const auto& p : postes)
+        sommes.try_emplace(MajAZ(p));
+    Parcourt(store, periode, sommes);
+    const auto prevus = PremieresPrevisions(previsions, periode);
+
+    Etat etat;
+    etat.lignes.reserve(postes.size());
+    for (const auto& p : postes) {
+        std::string_view prevu;
+        long long valeur = 0;
+        if (const auto it = prevus.find(std::string_view(p)); it != prevus.end()) {
+            prevu = it->second;
+            try {
+                valeur = LitPrevu(prevu);
+            } catch (const ErreurConversion& e) {
+                etat.erreur = e.what();
+                return etat;
+            }
+        }
+        const Sommes& s = sommes.find(std::string_view(p))->second;
+        LigneEtat ligne;
+        ligne.poste = p;
+        if (valeur != 0)
+            ligne.prevu = AligneDroite(prevu, LargeurPrevu);
+        ligne.realise = TexteRealise(s.depenses - s.recettes);
+        etat.lignes.push_back(std::move(ligne));
+    }
+    return etat;
+}

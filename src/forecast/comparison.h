@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ledger/store.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// One category's row of the forecast against actual: empty cells stand for zero.
+struct LigneEtat
+{
+    std::string poste;
+    std::string prevu;   // the planned text as stored, right-aligned to 22
+    std::string realise; // the net booked amount, rounded, without sign, right-aligned to 20
+};
+
+struct Etat
+{
+    // In the order of the categories, up to the one whose planned amount does not read.
+    std::vector<LigneEtat> lignes;
+    // The conversion message of that planned amount.
+    std::optional<std::string> erreur;
+};
+
+// For each category, the first forecast line of the month and what every account booked
+// under it in that month, spending net of income. The store is read once for all the
+// categories; a neighbour cell that is missing or out of its row is left out, and a row whose
+// amounts do not read is left out from the first bad one on.
+Etat CalculeEtat(const Ecritures& store, const std::vector<std::string>& postes,
+                 const std::vector<std::string>& previsions, int annee, int mois);
+
+// The actual amount's cell text: |round(net)|, halves to even, as digits; empty for zero and
+// for a value that is not finite.
+std::string TexteRealise(double net);

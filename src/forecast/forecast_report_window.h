@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Ecritures;
+class Horloge;
+class Messages;
+class TPostes;
+class TTableauP;
+namespace Ui {
+class TEtatP;
+}
+
+// "Etat des prévisions": for one month, each category's planned amount beside what every
+// account booked under it. It changes no data.
+class TEtatP : public QDialog
+{
+    Q_OBJECT
+public:
+    TEtatP(Messages& messages, const Horloge& horloge, const Ecritures& store, const TPostes& postes,
+           const TTableauP& tableau, QWidget* parent = nullptr);
+    ~TEtatP() override;
+
+    // The title and the grid for the month shown; a planned amount that does not read stops
+    // it there, with the message.
+    void Calcule();
+    void done(int resultat) override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    Messages& messages_;
+    const Ecritures& store_;
+    const TPostes& postes_;
+    const TTableauP& tableau_;
+    std::unique_ptr<Ui::TEtatP> ui_;
+    // Taken at each opening, released at closing. The store is read in place: it cannot change
+    // while this modal window is open.
+    std::vector<std::string> postesCopie_;
+    std::vector<std::string> previsionsCopie_;
+};

@@ -1,0 +1,134 @@
+#include "forecast/forecast_table_window.h"
+
+#include "common/date.h"
+#include "tables/categories_window.h"
+#include "ui/combo.h"
+#include "ui/dialog.h"
+#include "ui/text.h"
+#include "ui_forecast_table_window.h"
+
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+
+TTableauP::TTableauP(const Horloge& horloge, const TPostes& postes, QWidget* parent)
+    : QDialog(parent), horloge_(horloge), postes_(postes), ui_(std::make_unique<Ui::TTableauP>())
+{
+    ui_->setupUi(this);
+    BordureDialogue(this);
+    RefuseSaisie(ui_->ComboBox1);
+
+    champs_ = {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4,  ui_->Edit5,  ui_->Edit6,
+               ui_->Edit7, ui_->Edit8, ui_->Edit9, ui_->Edit10, ui_->Edit11, ui_->Edit12};
+    // At most nine digits, by any route, so that an amount always reads as a whole number.
+    auto* chiffres = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), this);
+    for (auto* champ : champs_) {
+        champ->setValidator(chiffres);
+        champ->installEventFilter(this);
+        // Delete, cut, paste and undo change the text without a typed character.
+        connect(champ, &QLineEdit::textEdited, this, [this] { Saisie(); });
+    }
+
+    connect(ui_->Button1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->SpinEdit1, &QSpinBox::valueChanged, this, &TTableauP::SpinEdit1Change);
+    connect(ui_->ComboBox1, &QComboBox::currentTextChanged, this, &TTableauP::ComboBox1Change);
+}
+
+TTableauP::~TTableauP() = default;
+
+void TTableauP::LitPrevi()
+{
+    const MontantsAnnee montants = APoste() ? table_.Lit(annee_, poste_) : MontantsAnnee{};
+    for (std::size_t m = 0; m < champs_.size(); ++m) {
+        champs_[m]->setText(VersQ(montants[m]));
+        champs_[m]->setEnabled(APoste());
+    }
+    previSaisie_ = false;
+}
+
+void TTableauP::EcritPrevi()
+{
+    if (!previSaisie_ || !APoste())
+        return;
+    MontantsAnnee montants;
+    for (std::size_t m = 0; m < champs_.size(); ++m)
+        montants[m] = Vers1252(champs_[m]->text());
+    table_.Ecrit(annee_, poste_, montants);
+}
+
+void TTableauP::done(int resultat)
+{
+    EcritPrevi();
+    QDialog::done(resultat);
+}
+
+void TTableauP::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // Once per opening, not at every activation, so that a message box over the window does
+    // not send it back to the first category.
+    Ouverture();
+}
+
+void TTableauP::Ouverture()
+{
+    {
+        // Filling the selectors must not write the fields under another year or category.
+        const QSignalBlocker annee(ui_->SpinEdit1);
+        const QSignalBlocker poste(ui_->ComboBox1);
+        postes_.LitPostes(ui_->ComboBox1);
+        ui_->SpinEdit1->setValue(horloge_.Aujourdhui().annee);
+        if (ui_->ComboBox1->count() > 0)
+            ui_->ComboBox1->setCurrentIndex(0);
+    }
+    ui_->ComboBox1->setEnabled(ui_->ComboBox1->count() > 0);
+    annee_ = ui_->SpinEdit1->value();
+    poste_ = Vers1252(ui_->ComboBox1->currentText());
+    LitPrevi();
+    ui_->Edit1->setFocus();
+}
+
+void TTableauP::SpinEdit1Change(int annee)
+{
+    EcritPrevi();
+    annee_ = annee;
+    LitPrevi();
+    FocusAuPremierMois();
+}
+
+void TTableauP::ComboBox1Change(const QString& texte)
+{
+    EcritPrevi();
+    poste_ = Vers1252(texte);
+    LitPrevi();
+    FocusAuPremierMois();
+}
+
+void TTableauP::FocusAuPremierMois()
+{
+    // A click into another month's field that ends the year's typing keeps its place.
+    for (auto* champ : champs_)
+        if (champ->hasFocus())
+            return;
+    ui_->Edit1->setFocus();
+}
+
+void TTableauP::Saisie()
+{
+    previSaisie_ = true;
+    table_.Marque();
+}
+
+bool TTableauP::eventFilter(QObject* objet, QEvent* e)
+{
+    // Every typed character marks the fields, even one the validator turns away.
+    if (e->type() == QEvent::KeyPress) {
+        const auto* touche = static_cast<QKeyEvent*>(e);
+        const QString texte = touche->text();
+        const bool tape = touche->key() == Qt::Key_Backspace || (!texte.isEmpty() && texte.at(0).isPrint());
+        for (auto* champ : champs_)
+            if (tape && objet == champ && champ->isEnabled())
+                Saisie();
+    }
+    return QDialog::eventFilter(objet, e);
+}

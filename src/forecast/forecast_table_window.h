@@ -1,0 +1,60 @@
+#pragma once
+
+#include "forecast/forecast_list.h"
+
+#include <QDialog>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Horloge;
+class QLineEdit;
+class TPostes;
+namespace Ui {
+class TTableauP;
+}
+
+// "Tableau prévisionnel": the twelve planned amounts of one year and category. It owns the
+// forecast list.
+class TTableauP : public QDialog
+{
+    Q_OBJECT
+public:
+    TTableauP(const Horloge& horloge, const TPostes& postes, QWidget* parent = nullptr);
+    ~TTableauP() override;
+
+    // For the load and save sequence.
+    Previsions& Table() { return table_; }
+    const Previsions& Table() const { return table_; }
+    void GetPrevi(std::vector<std::string>& liste) const { table_.GetPrevi(liste); }
+
+    // The fields from the list, for the current year and category.
+    void LitPrevi();
+    // The fields back into the list, when a key was pressed in them since they were read.
+    void EcritPrevi();
+
+    // Every way of closing writes the amounts back first.
+    void done(int resultat) override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* objet, QEvent* e) override;
+
+private:
+    void Ouverture();
+    void SpinEdit1Change(int annee);
+    void ComboBox1Change(const QString& texte);
+    void Saisie();
+    void FocusAuPremierMois();
+    bool APoste() const { return !poste_.empty(); }
+
+    const Horloge& horloge_;
+    const TPostes& postes_;
+    Previsions table_;
+    std::unique_ptr<Ui::TTableauP> ui_;
+    std::array<QLineEdit*, 12> champs_{};
+    int annee_ = 0;
+    std::string poste_;
+    bool previSaisie_ = false;
+};

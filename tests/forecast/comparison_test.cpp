@@ -1,0 +1,221 @@
+#include "forecast/comparison.h"
+
+#include "common/text.h"
+#include "ledger/store.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string NBSP = "\xA0";
+
+// A ledger row as the month write-back leaves it: six lines, columns 0 to 5.
+void Rangee(Ecritures& store, const std::string& code, const std::string& periode, int rangee,
+            const std::string& poste, const std::string& depense, const std::string& recette)
+{
+    const std::string cle = code + periode + NumeroRangee(rangee);
+    store.Ajoute(cle + "0" + "05/03/1998");
+    store.Ajoute(cle + "1" + poste);
+    store.Ajoute(cle + "2" + "description");
+    store.Ajoute(cle + "3" + (depense.empty() ? "" : AligneDroite(depense, 15)));
+    store.Ajoute(cle + "4" + (recette.empty() ? "" : AligneDroite(recette, 15)));
+    store.Ajoute(cle + "5");
+}
+
+// A pending posting: five lines, columns 0 to 4, row 999.
+void Attente(Ecritures& store, const std::string& code, const std::string& periode, const std::string& poste,
+             const std::string& depense, const std::string& recette)
+{
+    const std::string cle = code + periode + "999";
+    store.Ajoute(cle + "0" + "10/03/1998");
+    store.Ajoute(cle + "1" + poste);
+    store.Ajoute(cle + "2" + "virement");
+    store.Ajoute(cle + "3" + depense);
+    store.Ajoute(cle + "4" + recette);
+}
+
+std::string Realise(const std::string& chiffres)
+{
+    return AligneDroite(chiffres, 20);
+}
+std::string Prevu(const std::string& texte)
+{
+    return AligneDroite(texte, 22);
+}
+
+class Comparaison : public ::testing::Test
+{
+protected:
+    const LigneEtat& Ligne(const Etat& etat, const std::string& poste)
+    {
+        for (const auto& l : etat.lignes)
+            if (l.poste == poste)
+                return l;
+        ADD_FAILURE() << poste << " has no row";
+        static const LigneEtat vide;
+        return vide;
+    }
+
+    Ecritures store;
+    std::vector<std::string> previsions{" "};
+};
+
+TEST_F(Comparaison, ReelParPosteSurTousLesComptesDuMois)
+{
+    Rangee(store, "25C", "199803", 0, "Loyer", "450,00", "");
+    Rangee(store, "584", "199803", 0, "loyer", "50,00", "");         // another account, small letters
+    Attente(store, "25C", "199803", "Loyer", "100,00", "");          // a pending posting counts
+    Rangee(store, "25C", "199803", 1, "Courses", "100,00", "30,00"); // a refund
+    Rangee(store, "25C", "199803", 2, "Salaire", "", "1500,00");     // income only: no sign
+    Rangee(store, "25C", "199803", 3, "Virement", "200,00", "");
+    Rangee(store, "584", "199803", 1, "Virement", "", "200,00"); // a transfer cancels out
+    Rangee(store, "25C", "199803", 4, "Pair", "12,50", "");
+    Rangee(store, "25C", "199803", 5, "Impair", "13,50", "");
+    Rangee(store, "25C", "199803", 6, "Petit", "0,40", "");
+    Rangee(store, "25C", "199803", 7, "Rembourse", "", "2,50");
+    Rangee(store, "25C", "199802", 0, "Loyer", "1000,00", ""); // other months and years
+    Rangee(store, "25C", "199703", 0, "Loyer", "1000,00", "");
+    Rangee(store, "25C", "199803", 8, "Loyers", "1000,00", ""); // a longer name is another one
+    Rangee(store, "25C", "199803", 9, "Description", "1000,00", "");
+
+    const std::vector<std::string> postes = {"Courses",   "Impair",  "Loyer", "Pair",    "Petit",
+                                             "Rembourse", "Salaire", "Sans",  "Virement"};
+    const Etat etat = CalculeEtat(store, postes, previsions, 1998, 3);
+    ASSERT_FALSE(etat.erreur);
+    ASSERT_EQ(etat.lignes.size(), postes.size());
+    for (std::size_t i = 0; i < postes.size(); ++i)
+        EXPECT_EQ(etat.lignes[i].poste, postes[i]);
+    const std::pair<std::string, std::string> attendus[] = {
+        {"Courses", Realise("70")},
+        {"Impair", Realise("14")},
+        {"Loyer", Realise("600")},
+        {"Pair", Realise("12")},
+        {"Petit", ""},
+        {"Rembourse", Realise("2")},
+        {"Salaire", Realise("1500")},
+        {"Sans", ""},
+        {"Virement", ""},
+    };
+    for (const auto& [poste, realise] : attendus) {
+        SCOPED_TRACE(poste);
+        EXPECT_EQ(Ligne(etat, poste).realise, realise);
+        EXPECT_EQ(Ligne(etat, poste).prevu, "");
+    }
+}
+
+TEST_F(Comparaison, PostesQuiNeDifferentQueParLaCasseOntChacunLeTotal)
+{
+    Rangee(store, "25C", "199803", 0, "LOYER", "10,00", "");
+    const Etat etat = CalculeEtat(store, {"loyer", "Loyer"}, previsions, 1998, 3);
+    ASSERT_EQ(etat.lignes.size(), 2u);
+    EXPECT_EQ(etat.lignes[0].realise, Realise("10"));
+    EXPECT_EQ(etat.lignes[1].realise, Realise("10"));
+}
+
+TEST_F(Comparaison, UnMagasinAbimeNEstJamaisLuAuDelaDeSaRangee)
+{
+    // Spending that does not read: the row's income is left out too.
+    Rangee(store, "25C", "199803", 0, "Loyer", "abc", "5,00");
+    // Income that does not read: the spending already added stays.
+    Rangee(store, "25C", "199803", 1, "Loyer", "7,00", "x");
+    // A row cut short: its neighbours belong to the next row, which is not read for it.
+    store.Ajoute("25C199803002005/03/1998");
+    store.Ajoute("25C1998030021Loyer");
+    Rangee(store, "25C", "199803", 3, "Autre", "1000,00", "");
+    // Column digits out of place.
+    store.Ajoute("25C1998030041Loyer");
+    store.Ajoute("25C1998030042");
+    store.Ajoute("25C1998030044100,00");
+    store.Ajoute("25C1998030043100,00");
+    // The last line of the store is a category cell: nothing past the end is read.
+    store.Ajoute("25C1998030051Loyer");
+    const Etat etat = CalculeEtat(store, {"Autre", "Loyer"}, previsions, 1998, 3);
+    ASSERT_FALSE(etat.erreur);
+    EXPECT_EQ(Ligne(etat, "Loyer").realise, Realise("7"));
+    EXPECT_EQ(Ligne(etat, "Autre").realise, Realise("1000"));
+}
+
+TEST_F(Comparaison, PrevuDeLaPremiereLigneDuMoisTelQuIlEstEcrit)
+{
+    previsions = {" ", "199803LOYER" + NBSP + "450",
+                  "199803loyer" + NBSP + "500", // only the first line of the month counts
+                  "199804LOYER" + NBSP + "9", "199803AUTOMOBILE" + NBSP + "30",
+                  "199803AUTO" + NBSP + "0020", // shown as written
+                  "199803NUL" + NBSP + "0",     // zero shows nothing
+                  "199803MOTO" + NBSP + "2147483647",
+                  // Accents are not folded: the capital É does not stand for é.
+                  "199803\xC9LECTRICIT\xC9" + NBSP + "61", "199803\xC9LECTRICIT\xE9" + NBSP + "60"};
+    const Etat etat =
+        CalculeEtat(store, {"Auto", "Automobile", "\xC9lectricit\xE9", "Loyer", "Moto", "Nul", "Rien"},
+                    previsions, 1998, 3);
+    ASSERT_FALSE(etat.erreur);
+    const std::pair<std::string, std::string> attendus[] = {
+        {"Auto", Prevu("0020")},
+        {"Automobile", Prevu("30")},
+        {"\xC9lectricit\xE9", Prevu("60")},
+        {"Loyer", Prevu("450")},
+        {"Moto", Prevu("2147483647")},
+        {"Nul", ""},
+        {"Rien", ""},
+    };
+    for (const auto& [poste, prevu] : attendus) {
+        SCOPED_TRACE(poste);
+        EXPECT_EQ(Ligne(etat, poste).prevu, prevu);
+        EXPECT_EQ(Ligne(etat, poste).realise, "");
+    }
+    EXPECT_EQ(Prevu("450").size(), 22u);
+    EXPECT_EQ(Realise("450").size(), 20u);
+}
+
+TEST_F(Comparaison, UnPrevuQuiNEstPasUnEntierArreteLeCalculACePoste)
+{
+    struct Cas
+    {
+        std::string montant, message;
+    };
+    const Cas cas[] = {
+        {"45O", "'45O' n'est pas une valeur enti\xE8re correcte"},
+        {"2147483648", "'2147483648' n'est pas une valeur enti\xE8re correcte"},
+        {"", "'' n'est pas une valeur enti\xE8re correcte"},
+    };
+    Rangee(store, "25C", "199803", 0, "Auto", "10,00", "");
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.montant);
+        previsions = {" ", "199803AUTO" + NBSP + "5", "199803LOYER" + NBSP + c.montant,
+                      "199803ZOO" + NBSP + "7"};
+        if (c.montant.empty())
+            previsions[2] = "199803LOYER"; // no no-break space, so no amount
+        const Etat etat = CalculeEtat(store, {"Auto", "Loyer", "Zoo"}, previsions, 1998, 3);
+        ASSERT_TRUE(etat.erreur);
+        EXPECT_EQ(*etat.erreur, c.message);
+        ASSERT_EQ(etat.lignes.size(), 1u);
+        EXPECT_EQ(etat.lignes[0].prevu, Prevu("5"));
+        EXPECT_EQ(etat.lignes[0].realise, Realise("10"));
+    }
+}
+
+TEST(TexteRealise, ArrondiAuPairPuisSansSigne)
+{
+    const std::pair<double, std::string> cas[] = {
+        {12.5, "12"},
+        {13.5, "14"},
+        {-12.5, "12"},
+        {-13.5, "14"},
+        {0.4, ""},
+        {-0.4, ""},
+        {0.5, ""},
+        {1.5, "2"},
+        {2.4999, "2"},
+        {0, ""},
+        {5e9, "5000000000"},
+        {1e20, "100000000000000000000"},
+        {std::numeric_limits<double>::infinity(), ""},
+        {std::numeric_limits<double>::quiet_NaN(), ""},
+    };
+    for (const auto& [net, chiffres] : cas) {
+        SCOPED_TRACE(net);
+        EXPECT_EQ(TexteRealise(net), chiffres.empty() ? "" : AligneDroite(chiffres, 20));
+    }
+}
+
+} // namespace

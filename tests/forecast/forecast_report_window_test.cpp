@@ -1,0 +1,189 @@
+#include "forecast/forecast_report_window.h"
+#include "forecast/forecast_table_window.h"
+#include "ledger/store.h"
+#include "tables/categories_window.h"
+#include "ui/scripted.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+// The report over a store of three rows in March 1998 and a forecast for Auto and Loyer;
+// today is 15/03/1998.
+struct Fenetre
+{
+    MessagesScriptes messages;
+    HorlogeFixe horloge;
+    Ecritures store;
+    TPostes postes{messages};
+    TTableauP tableau{horloge, postes};
+    TEtatP etat{messages, horloge, store, postes, tableau};
+
+    Fenetre()
+    {
+        for (const char* c : {"Auto", "Loyer", "Salaire", "Voyage"})
+            postes.Table().Ajoute(c);
+        Rangee("25C", "199803", 0, "Loyer", "     450,00", "");
+        Rangee("584", "199803", 0, "auto", "      12,50", "");
+        Rangee("25C", "199803", 1, "Salaire", "", "    1500,00");
+        Rangee("25C", "199804", 0, "Voyage", "     300,00", "");
+        tableau.Table().Ecrit(1998, "Auto", {"", "", "20"});
+        tableau.Table().Ecrit(1998, "Loyer", {"", "", "500", "500"});
+    }
+    void Rangee(const char* code, const char* periode, int rangee, const char* poste, const char* depense,
+                const char* recette)
+    {
+        const std::string cle = std::string(code) + periode + NumeroRangee(rangee);
+        const char* cellules[] = {"01/01/1998", poste, "x", depense, recette, ""};
+        for (int c = 0; c < 6; ++c)
+            store.Ajoute(cle + std::to_string(c) + cellules[c]);
+    }
+    bool Ouvre()
+    {
+        etat.show();
+        etat.activateWindow();
+        return QTest::qWaitForWindowActive(&etat);
+    }
+    QTableWidget* Grille() { return etat.findChild<QTableWidget*>(QStringLiteral("StringGrid1")); }
+    QString Titre() { return etat.findChild<QLabel*>(QStringLiteral("Panel1"))->text(); }
+    QPushButton* Bouton(const char* nom) { return etat.findChild<QPushButton*>(QString::fromLatin1(nom)); }
+    QToolButton* Fleche(const char* nom) { return etat.findChild<QToolButton*>(QString::fromLatin1(nom)); }
+    QStringList Rangees()
+    {
+        QStringList r;
+        for (int i = 0; i < Grille()->rowCount(); ++i) {
+            QStringList cellules;
+            for (int c = 0; c < 3; ++c)
+                cellules.append(Grille()->item(i, c) ? Grille()->item(i, c)->text() : QString());
+            r.append(cellules.join(QLatin1Char('|')));
+        }
+        return r;
+    }
+};
+
+QString Prevu(const char* t)
+{
+    return QString::fromLatin1(t).rightJustified(22);
+}
+QString Realise(const char* t)
+{
+    return QString::fromLatin1(t).rightJustified(20);
+}
+QString Rangee(const char* poste, const QString& prevu, const QString& realise)
+{
+    return QString::fromLatin1(poste) + QLatin1Char('|') + prevu + QLatin1Char('|') + realise;
+}
+
+} // namespace
+
+class TestEtatP : public QObject
+{
+    Q_OBJECT
+private slots:
+    void prevuEtRealiseDuMois();
+    void moisChoisisParBoutonsEtTouches();
+    void unPrevuIllisibleArreteLeCalculUneFois();
+    void chaqueOuvertureReprendLesCopies();
+};
+
+void TestEtatP::prevuEtRealiseDuMois()
+{
+    Fenetre f;
+    QVERIFY(f.Ouvre());
+    QCOMPARE(f.etat.windowTitle(), QStringLiteral("Etat des prévisions"));
+    QCOMPARE(f.Titre(), QStringLiteral("Mars 1998"));
+    QCOMPARE(f.Grille()->horizontalHeaderItem(0)->text(), QStringLiteral("Poste"));
+    QCOMPARE(f.Grille()->horizontalHeaderItem(1)->text(), QStringLiteral("Prévu"));
+    QCOMPARE(f.Grille()->horizontalHeaderItem(2)->text(), QStringLiteral("Réalisé"));
+    QCOMPARE(f.Grille()->columnWidth(0), 233);
+    QCOMPARE(f.Grille()->columnWidth(1), 124);
+    QCOMPARE(f.Grille()->columnWidth(2), 117);
+    QCOMPARE(f.Rangees(), (QStringList{Rangee("auto", Prevu("20"), Realise("12")),
+                                       Rangee("loyer", Prevu("500"), Realise("450")),
+                                       Rangee("salaire", QString(), Realise("1500")),
+                                       Rangee("voyage", QString(), QString())}));
+    QVERIFY(f.Bouton("Button1")->hasFocus());
+    QVERIFY(f.messages.recus.isEmpty());
+}
+
+void TestEtatP::moisChoisisParBoutonsEtTouches()
+{
+    Fenetre f;
+    QVERIFY(f.Ouvre());
+    // On "Fermer", the Page keys do nothing.
+    QTest::keyClick(f.Bouton("Button1"), Qt::Key_PageDown);
+    QCOMPARE(f.Titre(), QStringLiteral("Mars 1998"));
+
+    // On the grid they page, and the grid does not move.
+    f.Grille()->setFocus();
+    f.Grille()->setCurrentCell(0, 0);
+    QTest::keyClick(f.Grille(), Qt::Key_PageDown);
+    QCOMPARE(f.Titre(), QStringLiteral("Avril 1998"));
+    QCOMPARE(f.Grille()->currentRow(), 0);
+    QCOMPARE(
+        f.Rangees(),
+        (QStringList{Rangee("auto", QString(), QString()), Rangee("loyer", Prevu("500"), QString()),
+                     Rangee("salaire", QString(), QString()), Rangee("voyage", QString(), Realise("300"))}));
+    QTest::keyClick(f.Grille(), Qt::Key_PageUp);
+    QTest::keyClick(f.Grille(), Qt::Key_PageUp);
+    QCOMPARE(f.Titre(), QStringLiteral("Février 1998"));
+
+    // A month button chooses its month of the year shown, and takes the Page keys too.
+    QTest::mouseClick(f.Bouton("Button2"), Qt::LeftButton);
+    QCOMPARE(f.Titre(), QStringLiteral("Janvier 1998"));
+    QTest::keyClick(f.Bouton("Button2"), Qt::Key_PageUp);
+    QCOMPARE(f.Titre(), QStringLiteral("Décembre 1997"));
+    QTest::mouseClick(f.Fleche("SpeedButton1"), Qt::LeftButton);
+    QCOMPARE(f.Titre(), QStringLiteral("Janvier 1998"));
+    QTest::mouseClick(f.Bouton("Button4"), Qt::LeftButton);
+    QCOMPARE(f.Titre(), QStringLiteral("Mars 1998"));
+    QCOMPARE(f.Rangees()[1], Rangee("loyer", Prevu("500"), Realise("450")));
+    QTest::mouseClick(f.Bouton("Button1"), Qt::LeftButton);
+    QVERIFY(!f.etat.isVisible());
+}
+
+void TestEtatP::unPrevuIllisibleArreteLeCalculUneFois()
+{
+    Fenetre f;
+    f.tableau.Table().Ecrit(1998, "Salaire", {"", "", "45O"});
+    QVERIFY(f.Ouvre());
+    QCOMPARE(f.messages.Textes(), QStringList{QStringLiteral("'45O' n'est pas une valeur entière correcte")});
+    QCOMPARE(f.Rangees(), (QStringList{Rangee("auto", Prevu("20"), Realise("12")),
+                                       Rangee("loyer", Prevu("500"), Realise("450")), QStringLiteral("||"),
+                                       QStringLiteral("||")}));
+    // The box going away gives the window back its activation, which computes nothing.
+    QWidget boite;
+    boite.show();
+    boite.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&boite));
+    f.etat.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.etat));
+    QCOMPARE(f.messages.recus.size(), 1);
+    QTest::mouseClick(f.Fleche("SpeedButton1"), Qt::LeftButton);
+    QCOMPARE(f.messages.recus.size(), 1);
+    QCOMPARE(f.Rangees()[3], Rangee("voyage", QString(), Realise("300")));
+}
+
+void TestEtatP::chaqueOuvertureReprendLesCopies()
+{
+    Fenetre f;
+    QVERIFY(f.Ouvre());
+    QTest::mouseClick(f.Fleche("SpeedButton2"), Qt::LeftButton);
+    f.etat.reject();
+    f.tableau.Table().Ecrit(1998, "Voyage", {"", "90"});
+    f.postes.Table().Ajoute("Banque");
+    QVERIFY(f.Ouvre());
+    // The month last shown, with what changed meanwhile.
+    QCOMPARE(f.Titre(), QStringLiteral("Février 1998"));
+    QCOMPARE(f.Rangees(),
+             (QStringList{Rangee("auto", QString(), QString()), Rangee("banque", QString(), QString()),
+                          Rangee("loyer", QString(), QString()), Rangee("salaire", QString(), QString()),
+                          Rangee("voyage", Prevu("90"), QString())}));
+}
+
+QTEST_MAIN(TestEtatP)
+#include "forecast_report_window_test.moc"
