@@ -3,6 +3,9 @@
 #include "app/about_dialog.h"
 #include "app/main_window.h"
 #include "app/splash_window.h"
+#include "desk/calculator_window.h"
+#include "desk/clock_window.h"
+#include "desk/euro_window.h"
 #include "ledger/budget_window.h"
 #include "tables/account_dialog.h"
 #include "tables/accounts_window.h"
@@ -20,6 +23,9 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
     principale_ = std::make_unique<TMainForm>(*this);
     QWidget* cadre = principale_.get();
     aPropos_ = new TAboutBox(cadre);
+    horloge1_ = new THorloge(horloge_, messages_, cadre);
+    pocket_ = new TPocket(messages_, cadre);
+    eurof_ = new TEurof(cadre);
     form3_ = new TForm3(messages_, cadre);
     comptes_ = new TComptes(messages_, *form3_, cadre);
     postes_ = new TPostes(messages_, cadre);
@@ -29,6 +35,19 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
     donnees_.Ajoute(comptes_->Table());
     donnees_.Ajoute(postes_->Table());
     donnees_.Ajoute(budget_->Core());
+
+    principale_->Branche("Horloge1", [this] {
+        horloge1_->FormActivate();
+        Ouvre(*horloge1_);
+    });
+    principale_->Branche("Calculatrice1", [this] {
+        pocket_->FormActivate();
+        Ouvre(*pocket_);
+    });
+    principale_->Branche("Euro1", [this] {
+        eurof_->FormActivate();
+        Ouvre(*eurof_);
+    });
 }
 
 Appli::~Appli() = default;
