@@ -55,6 +55,7 @@ private slots:
     {
         Ouvre();
         QCOMPARE(Taux(), QStringLiteral("6,5"));
+        QVERIFY(Controle<QRadioButton>("RadioButton1")->isChecked());
         QTest::keyClicks(Focus(), QStringLiteral("1a0z0.5"));
         QCOMPARE(Montant(), QStringLiteral("100,5"));
         QTest::keyClick(Focus(), Qt::Key_Return);
