@@ -63,6 +63,9 @@ void TPocket::keyPressEvent(QKeyEvent* e)
         bool traitee = true;
         Agit([&] { traitee = calc_.Frappe(touche); });
         if (traitee) {
+            // "C" hands Enter back to "=", as its button does.
+            if (touche == 'c' || touche == 'C')
+                ui_->Button11->setFocus();
             e->accept();
             return;
         }

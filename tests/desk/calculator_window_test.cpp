@@ -106,6 +106,13 @@ private slots:
         QCOMPARE(Affichage(pocket.get()), QStringLiteral("0,28867513459481"));
         Clique("Button18");
         QCOMPARE(Affichage(pocket.get()), QString());
+        // The "C" key, like its button, gives the focus back to "=".
+        QTest::keyClick(Focus(), Qt::Key_Tab);
+        QVERIFY(Focus() != Controle<QPushButton>(pocket.get(), "Button11"));
+        QTest::keyClicks(Focus(), QStringLiteral("6+1c2+3"));
+        QCOMPARE(Focus(), Controle<QPushButton>(pocket.get(), "Button11"));
+        QTest::keyClick(Focus(), Qt::Key_Return);
+        QCOMPARE(Affichage(pocket.get()), QStringLiteral("5"));
         Clique("Button19");
         QVERIFY(!pocket->isVisible());
     }
