@@ -9,6 +9,9 @@
 #include "calc/savings_window.h"
 #include "forecast/forecast_report_window.h"
 #include "forecast/forecast_table_window.h"
+#include "desk/calculator_window.h"
+#include "desk/clock_window.h"
+#include "desk/euro_window.h"
 #include "ledger/budget_window.h"
 #include "tables/account_dialog.h"
 #include "tables/accounts_window.h"
@@ -29,6 +32,9 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
     aPropos_ = new TAboutBox(cadre);
     calendrier_ = new TCalendrier(horloge_, cadre);
     principale_->Branche("Calendrier1", [this] { Ouvre(*calendrier_); });
+    horloge1_ = new THorloge(horloge_, messages_, cadre);
+    pocket_ = new TPocket(messages_, cadre);
+    eurof_ = new TEurof(cadre);
     form3_ = new TForm3(messages_, cadre);
     comptes_ = new TComptes(messages_, *form3_, cadre);
     postes_ = new TPostes(messages_, cadre);
@@ -51,6 +57,19 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
     principale_->Branche("Placements1", [this] { Ouvre(*placement_); });
     principale_->Branche("Tableau1", [this] { Ouvre(*tableauP_); });
     principale_->Branche("Etat1", [this] { Ouvre(*etatP_); });
+
+    principale_->Branche("Horloge1", [this] {
+        horloge1_->FormActivate();
+        Ouvre(*horloge1_);
+    });
+    principale_->Branche("Calculatrice1", [this] {
+        pocket_->FormActivate();
+        Ouvre(*pocket_);
+    });
+    principale_->Branche("Euro1", [this] {
+        eurof_->FormActivate();
+        Ouvre(*eurof_);
+    });
 }
 
 Appli::~Appli() = default;

@@ -14,9 +14,12 @@ class TCalendrier;
 class TComptes;
 class TEmprunt;
 class TEtatP;
+class TEurof;
 class TForm3;
+class THorloge;
 class TMainForm;
 class TPlacement;
+class TPocket;
 class TPostes;
 class TTableauP;
 
@@ -42,6 +45,9 @@ public:
     FichiersDonnees& Donnees() { return donnees_; }
     TMainForm& Principale() { return *principale_; }
     TAboutBox& APropos() { return *aPropos_; }
+    THorloge& FenetreHorloge() { return *horloge1_; }
+    TPocket& Pocket() { return *pocket_; }
+    TEurof& Eurof() { return *eurof_; }
     TComptes& Comptes() { return *comptes_; }
     TForm3& Form3() { return *form3_; }
     TPostes& Postes() { return *postes_; }
@@ -60,6 +66,9 @@ private:
     std::unique_ptr<TMainForm> principale_;
     // Owned by the frame, as Qt children.
     TAboutBox* aPropos_ = nullptr;
+    THorloge* horloge1_ = nullptr;
+    TPocket* pocket_ = nullptr;
+    TEurof* eurof_ = nullptr;
     TComptes* comptes_ = nullptr;
     TForm3* form3_ = nullptr;
     TPostes* postes_ = nullptr;

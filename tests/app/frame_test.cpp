@@ -63,7 +63,7 @@ void TestCadre::menus_data()
                                  << QStringList{QStringLiteral("&Calendrier"),
                                                 QStringLiteral("C&alculatrice"), QStringLiteral("&Horloge"),
                                                 QStringLiteral("&Euro conversion")}
-                                 << QStringLiteral("aiii");
+                                 << QStringLiteral("aaaa");
     QTest::addRow("Aide") << QStringLiteral("&Aide") << QStringList{QStringLiteral("&A propos...")}
                           << QStringLiteral("a");
 }
