@@ -4,15 +4,18 @@
 
 #include <memory>
 
+class Ecritures;
 class Horloge;
 class Messages;
 class QDialog;
 class TAboutBox;
 class TBudget;
 class TComptes;
+class TDebitDiffere;
 class TForm3;
 class TMainForm;
 class TPostes;
+class TVirement;
 
 // Every window, created once in order and alive for the whole run; windows reach each other
 // through it.
@@ -40,8 +43,13 @@ public:
     TForm3& Form3() { return *form3_; }
     TPostes& Postes() { return *postes_; }
     TBudget& Budget() { return *budget_; }
+    TVirement& Virement() { return *virement_; }
+    TDebitDiffere& DebitDiffere() { return *debitDiffere_; }
 
 private:
+    // Posts the due transfers, then the due deferred debits, once the ledger file is read.
+    void PosteEcheances(Ecritures& store);
+
     Messages& messages_;
     const Horloge& horloge_;
     FichiersDonnees donnees_;
@@ -52,4 +60,6 @@ private:
     TForm3* form3_ = nullptr;
     TPostes* postes_ = nullptr;
     TBudget* budget_ = nullptr;
+    TVirement* virement_ = nullptr;
+    TDebitDiffere* debitDiffere_ = nullptr;
 };
