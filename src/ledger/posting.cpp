@@ -4,6 +4,7 @@
 #include "common/text.h"
 #include "recurring/deferred_debits.h"
 #include "recurring/transfers.h"
+#include "tables/categories.h"
 
 #include <cmath>
 #include <cstdio>
@@ -116,7 +117,7 @@ bool Differe(Ecritures& store, std::vector<std::string>& debits, const Date& auj
         const std::string montant = FormatGeneral(std::fabs(total));
         // Refunds beyond the spending: the money goes back from A to B.
         const bool rembourse = total < 0;
-        const std::string debitDiffere(TexteDebitDiffere);
+        const std::string debitDiffere(PosteDebitDiffere);
         poste = true;
         AjouteAttente(
             store, a, echeance,

@@ -12,9 +12,6 @@
 // record's dates one month on, so that each start posts at most one occurrence per record.
 // Nothing here throws: a record that cannot be posted is skipped and stays as it is.
 
-inline constexpr std::string_view TexteDebitDiffere = "D\xE9"
-                                                      "bit diff\xE9r\xE9";
-
 // dd/mm/yyyy one month later; a day the new month lacks becomes its last day (31/01 gives
 // 28/02 or 29/02). A text that is not a date comes back as it is.
 std::string EcheanceSuivante(std::string_view date);

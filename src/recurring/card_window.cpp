@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 #include <QToolButton>
 
@@ -137,6 +138,9 @@ void TCarte::Button1Click()
 void TCarte::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    // A window restored from the task bar keeps its card as the user left it.
+    if (e->spontaneous())
+        return;
     RemplitSelecteurs();
     liste_.Ouvre();
     LitFiche();
