@@ -52,6 +52,8 @@ private slots:
         QVERIFY(w->Table().ASauver());
         QTest::keyClick(a, Qt::Key_PageDown);
         QCOMPARE(w->Table().Position(), std::size_t{1});
+        // Consumed: the selector does not go on to pick a listed account.
+        QCOMPARE(a->currentText(), QStringLiteral("Visa"));
         QCOMPARE(w->Table().Fiches()[0], std::string("Pas un compte\tBanque\t25/02/1998\t05/03/1998"));
         QCOMPARE(a->count(), 3); // typing adds nothing to the accounts
     }

@@ -161,6 +161,44 @@ private slots:
         QCOMPARE(w->Table().Fiches()[0], std::string("Banque\tLoyer\t28/02/1998\tLoyer\t500,00\t"));
     }
 
+    void chaqueChangementMarque_data()
+    {
+        QTest::addColumn<int>("geste");
+        QTest::addRow("effacer") << 0;
+        QTest::addRow("coller") << 1;
+        QTest::addRow("couper") << 2;
+        QTest::addRow("annuler la frappe") << 3;
+    }
+    void chaqueChangementMarque()
+    {
+        QFETCH(int, geste);
+        f->Ouvre(*w, "Budget.vrt", Trois);
+        auto* libelle = C<QLineEdit>("Edit1");
+        if (geste == 3) {
+            Tape("Edit1", "x");
+            w->Table().Sauve(f->dossier.Base()); // clears the flags
+        }
+        QVERIFY(!w->Table().ASauver());
+        switch (geste) {
+        case 0:
+            QTest::keyClick(libelle, Qt::Key_Backspace);
+            break;
+        case 1:
+            QGuiApplication::clipboard()->setText(QStringLiteral("s"));
+            libelle->paste();
+            break;
+        case 2:
+            libelle->selectAll();
+            libelle->cut();
+            break;
+        default:
+            QTest::keyClick(libelle, Qt::Key_Z, Qt::ControlModifier);
+            break;
+        }
+        QVERIFY(w->Table().ASauver());
+        QVERIFY(w->Table().Modifie());
+    }
+
     void reouvertureMontreLaPremiere()
     {
         f->Ouvre(*w, "Budget.vrt", Trois);
