@@ -7,14 +7,18 @@
 
 #include "ui_transfers_window.h"
 
+#include <QLineEdit>
+
 TVirement::TVirement(Messages& messages, const TComptes& comptes, const TPostes& postes, QWidget* parent)
     : TCarte(messages, table_, parent), comptes_(comptes), postes_(postes),
       ui_(std::make_unique<Ui::TVirement>())
 {
     ui_->setupUi(this);
-    // Both selectors take a value from their list only.
-    RefuseSaisie(ui_->ComboBox1);
-    RefuseSaisie(ui_->ComboBox2);
+    // Both selectors take a value from their list only, neither typed nor pasted.
+    for (QComboBox* selecteur : {ui_->ComboBox1, ui_->ComboBox2}) {
+        RefuseSaisie(selecteur);
+        selecteur->lineEdit()->setReadOnly(true);
+    }
     Surveille(ui_->ComboBox1);
     Surveille(ui_->ComboBox2);
     Surveille(ui_->MaskEdit1);

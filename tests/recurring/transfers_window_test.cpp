@@ -131,6 +131,11 @@ private slots:
         f->Ouvre(*w, "Budget.vrt", Trois);
         auto* compte = C<QComboBox>("ComboBox1");
         QTest::keyClicks(compte, QStringLiteral("zz"));
+        QTest::keyClick(compte, Qt::Key_Backspace);
+        QGuiApplication::clipboard()->setText(QStringLiteral("Pas un compte"));
+        // Ctrl+V as the keyboard sends it, with its control character.
+        QTest::sendKeyEvent(QTest::Click, compte->lineEdit(), Qt::Key_V, QString(QChar(0x16)),
+                            Qt::ControlModifier);
         QCOMPARE(compte->currentText(), QStringLiteral("Banque"));
         QVERIFY(!w->Table().ASauver());
         QTest::keyClick(compte, Qt::Key_Down);
