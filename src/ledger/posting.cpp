@@ -6,6 +6,7 @@
 #include "recurring/transfers.h"
 #include "tables/categories.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
