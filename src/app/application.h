@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class Ecritures;
 class Horloge;
 class Messages;
 class QDialog;
@@ -15,6 +16,7 @@ class TComptes;
 class TEmprunt;
 class TEtatP;
 class TEurof;
+class TDebitDiffere;
 class TForm3;
 class THorloge;
 class TMainForm;
@@ -22,6 +24,7 @@ class TPlacement;
 class TPocket;
 class TPostes;
 class TTableauP;
+class TVirement;
 
 // Every window, created once in order and alive for the whole run; windows reach each other
 // through it.
@@ -58,8 +61,13 @@ public:
     TPlacement& Placement() { return *placement_; }
     TTableauP& TableauP() { return *tableauP_; }
     TEtatP& EtatP() { return *etatP_; }
+    TVirement& Virement() { return *virement_; }
+    TDebitDiffere& DebitDiffere() { return *debitDiffere_; }
 
 private:
+    // Posts the due transfers, then the due deferred debits, once the ledger file is read.
+    void PosteEcheances(Ecritures& store);
+
     Messages& messages_;
     const Horloge& horloge_;
     FichiersDonnees donnees_;
@@ -79,4 +87,6 @@ private:
     TPlacement* placement_ = nullptr;
     TTableauP* tableauP_ = nullptr;
     TEtatP* etatP_ = nullptr;
+    TVirement* virement_ = nullptr;
+    TDebitDiffere* debitDiffere_ = nullptr;
 };

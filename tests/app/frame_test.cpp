@@ -39,7 +39,7 @@ void TestCadre::menus_data()
                                             QStringLiteral("&Débits différés"),
                                             QString(),
                                             QStringLiteral("&Quitter")}
-                             << QStringLiteral("aa-ii-a");
+                             << QStringLiteral("aa-aa-a");
     QTest::addRow("Edition") << QStringLiteral("&Edition")
                              << QStringList{QStringLiteral("&Copier"), QStringLiteral("C&oller"), QString(),
                                             QStringLiteral("&Rechercher")}
