@@ -3,13 +3,19 @@
 #include "app/about_dialog.h"
 #include "app/main_window.h"
 #include "app/splash_window.h"
-#include "desk/calendar_window.h"
-#include "desk/notepad_window.h"
 #include "calc/loan_window.h"
 #include "calc/savings_window.h"
+#include "desk/calculator_window.h"
+#include "desk/calendar_window.h"
+#include "desk/clock_window.h"
+#include "desk/euro_window.h"
+#include "desk/notepad_window.h"
 #include "forecast/forecast_report_window.h"
 #include "forecast/forecast_table_window.h"
 #include "ledger/budget_window.h"
+#include "ledger/posting.h"
+#include "recurring/deferred_debits_window.h"
+#include "recurring/transfers_window.h"
 #include "tables/account_dialog.h"
 #include "tables/accounts_window.h"
 #include "tables/categories_window.h"
@@ -27,11 +33,14 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
     splash->Montre();
     QApplication::setApplicationName(QStringLiteral("Varnel Budget"));
 
+    // The windows, in the start-up order.
     principale_ = std::make_unique<TMainForm>(*this);
     QWidget* cadre = principale_.get();
     aPropos_ = new TAboutBox(cadre);
     calendrier_ = new TCalendrier(horloge_, cadre);
-    principale_->Branche("Calendrier1", [this] { Ouvre(*calendrier_); });
+    horloge1_ = new THorloge(horloge_, messages_, cadre);
+    pocket_ = new TPocket(messages_, cadre);
+    eurof_ = new TEurof(cadre);
     form3_ = new TForm3(messages_, cadre);
     comptes_ = new TComptes(messages_, *form3_, cadre);
     postes_ = new TPostes(messages_, cadre);
@@ -42,18 +51,41 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
     emprunt_ = new TEmprunt(messages_, horloge_, cadre);
     placement_ = new TPlacement(messages_, horloge_, cadre);
     bnotes_ = new TBnotes(messages_, cadre);
-    principale_->Branche("BlocNotes1", [this] { Ouvre(*bnotes_); });
+    virement_ = new TVirement(messages_, *comptes_, *postes_, cadre);
+    debitDiffere_ = new TDebitDiffere(messages_, *comptes_, cadre);
 
+    // The data files, in the load and save order.
     donnees_.Ajoute(comptes_->Table());
     donnees_.Ajoute(postes_->Table());
+    donnees_.Ajoute(virement_->Table());
+    donnees_.Ajoute(debitDiffere_->Table());
     donnees_.Ajoute(budget_->Core());
     donnees_.Ajoute(tableauP_->Table());
-    donnees_.Ajoute(bnotes_->Bloc()); // last of the load and save sequences
+    donnees_.Ajoute(bnotes_->Bloc());
+    budget_->Core().ApresChargement([this](Ecritures& store) { PosteEcheances(store); });
 
-    principale_->Branche("Emprunts1", [this] { Ouvre(*emprunt_); });
-    principale_->Branche("Placements1", [this] { Ouvre(*placement_); });
+    // The menu commands of the windows.
+    principale_->Branche("Virements1", [this] { Ouvre(*virement_); });
+    principale_->Branche("Debits1", [this] { Ouvre(*debitDiffere_); });
     principale_->Branche("Tableau1", [this] { Ouvre(*tableauP_); });
     principale_->Branche("Etat1", [this] { Ouvre(*etatP_); });
+    principale_->Branche("Emprunts1", [this] { Ouvre(*emprunt_); });
+    principale_->Branche("Placements1", [this] { Ouvre(*placement_); });
+    principale_->Branche("BlocNotes1", [this] { Ouvre(*bnotes_); });
+    principale_->Branche("Calendrier1", [this] { Ouvre(*calendrier_); });
+    // These tools start afresh at each opening from the frame.
+    principale_->Branche("Calculatrice1", [this] {
+        pocket_->FormActivate();
+        Ouvre(*pocket_);
+    });
+    principale_->Branche("Horloge1", [this] {
+        horloge1_->FormActivate();
+        Ouvre(*horloge1_);
+    });
+    principale_->Branche("Euro1", [this] {
+        eurof_->FormActivate();
+        Ouvre(*eurof_);
+    });
 }
 
 Appli::~Appli() = default;
@@ -112,6 +144,23 @@ bool Appli::Quitte()
     // A category first used in this run reaches the categories file with its mark.
     budget_->RendPostes();
     return Garde(messages_, [this] { donnees_.SauveTout(); });
+}
+
+void Appli::PosteEcheances(Ecritures& store)
+{
+    // Transfers first: a deferred debit's total counts what they posted on its account.
+    const Date jour = horloge_.Aujourdhui();
+    std::vector<std::string> fiches;
+    virement_->Table().GetVir(fiches);
+    if (VirAuto(store, fiches, jour)) {
+        messages_.Informe(QStringLiteral("Virement automatique effectué"));
+        virement_->Table().SetVir(fiches);
+    }
+    debitDiffere_->Table().GetVir(fiches);
+    if (Differe(store, fiches, jour)) {
+        messages_.Informe(QStringLiteral("Débit différé effectué"));
+        debitDiffere_->Table().SetVir(fiches);
+    }
 }
 
 void Appli::Ouvre(QDialog& fenetre)

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class Ecritures;
 class Horloge;
 class Messages;
 class QDialog;
@@ -15,11 +16,16 @@ class TCalendrier;
 class TComptes;
 class TEmprunt;
 class TEtatP;
+class TEurof;
+class TDebitDiffere;
 class TForm3;
+class THorloge;
 class TMainForm;
 class TPlacement;
+class TPocket;
 class TPostes;
 class TTableauP;
+class TVirement;
 
 // Every window, created once in order and alive for the whole run; windows reach each other
 // through it.
@@ -47,6 +53,9 @@ public:
     FichiersDonnees& Donnees() { return donnees_; }
     TMainForm& Principale() { return *principale_; }
     TAboutBox& APropos() { return *aPropos_; }
+    THorloge& FenetreHorloge() { return *horloge1_; }
+    TPocket& Pocket() { return *pocket_; }
+    TEurof& Eurof() { return *eurof_; }
     TComptes& Comptes() { return *comptes_; }
     TForm3& Form3() { return *form3_; }
     TPostes& Postes() { return *postes_; }
@@ -57,8 +66,13 @@ public:
     TPlacement& Placement() { return *placement_; }
     TTableauP& TableauP() { return *tableauP_; }
     TEtatP& EtatP() { return *etatP_; }
+    TVirement& Virement() { return *virement_; }
+    TDebitDiffere& DebitDiffere() { return *debitDiffere_; }
 
 private:
+    // Posts the due transfers, then the due deferred debits, once the ledger file is read.
+    void PosteEcheances(Ecritures& store);
+
     Messages& messages_;
     const Horloge& horloge_;
     FichiersDonnees donnees_;
@@ -66,6 +80,9 @@ private:
     std::unique_ptr<TMainForm> principale_;
     // Owned by the frame, as Qt children.
     TAboutBox* aPropos_ = nullptr;
+    THorloge* horloge1_ = nullptr;
+    TPocket* pocket_ = nullptr;
+    TEurof* eurof_ = nullptr;
     TComptes* comptes_ = nullptr;
     TForm3* form3_ = nullptr;
     TPostes* postes_ = nullptr;
@@ -76,4 +93,6 @@ private:
     TPlacement* placement_ = nullptr;
     TTableauP* tableauP_ = nullptr;
     TEtatP* etatP_ = nullptr;
+    TVirement* virement_ = nullptr;
+    TDebitDiffere* debitDiffere_ = nullptr;
 };

@@ -4,8 +4,10 @@
 
 void Budget::Charge(const std::string& base)
 {
-    ecritures_.Charge(base);
+    const bool lu = ecritures_.Charge(base);
     storeModifie_ = false;
+    if (lu && apresChargement_)
+        apresChargement_(ecritures_);
 }
 
 void Budget::Sauve(const std::string& base)

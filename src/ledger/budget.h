@@ -4,6 +4,7 @@
 #include "ledger/month.h"
 #include "ledger/store.h"
 
+#include <functional>
 #include <string>
 
 // The ledger: the store of every entry and the month on screen. Every change of month or
@@ -32,9 +33,13 @@ public:
     void MoisPrecedent();
     void Pst(std::vector<std::string>& dest) const { ecritures_.Pst(dest); }
     void Soldes(std::vector<std::string>& comptes) const;
+    // Runs after a ledger file was read, never when there is none: the posting of the due
+    // recurring operations plugs in here.
+    void ApresChargement(std::function<void(Ecritures&)> poste) { apresChargement_ = std::move(poste); }
 
 private:
     Ecritures ecritures_;
     Mois mois_;
     bool storeModifie_ = false;
+    std::function<void(Ecritures&)> apresChargement_;
 };

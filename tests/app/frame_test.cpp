@@ -39,7 +39,7 @@ void TestCadre::menus_data()
                                             QStringLiteral("&Débits différés"),
                                             QString(),
                                             QStringLiteral("&Quitter")}
-                             << QStringLiteral("aa-ii-a");
+                             << QStringLiteral("aa-aa-a");
     QTest::addRow("Edition") << QStringLiteral("&Edition")
                              << QStringList{QStringLiteral("&Copier"), QStringLiteral("C&oller"), QString(),
                                             QStringLiteral("&Rechercher")}
@@ -63,7 +63,7 @@ void TestCadre::menus_data()
                                  << QStringList{QStringLiteral("&Calendrier"),
                                                 QStringLiteral("C&alculatrice"), QStringLiteral("&Horloge"),
                                                 QStringLiteral("&Euro conversion")}
-                                 << QStringLiteral("aiii");
+                                 << QStringLiteral("aaaa");
     QTest::addRow("Aide") << QStringLiteral("&Aide") << QStringList{QStringLiteral("&A propos...")}
                           << QStringLiteral("a");
 }

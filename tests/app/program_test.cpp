@@ -11,7 +11,7 @@ class TestProgramme : public QObject
 {
     Q_OBJECT
 private slots:
-    void premierLancementEcritLeLedgerSeulement();
+    void premierLancementEcritLeLedgerEtLesDebitsDifferesVides();
     void fichierPrepareRelitEtRecritALIdentique();
     void sauvegardeImpossibleGardeLeProgrammeOuvert();
     void fermetureSansQuitterDemandeQuandModifie();
@@ -19,7 +19,7 @@ private slots:
     void premierCompteImpossibleNonAffiche();
 };
 
-void TestProgramme::premierLancementEcritLeLedgerSeulement()
+void TestProgramme::premierLancementEcritLeLedgerEtLesDebitsDifferesVides()
 {
     Programme p;
     p.Demarre();
@@ -35,8 +35,10 @@ void TestProgramme::premierLancementEcritLeLedgerSeulement()
 
     p.Quitte();
     QVERIFY(!cadre.isVisible());
-    QCOMPARE(p.Fichiers(), QStringList{QStringLiteral("Budget.bgt")});
+    // The deferred-debit list has lost its blank record to the load check: it is written empty.
+    QCOMPARE(p.Fichiers(), (QStringList{QStringLiteral("Budget.bgt"), QStringLiteral("Budget.ddf")}));
     QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), QByteArray(" \r\n"));
+    QCOMPARE(p.Lit(QStringLiteral("Budget.ddf")), QByteArray());
     QVERIFY(p.messages.recus.isEmpty());
 }
 
@@ -81,7 +83,8 @@ void TestProgramme::sauvegardeImpossibleGardeLeProgrammeOuvert()
     // The data folder disappears under the program: nothing can be created in it.
     QVERIFY(p.dossier.remove());
     p.Quitte();
-    QCOMPARE(p.messages.Textes(), QStringList{QStringLiteral("Ne peut créer le fichier Budget.bgt")});
+    // The first file to write is the empty deferred-debit list.
+    QCOMPARE(p.messages.Textes(), QStringList{QStringLiteral("Ne peut créer le fichier Budget.ddf")});
     QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Erreur_);
     QVERIFY(p.appli->Principale().isVisible());
 }

@@ -1,0 +1,131 @@
+#include "ledger/posting.h"
+
+#include "common/amount.h"
+#include "common/text.h"
+#include "recurring/deferred_debits.h"
+#include "recurring/transfers.h"
+#include "tables/categories.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+int Nombre(std::string_view t)
+{
+    int v = 0;
+    for (char c : t)
+        v = v * 10 + (c - '0');
+    return v;
+}
+
+// Columns 0 to 4 of a pending row of the account, in the month of the due date.
+void AjouteAttente(Ecritures& store, std::string_view nomCompte, std::string_view echeance,
+                   const std::string (&cellules)[5])
+{
+    std::string prefixe = CodeCompte(nomCompte);
+    prefixe += echeance.substr(6, 4);
+    prefixe += echeance.substr(3, 2);
+    prefixe += RangeeAttente;
+    for (int c = 0; c < 5; ++c) {
+        std::string ligne = prefixe;
+        ligne += static_cast<char>('0' + c);
+        ligne += cellules[c];
+        store.Ajoute(ligne);
+    }
+}
+
+bool Echue(std::string_view date, const std::string& cleDuJour)
+{
+    return DateValide(date) && !(cleDuJour < CleDate(date));
+}
+
+} // namespace
+
+std::string EcheanceSuivante(std::string_view date)
+{
+    if (!DateValide(date))
+        return std::string(date);
+    int annee = Nombre(date.substr(6, 4)), mois = Nombre(date.substr(3, 2)) + 1;
+    if (mois > 12) {
+        mois = 1;
+        ++annee;
+    }
+    const int jour = std::min(Nombre(date.substr(0, 2)), JoursDuMois(annee, mois));
+    char tampon[24];
+    std::snprintf(tampon, sizeof tampon, "%02d/%02d/%04d", jour, mois, annee);
+    return tampon;
+}
+
+double CalculTot(const Ecritures& store, std::string_view nomCompte, std::string_view cle)
+{
+    const std::string code = CodeCompte(nomCompte);
+    long double total = 0;
+    for (std::size_t i = 0; i < store.Taille(); ++i) {
+        const std::string_view ligne = store.Ligne(i);
+        if (ligne.size() < 13 || ligne.substr(0, 3) != code || ligne[12] != '0')
+            continue;
+        if (CleDate(ligne.substr(13)) > cle)
+            continue;
+        double depense = 0, recette = 0;
+        const std::string_view d = CelluleVoisine(store, i, 3, '3');
+        const std::string_view r = CelluleVoisine(store, i, 4, '4');
+        if ((!d.empty() && !EssaieLitMontant(d, depense)) || (!r.empty() && !EssaieLitMontant(r, recette)))
+            continue;
+        total += static_cast<long double>(depense) - recette;
+    }
+    return static_cast<double>(total);
+}
+
+bool VirAuto(Ecritures& store, std::vector<std::string>& virements, const Date& aujourdhui)
+{
+    const std::string cleDuJour = CleDate(TexteDate(aujourdhui));
+    bool poste = false;
+    for (auto& fiche : virements) {
+        auto champs = LitChamps(fiche, NbChampsVirement);
+        const std::string echeance = champs[VirDate];
+        if (!Echue(echeance, cleDuJour) || !CodeCompteTientSurTrois(champs[VirCompte]))
+            continue;
+        champs[VirDate] = EcheanceSuivante(echeance);
+        fiche = JointChamps(champs);
+        poste = true;
+        AjouteAttente(
+            store, champs[VirCompte], echeance,
+            {echeance, champs[VirPoste], champs[VirLibelle], champs[VirDepense], champs[VirRecette]});
+    }
+    return poste;
+}
+
+bool Differe(Ecritures& store, std::vector<std::string>& debits, const Date& aujourdhui)
+{
+    const std::string cleDuJour = CleDate(TexteDate(aujourdhui));
+    const std::string echeanceDe = "Ech\xE9"
+                                   "ance ";
+    bool poste = false;
+    for (auto& fiche : debits) {
+        auto champs = LitChamps(fiche, NbChampsDebit);
+        const std::string cloture = champs[DdfCloture], echeance = champs[DdfDebit];
+        const std::string& a = champs[DdfCompteA];
+        const std::string& b = champs[DdfCompteB];
+        if (!DateValide(cloture) || !Echue(echeance, cleDuJour) || !CodeCompteTientSurTrois(a) ||
+            !CodeCompteTientSurTrois(b))
+            continue;
+        champs[DdfDebit] = EcheanceSuivante(echeance);
+        champs[DdfCloture] = EcheanceSuivante(cloture);
+        fiche = JointChamps(champs);
+        const double total = CalculTot(store, a, CleDate(cloture));
+        const std::string montant = FormatGeneral(std::fabs(total));
+        // Refunds beyond the spending: the money goes back from A to B.
+        const bool rembourse = total < 0;
+        const std::string debitDiffere(PosteDebitDiffere);
+        poste = true;
+        AjouteAttente(
+            store, a, echeance,
+            {echeance, debitDiffere, echeanceDe + b, rembourse ? montant : "", rembourse ? "" : montant});
+        AjouteAttente(
+            store, b, echeance,
+            {echeance, debitDiffere, echeanceDe + a, rembourse ? "" : montant, rembourse ? montant : ""});
+    }
+    return poste;
+}

@@ -1,0 +1,169 @@
+#include "recurring/card_window.h"
+
+#include "ui/text.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
+#include <QToolButton>
+
+TCarte::TCarte(Messages& messages, ListeFiches& liste, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      messages_(messages), liste_(liste)
+{}
+
+void TCarte::Installe(const Controles& controles, const std::vector<QWidget*>& champs)
+{
+    c_ = controles;
+    setFixedSize(size());
+    if (const QScreen* ecran = QGuiApplication::primaryScreen())
+        move(ecran->availableGeometry().center() - rect().center());
+
+    c_.precedent->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
+    c_.suivant->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    c_.ajouter->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    c_.supprimer->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    c_.liste->setFont(PoliceFixe());
+
+    connect(c_.suivant, &QToolButton::clicked, this, &TCarte::SpeedButton1Click);
+    connect(c_.precedent, &QToolButton::clicked, this, &TCarte::SpeedButton2Click);
+    connect(c_.ajouter, &QToolButton::clicked, this, &TCarte::SpeedButton3Click);
+    connect(c_.supprimer, &QToolButton::clicked, this, &TCarte::SpeedButton4Click);
+    connect(c_.fermer, &QPushButton::clicked, this, &TCarte::Button1Click);
+
+    installEventFilter(this);
+    for (QWidget* champ : champs) {
+        champ->installEventFilter(this);
+        if (auto* selecteur = qobject_cast<QComboBox*>(champ); selecteur && selecteur->lineEdit())
+            selecteur->lineEdit()->installEventFilter(this);
+    }
+}
+
+void TCarte::Surveille(QLineEdit* champ)
+{
+    Refuse1252(champ, messages_);
+    // textEdited: typing, Delete, paste, cut and undo, never a fill from the code.
+    connect(champ, &QLineEdit::textEdited, this, [this] { liste_.MarqueModifie(); });
+}
+
+void TCarte::Surveille(QComboBox* selecteur)
+{
+    connect(selecteur, &QComboBox::activated, this, [this] { liste_.MarqueModifie(); });
+    if (selecteur->lineEdit())
+        Surveille(selecteur->lineEdit());
+}
+
+void TCarte::MontreDans(QComboBox* selecteur, const std::string& texte)
+{
+    const QString t = VersQ(texte);
+    selecteur->setCurrentIndex(selecteur->findText(t, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    selecteur->setEditText(t);
+    if (auto* edition = selecteur->lineEdit())
+        edition->setCursorPosition(0);
+}
+
+void TCarte::LitFiche()
+{
+    MontreCarte(liste_.Champs());
+    lue_ = Carte();
+    EcritListe();
+    c_.date->setFocus();
+}
+
+bool TCarte::EcritFiche()
+{
+    const auto refus = liste_.EcritFiche(Carte(), lue_);
+    if (!refus) {
+        lue_ = Carte();
+        return true;
+    }
+    messages_.Informe(VersQ(refus->message));
+    if (QWidget* champ = Champ(refus->champ))
+        champ->setFocus();
+    return false;
+}
+
+void TCarte::EcritListe()
+{
+    c_.liste->clear();
+    c_.liste->addItems(VersQ(liste_.Lignes()));
+    c_.liste->setCurrentRow(static_cast<int>(liste_.Position()));
+}
+
+void TCarte::SpeedButton1Click()
+{
+    if (!EcritFiche())
+        return;
+    liste_.Suivant();
+    LitFiche();
+}
+
+void TCarte::SpeedButton2Click()
+{
+    if (!EcritFiche())
+        return;
+    liste_.Precedent();
+    LitFiche();
+}
+
+void TCarte::SpeedButton3Click()
+{
+    if (!EcritFiche())
+        return;
+    liste_.Ajoute();
+    LitFiche();
+}
+
+void TCarte::SpeedButton4Click()
+{
+    const bool oui = messages_.Confirme(QStringLiteral("Supprimer le virement automatique ?"));
+    liste_.Supprime(oui);
+    // Annuler leaves the card as the user left it: nothing typed is lost.
+    if (oui)
+        LitFiche();
+}
+
+void TCarte::Button1Click()
+{
+    accept();
+}
+
+void TCarte::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // A window restored from the task bar keeps its card as the user left it.
+    if (e->spontaneous())
+        return;
+    RemplitSelecteurs();
+    liste_.Ouvre();
+    LitFiche();
+}
+
+void TCarte::done(int resultat)
+{
+    // Every way out writes the card back; a card that cannot be kept keeps the window open.
+    if (isVisible() && !EcritFiche())
+        return;
+    liste_.Ferme();
+    QDialog::done(resultat);
+}
+
+bool TCarte::eventFilter(QObject* objet, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const auto touche = static_cast<QKeyEvent*>(e)->key();
+        if (touche == Qt::Key_PageDown || touche == Qt::Key_PageUp) {
+            // Consumed, so that the focused field does not act on it.
+            touche == Qt::Key_PageDown ? SpeedButton1Click() : SpeedButton2Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objet, e);
+}

@@ -1,0 +1,197 @@
+#include "program.h"
+
+#include "ledger/budget_window.h"
+#include "recurring/deferred_debits_window.h"
+#include "recurring/transfers_window.h"
+#include "tables/list_helpers.h"
+#include "ui/mask_edit.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTableView>
+
+namespace {
+
+// Banque's code is 25C, Carte's 1EF.
+const QByteArray FichierCpt =
+    Lignes({"Banque\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0"
+            "\xA0\xA0\xA0\xA0\xA0"
+            "1000,00",
+            "Carte\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0"
+            "\xA0\xA0\xA0\xA0\xA0"
+            "0,00"});
+const QByteArray FichierPst = Lignes({"D\xE9"
+                                      "bit diff\xE9r\xE9",
+                                      "Loyer", "Salaire"});
+const QByteArray FichierVrt = Lignes({"Banque\tLoyer\t15/01/1998\tLoyer\t500,00\t",   // two months late
+                                      "Banque\tSalaire\t20/03/1998\tPaie\t\t1200,50", // today
+                                      "Banque\tLoyer\t21/03/1998\tDemain\t1\t"});     // tomorrow
+const QByteArray FichierDdf =
+    Lignes({"Carte\tBanque\t25/02/1998\t05/03/1998", "\tBanque\t25/02/1998\t05/03/1998",
+            "Carte\tBanque\t25/03/1998\t05/04/1998"});
+const QByteArray FichierBgt = Lignes(
+    {"1EF199802000010/02/1998", "1EF1998020001Courses", "1EF1998020002", "1EF1998020003         30,25",
+     "1EF1998020004", "1EF1998020005", "1EF199802001026/02/1998", "1EF1998020011Courses", "1EF1998020012",
+     "1EF1998020013         10,00", "1EF1998020014", "1EF1998020015", "25C199803000002/03/1998",
+     "25C1998030001Loyer", "25C1998030002", "25C1998030003        500,00", "25C1998030004", "25C1998030005"});
+
+void Prepare(Programme& p)
+{
+    p.horloge.date = {1998, 3, 20};
+    p.Ecrit(QStringLiteral("Budget.cpt"), FichierCpt);
+    p.Ecrit(QStringLiteral("Budget.pst"), FichierPst);
+    p.Ecrit(QStringLiteral("Budget.vrt"), FichierVrt);
+    p.Ecrit(QStringLiteral("Budget.ddf"), FichierDdf);
+}
+
+const QStringList Effectues = {QStringLiteral("Virement automatique effectué"),
+                               QStringLiteral("Débit différé effectué")};
+
+} // namespace
+
+class TestProgrammeRecurrents : public QObject
+{
+    Q_OBJECT
+private slots:
+    void echeancesPosteesAuDemarrageEtEcritesAQuitter();
+    void fermerSansQuitterNeDemandeRienEtLeDemarrageSuivantRepostE();
+    void sansLedgerRienNEstPoste();
+    void fenetresOuvertesDepuisLeMenu();
+};
+
+void TestProgrammeRecurrents::echeancesPosteesAuDemarrageEtEcritesAQuitter()
+{
+    Programme p;
+    Prepare(p);
+    p.Ecrit(QStringLiteral("Budget.bgt"), FichierBgt);
+    p.Demarre();
+    // Two transfers due give one message.
+    QCOMPARE(p.messages.Textes(), Effectues);
+    QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Information);
+
+    // Banque's March shows its entry, then the pending postings.
+    auto* grille = p.appli->Budget().findChild<QTableView*>(QStringLiteral("StringGrid1"));
+    auto cellule = [grille](int r, int c) { return grille->model()->index(r, c).data().toString(); };
+    QCOMPARE(cellule(1, 1), QStringLiteral("Salaire"));
+    QCOMPARE(cellule(2, 2), QStringLiteral("Echéance Carte"));
+    QCOMPARE(cellule(2, 3).trimmed(), QStringLiteral("30,25"));
+
+    p.Quitte();
+    QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), FichierBgt + Lignes({"25C199801999015/01/1998",
+                                                                       "25C1998019991Loyer",
+                                                                       "25C1998019992Loyer",
+                                                                       "25C1998019993500,00",
+                                                                       "25C1998019994",
+                                                                       "25C199803999020/03/1998",
+                                                                       "25C1998039991Salaire",
+                                                                       "25C1998039992Paie",
+                                                                       "25C1998039993",
+                                                                       "25C19980399941200,50",
+                                                                       "1EF199803999005/03/1998",
+                                                                       "1EF1998039991D\xE9"
+                                                                       "bit diff\xE9r\xE9",
+                                                                       "1EF1998039992Ech\xE9"
+                                                                       "ance Banque",
+                                                                       "1EF1998039993",
+                                                                       "1EF199803999430,25",
+                                                                       "25C199803999005/03/1998",
+                                                                       "25C1998039991D\xE9"
+                                                                       "bit diff\xE9r\xE9",
+                                                                       "25C1998039992Ech\xE9"
+                                                                       "ance Carte",
+                                                                       "25C199803999330,25",
+                                                                       "25C1998039994"}));
+    QCOMPARE(p.Lit(QStringLiteral("Budget.vrt")), Lignes({"Banque\tLoyer\t15/02/1998\tLoyer\t500,00\t",
+                                                          "Banque\tSalaire\t20/04/1998\tPaie\t\t1200,50",
+                                                          "Banque\tLoyer\t21/03/1998\tDemain\t1\t"}));
+    QCOMPARE(p.Lit(QStringLiteral("Budget.ddf")),
+             Lignes({"Carte\tBanque\t25/03/1998\t05/04/1998", "Carte\tBanque\t25/03/1998\t05/04/1998"}));
+    QCOMPARE(p.Lit(QStringLiteral("Budget.cpt")), FichierCpt);
+
+    // The next start posts the next occurrence of the late transfer only.
+    p.Redemarre();
+    QCOMPARE(p.messages.Textes(), QStringList{Effectues[0]});
+    p.Quitte();
+    QVERIFY(p.Lit(QStringLiteral("Budget.vrt")).startsWith("Banque\tLoyer\t15/03/1998\t"));
+    QVERIFY(p.Lit(QStringLiteral("Budget.bgt"))
+                .endsWith(Lignes({"25C199802999015/02/1998", "25C1998029991Loyer", "25C1998029992Loyer",
+                                  "25C1998029993500,00", "25C1998029994"})));
+}
+
+void TestProgrammeRecurrents::fermerSansQuitterNeDemandeRienEtLeDemarrageSuivantRepostE()
+{
+    Programme p;
+    Prepare(p);
+    p.Ecrit(QStringLiteral("Budget.bgt"), FichierBgt);
+    p.Demarre();
+    QCOMPARE(p.messages.Textes(), Effectues);
+    p.messages.recus.clear();
+    // Postings and load-check drops alone are redone by the next start from the same files.
+    QVERIFY(p.appli->Principale().close());
+    QVERIFY(p.messages.recus.isEmpty());
+    QCOMPARE(p.Lit(QStringLiteral("Budget.vrt")), FichierVrt);
+    QCOMPARE(p.Lit(QStringLiteral("Budget.ddf")), FichierDdf);
+    QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), FichierBgt);
+    p.Redemarre();
+    QCOMPARE(p.messages.Textes(), Effectues);
+}
+
+void TestProgrammeRecurrents::sansLedgerRienNEstPoste()
+{
+    Programme p;
+    Prepare(p);
+    const QDateTime avant = QFileInfo(p.dossier.filePath(QStringLiteral("Budget.vrt"))).lastModified();
+    p.Demarre();
+    QVERIFY(p.messages.recus.isEmpty());
+    p.Quitte();
+    QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), QByteArray(" \r\n"));
+    QCOMPARE(p.Lit(QStringLiteral("Budget.vrt")), FichierVrt);
+    QCOMPARE(QFileInfo(p.dossier.filePath(QStringLiteral("Budget.vrt"))).lastModified(), avant);
+    // Only the record without an account A is gone.
+    QCOMPARE(p.Lit(QStringLiteral("Budget.ddf")),
+             Lignes({"Carte\tBanque\t25/02/1998\t05/03/1998", "Carte\tBanque\t25/03/1998\t05/04/1998"}));
+}
+
+void TestProgrammeRecurrents::fenetresOuvertesDepuisLeMenu()
+{
+    Programme p;
+    Prepare(p);
+    p.Ecrit(QStringLiteral("Budget.bgt"), FichierBgt);
+    p.Demarre();
+    QVERIFY(p.Action("Virements1")->isEnabled());
+    QVERIFY(p.Action("Debits1")->isEnabled());
+
+    auto& virement = p.appli->Virement();
+    QString date, libelle;
+    QuandOuvert(virement, [&] {
+        date = virement.findChild<MaskEdit*>(QStringLiteral("MaskEdit1"))->Texte();
+        auto* edit = virement.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        QTest::keyClicks(edit, QStringLiteral(" avril"));
+        libelle = edit->text();
+        virement.close();
+    });
+    p.Action("Virements1")->trigger();
+    QCOMPARE(date, QStringLiteral("15/02/1998"));
+    QCOMPARE(libelle, QStringLiteral("Loyer avril"));
+
+    auto& debit = p.appli->DebitDiffere();
+    QuandOuvert(debit, [&] {
+        date = debit.findChild<MaskEdit*>(QStringLiteral("MaskEdit2"))->Texte();
+        debit.close();
+    });
+    p.Action("Debits1")->trigger();
+    QCOMPARE(date, QStringLiteral("05/04/1998"));
+
+    // A change by the user asks before closing without saving.
+    p.messages.reponses = {false};
+    p.messages.recus.clear();
+    QVERIFY(!p.appli->Principale().close());
+    QCOMPARE(p.messages.Textes(),
+             QStringList{QStringLiteral("Quitter sans enregistrer les modifications ?")});
+    p.Quitte();
+    QVERIFY(p.Lit(QStringLiteral("Budget.vrt"))
+                .startsWith("Banque\tLoyer\t15/02/1998\tLoyer avril\t500,00\t\r\n"));
+}
+
+QTEST_MAIN(TestProgrammeRecurrents)
+#include "recurring_program_test.moc"

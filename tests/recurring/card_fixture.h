@@ -1,0 +1,73 @@
+#pragma once
+
+#include "recurring/card_window.h"
+#include "support/temp_folder.h"
+#include "tables/account_dialog.h"
+#include "tables/accounts_window.h"
+#include "tables/categories_window.h"
+#include "ui/mask_edit.h"
+#include "ui/scripted.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+// The accounts Banque, Carte, Epargne and the categories Loyer, Salaire, for the selectors;
+// a card window opened over records loaded from a file, so that the list starts unchanged.
+class FixtureCarte
+{
+public:
+    FixtureCarte() : form3(messages), comptes(messages, form3), postes(messages)
+    {
+        for (const char* nom : {"Banque", "Carte", "Epargne"})
+            comptes.Table().Ajoute(nom, "0,00");
+        postes.Table().Ajoute("Loyer");
+        postes.Table().Ajoute("Salaire");
+    }
+
+    template <class T> static T* Controle(QWidget* fenetre, const char* nom)
+    {
+        auto* c = fenetre->findChild<T*>(QString::fromLatin1(nom));
+        if (!c)
+            qFatal("%s is missing", nom);
+        return c;
+    }
+    static QStringList Lignes(QWidget* fenetre)
+    {
+        QStringList r;
+        auto* liste = Controle<QListWidget>(fenetre, "ListBox1");
+        for (int i = 0; i < liste->count(); ++i)
+            r.append(liste->item(i)->text());
+        return r;
+    }
+    static void Clique(QWidget* fenetre, const char* bouton)
+    {
+        QTest::mouseClick(Controle<QToolButton>(fenetre, bouton), Qt::LeftButton);
+    }
+    // Types over the whole date, as a user who selects it first.
+    static void TapeDate(QWidget* fenetre, const char* nom, const char* chiffres)
+    {
+        auto* date = Controle<MaskEdit>(fenetre, nom);
+        date->selectAll();
+        QTest::keyClicks(date, QString::fromLatin1(chiffres));
+    }
+
+    // The records as a file holds them, loaded, then the window shown.
+    void Ouvre(TCarte& fenetre, const char* fichier, const std::string& contenu)
+    {
+        dossier.Ecrit(fichier, contenu);
+        fenetre.Liste().Charge(dossier.Base());
+        fenetre.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    }
+
+    DossierTemporaire dossier;
+    MessagesScriptes messages;
+    TForm3 form3;
+    TComptes comptes;
+    TPostes postes;
+};

@@ -1,0 +1,231 @@
+#include "card_fixture.h"
+#include "recurring/transfers_window.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace {
+const std::string Trois = "Banque\tLoyer\t15/01/1998\tLoyer\t500,00\t\r\n"
+                          "Carte\tSalaire\t20/03/1998\tPaie\t\t1200,50\r\n"
+                          "Vieux compte\tAncien\t\tNote\t7\t\r\n";
+}
+
+class TestVirement : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FixtureCarte> f;
+    std::unique_ptr<TVirement> w;
+
+    template <class T> T* C(const char* nom) { return FixtureCarte::Controle<T>(w.get(), nom); }
+    QString Libelle() { return C<QLineEdit>("Edit1")->text(); }
+    void Tape(const char* nom, const char* texte)
+    {
+        QTest::keyClicks(C<QLineEdit>(nom), QString::fromLatin1(texte));
+    }
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<FixtureCarte>();
+        w = std::make_unique<TVirement>(f->messages, f->comptes, f->postes);
+    }
+    void cleanup()
+    {
+        w.reset();
+        f.reset();
+    }
+
+    void carteEtListe()
+    {
+        f->Ouvre(*w, "Budget.vrt", Trois);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Virements automatiques"));
+        QCOMPARE(C<QComboBox>("ComboBox1")->currentText(), QStringLiteral("Banque"));
+        QCOMPARE(C<QComboBox>("ComboBox2")->currentText(), QStringLiteral("Loyer"));
+        QCOMPARE(C<MaskEdit>("MaskEdit1")->Texte(), QStringLiteral("15/01/1998"));
+        QCOMPARE(C<QLineEdit>("Edit2")->text(), QStringLiteral("500,00"));
+        QCOMPARE(w->focusWidget(), C<MaskEdit>("MaskEdit1"));
+        QCOMPARE(FixtureCarte::Lignes(w.get()),
+                 (QStringList{QStringLiteral("15/01/1998 Banque                   500,00"),
+                              QStringLiteral("20/03/1998 Carte                    1200,50"),
+                              QStringLiteral(" Vieux compte                  7")}));
+        // An account that is not in the list any more is shown as it stands.
+        QTest::keyClick(w.get(), Qt::Key_PageDown);
+        QTest::keyClick(w.get(), Qt::Key_PageDown);
+        QCOMPARE(C<QComboBox>("ComboBox1")->currentText(), QStringLiteral("Vieux compte"));
+        w->close();
+        QCOMPARE(w->Table().Fiches()[2], std::string("Vieux compte\tAncien\t\tNote\t7\t"));
+        QVERIFY(!w->Table().ASauver());
+    }
+
+    void precedentSuivantAuxDeuxBouts()
+    {
+        f->Ouvre(*w, "Budget.vrt", Trois);
+        Tape("Edit1", " mars");
+        FixtureCarte::Clique(w.get(), "SpeedButton2"); // on the first: written back, stays
+        QCOMPARE(w->Table().Position(), std::size_t{0});
+        QCOMPARE(w->Table().Fiches()[0], std::string("Banque\tLoyer\t15/01/1998\tLoyer mars\t500,00\t"));
+        QVERIFY(FixtureCarte::Lignes(w.get())[0].startsWith(QStringLiteral("15/01/1998 Banque")));
+        QTest::keyClick(C<QLineEdit>("Edit1"), Qt::Key_PageDown);
+        QCOMPARE(Libelle(), QStringLiteral("Paie"));
+        FixtureCarte::Clique(w.get(), "SpeedButton1");
+        Tape("Edit2", "3.5");
+        QTest::keyClick(C<QLineEdit>("Edit2"), Qt::Key_PageDown); // on the last: written back, stays
+        QCOMPARE(w->Table().Position(), std::size_t{2});
+        QCOMPARE(C<QLineEdit>("Edit2")->text(), QStringLiteral("73,5"));
+        QCOMPARE(w->Table().Fiches()[2], std::string("Vieux compte\tAncien\t\tNote\t73,5\t"));
+        QTest::keyClick(C<MaskEdit>("MaskEdit1"), Qt::Key_PageUp);
+        QCOMPARE(Libelle(), QStringLiteral("Paie"));
+        QVERIFY(w->Table().Modifie());
+    }
+
+    void ajouterEcritLaCarteDAbord()
+    {
+        f->Ouvre(*w, "Budget.vrt", Trois);
+        Tape("Edit1", "!");
+        FixtureCarte::Clique(w.get(), "SpeedButton3");
+        QCOMPARE(w->Table().Fiches().size(), std::size_t{4});
+        QCOMPARE(w->Table().Fiches()[0], std::string("Banque\tLoyer\t15/01/1998\tLoyer!\t500,00\t"));
+        QCOMPARE(w->Table().Fiches()[3], std::string(" "));
+        QCOMPARE(w->Table().Position(), std::size_t{3});
+        QCOMPARE(C<QLineEdit>("Edit3")->text(), QStringLiteral(" "));
+        QCOMPARE(C<MaskEdit>("MaskEdit1")->Texte(), QStringLiteral("  /  /    "));
+        QCOMPARE(FixtureCarte::Lignes(w.get()).last(), QString(32, QLatin1Char(' ')));
+        QVERIFY(w->Table().ASauver());
+    }
+
+    void supprimerAnnulerGardeLaCarte()
+    {
+        f->Ouvre(*w, "Budget.vrt", Trois);
+        Tape("Edit1", " tape");
+        f->messages.reponses = {false};
+        FixtureCarte::Clique(w.get(), "SpeedButton4");
+        QCOMPARE(f->messages.Textes(), QStringList{QStringLiteral("Supprimer le virement automatique ?")});
+        QCOMPARE(f->messages.recus[0].sorte, MessagesScriptes::Confirmation);
+        QCOMPARE(Libelle(), QStringLiteral("Loyer tape"));
+        QCOMPARE(w->Table().Fiches().size(), std::size_t{3});
+        QVERIFY(w->Table().ASauver());
+        // OK removes the record, typing and all, and shows the next one.
+        f->messages.reponses = {true};
+        FixtureCarte::Clique(w.get(), "SpeedButton4");
+        QCOMPARE(w->Table().Fiches().size(), std::size_t{2});
+        QCOMPARE(Libelle(), QStringLiteral("Paie"));
+        QCOMPARE(FixtureCarte::Lignes(w.get()).size(), 2);
+    }
+
+    void collerUnTabEstRefuse()
+    {
+        f->Ouvre(*w, "Budget.vrt", Trois);
+        QGuiApplication::clipboard()->setText(QStringLiteral("a\tb"));
+        C<QLineEdit>("Edit1")->paste();
+        QCOMPARE(Libelle(), QStringLiteral("Loyer"));
+        QCOMPARE(f->messages.Textes(),
+                 QStringList{QStringLiteral(
+                     "Les retours à la ligne et les tabulations ne peuvent pas être enregistrés")});
+        w->close();
+        QCOMPARE(w->Table().Fiches()[0], std::string("Banque\tLoyer\t15/01/1998\tLoyer\t500,00\t"));
+    }
+
+    void selecteursChoisisDansLaListeSeulement()
+    {
+        f->Ouvre(*w, "Budget.vrt", Trois);
+        auto* compte = C<QComboBox>("ComboBox1");
+        QTest::keyClicks(compte, QStringLiteral("zz"));
+        QTest::keyClick(compte, Qt::Key_Backspace);
+        QGuiApplication::clipboard()->setText(QStringLiteral("Pas un compte"));
+        // Ctrl+V as the keyboard sends it, with its control character.
+        QTest::sendKeyEvent(QTest::Click, compte->lineEdit(), Qt::Key_V, QString(QChar(0x16)),
+                            Qt::ControlModifier);
+        QCOMPARE(compte->currentText(), QStringLiteral("Banque"));
+        QVERIFY(!w->Table().ASauver());
+        QTest::keyClick(compte, Qt::Key_Down);
+        QCOMPARE(compte->currentText(), QStringLiteral("Carte"));
+        QVERIFY(w->Table().Modifie());
+        w->close();
+        QCOMPARE(w->Table().Fiches()[0], std::string("Carte\tLoyer\t15/01/1998\tLoyer\t500,00\t"));
+    }
+
+    void carteIllisibleRefuseeEtFenetreRestee()
+    {
+        f->Ouvre(*w, "Budget.vrt", Trois);
+        FixtureCarte::TapeDate(w.get(), "MaskEdit1", "3102");
+        FixtureCarte::Clique(w.get(), "SpeedButton1");
+        QCOMPARE(w->Table().Position(), std::size_t{0});
+        QCOMPARE(w->focusWidget(), C<MaskEdit>("MaskEdit1"));
+        QCOMPARE(f->messages.recus.size(), 1);
+        QVERIFY(f->messages.Textes()[0].startsWith(QStringLiteral("Date incorrecte")));
+        FixtureCarte::TapeDate(w.get(), "MaskEdit1", "28021998");
+        Tape("Edit3", "x");
+        QTest::mouseClick(C<QPushButton>("Button1"), Qt::LeftButton);
+        QVERIFY(w->isVisible());
+        QCOMPARE(f->messages.Textes().last(), QStringLiteral("'x' n'est pas une valeur flottante correcte"));
+        QCOMPARE(w->focusWidget(), C<QLineEdit>("Edit3"));
+        C<QLineEdit>("Edit3")->clear();
+        w->close();
+        QVERIFY(!w->isVisible());
+        QCOMPARE(w->Table().Fiches()[0], std::string("Banque\tLoyer\t28/02/1998\tLoyer\t500,00\t"));
+    }
+
+    void chaqueChangementMarque_data()
+    {
+        QTest::addColumn<int>("geste");
+        QTest::addRow("effacer") << 0;
+        QTest::addRow("coller") << 1;
+        QTest::addRow("couper") << 2;
+        QTest::addRow("annuler la frappe") << 3;
+    }
+    void chaqueChangementMarque()
+    {
+        QFETCH(int, geste);
+        f->Ouvre(*w, "Budget.vrt", Trois);
+        auto* libelle = C<QLineEdit>("Edit1");
+        if (geste == 3) {
+            Tape("Edit1", "x");
+            w->Table().Sauve(f->dossier.Base()); // clears the flags
+        }
+        QVERIFY(!w->Table().ASauver());
+        switch (geste) {
+        case 0:
+            QTest::keyClick(libelle, Qt::Key_Backspace);
+            break;
+        case 1:
+            QGuiApplication::clipboard()->setText(QStringLiteral("s"));
+            libelle->paste();
+            break;
+        case 2:
+            libelle->selectAll();
+            libelle->cut();
+            break;
+        default:
+            QTest::keyClick(libelle, Qt::Key_Z, Qt::ControlModifier);
+            break;
+        }
+        QVERIFY(w->Table().ASauver());
+        QVERIFY(w->Table().Modifie());
+    }
+
+    void reouvertureMontreLaPremiere()
+    {
+        f->Ouvre(*w, "Budget.vrt", Trois);
+        FixtureCarte::Clique(w.get(), "SpeedButton1");
+        FixtureCarte::Clique(w.get(), "SpeedButton1");
+        QCOMPARE(Libelle(), QStringLiteral("Note"));
+        w->close();
+        w->show();
+        QCOMPARE(Libelle(), QStringLiteral("Loyer"));
+        QCOMPARE(w->Table().Fiches()[2], std::string("Vieux compte\tAncien\t\tNote\t7\t"));
+    }
+
+    void listeVideMontreUneFicheVide()
+    {
+        f->Ouvre(*w, "Budget.vrt", "");
+        QCOMPARE(C<QLineEdit>("Edit3")->text(), QStringLiteral(" "));
+        QCOMPARE(FixtureCarte::Lignes(w.get()), QStringList{QString(32, QLatin1Char(' '))});
+        w->close();
+        QVERIFY(w->Table().Fiches().empty());
+        QVERIFY(!w->Table().ASauver());
+    }
+};
+
+QTEST_MAIN(TestVirement)
+#include "transfers_window_test.moc"
