@@ -59,9 +59,16 @@ bool EcritJournal(const std::string& journal, const std::string& texte)
     bool ok = EcritTout(fd, texte) && es::Synchronise(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && es::Renomme(temporaire.c_str(), journal.c_str()) == 0;
-    if (!ok)
+    if (!ok) {
         ::unlink(temporaire.c_str());
-    return ok && es::SynchroniseDossier(Dossier(journal).c_str());
+        return false;
+    }
+    if (!es::SynchroniseDossier(Dossier(journal).c_str())) {
+        // Not known to be on disk: no file was replaced yet, so the save stops here whole.
+        ::unlink(journal.c_str());
+        return false;
+    }
+    return true;
 }
 
 struct Entree
