@@ -321,7 +321,7 @@ void TBudget::MontreMois()
 {
     Affiche();
     AfficheTotaux(true);
-    MaskEdit1->setFocus();
+    Focus(MaskEdit1);
     Raz();
 }
 
@@ -370,19 +370,21 @@ void TBudget::Valide()
     if (lectureSeule_)
         return;
     if (Edit3->text().isEmpty() && Edit6->text().isEmpty()) {
-        Edit3->setFocus();
+        Focus(Edit3);
         return;
     }
     CompleteDate();
     if (!DateAcceptable()) {
-        MaskEdit1->setFocus();
+        Focus(MaskEdit1);
         return;
     }
+    // Every road to validation files the entry under a category marked as used.
+    MarquePoste();
     const Saisie saisie = LigneSaisie();
     if (!Garde(messages_, [&] { budget_.Month().Valide(saisie); }))
         return;
     Raz();
-    MaskEdit1->setFocus();
+    Focus(MaskEdit1);
     Affiche();
     AfficheTotaux(false);
 }
@@ -403,22 +405,47 @@ bool TBudget::DateAcceptable()
     return false;
 }
 
+// The window's own moves of the focus are not the user leaving a field: no check runs, so
+// that a refused field and the selector's check never send the focus back and forth.
+void TBudget::Focus(QWidget* champ)
+{
+    const bool avant = deplaceFocus_;
+    deplaceFocus_ = true;
+    champ->setFocus();
+    deplaceFocus_ = avant;
+}
+
+void TBudget::FocusApres(QWidget* champ)
+{
+    QTimer::singleShot(0, champ, [this, champ] { Focus(champ); });
+}
+
 void TBudget::VerifiePoste()
 {
-    const QString texte = ComboBox1->currentText();
-    if (texte.isEmpty()) {
+    if (ComboBox1->currentText().isEmpty()) {
         if (ComboBox1->count() > 0)
-            QTimer::singleShot(0, ComboBox1, [this] { ComboBox1->setFocus(); });
+            FocusApres(ComboBox1);
         return;
     }
+    MarquePoste();
+}
+
+void TBudget::MarquePoste()
+{
+    const QString texte = ComboBox1->currentText();
+    if (texte.isEmpty())
+        return;
     const std::string nom = Vers1252(texte);
     if (PosteUtilise(nom))
         return;
-    const std::string marque = MajusculeInitiale(nom);
-    const int i = ComboBox1->currentIndex();
-    if (i >= 0 && ComboBox1->itemText(i) == texte)
-        ComboBox1->setItemText(i, VersQ(marque));
-    ComboBox1->setEditText(VersQ(marque));
+    const QString marque = VersQ(MajusculeInitiale(nom));
+    // After "Coller" or a correction no item is current: the item is the one of that exact text.
+    int i = ComboBox1->currentIndex();
+    if (i < 0 || ComboBox1->itemText(i) != texte)
+        i = ComboBox1->findText(texte, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i >= 0)
+        ComboBox1->setItemText(i, marque);
+    ComboBox1->setEditText(marque);
 }
 
 void TBudget::Corrige(int rangee)
@@ -433,7 +460,7 @@ void TBudget::Corrige(int rangee)
     Edit2->setText(VersQ(saisie->description));
     Edit3->setText(VersQ(saisie->depense));
     Edit6->setText(VersQ(saisie->recette));
-    MaskEdit1->setFocus();
+    Focus(MaskEdit1);
 }
 
 void TBudget::Supprime()
@@ -519,17 +546,17 @@ bool TBudget::eventFilter(QObject* objet, QEvent* e)
         // another application taking the focus.
         const bool quitte = raison == Qt::TabFocusReason || raison == Qt::BacktabFocusReason ||
                             raison == Qt::MouseFocusReason || raison == Qt::OtherFocusReason;
-        if (quitte && objet == MaskEdit1 && !verifieDate_) {
+        if (!quitte || deplaceFocus_) {
+            // not the user leaving the field
+        } else if (objet == MaskEdit1) {
             CompleteDate();
-            verifieDate_ = true;
             if (!DateAcceptable())
-                QTimer::singleShot(0, MaskEdit1, [this] { MaskEdit1->setFocus(); });
-            verifieDate_ = false;
-        } else if (quitte && (objet == ComboBox1 || objet == ComboBox1->lineEdit()) &&
+                FocusApres(MaskEdit1);
+        } else if ((objet == ComboBox1 || objet == ComboBox1->lineEdit()) &&
                    !ComboBox1->view()->isVisible()) {
             VerifiePoste();
-        } else if (quitte && objet == Edit6 && !Edit3->text().isEmpty()) {
-            QTimer::singleShot(0, Edit3, [this] { Edit3->setFocus(); });
+        } else if (objet == Edit6 && !Edit3->text().isEmpty()) {
+            FocusApres(Edit3);
         }
     }
     return QWidget::eventFilter(objet, e);

@@ -72,7 +72,12 @@ private:
     void AfficheTotaux(bool signale);
     void Navigue(const std::function<void()>& aller);
     void CompleteDate();
+    void Focus(QWidget* champ);
+    void FocusApres(QWidget* champ);
+    // On leaving the selector: a category is required when there are some, then the mark.
     void VerifiePoste();
+    // The used mark: the first letter raised, in the selector's text and in its list item.
+    void MarquePoste();
     bool DateAcceptable();
     void Corrige(int rangee);
     void Marque(int col, int rangee);
@@ -84,7 +89,7 @@ private:
     Budget budget_;
     bool actif_ = false;
     bool lectureSeule_ = false;
-    bool verifieDate_ = false;
+    bool deplaceFocus_ = false;
     std::array<QString, 5> tampon_;
 
     QLabel* Panel1;
