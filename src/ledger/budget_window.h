@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 struct Date;
 class Messages;
@@ -19,6 +20,9 @@ class QTableView;
 class QToolButton;
 class QHeaderView;
 class ModeleMois;
+namespace Ui {
+class TBudget;
+}
 
 // The ledger window: one account's month, its entry line and its totals.
 class TBudget : public QWidget
@@ -92,19 +96,6 @@ private:
     bool deplaceFocus_ = false;
     std::array<QString, 5> tampon_;
 
-    QLabel* Panel1;
-    QHeaderView* Header1;
-    QTableView* StringGrid1;
+    std::unique_ptr<Ui::TBudget> ui_;
     ModeleMois* modele_;
-    MaskEdit* MaskEdit1;
-    QComboBox* ComboBox1;
-    QLineEdit* Edit2;
-    QLineEdit* Edit3;
-    QLineEdit* Edit6;
-    QPushButton* Button13;
-    QToolButton* SpeedButton1;
-    QToolButton* SpeedButton2;
-    QToolButton* SpeedButton3;
-    QLineEdit* Edit4;
-    QLineEdit* Edit5;
 };
