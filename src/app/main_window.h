@@ -9,11 +9,8 @@
 class Appli;
 class QAction;
 class QComboBox;
-class QLabel;
-class QMdiArea;
 class QMdiSubWindow;
 class QTimer;
-class QToolButton;
 class TBudget;
 
 namespace Ui {

@@ -11,14 +11,6 @@ struct Date;
 class Messages;
 class Horloge;
 class TPostes;
-class MaskEdit;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableView;
-class QToolButton;
-class QHeaderView;
 class ModeleMois;
 namespace Ui {
 class TBudget;

@@ -10,9 +10,6 @@
 namespace Ui {
 class TForm3;
 }
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 // Asks for a new account's name and opening balance. The caller sets the caption.
 class TForm3 : public QDialog

@@ -10,17 +10,10 @@
 #include "ui/text.h"
 
 #include <QComboBox>
-#include <QFrame>
 #include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
 #include <QScreen>
-#include <QStandardItemModel>
-#include <QVBoxLayout>
 
 TComptes::TComptes(Messages& messages, TForm3& form3, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -13,12 +13,6 @@ namespace Ui {
 class TComptes;
 }
 class QComboBox;
-class QFrame;
-class QHeaderView;
-class QLabel;
-class QLineEdit;
-class QListView;
-class QPushButton;
 class TForm3;
 
 // "Gestion des comptes": the accounts table, which it owns, with the total of the opening

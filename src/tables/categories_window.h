@@ -15,11 +15,6 @@ namespace Ui {
 class TPostes;
 }
 class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QListView;
-class QPushButton;
 
 // "Postes de budget": the categories table, which it owns.
 class TPostes : public QDialog
