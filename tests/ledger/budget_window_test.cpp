@@ -91,6 +91,7 @@ private slots:
     void selecteurNePrendAucunCollage();
     void dateRefuseeUnMessageEtLeFocusReste();
     void uneSeuleLectureDeLHorloge();
+    void titreEnTexteSimple();
 };
 
 void TestBudgetFenetre::routeDUneEcriture()
@@ -366,6 +367,16 @@ void TestBudgetFenetre::uneSeuleLectureDeLHorloge()
     TBudget budget{messages, horloge, postes};
     QCOMPARE(budget.Core().Month().Annee(), 1998);
     QCOMPARE(budget.Core().Month().NumeroMois(), 12);
+}
+
+void TestBudgetFenetre::titreEnTexteSimple()
+{
+    Fenetre f;
+    QVERIFY(f.budget.SetCompte("Livret <b>A</b>"));
+    QCOMPARE(f.Titre(), QStringLiteral("Livret <b>A</b> - Mars 1998"));
+    // Shown as typed, not as markup.
+    for (auto* l : f.budget.findChildren<QLabel*>())
+        QCOMPARE(l->textFormat(), Qt::PlainText);
 }
 
 QTEST_MAIN(TestBudgetFenetre)
