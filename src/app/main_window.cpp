@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "ui_main_window.h"
 
 #include "common/date.h"
 
@@ -15,35 +16,14 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
-
-// The account selector; opening its list with an empty text shows the current account first.
-class Selecteur : public QComboBox
-{
-public:
-    Selecteur(const std::string& courant, QWidget* parent) : QComboBox(parent), courant_(courant) {}
-
-    void showPopup() override
-    {
-        if (currentText().isEmpty())
-            setEditText(VersQ(courant_));
-        QComboBox::showPopup();
-    }
-
-private:
-    const std::string& courant_;
-};
 
 struct Commande
 {
@@ -91,25 +71,24 @@ const char16_t* const TitresMenus[][2] = {{u"Fichier", u"&Fichier"},         {u"
                                           {u"Budget", u"&Budget"},           {u"Outils", u"&Outils"},
                                           {u"Utilitaires", u"&Utilitaires"}, {u"Aide", u"&Aide"}};
 
+// Each tool button runs its menu command; its picture is drawn by the style.
 struct Bouton
 {
     const char* nom;
-    int gauche;
-    const char16_t* bulle;
     const char* action;
     QStyle::StandardPixmap image;
 };
 
 const Bouton Boutons[] = {
-    {"SpeedButton2", 12, u"Comptes", "Comptes1", QStyle::SP_DirHomeIcon},
-    {"SpeedButton3", 36, u"Postes", "Postes1", QStyle::SP_FileDialogDetailedView},
-    {"SpeedButton7", 68, u"Copier", "Copier1", QStyle::SP_FileDialogNewFolder},
-    {"SpeedButton8", 92, u"Coller", "Coller1", QStyle::SP_DialogSaveButton},
-    {"SpeedButton9", 116, u"Rechercher", "Rechercher1", QStyle::SP_FileDialogContentsView},
-    {"SpeedButton1", 148, u"Saisie", "Saisie1", QStyle::SP_FileDialogListView},
-    {"SpeedButton5", 172, u"Répartition par postes", "Repartition1", QStyle::SP_FileDialogInfoView},
-    {"SpeedButton4", 196, u"Soldes", "Soldes1", QStyle::SP_DriveHDIcon},
-    {"SpeedButton6", 220, u"Bilan annuel", "Bilan1", QStyle::SP_ComputerIcon},
+    {"SpeedButton2", "Comptes1", QStyle::SP_DirHomeIcon},
+    {"SpeedButton3", "Postes1", QStyle::SP_FileDialogDetailedView},
+    {"SpeedButton7", "Copier1", QStyle::SP_FileDialogNewFolder},
+    {"SpeedButton8", "Coller1", QStyle::SP_DialogSaveButton},
+    {"SpeedButton9", "Rechercher1", QStyle::SP_FileDialogContentsView},
+    {"SpeedButton1", "Saisie1", QStyle::SP_FileDialogListView},
+    {"SpeedButton5", "Repartition1", QStyle::SP_FileDialogInfoView},
+    {"SpeedButton4", "Soldes1", QStyle::SP_DriveHDIcon},
+    {"SpeedButton6", "Bilan1", QStyle::SP_ComputerIcon},
 };
 
 QString Q(const char16_t* t)
@@ -119,39 +98,22 @@ QString Q(const char16_t* t)
 
 } // namespace
 
-TMainForm::TMainForm(Appli& appli) : appli_(appli)
+void SelecteurCompte::showPopup()
 {
-    setObjectName(QStringLiteral("MainForm"));
-    setWindowTitle(QStringLiteral("Varnel Budget"));
-    resize(600, 480);
+    if (currentText().isEmpty() && courant_)
+        setEditText(VersQ(*courant_));
+    QComboBox::showPopup();
+}
 
+TMainForm::TMainForm(Appli& appli) : appli_(appli), ui_(std::make_unique<Ui::TMainForm>())
+{
+    ui_->setupUi(this);
+    statusBar()->addPermanentWidget(ui_->Panel1);
+
+    // The menu commands stay in the table above, which the subsystems enable through Branche.
     CreeActions();
     CreeMenus();
-
-    auto* centre = new QWidget(this);
-    auto* colonne = new QVBoxLayout(centre);
-    colonne->setContentsMargins(0, 0, 0, 0);
-    colonne->setSpacing(0);
     CreeBarre();
-    SpeedPanel->setParent(centre);
-    colonne->addWidget(SpeedPanel);
-    mdi_ = new QMdiArea(centre);
-    mdi_->setObjectName(QStringLiteral("ClientArea"));
-    colonne->addWidget(mdi_, 1);
-    setCentralWidget(centre);
-
-    statusBar()->setObjectName(QStringLiteral("StatusBar"));
-    statusBar()->setFixedHeight(28);
-    statusBar()->setSizeGripEnabled(false);
-    Panel1 = new QLabel(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedWidth(87);
-    Panel1->setAlignment(Qt::AlignCenter);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    QFont gras = Panel1->font();
-    gras.setBold(true);
-    Panel1->setFont(gras);
-    statusBar()->addPermanentWidget(Panel1);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -159,6 +121,8 @@ TMainForm::TMainForm(Appli& appli) : appli_(appli)
     connect(Timer1, &QTimer::timeout, this, &TMainForm::Tic);
     Timer1->start();
 }
+
+TMainForm::~TMainForm() = default;
 
 QAction* TMainForm::Action(const QString& nom) const
 {
@@ -221,41 +185,23 @@ void TMainForm::CreeMenus()
 
 void TMainForm::CreeBarre()
 {
-    SpeedPanel = new QWidget(this);
-    SpeedPanel->setObjectName(QStringLiteral("SpeedPanel"));
-    SpeedPanel->setFixedHeight(33);
     for (const auto& b : Boutons) {
-        auto* bouton = new QToolButton(SpeedPanel);
-        bouton->setObjectName(QString::fromLatin1(b.nom));
-        bouton->setGeometry(b.gauche, 4, 25, 25);
+        auto* bouton = ui_->SpeedPanel->findChild<QToolButton*>(QString::fromLatin1(b.nom));
         bouton->setIcon(style()->standardIcon(b.image));
-        bouton->setToolTip(Q(b.bulle));
-        bouton->setStatusTip(Q(b.bulle));
-        bouton->setAutoRaise(true);
-        bouton->setFocusPolicy(Qt::NoFocus);
         QAction* action = Action(QString::fromLatin1(b.action));
         bouton->setEnabled(action->isEnabled());
         connect(action, &QAction::enabledChanged, bouton, &QToolButton::setEnabled);
         connect(bouton, &QToolButton::clicked, action, &QAction::trigger);
     }
-    Label1 = new QLabel(QStringLiteral("Compte"), SpeedPanel);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    ComboBox1 = new Selecteur(compteCourant_, SpeedPanel);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->setFixedWidth(145);
-    ComboBox1->setFocusPolicy(Qt::ClickFocus);
-    RefuseSaisie(ComboBox1);
-    Label1->move(width() - 260, 8);
-    ComboBox1->move(width() - 180, 5);
-    connect(ComboBox1, &QComboBox::activated, this, &TMainForm::CompteChoisi);
+    ui_->ComboBox1->Suit(compteCourant_);
+    RefuseSaisie(ui_->ComboBox1);
+    connect(ui_->ComboBox1, &QComboBox::activated, this, &TMainForm::CompteChoisi);
 }
 
 void TMainForm::AccueilleBudget(TBudget& budget)
 {
-    sousFenetreBudget_ = mdi_->addSubWindow(&budget, Qt::SubWindow | Qt::CustomizeWindowHint |
-                                                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
+    sousFenetreBudget_ = ui_->ClientArea->addSubWindow(
+        &budget, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
     sousFenetreBudget_->setObjectName(QStringLiteral("BudgetSousFenetre"));
     sousFenetreBudget_->setWindowIcon(budget.style()->standardIcon(QStyle::SP_FileDialogListView));
     budget.show();
@@ -263,8 +209,8 @@ void TMainForm::AccueilleBudget(TBudget& budget)
 
 void TMainForm::ChoisitPremierCompte()
 {
-    appli_.Comptes().LitComptes(ComboBox1);
-    compteCourant_ = ComboBox1->count() > 0 ? Vers1252(ComboBox1->itemText(0)) : std::string();
+    appli_.Comptes().LitComptes(ui_->ComboBox1);
+    compteCourant_ = ui_->ComboBox1->count() > 0 ? Vers1252(ui_->ComboBox1->itemText(0)) : std::string();
     // An account the ledger cannot keep is not shown as current: the selector names the
     // account whose entries are on screen.
     // The activation that follows reads the month: it is read once at start-up.
@@ -275,8 +221,8 @@ void TMainForm::ChoisitPremierCompte()
 
 void TMainForm::MontreCompteCourant()
 {
-    ComboBox1->setEditText(VersQ(compteCourant_));
-    if (auto* edition = ComboBox1->lineEdit()) {
+    ui_->ComboBox1->setEditText(VersQ(compteCourant_));
+    if (auto* edition = ui_->ComboBox1->lineEdit()) {
         edition->deselect();
         edition->setCursorPosition(0);
     }
@@ -284,7 +230,7 @@ void TMainForm::MontreCompteCourant()
 
 void TMainForm::CompteChoisi(int index)
 {
-    const std::string choisi = Vers1252(ComboBox1->itemText(index));
+    const std::string choisi = Vers1252(ui_->ComboBox1->itemText(index));
     if (appli_.Budget().SetCompte(choisi))
         compteCourant_ = choisi;
     MontreCompteCourant();
@@ -292,8 +238,8 @@ void TMainForm::CompteChoisi(int index)
 
 void TMainForm::Tic()
 {
-    Panel1->setText(VersQ(TexteHeure(appli_.Horl().HeureDuJour())));
-    if (!ComboBox1->view()->isVisible())
+    ui_->Panel1->setText(VersQ(TexteHeure(appli_.Horl().HeureDuJour())));
+    if (!ui_->ComboBox1->view()->isVisible())
         MontreCompteCourant();
 }
 
@@ -310,8 +256,8 @@ void TMainForm::showEvent(QShowEvent* e)
 void TMainForm::resizeEvent(QResizeEvent* e)
 {
     QMainWindow::resizeEvent(e);
-    ComboBox1->move(width() - 180, ComboBox1->y());
-    Label1->move(width() - 260, Label1->y());
+    ui_->ComboBox1->move(width() - 180, ui_->ComboBox1->y());
+    ui_->Label1->move(width() - 260, ui_->Label1->y());
 }
 
 void TMainForm::changeEvent(QEvent* e)
@@ -326,7 +272,7 @@ void TMainForm::Saisie()
     appli_.Budget().SetCompte(compteCourant_);
     sousFenetreBudget_->show();
     sousFenetreBudget_->raise();
-    mdi_->setActiveSubWindow(sousFenetreBudget_);
+    ui_->ClientArea->setActiveSubWindow(sousFenetreBudget_);
 }
 
 void TMainForm::Pointage()

@@ -1,18 +1,34 @@
 #pragma once
 
+#include <QComboBox>
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 #include <string>
 
 class Appli;
 class QAction;
 class QComboBox;
-class QLabel;
-class QMdiArea;
 class QMdiSubWindow;
 class QTimer;
-class QToolButton;
 class TBudget;
+
+namespace Ui {
+class TMainForm;
+}
+
+// The account selector; opening its list with an empty text shows the current account first.
+class SelecteurCompte : public QComboBox
+{
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    void Suit(const std::string& courant) { courant_ = &courant; }
+    void showPopup() override;
+
+private:
+    const std::string* courant_ = nullptr;
+};
 
 // The frame: menus, tool bar with the account selector, status line with the clock, and the
 // ledger as its one child window.
@@ -21,6 +37,7 @@ class TMainForm : public QMainWindow
     Q_OBJECT
 public:
     explicit TMainForm(Appli& appli);
+    ~TMainForm() override;
 
     // Takes the ledger as the one child window.
     void AccueilleBudget(TBudget& budget);
@@ -55,11 +72,7 @@ private:
     bool charge_ = false;
     bool quitte_ = false;
 
-    QMdiArea* mdi_;
+    std::unique_ptr<Ui::TMainForm> ui_;
     QMdiSubWindow* sousFenetreBudget_ = nullptr;
-    QWidget* SpeedPanel;
-    QLabel* Label1;
-    QComboBox* ComboBox1;
-    QLabel* Panel1;
     QTimer* Timer1;
 };

@@ -1,4 +1,5 @@
 #include "ledger/budget_window.h"
+#include "ui_budget_window.h"
 
 #include "common/date.h"
 #include "common/text.h"
@@ -13,19 +14,15 @@
 #include <QAbstractTableModel>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 // The grid shows the month model's cells; they are the only copy.
 class ModeleMois : public QAbstractTableModel
@@ -62,26 +59,6 @@ namespace {
 
 constexpr int LargeursColonnes[NbColonnes] = {90, 160, 212, 100, 100, 10};
 
-QLineEdit* Champ(QWidget* parent, const char* nom, int largeur)
-{
-    auto* champ = new QLineEdit(parent);
-    champ->setObjectName(QString::fromLatin1(nom));
-    champ->setFixedWidth(largeur);
-    return champ;
-}
-
-QToolButton* BoutonOutil(QWidget* parent, const char* nom, const QString& bulle, QStyle::StandardPixmap image)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(nom));
-    b->setToolTip(bulle);
-    b->setStatusTip(bulle);
-    b->setIcon(parent->style()->standardIcon(image));
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setAutoRaise(true);
-    return b;
-}
-
 } // namespace
 
 TBudget::TBudget(Messages& messages, const Horloge& horloge, TPostes& postes, QWidget* parent)
@@ -92,168 +69,43 @@ TBudget::TBudget(Messages& messages, const Horloge& horloge, TPostes& postes, QW
 TBudget::TBudget(Messages& messages, const Horloge& horloge, TPostes& postes, const Date& aujourdhui,
                  QWidget* parent)
     : QWidget(parent), messages_(messages), horloge_(horloge), postes_(postes),
-      budget_(aujourdhui.annee, aujourdhui.mois)
+      budget_(aujourdhui.annee, aujourdhui.mois), ui_(std::make_unique<Ui::TBudget>())
 {
-    setObjectName(QStringLiteral("Budget"));
-    setWindowTitle(QStringLiteral("Gestion du budget"));
+    ui_->setupUi(this);
+    ui_->SpeedButton2->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
+    ui_->SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    ui_->SpeedButton3->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
 
-    // Title panel with the buttons of the entry line.
-    auto* haut = new QFrame(this);
-    haut->setObjectName(QStringLiteral("PanelHaut"));
-    haut->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    haut->setFixedHeight(33);
-    Panel1 = new QLabel(QStringLiteral("1998"), haut);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setTextFormat(Qt::PlainText); // the title holds the account's name
-    QFont gras = Panel1->font();
-    gras.setBold(true);
-    Panel1->setFont(gras);
-    Button13 = new QPushButton(QStringLiteral("Valider"), haut);
-    Button13->setObjectName(QStringLiteral("Button13"));
-    Button13->setFocusPolicy(Qt::NoFocus);
-    SpeedButton2 = BoutonOutil(haut, "SpeedButton2", QStringLiteral("Mois précédent"), QStyle::SP_ArrowLeft);
-    SpeedButton1 = BoutonOutil(haut, "SpeedButton1", QStringLiteral("Mois suivant"), QStyle::SP_ArrowRight);
-    SpeedButton3 =
-        BoutonOutil(haut, "SpeedButton3", QStringLiteral("Supprimer écriteure"), QStyle::SP_TrashIcon);
-    auto* ligneHaut = new QHBoxLayout(haut);
-    ligneHaut->setContentsMargins(6, 2, 6, 2);
-    ligneHaut->addWidget(SpeedButton2);
-    ligneHaut->addWidget(SpeedButton1);
-    ligneHaut->addSpacing(8);
-    ligneHaut->addWidget(Panel1, 1, Qt::AlignCenter);
-    ligneHaut->addWidget(Button13);
-    ligneHaut->addSpacing(8);
-    ligneHaut->addWidget(SpeedButton3);
-
-    // The entry line, one field above each column.
-    MaskEdit1 = new MaskEdit(this);
-    MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
-    MaskEdit1->setFixedWidth(LargeursColonnes[0]);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->setFixedWidth(LargeursColonnes[1]);
-    RefuseSaisie(ComboBox1);
-    Edit2 = Champ(this, "Edit2", LargeursColonnes[2]);
-    Edit2->setMaxLength(242);
-    Edit3 = Champ(this, "Edit3", LargeursColonnes[3]);
-    Edit6 = Champ(this, "Edit6", LargeursColonnes[4]);
-    for (auto* champ : {Edit2, Edit3, Edit6})
+    RefuseSaisie(ui_->ComboBox1);
+    for (auto* champ : {ui_->Edit2, ui_->Edit3, ui_->Edit6})
         Refuse1252(champ, messages_);
-    auto* saisie = new QHBoxLayout;
-    saisie->setSpacing(0);
-    for (QWidget* w : std::initializer_list<QWidget*>{MaskEdit1, ComboBox1, Edit2, Edit3, Edit6})
-        saisie->addWidget(w);
-    saisie->addStretch();
-
-    // Column titles and the grid.
-    auto* titres = new QStandardItemModel(0, 5, this);
-    titres->setHorizontalHeaderLabels({QStringLiteral("Date"), QStringLiteral("Poste"),
-                                       QStringLiteral("Description"), QStringLiteral("Dépenses"),
-                                       QStringLiteral("Recettes")});
-    Header1 = new QHeaderView(Qt::Horizontal, this);
-    Header1->setObjectName(QStringLiteral("Header1"));
-    Header1->setModel(titres);
-    Header1->setSectionsClickable(false);
-    Header1->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    const int sections[5] = {90, 159, 217, 103, 80};
-    for (int i = 0; i < 5; ++i)
-        Header1->resizeSection(i, sections[i]);
-    Header1->setFixedHeight(Header1->sizeHint().height());
 
     modele_ = new ModeleMois(budget_.Month(), this);
-    StringGrid1 = new QTableView(this);
-    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->setModel(modele_);
-    StringGrid1->horizontalHeader()->hide();
-    StringGrid1->verticalHeader()->hide();
-    StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    StringGrid1->verticalHeader()->setDefaultSectionSize(22);
-    StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    StringGrid1->setShowGrid(true);
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    StringGrid1->setFocusPolicy(Qt::ClickFocus);
-    StringGrid1->setWordWrap(false);
+    ui_->StringGrid1->setModel(modele_);
+    ui_->StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     for (int c = 0; c < NbColonnes; ++c)
-        StringGrid1->setColumnWidth(c, LargeursColonnes[c]);
+        ui_->StringGrid1->setColumnWidth(c, LargeursColonnes[c]);
 
-    // The twelve month buttons.
-    auto* Panel2 = new QFrame(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setFixedWidth(41);
-    auto* mois = new QVBoxLayout(Panel2);
-    mois->setContentsMargins(1, 0, 1, 0);
-    mois->setSpacing(1);
-    for (int m = 1; m <= 12; ++m) {
-        auto* b = new QPushButton(VersQ(AbregeMois(m)), Panel2);
-        b->setObjectName(QStringLiteral("Button%1").arg(m));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-        mois->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, m] { AllerAuMois(m); });
-    }
+    for (int m = 1; m <= 12; ++m)
+        connect(findChild<QPushButton*>(QStringLiteral("Button%1").arg(m)), &QPushButton::clicked, this,
+                [this, m] { AllerAuMois(m); });
 
-    auto* grilleEtTitres = new QVBoxLayout;
-    grilleEtTitres->setSpacing(0);
-    grilleEtTitres->addWidget(Header1);
-    grilleEtTitres->addWidget(StringGrid1, 1);
-    auto* milieu = new QHBoxLayout;
-    milieu->setSpacing(2);
-    milieu->addLayout(grilleEtTitres, 1);
-    milieu->addWidget(Panel2);
-
-    // Totals under the amount columns.
-    auto* Label1 = new QLabel(QStringLiteral("Totaux"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Edit4 = Champ(this, "Edit4", LargeursColonnes[3]);
-    Edit5 = Champ(this, "Edit5", LargeursColonnes[4]);
-    for (auto* total : {Edit4, Edit5}) {
-        total->setReadOnly(true);
-        total->setFocusPolicy(Qt::NoFocus);
-        total->setAlignment(Qt::AlignRight);
-    }
-    auto* totaux = new QHBoxLayout;
-    totaux->setSpacing(0);
-    totaux->addSpacing(LargeursColonnes[0] + LargeursColonnes[1]);
-    totaux->addWidget(Label1, 0, Qt::AlignRight);
-    totaux->addSpacing(8);
-    totaux->addStretch();
-    totaux->addWidget(Edit4);
-    totaux->addWidget(Edit5);
-    totaux->addSpacing(41 + 2 + 18);
-
-    auto* colonne = new QVBoxLayout(this);
-    colonne->setContentsMargins(2, 2, 2, 2);
-    colonne->setSpacing(2);
-    colonne->addWidget(haut);
-    colonne->addLayout(saisie);
-    colonne->addLayout(milieu, 1);
-    colonne->addLayout(totaux);
-
-    setTabOrder(MaskEdit1, ComboBox1);
-    setTabOrder(ComboBox1, Edit2);
-    setTabOrder(Edit2, Edit3);
-    setTabOrder(Edit3, Edit6);
-
-    connect(Button13, &QPushButton::clicked, this, &TBudget::Valide);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TBudget::MoisSuivant);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TBudget::MoisPrecedent);
-    connect(SpeedButton3, &QToolButton::clicked, this, &TBudget::Supprime);
-    connect(StringGrid1, &QTableView::doubleClicked, this,
+    connect(ui_->Button13, &QPushButton::clicked, this, &TBudget::Valide);
+    connect(ui_->SpeedButton1, &QToolButton::clicked, this, &TBudget::MoisSuivant);
+    connect(ui_->SpeedButton2, &QToolButton::clicked, this, &TBudget::MoisPrecedent);
+    connect(ui_->SpeedButton3, &QToolButton::clicked, this, &TBudget::Supprime);
+    connect(ui_->StringGrid1, &QTableView::doubleClicked, this,
             [this](const QModelIndex& i) { Corrige(i.row()); });
-    connect(StringGrid1, &QTableView::clicked, this,
+    connect(ui_->StringGrid1, &QTableView::clicked, this,
             [this](const QModelIndex& i) { Marque(i.column(), i.row()); });
-    connect(&postes_, &TPostes::postesModifies, this, [this] { postes_.LitPostes(ComboBox1); });
+    connect(&postes_, &TPostes::postesModifies, this, [this] { postes_.LitPostes(ui_->ComboBox1); });
 
-    for (QWidget* w : std::initializer_list<QWidget*>{MaskEdit1, ComboBox1, ComboBox1->lineEdit(), Edit2,
-                                                      Edit3, Edit6, StringGrid1, this})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui_->MaskEdit1, ui_->ComboBox1, ui_->ComboBox1->lineEdit(),
+                                         ui_->Edit2, ui_->Edit3, ui_->Edit6, ui_->StringGrid1, this})
         w->installEventFilter(this);
 
     Raz();
-    resize(770, 414);
 }
 
 TBudget::~TBudget() = default;
@@ -265,7 +117,7 @@ void TBudget::showEvent(QShowEvent* e)
         sous->resize(sous->size() - size() + QSize(770, 414));
         sous->move(0, 0);
     }
-    postes_.LitPostes(ComboBox1);
+    postes_.LitPostes(ui_->ComboBox1);
 }
 
 void TBudget::closeEvent(QCloseEvent* e)
@@ -277,7 +129,7 @@ void TBudget::closeEvent(QCloseEvent* e)
 void TBudget::Active()
 {
     budget_.EcritMois();
-    postes_.LitPostes(ComboBox1);
+    postes_.LitPostes(ui_->ComboBox1);
     LitMois();
     actif_ = true;
 }
@@ -294,8 +146,8 @@ void TBudget::Desactive()
 void TBudget::RendPostes()
 {
     std::vector<std::string> noms;
-    for (int i = 0; i < ComboBox1->count(); ++i)
-        noms.push_back(Vers1252(ComboBox1->itemText(i)));
+    for (int i = 0; i < ui_->ComboBox1->count(); ++i)
+        noms.push_back(Vers1252(ui_->ComboBox1->itemText(i)));
     postes_.EcritPostes(noms);
 }
 
@@ -321,13 +173,13 @@ void TBudget::MontreMois()
 {
     Affiche();
     AfficheTotaux(true);
-    MaskEdit1->setFocus();
+    Focus(ui_->MaskEdit1);
     Raz();
 }
 
 void TBudget::Affiche()
 {
-    Panel1->setText(VersQ(budget_.Month().Titre()));
+    ui_->Panel1->setText(VersQ(budget_.Month().Titre()));
     modele_->Rafraichit();
 }
 
@@ -335,33 +187,33 @@ void TBudget::AfficheTotaux(bool signale)
 {
     std::string illisible;
     const auto [depenses, recettes] = budget_.Month().Total(&illisible);
-    Edit4->setText(VersQ(depenses));
-    Edit5->setText(VersQ(recettes));
+    ui_->Edit4->setText(VersQ(depenses));
+    ui_->Edit5->setText(VersQ(recettes));
     if (signale && !illisible.empty())
         messages_.Erreur(VersQ(illisible));
 }
 
 void TBudget::Raz()
 {
-    MaskEdit1->SetTexte(QStringLiteral("__/__/____"));
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox1->setEditText(QString());
-    Edit2->clear();
-    Edit3->clear();
-    Edit6->clear();
+    ui_->MaskEdit1->SetTexte(QStringLiteral("__/__/____"));
+    ui_->ComboBox1->setCurrentIndex(-1);
+    ui_->ComboBox1->setEditText(QString());
+    ui_->Edit2->clear();
+    ui_->Edit3->clear();
+    ui_->Edit6->clear();
 }
 
 Saisie TBudget::LigneSaisie() const
 {
-    return {Vers1252(MaskEdit1->Texte()), Vers1252(ComboBox1->currentText()), Vers1252(Edit2->text()),
-            Vers1252(Edit3->text()), Vers1252(Edit6->text())};
+    return {Vers1252(ui_->MaskEdit1->Texte()), Vers1252(ui_->ComboBox1->currentText()),
+            Vers1252(ui_->Edit2->text()), Vers1252(ui_->Edit3->text()), Vers1252(ui_->Edit6->text())};
 }
 
 void TBudget::SetLectureSeule(bool lectureSeule)
 {
     lectureSeule_ = lectureSeule;
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{MaskEdit1, ComboBox1, Edit2, Edit3, Edit6, Button13, SpeedButton3})
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->MaskEdit1, ui_->ComboBox1, ui_->Edit2, ui_->Edit3,
+                                                      ui_->Edit6, ui_->Button13, ui_->SpeedButton3})
         w->setEnabled(!lectureSeule);
 }
 
@@ -369,33 +221,35 @@ void TBudget::Valide()
 {
     if (lectureSeule_)
         return;
-    if (Edit3->text().isEmpty() && Edit6->text().isEmpty()) {
-        Edit3->setFocus();
+    if (ui_->Edit3->text().isEmpty() && ui_->Edit6->text().isEmpty()) {
+        Focus(ui_->Edit3);
         return;
     }
     CompleteDate();
     if (!DateAcceptable()) {
-        MaskEdit1->setFocus();
+        Focus(ui_->MaskEdit1);
         return;
     }
+    // Every road to validation files the entry under a category marked as used.
+    MarquePoste();
     const Saisie saisie = LigneSaisie();
     if (!Garde(messages_, [&] { budget_.Month().Valide(saisie); }))
         return;
     Raz();
-    MaskEdit1->setFocus();
+    Focus(ui_->MaskEdit1);
     Affiche();
     AfficheTotaux(false);
 }
 
 void TBudget::CompleteDate()
 {
-    if (MaskEdit1->EstVide())
-        MaskEdit1->SetTexte(VersQ(TexteDate(horloge_.Aujourdhui())));
+    if (ui_->MaskEdit1->EstVide())
+        ui_->MaskEdit1->SetTexte(VersQ(TexteDate(horloge_.Aujourdhui())));
 }
 
 bool TBudget::DateAcceptable()
 {
-    if (DateValide(Vers1252(MaskEdit1->Texte())))
+    if (DateValide(Vers1252(ui_->MaskEdit1->Texte())))
         return true;
     messages_.Informe(
         QStringLiteral("Date incorrecte : tapez une date du calendrier sous la forme jj/mm/aaaa, "
@@ -403,22 +257,47 @@ bool TBudget::DateAcceptable()
     return false;
 }
 
+// The window's own moves of the focus are not the user leaving a field: no check runs, so
+// that a refused field and the selector's check never send the focus back and forth.
+void TBudget::Focus(QWidget* champ)
+{
+    const bool avant = deplaceFocus_;
+    deplaceFocus_ = true;
+    champ->setFocus();
+    deplaceFocus_ = avant;
+}
+
+void TBudget::FocusApres(QWidget* champ)
+{
+    QTimer::singleShot(0, champ, [this, champ] { Focus(champ); });
+}
+
 void TBudget::VerifiePoste()
 {
-    const QString texte = ComboBox1->currentText();
-    if (texte.isEmpty()) {
-        if (ComboBox1->count() > 0)
-            QTimer::singleShot(0, ComboBox1, [this] { ComboBox1->setFocus(); });
+    if (ui_->ComboBox1->currentText().isEmpty()) {
+        if (ui_->ComboBox1->count() > 0)
+            FocusApres(ui_->ComboBox1);
         return;
     }
+    MarquePoste();
+}
+
+void TBudget::MarquePoste()
+{
+    const QString texte = ui_->ComboBox1->currentText();
+    if (texte.isEmpty())
+        return;
     const std::string nom = Vers1252(texte);
     if (PosteUtilise(nom))
         return;
-    const std::string marque = MajusculeInitiale(nom);
-    const int i = ComboBox1->currentIndex();
-    if (i >= 0 && ComboBox1->itemText(i) == texte)
-        ComboBox1->setItemText(i, VersQ(marque));
-    ComboBox1->setEditText(VersQ(marque));
+    const QString marque = VersQ(MajusculeInitiale(nom));
+    // After "Coller" or a correction no item is current: the item is the one of that exact text.
+    int i = ui_->ComboBox1->currentIndex();
+    if (i < 0 || ui_->ComboBox1->itemText(i) != texte)
+        i = ui_->ComboBox1->findText(texte, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i >= 0)
+        ui_->ComboBox1->setItemText(i, marque);
+    ui_->ComboBox1->setEditText(marque);
 }
 
 void TBudget::Corrige(int rangee)
@@ -428,19 +307,19 @@ void TBudget::Corrige(int rangee)
     const auto saisie = budget_.Month().Corrige(rangee);
     if (!saisie)
         return;
-    MaskEdit1->SetTexte(VersQ(saisie->date));
-    ComboBox1->setEditText(VersQ(saisie->poste));
-    Edit2->setText(VersQ(saisie->description));
-    Edit3->setText(VersQ(saisie->depense));
-    Edit6->setText(VersQ(saisie->recette));
-    MaskEdit1->setFocus();
+    ui_->MaskEdit1->SetTexte(VersQ(saisie->date));
+    ui_->ComboBox1->setEditText(VersQ(saisie->poste));
+    ui_->Edit2->setText(VersQ(saisie->description));
+    ui_->Edit3->setText(VersQ(saisie->depense));
+    ui_->Edit6->setText(VersQ(saisie->recette));
+    Focus(ui_->MaskEdit1);
 }
 
 void TBudget::Supprime()
 {
     if (lectureSeule_)
         return;
-    const QModelIndex courant = StringGrid1->currentIndex();
+    const QModelIndex courant = ui_->StringGrid1->currentIndex();
     if (!courant.isValid())
         return;
     budget_.Month().Supprime(courant.row());
@@ -461,7 +340,8 @@ void TBudget::Marque(int col, int rangee)
 void TBudget::SetPointage(bool actif)
 {
     budget_.Month().SetPointage(actif);
-    StringGrid1->setSelectionBehavior(actif ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+    ui_->StringGrid1->setSelectionBehavior(actif ? QAbstractItemView::SelectItems
+                                                 : QAbstractItemView::SelectRows);
 }
 
 void TBudget::Navigue(const std::function<void()>& aller)
@@ -487,16 +367,17 @@ void TBudget::AllerAuMois(int mois)
 
 void TBudget::Copier()
 {
-    tampon_ = {MaskEdit1->Texte(), ComboBox1->currentText(), Edit2->text(), Edit3->text(), Edit6->text()};
+    tampon_ = {ui_->MaskEdit1->Texte(), ui_->ComboBox1->currentText(), ui_->Edit2->text(), ui_->Edit3->text(),
+               ui_->Edit6->text()};
 }
 
 void TBudget::Coller()
 {
-    MaskEdit1->SetTexte(tampon_[0]);
-    ComboBox1->setEditText(tampon_[1]);
-    Edit2->setText(tampon_[2]);
-    Edit3->setText(tampon_[3]);
-    Edit6->setText(tampon_[4]);
+    ui_->MaskEdit1->SetTexte(tampon_[0]);
+    ui_->ComboBox1->setEditText(tampon_[1]);
+    ui_->Edit2->setText(tampon_[2]);
+    ui_->Edit3->setText(tampon_[3]);
+    ui_->Edit6->setText(tampon_[4]);
 }
 
 bool TBudget::eventFilter(QObject* objet, QEvent* e)
@@ -509,7 +390,7 @@ bool TBudget::eventFilter(QObject* objet, QEvent* e)
             return true;
         }
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
-            (objet == Edit2 || objet == Edit3 || objet == Edit6 || objet == this)) {
+            (objet == ui_->Edit2 || objet == ui_->Edit3 || objet == ui_->Edit6 || objet == this)) {
             Valide();
             return true;
         }
@@ -519,17 +400,17 @@ bool TBudget::eventFilter(QObject* objet, QEvent* e)
         // another application taking the focus.
         const bool quitte = raison == Qt::TabFocusReason || raison == Qt::BacktabFocusReason ||
                             raison == Qt::MouseFocusReason || raison == Qt::OtherFocusReason;
-        if (quitte && objet == MaskEdit1 && !verifieDate_) {
+        if (!quitte || deplaceFocus_) {
+            // not the user leaving the field
+        } else if (objet == ui_->MaskEdit1) {
             CompleteDate();
-            verifieDate_ = true;
             if (!DateAcceptable())
-                QTimer::singleShot(0, MaskEdit1, [this] { MaskEdit1->setFocus(); });
-            verifieDate_ = false;
-        } else if (quitte && (objet == ComboBox1 || objet == ComboBox1->lineEdit()) &&
-                   !ComboBox1->view()->isVisible()) {
+                FocusApres(ui_->MaskEdit1);
+        } else if ((objet == ui_->ComboBox1 || objet == ui_->ComboBox1->lineEdit()) &&
+                   !ui_->ComboBox1->view()->isVisible()) {
             VerifiePoste();
-        } else if (quitte && objet == Edit6 && !Edit3->text().isEmpty()) {
-            QTimer::singleShot(0, Edit3, [this] { Edit3->setFocus(); });
+        } else if (objet == ui_->Edit6 && !ui_->Edit3->text().isEmpty()) {
+            FocusApres(ui_->Edit3);
         }
     }
     return QWidget::eventFilter(objet, e);

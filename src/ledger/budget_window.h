@@ -5,20 +5,16 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 struct Date;
 class Messages;
 class Horloge;
 class TPostes;
-class MaskEdit;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableView;
-class QToolButton;
-class QHeaderView;
 class ModeleMois;
+namespace Ui {
+class TBudget;
+}
 
 // The ledger window: one account's month, its entry line and its totals.
 class TBudget : public QWidget
@@ -72,7 +68,12 @@ private:
     void AfficheTotaux(bool signale);
     void Navigue(const std::function<void()>& aller);
     void CompleteDate();
+    void Focus(QWidget* champ);
+    void FocusApres(QWidget* champ);
+    // On leaving the selector: a category is required when there are some, then the mark.
     void VerifiePoste();
+    // The used mark: the first letter raised, in the selector's text and in its list item.
+    void MarquePoste();
     bool DateAcceptable();
     void Corrige(int rangee);
     void Marque(int col, int rangee);
@@ -84,22 +85,9 @@ private:
     Budget budget_;
     bool actif_ = false;
     bool lectureSeule_ = false;
-    bool verifieDate_ = false;
+    bool deplaceFocus_ = false;
     std::array<QString, 5> tampon_;
 
-    QLabel* Panel1;
-    QHeaderView* Header1;
-    QTableView* StringGrid1;
+    std::unique_ptr<Ui::TBudget> ui_;
     ModeleMois* modele_;
-    MaskEdit* MaskEdit1;
-    QComboBox* ComboBox1;
-    QLineEdit* Edit2;
-    QLineEdit* Edit3;
-    QLineEdit* Edit6;
-    QPushButton* Button13;
-    QToolButton* SpeedButton1;
-    QToolButton* SpeedButton2;
-    QToolButton* SpeedButton3;
-    QLineEdit* Edit4;
-    QLineEdit* Edit5;
 };

@@ -1,17 +1,15 @@
 #include "tables/account_dialog.h"
+#include "ui_account_dialog.h"
 
 #include "ui/dialog.h"
 
 #include "tables/accounts.h"
 #include "ui/text.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -22,63 +20,27 @@ constexpr QStringView ChiffresSolde = u"0123456789,";
 TForm3::TForm3(Messages& messages, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      messages_(messages)
+      messages_(messages), ui_(std::make_unique<Ui::TForm3>())
 {
-    setWindowTitle(QStringLiteral("Form3"));
+    ui_->setupUi(this);
     BordureDialogue(this);
-    setFixedSize(359, 243);
-
-    Label1 = new QLabel(QStringLiteral("Intitulé"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Label1->setBuddy(Edit1);
-    Label2 = new QLabel(QStringLiteral("Solde initial"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Label2->setBuddy(Edit2);
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("Annuler"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-
-    Refuse1252(Edit1, messages_);
-    Refuse1252(Edit2, messages_);
+    Refuse1252(ui_->Edit1, messages_);
+    Refuse1252(ui_->Edit2, messages_);
     // Typed keys are filtered below; this keeps pasted or dropped text to the same set.
-    Edit2->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), Edit2));
-    Edit2->installEventFilter(this);
+    ui_->Edit2->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), ui_->Edit2));
+    ui_->Edit2->installEventFilter(this);
 
-    auto* champs = new QVBoxLayout;
-    champs->addWidget(Label1);
-    champs->addWidget(Edit1);
-    champs->addSpacing(12);
-    champs->addWidget(Label2);
-    champs->addWidget(Edit2);
-    auto* boutons = new QHBoxLayout;
-    boutons->addStretch();
-    boutons->addWidget(Button1);
-    boutons->addWidget(Button2);
-    auto* tout = new QVBoxLayout(this);
-    tout->setContentsMargins(24, 24, 24, 16);
-    tout->addLayout(champs);
-    tout->addStretch();
-    tout->addLayout(boutons);
-
-    setTabOrder(Edit1, Edit2);
-    setTabOrder(Edit2, Button1);
-    setTabOrder(Button1, Button2);
-
-    connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+    connect(ui_->Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+    connect(ui_->Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
 }
+
+TForm3::~TForm3() = default;
 
 void TForm3::Init(const std::string& nom, const std::string& solde, std::vector<std::string> existants)
 {
-    Edit1->setText(VersQ(nom));
-    Edit2->setText(VersQ(solde));
+    ui_->Edit1->setText(VersQ(nom));
+    ui_->Edit2->setText(VersQ(solde));
     existants_ = std::move(existants);
 }
 
@@ -88,18 +50,18 @@ void TForm3::Result(std::string& nom, std::string& solde) const
     solde.clear();
     if (!issue_)
         return;
-    nom = Vers1252(Edit1->text());
-    solde = CompleteSolde(Vers1252(Edit2->text()));
+    nom = Vers1252(ui_->Edit1->text());
+    solde = CompleteSolde(Vers1252(ui_->Edit2->text()));
 }
 
 void TForm3::Button1Click()
 {
     const auto refus =
-        RefusCompte(Vers1252(Edit1->text()), CompleteSolde(Vers1252(Edit2->text())), existants_);
+        RefusCompte(Vers1252(ui_->Edit1->text()), CompleteSolde(Vers1252(ui_->Edit2->text())), existants_);
     if (refus) {
         messages_.Informe(VersQ(*refus));
-        Edit1->setFocus();
-        Edit1->selectAll();
+        ui_->Edit1->setFocus();
+        ui_->Edit1->selectAll();
         return;
     }
     issue_ = true;
@@ -119,7 +81,7 @@ void TForm3::reject()
 
 bool TForm3::eventFilter(QObject* objet, QEvent* evenement)
 {
-    if (objet != Edit2 || evenement->type() != QEvent::KeyPress)
+    if (objet != ui_->Edit2 || evenement->type() != QEvent::KeyPress)
         return QDialog::eventFilter(objet, evenement);
     const auto* touche = static_cast<QKeyEvent*>(evenement);
     if (touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter) {
@@ -141,5 +103,5 @@ bool TForm3::eventFilter(QObject* objet, QEvent* evenement)
 void TForm3::showEvent(QShowEvent* evenement)
 {
     QDialog::showEvent(evenement);
-    Edit1->setFocus();
+    ui_->Edit1->setFocus();
 }

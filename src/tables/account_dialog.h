@@ -3,12 +3,13 @@
 #include "ui/messages.h"
 
 #include <QDialog>
+#include <memory>
 #include <string>
 #include <vector>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
+namespace Ui {
+class TForm3;
+}
 
 // Asks for a new account's name and opening balance. The caller sets the caption.
 class TForm3 : public QDialog
@@ -16,6 +17,7 @@ class TForm3 : public QDialog
     Q_OBJECT
 public:
     explicit TForm3(Messages& messages, QWidget* parent = nullptr);
+    ~TForm3() override;
 
     // `existants` are the accounts' lines the new name is checked against when validated.
     void Init(const std::string& nom, const std::string& solde, std::vector<std::string> existants = {});
@@ -37,11 +39,5 @@ private:
     Messages& messages_;
     std::vector<std::string> existants_;
     bool issue_ = false;
-
-    QLabel* Label1;
-    QLineEdit* Edit1;
-    QLabel* Label2;
-    QLineEdit* Edit2;
-    QPushButton* Button1;
-    QPushButton* Button2;
+    std::unique_ptr<Ui::TForm3> ui_;
 };

@@ -4,17 +4,15 @@
 #include "ui/messages.h"
 
 #include <QDialog>
+#include <memory>
 #include <string>
 #include <vector>
 
 class ModeleLignes;
+namespace Ui {
+class TComptes;
+}
 class QComboBox;
-class QFrame;
-class QHeaderView;
-class QLabel;
-class QLineEdit;
-class QListView;
-class QPushButton;
 class TForm3;
 
 // "Gestion des comptes": the accounts table, which it owns, with the total of the opening
@@ -24,6 +22,7 @@ class TComptes : public QDialog
     Q_OBJECT
 public:
     TComptes(Messages& messages, TForm3& form3, QWidget* parent = nullptr);
+    ~TComptes() override;
 
     // For the load and save sequence.
     Comptes& Table() { return table_; }
@@ -50,16 +49,8 @@ protected:
 private:
     Messages& messages_;
     TForm3& form3_;
+    std::unique_ptr<Ui::TComptes> ui_;
     Comptes table_;
     bool lectureSeule_ = false;
     ModeleLignes* modele_;
-
-    QHeaderView* Header1;
-    QListView* ListBox1;
-    QFrame* Bevel1;
-    QPushButton* Button1;
-    QPushButton* Button3;
-    QLabel* Label1;
-    QLineEdit* Edit1;
-    QPushButton* Button4;
 };

@@ -5,17 +5,16 @@
 
 #include <QDialog>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class ModeleLignes;
+namespace Ui {
+class TPostes;
+}
 class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QListView;
-class QPushButton;
 
 // "Postes de budget": the categories table, which it owns.
 class TPostes : public QDialog
@@ -23,6 +22,7 @@ class TPostes : public QDialog
     Q_OBJECT
 public:
     explicit TPostes(Messages& messages, QWidget* parent = nullptr);
+    ~TPostes() override;
 
     // For the load and save sequence.
     Postes& Table() { return table_; }
@@ -56,14 +56,6 @@ private:
     Messages& messages_;
     Postes table_;
     bool lectureSeule_ = false;
+    std::unique_ptr<Ui::TPostes> ui_;
     ModeleLignes* modele_;
-
-    QLabel* Label1;
-    QLineEdit* Edit1;
-    QPushButton* Button5;
-    QListView* ListBox1;
-    QFrame* Bevel1;
-    QPushButton* Button4;
-    QPushButton* Button3;
-    QPushButton* Button1;
 };

@@ -33,9 +33,14 @@ void RefuseSaisie(QComboBox* combo)
 {
     auto* filtre = new FiltreSaisie(combo);
     combo->installEventFilter(filtre);
-    if (combo->lineEdit()) {
-        combo->lineEdit()->installEventFilter(filtre);
+    combo->setAcceptDrops(false);
+    if (auto* edition = combo->lineEdit()) {
+        edition->installEventFilter(filtre);
         combo->setCompleter(nullptr);
+        // Read-only: no paste by any key, menu, middle click or drop reaches the text, which
+        // the program alone sets.
+        edition->setReadOnly(true);
+        edition->setAcceptDrops(false);
     }
 }
 

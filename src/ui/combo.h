@@ -5,8 +5,8 @@
 
 class QComboBox;
 
-// A combo box whose entry is chosen from its list only: typed characters, Backspace and
-// Delete are discarded; Up, Down and the drop-down still choose.
+// A combo box whose entry is chosen from its list only: its text takes no typing, no paste and
+// no drop; Up, Down and the drop-down still choose.
 void RefuseSaisie(QComboBox* combo);
 
 // Empties the selector, items and text, and lists the names in their order with none chosen.

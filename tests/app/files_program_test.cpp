@@ -50,6 +50,7 @@ class TestProgrammeFichiers : public QObject
     Q_OBJECT
 private slots:
     void fichierIllisibleLesAutresChargesEtQuestionAuDepart();
+    void registreIllisibleEnLectureSeule();
     void sauvegardeAuTraversDUnLien();
     void fichierEnLectureSeuleSignale();
     void montantIllisibleUnMessageEtDesTotauxMarques();
@@ -90,6 +91,26 @@ void TestProgrammeFichiers::fichierIllisibleLesAutresChargesEtQuestionAuDepart()
     // The unreadable file is left as it was.
     QVERIFY(QFileInfo(p.dossier.filePath(QStringLiteral("Budget.cpt"))).isDir());
     QVERIFY(QFileInfo::exists(p.dossier.filePath(QStringLiteral("Budget.cpt/x"))));
+}
+
+void TestProgrammeFichiers::registreIllisibleEnLectureSeule()
+{
+    Programme p;
+    QVERIFY(QDir(p.dossier.path()).mkpath(QStringLiteral("Budget.bgt/x")));
+    p.Ecrit(QStringLiteral("Budget.pst"), Lignes({"loyer"}));
+    p.Demarre();
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
+    auto& budget = p.appli->Budget();
+    for (const char* nom : {"MaskEdit1", "ComboBox1", "Edit2", "Edit3", "Edit6", "Button13", "SpeedButton3"})
+        QVERIFY2(!Enfant<QWidget>(budget, nom)->isEnabled(), nom);
+    budget.Valide();
+    budget.Supprime();
+    QVERIFY(!budget.Core().Modifie());
+    QVERIFY(!p.appli->Postes().Table().Modifie());
+    p.Quitte(); // the question is answered OK
+    QVERIFY(!p.appli->Principale().isVisible());
+    QVERIFY(QFileInfo::exists(p.dossier.filePath(QStringLiteral("Budget.bgt/x"))));
+    QCOMPARE(p.Lit(QStringLiteral("Budget.pst")), Lignes({"loyer"}));
 }
 
 void TestProgrammeFichiers::sauvegardeAuTraversDUnLien()

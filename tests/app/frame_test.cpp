@@ -3,8 +3,11 @@
 #include "app/about_dialog.h"
 #include "ledger/budget_window.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTableView>
@@ -142,6 +145,16 @@ void TestCadre::selecteurRefuseLesTouches()
     selecteur->setFocus();
     QTest::keyClicks(selecteur, QStringLiteral("zz"));
     QTest::keyClick(selecteur, Qt::Key_Backspace);
+    QCOMPARE(selecteur->currentText(), QStringLiteral("Banque"));
+    QCOMPARE(p.appli->Principale().CompteCourant(), std::string("Banque"));
+
+    // Nor does any paste reach it.
+    QApplication::clipboard()->setText(QStringLiteral("Caisse"));
+    QLineEdit* edition = selecteur->lineEdit();
+    QTest::keyClick(edition, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(edition, Qt::Key_Insert, Qt::ShiftModifier);
+    QTest::mouseClick(edition, Qt::MiddleButton, {}, edition->rect().center());
+    QVERIFY(edition->isReadOnly() && !edition->acceptDrops());
     QCOMPARE(selecteur->currentText(), QStringLiteral("Banque"));
     QCOMPARE(p.appli->Principale().CompteCourant(), std::string("Banque"));
 }

@@ -3,9 +3,13 @@
 #include "ui/mask_edit.h"
 #include "ui/scripted.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -84,6 +88,10 @@ private slots:
     void montantIncorrectGardeLaLigne();
     void posteObligatoireSeulementSIlYEnA();
     void compteImpossibleRefuse();
+    void selecteurNePrendAucunCollage();
+    void dateRefuseeUnMessageEtLeFocusReste();
+    void uneSeuleLectureDeLHorloge();
+    void titreEnTexteSimple();
 };
 
 void TestBudgetFenetre::routeDUneEcriture()
@@ -271,6 +279,104 @@ void TestBudgetFenetre::compteImpossibleRefuse()
     QCOMPARE(f.Titre(), QStringLiteral("Banque - Mars 1998"));
     QVERIFY(f.budget.SetCompte("Caisse"));
     QCOMPARE(f.Titre(), QStringLiteral("Caisse - Mars 1998"));
+}
+
+void TestBudgetFenetre::selecteurNePrendAucunCollage()
+{
+    Fenetre f;
+    QVERIFY(f.actif);
+    QApplication::clipboard()->setText(QStringLiteral("intrus"));
+    if (QApplication::clipboard()->supportsSelection())
+        QApplication::clipboard()->setText(QStringLiteral("intrus"), QClipboard::Selection);
+    f.Poste()->setFocus();
+    QTest::keyClick(f.Poste(), Qt::Key_Down);
+    const QString choisi = QStringLiteral("alimentation");
+    QCOMPARE(f.Poste()->currentText(), choisi);
+    QLineEdit* edition = f.Poste()->lineEdit();
+    auto inchange = [&] {
+        QCOMPARE(f.Poste()->currentText(), choisi);
+        QCOMPARE(f.Poste()->count(), 2);
+    };
+
+    for (QWidget* cible : {static_cast<QWidget*>(edition), static_cast<QWidget*>(f.Poste())}) {
+        QTest::keyClick(cible, Qt::Key_V, Qt::ControlModifier);
+        inchange();
+        QTest::keyClick(cible, Qt::Key_Insert, Qt::ShiftModifier);
+        inchange();
+        QTest::keyClicks(cible, QStringLiteral("x"));
+        inchange();
+    }
+    QTest::mouseClick(edition, Qt::MiddleButton, {}, edition->rect().center());
+    inchange();
+    // The context menu offers no paste.
+    std::unique_ptr<QMenu> menu(edition->createStandardContextMenu());
+    for (QAction* a : menu->actions())
+        QVERIFY2(a->objectName() != QStringLiteral("edit-paste") || !a->isEnabled(), "paste offered");
+    // A drop is refused at the entry and, if sent anyway, changes nothing.
+    QMimeData texte;
+    texte.setText(QStringLiteral("intrus"));
+    const QPoint centre = edition->rect().center();
+    QDragEnterEvent entree(centre, Qt::CopyAction, &texte, Qt::LeftButton, {});
+    QApplication::sendEvent(edition, &entree);
+    QVERIFY(!entree.isAccepted());
+    QDropEvent depot(QPointF(centre), Qt::CopyAction, &texte, Qt::LeftButton, {});
+    QApplication::sendEvent(edition, &depot);
+    inchange();
+    QVERIFY(f.messages.recus.isEmpty());
+}
+
+void TestBudgetFenetre::dateRefuseeUnMessageEtLeFocusReste()
+{
+    Fenetre f; // with categories, whose selector asks for one when it is left empty
+    QVERIFY(f.actif);
+    f.Date()->setFocus();
+    QTest::keyClicks(f.Date(), QStringLiteral("31021998"));
+    QTest::keyClick(f.Date(), Qt::Key_Tab);
+    QTest::qWait(300);
+    QCOMPARE(f.messages.recus.size(), 1);
+    QVERIFY(f.messages.recus[0].texte.startsWith(QStringLiteral("Date incorrecte")));
+    QVERIFY(f.Date()->hasFocus());
+    QCOMPARE(f.Date()->Texte(), QStringLiteral("31/02/1998"));
+
+    // Corrected, the date lets the focus go on to the selector, which then holds it.
+    f.Date()->SetTexte(QStringLiteral("28/02/1998"));
+    QTest::keyClick(f.Date(), Qt::Key_Tab);
+    QTest::qWait(100);
+    QVERIFY(f.Poste()->hasFocus());
+    QCOMPARE(f.messages.recus.size(), 1);
+}
+
+namespace {
+// A clock whose day turns over between two readings.
+class HorlogeMinuit : public Horloge
+{
+public:
+    Date Aujourdhui() const override { return lectures_++ == 0 ? Date{1998, 12, 31} : Date{1999, 1, 1}; }
+    Heure HeureDuJour() const override { return {23, 59, 59}; }
+
+private:
+    mutable int lectures_ = 0;
+};
+} // namespace
+
+void TestBudgetFenetre::uneSeuleLectureDeLHorloge()
+{
+    MessagesScriptes messages;
+    HorlogeMinuit horloge;
+    TPostes postes{messages};
+    TBudget budget{messages, horloge, postes};
+    QCOMPARE(budget.Core().Month().Annee(), 1998);
+    QCOMPARE(budget.Core().Month().NumeroMois(), 12);
+}
+
+void TestBudgetFenetre::titreEnTexteSimple()
+{
+    Fenetre f;
+    QVERIFY(f.budget.SetCompte("Livret <b>A</b>"));
+    QCOMPARE(f.Titre(), QStringLiteral("Livret <b>A</b> - Mars 1998"));
+    // Shown as typed, not as markup.
+    for (auto* l : f.budget.findChildren<QLabel*>())
+        QCOMPARE(l->textFormat(), Qt::PlainText);
 }
 
 QTEST_MAIN(TestBudgetFenetre)
