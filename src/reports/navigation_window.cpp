@@ -1,0 +1,82 @@
+#include "reports/navigation_window.h"
+
+#include "ui_navigation_window.h"
+
+#include "common/date.h"
+#include "ui/text.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TNavigation::TNavigation(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TNavigation>())
+{
+    ui_->setupUi(this);
+    connect(ui_->SpeedButton2, &QToolButton::clicked, this, &TNavigation::Precedent);
+    connect(ui_->SpeedButton1, &QToolButton::clicked, this, &TNavigation::Suivant);
+}
+
+TNavigation::~TNavigation() = default;
+
+void TNavigation::AjouteBoutonsMois(QWidget* panneau)
+{
+    auto* colonne = new QVBoxLayout(panneau);
+    colonne->setContentsMargins(2, 2, 2, 2);
+    colonne->setSpacing(1);
+    for (int m = 1; m <= 12; ++m) {
+        auto* bouton = new QPushButton(VersQ(AbregeMois(m)), panneau);
+        bouton->setObjectName(QStringLiteral("Button%1").arg(m + 1));
+        bouton->setFocusPolicy(Qt::ClickFocus);
+        bouton->setAutoDefault(false);
+        connect(bouton, &QPushButton::clicked, this, [this, m] { ChoisitMois(m); });
+        colonne->addWidget(bouton);
+        boutonsMois_[static_cast<std::size_t>(m - 1)] = bouton;
+    }
+}
+
+void TNavigation::FiltreTouches(QWidget* racine)
+{
+    racine->installEventFilter(this);
+    for (QWidget* enfant : racine->findChildren<QWidget*>())
+        enfant->installEventFilter(this);
+}
+
+void TNavigation::Suivant()
+{
+    if (pas_ == Pas::Mois)
+        periode_.MoisSuivant();
+    else
+        periode_.AnneeSuivante();
+    emit periodeChangee();
+}
+
+void TNavigation::Precedent()
+{
+    if (pas_ == Pas::Mois)
+        periode_.MoisPrecedent();
+    else
+        periode_.AnneePrecedente();
+    emit periodeChangee();
+}
+
+void TNavigation::ChoisitMois(int mois)
+{
+    periode_.ChoisitMois(mois);
+    emit periodeChangee();
+}
+
+bool TNavigation::eventFilter(QObject* objet, QEvent* evenement)
+{
+    if (evenement->type() == QEvent::KeyPress) {
+        const int touche = static_cast<QKeyEvent*>(evenement)->key();
+        if (touche == Qt::Key_PageDown) {
+            Suivant();
+            return true;
+        }
+        if (touche == Qt::Key_PageUp) {
+            Precedent();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objet, evenement);
+}
