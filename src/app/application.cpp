@@ -4,6 +4,10 @@
 #include "app/main_window.h"
 #include "app/splash_window.h"
 #include "ledger/budget_window.h"
+#include "reports/annual_summary_window.h"
+#include "reports/balances_window.h"
+#include "reports/breakdown_window.h"
+#include "reports/search_window.h"
 #include "tables/account_dialog.h"
 #include "tables/accounts_window.h"
 #include "tables/categories_window.h"
@@ -25,6 +29,27 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
     postes_ = new TPostes(messages_, cadre);
     budget_ = new TBudget(messages_, horloge_, *postes_);
     principale_->AccueilleBudget(*budget_);
+    const Ecritures& store = budget_->Core().Store();
+    soldes_ = new TSoldes(horloge_, cadre);
+    repartition_ = new TRepartition(store, *postes_, horloge_, cadre);
+    bilan_ = new TBilan(store, *postes_, horloge_, cadre);
+    rechercher_ = new TRechercher(store, *postes_, messages_, horloge_, cadre);
+    principale_->Branche("Soldes1", [this] {
+        // The month on screen first, so that an entry just typed is in its balance.
+        budget_->Core().EcritMois();
+        std::vector<std::string> soldes;
+        comptes_->Cpt(soldes);
+        if (Garde(messages_, [&] { budget_->Soldes(soldes); })) {
+            soldes_->Init(soldes);
+            Ouvre(*soldes_);
+        }
+    });
+    principale_->Branche("Repartition1", [this] {
+        repartition_->SetCompte(principale_->CompteCourant());
+        Ouvre(*repartition_);
+    });
+    principale_->Branche("Bilan1", [this] { Ouvre(*bilan_); });
+    principale_->Branche("Rechercher1", [this] { Ouvre(*rechercher_); });
 
     donnees_.Ajoute(comptes_->Table());
     donnees_.Ajoute(postes_->Table());

@@ -8,11 +8,15 @@ class Horloge;
 class Messages;
 class QDialog;
 class TAboutBox;
+class TBilan;
 class TBudget;
 class TComptes;
 class TForm3;
 class TMainForm;
 class TPostes;
+class TRechercher;
+class TRepartition;
+class TSoldes;
 
 // Every window, created once in order and alive for the whole run; windows reach each other
 // through it.
@@ -40,6 +44,10 @@ public:
     TForm3& Form3() { return *form3_; }
     TPostes& Postes() { return *postes_; }
     TBudget& Budget() { return *budget_; }
+    TSoldes& Soldes() { return *soldes_; }
+    TRepartition& Repartition() { return *repartition_; }
+    TBilan& Bilan() { return *bilan_; }
+    TRechercher& Rechercher() { return *rechercher_; }
 
 private:
     Messages& messages_;
@@ -52,4 +60,8 @@ private:
     TForm3* form3_ = nullptr;
     TPostes* postes_ = nullptr;
     TBudget* budget_ = nullptr;
+    TSoldes* soldes_ = nullptr;
+    TRepartition* repartition_ = nullptr;
+    TBilan* bilan_ = nullptr;
+    TRechercher* rechercher_ = nullptr;
 };

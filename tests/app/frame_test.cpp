@@ -43,7 +43,7 @@ void TestCadre::menus_data()
     QTest::addRow("Edition") << QStringLiteral("&Edition")
                              << QStringList{QStringLiteral("&Copier"), QStringLiteral("C&oller"), QString(),
                                             QStringLiteral("&Rechercher")}
-                             << QStringLiteral("aa-i");
+                             << QStringLiteral("aa-a");
     QTest::addRow("Budget") << QStringLiteral("&Budget")
                             << QStringList{QStringLiteral("&Saisie"),
                                            QString(),
@@ -54,7 +54,7 @@ void TestCadre::menus_data()
                                            QString(),
                                            QStringLiteral("&Tableau prévisionnel"),
                                            QStringLiteral("&Etat des prévisons")}
-                            << QStringLiteral("a-iiia-ii");
+                            << QStringLiteral("a-aaaa-ii");
     QTest::addRow("Outils") << QStringLiteral("&Outils")
                             << QStringList{QStringLiteral("&Emprunts"), QStringLiteral("&Placements"),
                                            QString(), QStringLiteral("&Bloc-notes")}
