@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <system_error>
 
 namespace {
@@ -142,8 +143,50 @@ std::string NonFini(double valeur)
 
 } // namespace
 
+namespace {
+
+// The amounts the ledger stores (a sign, at most 15 digits with one decimal comma, no exponent)
+// without building the C form: the digits as a whole number and one division by a power of ten,
+// both exact in a double, give the correctly rounded value, as from_chars does. False for any
+// other text, which then takes the general path.
+bool LectureRapide(std::string_view texte, double& valeur)
+{
+    static constexpr double Puissances[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    texte = Rogne(texte);
+    std::size_t i = 0;
+    const bool negatif = i < texte.size() && texte[i] == '-';
+    if (i < texte.size() && (texte[i] == '+' || texte[i] == '-'))
+        ++i;
+    std::uint64_t entier = 0;
+    int chiffres = 0, decimales = 0;
+    bool virgule = false;
+    for (; i < texte.size(); ++i) {
+        const char ch = texte[i];
+        if (EstChiffre(ch)) {
+            if (++chiffres > 15)
+                return false;
+            entier = entier * 10 + static_cast<std::uint64_t>(ch - '0');
+            decimales += virgule;
+        } else if (ch == ',' && !virgule) {
+            virgule = true;
+        } else {
+            return false;
+        }
+    }
+    if (chiffres == 0)
+        return false;
+    const double v = static_cast<double>(entier) / Puissances[decimales];
+    valeur = negatif ? -v : v;
+    return true;
+}
+
+} // namespace
+
 bool EssaieLitMontant(std::string_view texte, double& valeur)
 {
+    if (LectureRapide(texte, valeur))
+        return true;
     std::string c;
     if (!FormeC(texte, c))
         return false;
