@@ -4,6 +4,7 @@
 #include "common/date.h"
 
 #include <algorithm>
+#include <cstring>
 
 std::string_view ResultatsRecherche::Ligne(std::size_t i) const
 {
@@ -37,7 +38,19 @@ ResultatsRecherche Recherche(const Ecritures& store, const CriteresRecherche& cr
         if (l.size() < 13 || l[12] != '0')
             continue;
         const std::string_view date = l.substr(13, 10);
-        const std::string cle = CleDate(date);
+        char tampon[8];
+        std::string cleCourte;
+        std::string_view cle;
+        if (date.size() == 10) {
+            // yyyymmdd read in place, as CleDate gives it, for the common full date.
+            std::memcpy(tampon, date.data() + 6, 4);
+            std::memcpy(tampon + 4, date.data() + 3, 2);
+            std::memcpy(tampon + 6, date.data(), 2);
+            cle = std::string_view(tampon, 8);
+        } else {
+            cleCourte = CleDate(date);
+            cle = cleCourte;
+        }
         if (!(criteres.du <= cle && cle <= criteres.au))
             continue;
         const std::string_view poste = CelluleVoisine(store, i, 1, '1');
@@ -51,16 +64,17 @@ ResultatsRecherche Recherche(const Ecritures& store, const CriteresRecherche& cr
         if (!dansLaFourchette(s) && !dansLaFourchette(e))
             continue;
 
-        r.texte_ += date;
-        r.texte_ += ' ';
         const std::size_t colonne = std::min<std::size_t>(poste.size() + 21, 25);
-        r.texte_ += poste.substr(0, colonne);
-        r.texte_.append(colonne - std::min(colonne, poste.size()), ' ');
+        std::string& t = r.texte_;
+        t += date;
+        t += ' ';
+        t += poste.substr(0, colonne);
+        t.append(colonne - std::min(colonne, poste.size()), ' ');
         if (depense.empty())
-            r.texte_.append(15, ' ');
+            t.append(15, ' ');
         else
-            r.texte_ += depense;
-        r.texte_ += recette;
+            t += depense;
+        t += recette;
         r.fins_.push_back(r.texte_.size());
     }
     return r;
