@@ -16,7 +16,7 @@ TSoldes::TSoldes(const Horloge& horloge, QWidget* parent)
     setFixedSize(size());
     modele_ = new ModeleRapport(
         {QStringLiteral("Compte"), QStringLiteral("    Débit"), QStringLiteral("    Crédit")}, this);
-    PrepareGrille(ui_->StringGrid1, modele_, {223, 130, 130});
+    PrepareGrille(ui_->StringGrid1, modele_, {223, 130, 130}, true);
     // Escape closes the window as "Fermer" does; Enter never does.
     connect(ui_->Button1, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -21,8 +21,13 @@ int ModeleRapport::columnCount(const QModelIndex& parent) const
 
 QVariant ModeleRapport::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() ||
-        static_cast<std::size_t>(index.row()) >= rangees_.size())
+    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= rangees_.size())
+        return {};
+    // The amounts are right-aligned by their leading spaces; their cells keep them flush right
+    // whatever the font.
+    if (role == Qt::TextAlignmentRole && index.column() > 0)
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
         return {};
     return VersQ(rangees_[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(index.column())]);
 }
@@ -41,10 +46,15 @@ void ModeleRapport::Remplit(std::vector<RangeeRapport> rangees)
     endResetModel();
 }
 
-void PrepareGrille(QTableView* grille, ModeleRapport* modele, std::initializer_list<int> largeurs)
+void PrepareGrille(QTableView* grille, ModeleRapport* modele, std::initializer_list<int> largeurs, bool fixe)
 {
     grille->setModel(modele);
-    grille->setFont(PoliceFixe());
+    if (fixe) {
+        QFont police = PoliceFixe();
+        police.setPixelSize(17);
+        grille->setFont(police);
+        grille->horizontalHeader()->setFont(police);
+    }
     grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grille->setSelectionBehavior(QAbstractItemView::SelectRows);
     grille->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -52,7 +62,6 @@ void PrepareGrille(QTableView* grille, ModeleRapport* modele, std::initializer_l
     grille->verticalHeader()->hide();
     grille->verticalHeader()->setDefaultSectionSize(22);
     grille->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    grille->horizontalHeader()->setFont(PoliceFixe());
     grille->horizontalHeader()->setHighlightSections(false);
     int colonne = 0;
     for (int largeur : largeurs)

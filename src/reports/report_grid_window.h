@@ -29,6 +29,7 @@ private:
     std::vector<RangeeRapport> rangees_;
 };
 
-// The grid of a report: read-only, whole-row selection, fixed-pitch font so that amounts
-// right-aligned by spaces line up, the given column widths, no row numbers.
-void PrepareGrille(QTableView* grille, ModeleRapport* modele, std::initializer_list<int> largeurs);
+// The grid of a report: read-only, whole-row selection, the given column widths, no row
+// numbers; `fixe`: in the fixed-pitch font of 17 pixels.
+void PrepareGrille(QTableView* grille, ModeleRapport* modele, std::initializer_list<int> largeurs,
+                   bool fixe = false);
