@@ -51,6 +51,11 @@ protected:
         Rangee(Banque, 1998, 3, "009", {"14/03/1998", "Divers", "", "      -0,30", "", ""});
         Rangee(Banque, 1998, 3, "010", {"25/03/1998", "Eau", "", "      30,00", "", ""});
         Rangee(Banque, 1998, 3, "011", {"28/03/1998", "Cadeaux", "", "       4,00", "       6,00", ""});
+        // Damaged: a row cut after its category, then a row missing its first cells, whose
+        // spending cell stands where the cut row's would. It belongs to another row: never counted.
+        Rangee(Banque, 1998, 3, "013", {"16/03/1998", "Voyage"});
+        store.Ajoute(CleMois(CodeCompte(Banque), 1998, 3) + "0142");
+        store.Ajoute(CleMois(CodeCompte(Banque), 1998, 3) + "0143      99,00");
         store.Ajoute(CleMois(CodeCompte(Banque), 1998, 3) + "0"); // damaged: no column
         Rangee(Banque, 1998, 3, "999", {"20/03/1998", "Loyer", "virement", "450", ""});
         Rangee(Banque, 1998, 4, "000", {"01/04/1998", "Loyer", "", "     500,00", "", ""});
@@ -237,6 +242,9 @@ TEST_F(Magasin, Recherche)
         {"montants négatifs ou nuls jamais listés",
          {"19980314", "19980314", "Divers", -1, 9999999},
          {ligne("14/03/1998", "Divers", "       0,10"), ligne("14/03/1998", "Divers", "       0,20")}},
+        {"cellules d'une autre rangée jamais prises",
+         {"19980316", "19980316", std::string(TousLesPostes), 0, 9999999},
+         {}},
         {"la rangée coupée en fin de magasin ne passe pas",
          {"19980331", "19980331", "Loyer", 0, 9999999},
          {}},
