@@ -145,48 +145,61 @@ std::string NonFini(double valeur)
 
 namespace {
 
+enum class Lecture { Lu, Refuse, Autre };
+
 // The amounts the ledger stores (a sign, at most 15 digits with one decimal comma, no exponent)
 // without building the C form: the digits as a whole number and one division by a power of ten,
-// both exact in a double, give the correctly rounded value, as from_chars does. False for any
-// other text, which then takes the general path.
-bool LectureRapide(std::string_view texte, double& valeur)
+// both exact in a double, give the correctly rounded value, as from_chars does. A text without
+// a digit before anything else (an empty cell) is refused here as the general grammar refuses
+// it; any other text (an exponent, more digits) takes the general path.
+Lecture LectureRapide(std::string_view texte, double& valeur)
 {
     static constexpr double Puissances[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    texte = Rogne(texte);
-    std::size_t i = 0;
-    const bool negatif = i < texte.size() && texte[i] == '-';
-    if (i < texte.size() && (texte[i] == '+' || texte[i] == '-'))
+    std::size_t i = 0, fin = texte.size();
+    while (i < fin && texte[i] == ' ')
+        ++i;
+    while (fin > i && texte[fin - 1] == ' ')
+        --fin;
+    const bool negatif = i < fin && texte[i] == '-';
+    if (i < fin && (texte[i] == '+' || texte[i] == '-'))
         ++i;
     std::uint64_t entier = 0;
     int chiffres = 0, decimales = 0;
     bool virgule = false;
-    for (; i < texte.size(); ++i) {
+    for (; i < fin; ++i) {
         const char ch = texte[i];
         if (EstChiffre(ch)) {
-            if (++chiffres > 15)
-                return false;
+            ++chiffres;
             entier = entier * 10 + static_cast<std::uint64_t>(ch - '0');
             decimales += virgule;
         } else if (ch == ',' && !virgule) {
             virgule = true;
         } else {
-            return false;
+            break;
         }
     }
     if (chiffres == 0)
-        return false;
+        return Lecture::Refuse;
+    if (i < fin || chiffres > 15)
+        return Lecture::Autre;
     const double v = static_cast<double>(entier) / Puissances[decimales];
     valeur = negatif ? -v : v;
-    return true;
+    return Lecture::Lu;
 }
 
 } // namespace
 
 bool EssaieLitMontant(std::string_view texte, double& valeur)
 {
-    if (LectureRapide(texte, valeur))
+    switch (LectureRapide(texte, valeur)) {
+    case Lecture::Lu:
         return true;
+    case Lecture::Refuse:
+        return false;
+    case Lecture::Autre:
+        break;
+    }
     std::string c;
     if (!FormeC(texte, c))
         return false;

@@ -34,7 +34,7 @@ std::vector<RangeeRapport> Repartition(const Ecritures& store, const std::vector
                 continue;
             bool memeMois = true;
             for (std::size_t k = 0; k < LongueurCle && memeMois; ++k)
-                memeMois = MajAZ(l[k]) == prefixe[k];
+                memeMois = l[k] == prefixe[k] || MajAZ(l[k]) == prefixe[k];
             if (!memeMois)
                 continue;
             texte.assign(l.substr(13));
