@@ -115,6 +115,7 @@ class TestProgrammeRapports : public QObject
 private slots:
     void chaqueRapportDepuisSonMenu();
     void soldesAvecLEcritureTapeeJusteAvant();
+    void soldeDOuvertureIllisible();
 };
 
 void TestProgrammeRapports::chaqueRapportDepuisSonMenu()
@@ -228,6 +229,29 @@ void TestProgrammeRapports::soldesAvecLEcritureTapeeJusteAvant()
                  QStringLiteral("Alimentation|") + D("30,00", 20) + QStringLiteral("|"));
     });
     QVERIFY(p.messages.recus.isEmpty());
+    p.Quitte();
+}
+
+void TestProgrammeRapports::soldeDOuvertureIllisible()
+{
+    Programme p;
+    p.Ecrit(QStringLiteral("Budget.cpt"), Lignes({"Banque\xA0"
+                                                  "1000,00",
+                                                  "Caisse\xA0"
+                                                  "12.50"}));
+    p.Demarre();
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
+    bool montre = false;
+    QTimer::singleShot(0, &p.appli->Soldes(), [&] {
+        montre = p.appli->Soldes().isVisible();
+        p.appli->Soldes().reject();
+    });
+    p.Action("Soldes1")->trigger();
+    QCoreApplication::processEvents();
+    // The operation stops with the conversion message; the window is not opened.
+    QVERIFY(!montre);
+    QCOMPARE(p.messages.Textes(),
+             QStringList({QStringLiteral("'12.50' n'est pas une valeur flottante correcte")}));
     p.Quitte();
 }
 
