@@ -10,6 +10,7 @@ class Messages;
 class QDialog;
 class TAboutBox;
 class TBnotes;
+class TBilan;
 class TBudget;
 class TCalendrier;
 class TComptes;
@@ -25,6 +26,9 @@ class TPocket;
 class TPostes;
 class TTableauP;
 class TVirement;
+class TRechercher;
+class TRepartition;
+class TSoldes;
 
 // Every window, created once in order and alive for the whole run; windows reach each other
 // through it.
@@ -63,6 +67,10 @@ public:
     TEtatP& EtatP() { return *etatP_; }
     TVirement& Virement() { return *virement_; }
     TDebitDiffere& DebitDiffere() { return *debitDiffere_; }
+    TSoldes& Soldes() { return *soldes_; }
+    TRepartition& Repartition() { return *repartition_; }
+    TBilan& Bilan() { return *bilan_; }
+    TRechercher& Rechercher() { return *rechercher_; }
 
 private:
     // Posts the due transfers, then the due deferred debits, once the ledger file is read.
@@ -89,4 +97,8 @@ private:
     TEtatP* etatP_ = nullptr;
     TVirement* virement_ = nullptr;
     TDebitDiffere* debitDiffere_ = nullptr;
+    TSoldes* soldes_ = nullptr;
+    TRepartition* repartition_ = nullptr;
+    TBilan* bilan_ = nullptr;
+    TRechercher* rechercher_ = nullptr;
 };
