@@ -16,6 +16,10 @@
 #include "ledger/posting.h"
 #include "recurring/deferred_debits_window.h"
 #include "recurring/transfers_window.h"
+#include "reports/annual_summary_window.h"
+#include "reports/balances_window.h"
+#include "reports/breakdown_window.h"
+#include "reports/search_window.h"
 #include "tables/account_dialog.h"
 #include "tables/accounts_window.h"
 #include "tables/categories_window.h"
@@ -46,13 +50,18 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
     postes_ = new TPostes(messages_, cadre);
     budget_ = new TBudget(messages_, horloge_, *postes_);
     principale_->AccueilleBudget(*budget_);
+    const Ecritures& store = budget_->Core().Store();
+    soldes_ = new TSoldes(horloge_, cadre);
+    repartition_ = new TRepartition(store, *postes_, horloge_, cadre);
+    bilan_ = new TBilan(store, *postes_, horloge_, cadre);
     tableauP_ = new TTableauP(horloge_, *postes_, cadre);
-    etatP_ = new TEtatP(messages_, horloge_, budget_->Core().Store(), *postes_, *tableauP_, cadre);
+    etatP_ = new TEtatP(messages_, horloge_, store, *postes_, *tableauP_, cadre);
     emprunt_ = new TEmprunt(messages_, horloge_, cadre);
     placement_ = new TPlacement(messages_, horloge_, cadre);
     bnotes_ = new TBnotes(messages_, cadre);
     virement_ = new TVirement(messages_, *comptes_, *postes_, cadre);
     debitDiffere_ = new TDebitDiffere(messages_, *comptes_, cadre);
+    rechercher_ = new TRechercher(store, *postes_, messages_, horloge_, cadre);
 
     // The data files, in the load and save order.
     donnees_.Ajoute(comptes_->Table());
@@ -62,9 +71,25 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
     donnees_.Ajoute(budget_->Core());
     donnees_.Ajoute(tableauP_->Table());
     donnees_.Ajoute(bnotes_->Bloc());
-    budget_->Core().ApresChargement([this](Ecritures& store) { PosteEcheances(store); });
+    budget_->Core().ApresChargement([this](Ecritures& ecritures) { PosteEcheances(ecritures); });
 
     // The menu commands of the windows.
+    principale_->Branche("Soldes1", [this] {
+        // The month on screen first, so that an entry just typed is in its balance.
+        budget_->Core().EcritMois();
+        std::vector<std::string> soldes;
+        comptes_->Cpt(soldes);
+        if (Garde(messages_, [&] { budget_->Soldes(soldes); })) {
+            soldes_->Init(soldes);
+            Ouvre(*soldes_);
+        }
+    });
+    principale_->Branche("Repartition1", [this] {
+        repartition_->SetCompte(principale_->CompteCourant());
+        Ouvre(*repartition_);
+    });
+    principale_->Branche("Bilan1", [this] { Ouvre(*bilan_); });
+    principale_->Branche("Rechercher1", [this] { Ouvre(*rechercher_); });
     principale_->Branche("Virements1", [this] { Ouvre(*virement_); });
     principale_->Branche("Debits1", [this] { Ouvre(*debitDiffere_); });
     principale_->Branche("Tableau1", [this] { Ouvre(*tableauP_); });

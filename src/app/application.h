@@ -11,6 +11,7 @@ class QDialog;
 class QLockFile;
 class TAboutBox;
 class TBnotes;
+class TBilan;
 class TBudget;
 class TCalendrier;
 class TComptes;
@@ -26,6 +27,9 @@ class TPocket;
 class TPostes;
 class TTableauP;
 class TVirement;
+class TRechercher;
+class TRepartition;
+class TSoldes;
 
 // Every window, created once in order and alive for the whole run; windows reach each other
 // through it.
@@ -68,6 +72,10 @@ public:
     TEtatP& EtatP() { return *etatP_; }
     TVirement& Virement() { return *virement_; }
     TDebitDiffere& DebitDiffere() { return *debitDiffere_; }
+    TSoldes& Soldes() { return *soldes_; }
+    TRepartition& Repartition() { return *repartition_; }
+    TBilan& Bilan() { return *bilan_; }
+    TRechercher& Rechercher() { return *rechercher_; }
 
 private:
     // Posts the due transfers, then the due deferred debits, once the ledger file is read.
@@ -95,4 +103,8 @@ private:
     TEtatP* etatP_ = nullptr;
     TVirement* virement_ = nullptr;
     TDebitDiffere* debitDiffere_ = nullptr;
+    TSoldes* soldes_ = nullptr;
+    TRepartition* repartition_ = nullptr;
+    TBilan* bilan_ = nullptr;
+    TRechercher* rechercher_ = nullptr;
 };

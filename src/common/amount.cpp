@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <system_error>
 
 namespace {
@@ -142,8 +143,63 @@ std::string NonFini(double valeur)
 
 } // namespace
 
+namespace {
+
+enum class Lecture { Lu, Refuse, Autre };
+
+// The amounts the ledger stores (a sign, at most 15 digits with one decimal comma, no exponent)
+// without building the C form: the digits as a whole number and one division by a power of ten,
+// both exact in a double, give the correctly rounded value, as from_chars does. A text without
+// a digit before anything else (an empty cell) is refused here as the general grammar refuses
+// it; any other text (an exponent, more digits) takes the general path.
+Lecture LectureRapide(std::string_view texte, double& valeur)
+{
+    static constexpr double Puissances[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = 0, fin = texte.size();
+    while (i < fin && texte[i] == ' ')
+        ++i;
+    while (fin > i && texte[fin - 1] == ' ')
+        --fin;
+    const bool negatif = i < fin && texte[i] == '-';
+    if (i < fin && (texte[i] == '+' || texte[i] == '-'))
+        ++i;
+    std::uint64_t entier = 0;
+    int chiffres = 0, decimales = 0;
+    bool virgule = false;
+    for (; i < fin; ++i) {
+        const char ch = texte[i];
+        if (EstChiffre(ch)) {
+            ++chiffres;
+            entier = entier * 10 + static_cast<std::uint64_t>(ch - '0');
+            decimales += virgule;
+        } else if (ch == ',' && !virgule) {
+            virgule = true;
+        } else {
+            break;
+        }
+    }
+    if (chiffres == 0)
+        return Lecture::Refuse;
+    if (i < fin || chiffres > 15)
+        return Lecture::Autre;
+    const double v = static_cast<double>(entier) / Puissances[decimales];
+    valeur = negatif ? -v : v;
+    return Lecture::Lu;
+}
+
+} // namespace
+
 bool EssaieLitMontant(std::string_view texte, double& valeur)
 {
+    switch (LectureRapide(texte, valeur)) {
+    case Lecture::Lu:
+        return true;
+    case Lecture::Refuse:
+        return false;
+    case Lecture::Autre:
+        break;
+    }
     std::string c;
     if (!FormeC(texte, c))
         return false;

@@ -46,7 +46,7 @@ void TestCadre::menus_data()
     QTest::addRow("Edition") << QStringLiteral("&Edition")
                              << QStringList{QStringLiteral("&Copier"), QStringLiteral("C&oller"), QString(),
                                             QStringLiteral("&Rechercher")}
-                             << QStringLiteral("aa-i");
+                             << QStringLiteral("aa-a");
     QTest::addRow("Budget") << QStringLiteral("&Budget")
                             << QStringList{QStringLiteral("&Saisie"),
                                            QString(),
@@ -57,7 +57,7 @@ void TestCadre::menus_data()
                                            QString(),
                                            QStringLiteral("&Tableau prévisionnel"),
                                            QStringLiteral("&Etat des prévisons")}
-                            << QStringLiteral("a-iiia-aa");
+                            << QStringLiteral("a-aaaa-aa");
     QTest::addRow("Outils") << QStringLiteral("&Outils")
                             << QStringList{QStringLiteral("&Emprunts"), QStringLiteral("&Placements"),
                                            QString(), QStringLiteral("&Bloc-notes")}

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cstdint>
 #include <string>
 
 TEST(LitMontant, ReadsTheFrenchForms)
@@ -16,6 +20,27 @@ TEST(LitMontant, ReadsTheFrenchForms)
     for (const auto& c : cas) {
         SCOPED_TRACE(c.texte);
         EXPECT_DOUBLE_EQ(LitMontant(c.texte), c.valeur);
+    }
+}
+
+TEST(LitMontant, StoredAmountsReadExactlyAsTheirDecimalForm)
+{
+    // The value must be the correctly rounded one, bit for bit, as the general reading gives it.
+    for (const char* texte :
+         {"0,07", "     500,00", "-0,30", "0,1", "1234567,89", "-1234567900,00", "999999999999999",
+          "99999999999999,9", "0,000000000000001", ",5", "12,", "-0", "+4,25", "9007199254,740993", "0,3",
+          "2,675", "1234567890123456", "12345678901234,56", "1,5e+2"}) {
+        SCOPED_TRACE(texte);
+        std::string c(texte);
+        c.erase(0, c.find_first_not_of(' '));
+        if (c[0] == '+')
+            c.erase(0, 1);
+        std::replace(c.begin(), c.end(), ',', '.');
+        double attendu = 0;
+        std::from_chars(c.data(), c.data() + c.size(), attendu);
+        double lu = 1;
+        ASSERT_TRUE(EssaieLitMontant(texte, lu));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(lu), std::bit_cast<std::uint64_t>(attendu));
     }
 }
 

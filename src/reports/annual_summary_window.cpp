@@ -1,0 +1,50 @@
+#include "reports/annual_summary_window.h"
+
+#include "ui_annual_summary_window.h"
+
+#include "common/date.h"
+#include "reports/annual_summary.h"
+#include "reports/report_grid_window.h"
+#include "tables/categories_window.h"
+#include "ui/dialog.h"
+#include "ui/text.h"
+
+TBilan::TBilan(const Ecritures& store, const TPostes& postes, const Horloge& horloge, QWidget* parent)
+    : QDialog(parent), store_(store), postes_(postes), ui_(std::make_unique<Ui::TBilan>())
+{
+    ui_->setupUi(this);
+    BordureDialogue(this);
+    setFixedSize(size());
+    modele_ = new ModeleRapport(
+        {QStringLiteral("Poste"), QStringLiteral("Dépenses"), QStringLiteral("Recettes")}, this);
+    PrepareGrille(ui_->StringGrid1, modele_, {233, 124, 117});
+
+    const Date aujourdhui = horloge.Aujourdhui();
+    ui_->Navigation->SetPas(TNavigation::Pas::Annee);
+    ui_->Navigation->SetPeriode(Periode(aujourdhui.annee, aujourdhui.mois));
+    ui_->Navigation->FiltreTouches(this);
+    connect(ui_->Navigation, &TNavigation::periodeChangee, this, &TBilan::Calcule);
+    connect(ui_->Button1, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TBilan::~TBilan() = default;
+
+void TBilan::Calcule()
+{
+    const int annee = ui_->Navigation->Courante().Annee();
+    ui_->Panel1->setText(VersQ(TitreBilan(annee)));
+    modele_->Remplit(Bilan(store_, copiePostes_, annee));
+}
+
+void TBilan::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    postes_.Cpt(copiePostes_);
+    Calcule();
+}
+
+void TBilan::hideEvent(QHideEvent* e)
+{
+    QDialog::hideEvent(e);
+    copiePostes_.clear();
+}

@@ -1,0 +1,36 @@
+#include "reports/balances_window.h"
+
+#include "ui_balances_window.h"
+
+#include "common/date.h"
+#include "reports/account_balances.h"
+#include "reports/report_grid_window.h"
+#include "ui/dialog.h"
+#include "ui/text.h"
+
+TSoldes::TSoldes(const Horloge& horloge, QWidget* parent)
+    : QDialog(parent), horloge_(horloge), ui_(std::make_unique<Ui::TSoldes>())
+{
+    ui_->setupUi(this);
+    BordureDialogue(this);
+    setFixedSize(size());
+    modele_ = new ModeleRapport(
+        {QStringLiteral("Compte"), QStringLiteral("    Débit"), QStringLiteral("    Crédit")}, this);
+    PrepareGrille(ui_->StringGrid1, modele_, {223, 130, 130}, true);
+    // Escape closes the window as "Fermer" does; Enter never does.
+    connect(ui_->Button1, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TSoldes::~TSoldes() = default;
+
+void TSoldes::Init(const std::vector<std::string>& soldes)
+{
+    ui_->Panel1->setText(VersQ(TitreSoldes(horloge_.Aujourdhui())));
+    modele_->Remplit(RangeesSoldes(soldes));
+}
+
+void TSoldes::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    ui_->Button1->setFocus();
+}

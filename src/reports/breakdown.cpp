@@ -1,0 +1,48 @@
+#include "reports/breakdown.h"
+
+#include "common/date.h"
+#include "common/text.h"
+#include "reports/category_totals.h"
+
+std::string TitreRepartition(std::string_view compte, const Periode& periode)
+{
+    std::string titre(compte);
+    titre += " - ";
+    titre += NomMois(periode.NumeroMois());
+    titre += ' ';
+    titre += periode.TexteAnnee();
+    return titre;
+}
+
+std::vector<RangeeRapport> Repartition(const Ecritures& store, const std::vector<std::string>& postes,
+                                       std::string_view compte, const Periode& periode)
+{
+    std::vector<std::string> cles;
+    cles.reserve(postes.size());
+    for (const auto& p : postes)
+        cles.push_back(MajAZ(p));
+    TotauxPostes totaux(cles);
+
+    // Account, year and month as the keys of the store hold them; an account code of four
+    // digits or a year outside 1000-9999 is never in a key, and so matches nothing.
+    const std::string prefixe = MajAZ(CodeCompte(compte) + periode.TexteAnnee() + periode.TexteMois());
+    if (prefixe.size() == LongueurCle) {
+        std::string texte;
+        for (std::size_t i = 0; i < store.Taille(); ++i) {
+            const std::string_view l = store.Ligne(i);
+            if (l.size() < 13 || l[12] != '1')
+                continue;
+            bool memeMois = true;
+            for (std::size_t k = 0; k < LongueurCle && memeMois; ++k)
+                memeMois = l[k] == prefixe[k] || MajAZ(l[k]) == prefixe[k];
+            if (!memeMois)
+                continue;
+            texte.assign(l.substr(13));
+            for (char& c : texte)
+                c = MajAZ(c);
+            if (auto* cumul = totaux.Trouve(texte))
+                TotauxPostes::AjouteRangee(store, i, *cumul);
+        }
+    }
+    return totaux.Rangees(postes, 20, 18);
+}

@@ -1,0 +1,52 @@
+#include "reports/breakdown_window.h"
+
+#include "ui_breakdown_window.h"
+
+#include "common/date.h"
+#include "reports/breakdown.h"
+#include "reports/report_grid_window.h"
+#include "tables/categories_window.h"
+#include "ui/dialog.h"
+#include "ui/text.h"
+
+TRepartition::TRepartition(const Ecritures& store, const TPostes& postes, const Horloge& horloge,
+                           QWidget* parent)
+    : QDialog(parent), store_(store), postes_(postes), ui_(std::make_unique<Ui::TRepartition>())
+{
+    ui_->setupUi(this);
+    BordureDialogue(this);
+    setFixedSize(size());
+    modele_ = new ModeleRapport(
+        {QStringLiteral("Poste"), QStringLiteral("Dépenses"), QStringLiteral("Recettes")}, this);
+    PrepareGrille(ui_->StringGrid1, modele_, {233, 124, 117});
+
+    const Date aujourdhui = horloge.Aujourdhui();
+    ui_->Navigation->SetPas(TNavigation::Pas::Mois);
+    ui_->Navigation->SetPeriode(Periode(aujourdhui.annee, aujourdhui.mois));
+    ui_->Navigation->AjouteBoutonsMois(ui_->Panel2);
+    ui_->Navigation->FiltreTouches(this);
+    connect(ui_->Navigation, &TNavigation::periodeChangee, this, &TRepartition::Calcule);
+    connect(ui_->Button1, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TRepartition::~TRepartition() = default;
+
+void TRepartition::Calcule()
+{
+    const Periode& periode = ui_->Navigation->Courante();
+    ui_->Panel1->setText(VersQ(TitreRepartition(compte_, periode)));
+    modele_->Remplit(Repartition(store_, copiePostes_, compte_, periode));
+}
+
+void TRepartition::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    postes_.Cpt(copiePostes_);
+    Calcule();
+}
+
+void TRepartition::hideEvent(QHideEvent* e)
+{
+    QDialog::hideEvent(e);
+    copiePostes_.clear();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ledger/store.h"
+#include "reports/report_rows.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// The spending and income totals of a list of categories, filled in one pass over the store:
+// each category's match key leads to one accumulator, shared by the categories with the same
+// key (duplicates, and case variants where the key is upper-cased).
+class TotauxPostes
+{
+public:
+    // `cles[k]` is the match key of category k.
+    explicit TotauxPostes(const std::vector<std::string>& cles);
+
+    // The accumulator of a key, or nothing.
+    struct Cumul
+    {
+        double depenses = 0, recettes = 0;
+    };
+    Cumul* Trouve(std::string_view cle);
+
+    // Adds the row whose category cell is line i: its spending cell two lines further and its
+    // income cell three lines further, each counted only when it stands in the same row with
+    // its column digit. An empty text adds nothing; a spending text that does not read ends
+    // the row, so its income is not counted either.
+    static void AjouteRangee(const Ecritures& store, std::size_t i, Cumul& cumul);
+
+    // The grid rows: each category's name, then its totals right-aligned in the two widths.
+    std::vector<RangeeRapport> Rangees(const std::vector<std::string>& postes, std::size_t largeurDepenses,
+                                       std::size_t largeurRecettes) const;
+
+private:
+    struct HachageVue
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::size_t, HachageVue, std::equal_to<>> index_;
+    std::vector<Cumul> cumuls_;
+    std::vector<std::size_t> deChaquePoste_;
+};

@@ -1,0 +1,194 @@
+#include "report_helpers.h"
+
+#include "reports/annual_summary_window.h"
+#include "reports/breakdown_window.h"
+#include "ui/scripted.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+#include <memory>
+
+// The month and year reports over one small store: Banque in January, March and December
+// 1998 and January 1999, many categories so that the grid can scroll.
+class TestRapportsPeriodiques : public QObject
+{
+    Q_OBJECT
+
+    MessagesScriptes messages;
+    HorlogeFixe horloge; // 15/03/1998
+    std::unique_ptr<QTemporaryDir> dossier;
+    std::unique_ptr<TPostes> postes;
+    std::unique_ptr<Ecritures> store;
+
+    template <class T> static T* Controle(QWidget& w, const char* nom)
+    {
+        auto* c = w.findChild<T*>(QString::fromLatin1(nom));
+        if (!c)
+            qFatal("%s is missing", nom);
+        return c;
+    }
+    static QString Titre(QWidget& w) { return Controle<QLabel>(w, "Panel1")->text(); }
+    static QString LigneLoyer(QWidget& w)
+    {
+        const QStringList g = Grille(Controle<QTableView>(w, "StringGrid1"));
+        for (const QString& l : g)
+            if (l.startsWith(QStringLiteral("Loyer|")))
+                return l;
+        return QStringLiteral("(absent)");
+    }
+    static void Ouvre(QDialog& w)
+    {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+    }
+
+private slots:
+    void init()
+    {
+        dossier = std::make_unique<QTemporaryDir>();
+        postes = std::make_unique<TPostes>(messages);
+        QByteArray fichier = "Loyer\r\nSalaire\r\n";
+        for (int i = 0; i < 40; ++i)
+            fichier += "poste " + QByteArray::number(100 + i) + "\r\n";
+        ChargePostes(*postes, *dossier, fichier);
+        store = std::make_unique<Ecritures>();
+        AjouteRangee(*store, "Banque", 1998, 1, "000", {"05/01/1998", "Loyer", "", "     100,00", "", ""});
+        AjouteRangee(*store, "Banque", 1998, 3, "000", {"05/03/1998", "Loyer", "", "     300,00", "", ""});
+        AjouteRangee(*store, "Banque", 1998, 12, "000", {"05/12/1998", "Loyer", "", "    1200,00", "", ""});
+        AjouteRangee(*store, "Banque", 1999, 1, "000", {"05/01/1999", "Loyer", "", "      10,00", "", ""});
+    }
+
+    void repartitionOuvreSurLeMoisDuJour();
+    void pageBasConsommeeSurLaGrille();
+    void janvierGardeLAnnee();
+    void rouvertureSurLeDernierMoisRecalcule();
+    void bilanParAnnee();
+    void entreeNeFermePasEchapFerme();
+};
+
+void TestRapportsPeriodiques::repartitionOuvreSurLeMoisDuJour()
+{
+    TRepartition r(*store, *postes, horloge);
+    r.SetCompte("Banque");
+    Ouvre(r);
+    QCOMPARE(Titre(r), QStringLiteral("Banque - Mars 1998"));
+    const QStringList g = Grille(Controle<QTableView>(r, "StringGrid1"));
+    QCOMPARE(g.size(), 43); // the header and every category
+    QCOMPARE(g[0], QStringLiteral("Poste|Dépenses|Recettes"));
+    QCOMPARE(g[1], QStringLiteral("Loyer|") + Droite(QStringLiteral("300,00"), 20) + QStringLiteral("|"));
+    QCOMPARE(g[2], QStringLiteral("poste 100||"));
+    QCOMPARE(g[42], QStringLiteral("Salaire||"));
+}
+
+void TestRapportsPeriodiques::pageBasConsommeeSurLaGrille()
+{
+    TRepartition r(*store, *postes, horloge);
+    r.SetCompte("Banque");
+    Ouvre(r);
+    auto* grille = Controle<QTableView>(r, "StringGrid1");
+    grille->setFocus();
+    grille->setCurrentIndex(grille->model()->index(0, 0));
+    QVERIFY(grille->verticalScrollBar()->maximum() > 0);
+
+    QTest::keyClick(grille, Qt::Key_PageDown);
+    QCOMPARE(Titre(r), QStringLiteral("Banque - Avril 1998"));
+    QCOMPARE(LigneLoyer(r), QStringLiteral("Loyer||"));
+    QCOMPARE(grille->verticalScrollBar()->value(), 0);
+
+    QTest::keyClick(grille, Qt::Key_PageUp);
+    QTest::keyClick(grille, Qt::Key_PageUp);
+    QCOMPARE(Titre(r), QStringLiteral("Banque - Février 1998"));
+    QCOMPARE(grille->verticalScrollBar()->value(), 0);
+}
+
+void TestRapportsPeriodiques::janvierGardeLAnnee()
+{
+    TRepartition r(*store, *postes, horloge);
+    r.SetCompte("Banque");
+    Ouvre(r);
+    QTest::mouseClick(Controle<QPushButton>(r, "Button13"), Qt::LeftButton);
+    QCOMPARE(Titre(r), QStringLiteral("Banque - Décembre 1998"));
+    QCOMPARE(LigneLoyer(r),
+             QStringLiteral("Loyer|") + Droite(QStringLiteral("1200,00"), 20) + QStringLiteral("|"));
+    QTest::mouseClick(Controle<QPushButton>(r, "Button2"), Qt::LeftButton);
+    QCOMPARE(Titre(r), QStringLiteral("Banque - Janvier 1998"));
+    QCOMPARE(LigneLoyer(r),
+             QStringLiteral("Loyer|") + Droite(QStringLiteral("100,00"), 20) + QStringLiteral("|"));
+    // Back from January: December of the year before.
+    QTest::mouseClick(Controle<QToolButton>(r, "SpeedButton2"), Qt::LeftButton);
+    QCOMPARE(Titre(r), QStringLiteral("Banque - Décembre 1997"));
+}
+
+void TestRapportsPeriodiques::rouvertureSurLeDernierMoisRecalcule()
+{
+    TRepartition r(*store, *postes, horloge);
+    r.SetCompte("Banque");
+    Ouvre(r);
+    QTest::mouseClick(Controle<QPushButton>(r, "Button2"), Qt::LeftButton); // January 1998
+    r.close();
+    // While closed: an entry is added, a category removed, and another account chosen.
+    AjouteRangee(*store, "Banque", 1998, 1, "001", {"06/01/1998", "Loyer", "", "       5,00", "", ""});
+    ChargePostes(*postes, *dossier, "Loyer\r\n");
+    r.SetCompte("Livret");
+    AjouteRangee(*store, "Livret", 1998, 1, "000", {"07/01/1998", "Loyer", "", "      70,00", "", ""});
+    Ouvre(r);
+    QCOMPARE(Titre(r), QStringLiteral("Livret - Janvier 1998"));
+    QCOMPARE(
+        Grille(Controle<QTableView>(r, "StringGrid1")),
+        QStringList({QStringLiteral("Poste|Dépenses|Recettes"),
+                     QStringLiteral("Loyer|") + Droite(QStringLiteral("70,00"), 20) + QStringLiteral("|")}));
+    r.close();
+    r.SetCompte("Banque");
+    Ouvre(r);
+    QCOMPARE(LigneLoyer(r),
+             QStringLiteral("Loyer|") + Droite(QStringLiteral("105,00"), 20) + QStringLiteral("|"));
+}
+
+void TestRapportsPeriodiques::bilanParAnnee()
+{
+    TBilan b(*store, *postes, horloge);
+    Ouvre(b);
+    QCOMPARE(Titre(b), QStringLiteral("Bilan 1998"));
+    QCOMPARE(LigneLoyer(b),
+             QStringLiteral("Loyer|") + Droite(QStringLiteral("1600,00"), 21) + QStringLiteral("|"));
+    QVERIFY(!b.findChild<QPushButton*>(QStringLiteral("Button2")));
+    auto* grille = Controle<QTableView>(b, "StringGrid1");
+    grille->setFocus();
+    QTest::keyClick(grille, Qt::Key_PageDown);
+    QCOMPARE(Titre(b), QStringLiteral("Bilan 1999"));
+    QCOMPARE(LigneLoyer(b),
+             QStringLiteral("Loyer|") + Droite(QStringLiteral("10,00"), 21) + QStringLiteral("|"));
+    QCOMPARE(grille->verticalScrollBar()->value(), 0);
+    // Page Up with the focus on "Fermer" too; the buttons change the year, not the month.
+    auto* fermer = Controle<QPushButton>(b, "Button1");
+    fermer->setFocus();
+    QTest::keyClick(fermer, Qt::Key_PageUp);
+    QTest::mouseClick(Controle<QToolButton>(b, "SpeedButton2"), Qt::LeftButton);
+    QCOMPARE(Titre(b), QStringLiteral("Bilan 1997"));
+    QCOMPARE(LigneLoyer(b), QStringLiteral("Loyer||"));
+    QVERIFY(b.isVisible());
+    // Reopened on the year last shown.
+    b.close();
+    Ouvre(b);
+    QCOMPARE(Titre(b), QStringLiteral("Bilan 1997"));
+}
+
+void TestRapportsPeriodiques::entreeNeFermePasEchapFerme()
+{
+    TRepartition r(*store, *postes, horloge);
+    Ouvre(r);
+    for (const char* nom : {"StringGrid1", "Button1", "Button5"}) {
+        auto* w = Controle<QWidget>(r, nom);
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Return);
+        QVERIFY2(r.isVisible(), nom);
+    }
+    QCOMPARE(Titre(r), QStringLiteral(" - Mars 1998"));
+    QTest::keyClick(Controle<QWidget>(r, "StringGrid1"), Qt::Key_Escape);
+    QVERIFY(!r.isVisible());
+}
+
+QTEST_MAIN(TestRapportsPeriodiques)
+#include "breakdown_window_test.moc"

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "common/text.h"
+#include "ledger/store.h"
+#include "tables/categories_window.h"
+#include "ui/text.h"
+
+#include <QAbstractItemModel>
+#include <QFile>
+#include <QStringList>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <initializer_list>
+#include <string>
+
+// One ledger row of six cells (five for a pending posting), as the ledger writes them back.
+inline void AjouteRangee(Ecritures& store, const std::string& compte, int annee, int mois,
+                         const std::string& rang, std::initializer_list<std::string> cellules)
+{
+    const std::string prefixe = CleMois(CodeCompte(compte), annee, mois) + rang;
+    char colonne = '0';
+    for (const auto& c : cellules)
+        store.Ajoute(prefixe + colonne++ + c);
+}
+
+// The categories window holding the given names, loaded from a categories file.
+inline void ChargePostes(TPostes& postes, const QTemporaryDir& dossier, const QByteArray& fichier)
+{
+    QFile f(dossier.filePath(QStringLiteral("Budget.pst")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(fichier);
+    f.close();
+    postes.Table().Charge(dossier.filePath(QStringLiteral("Budget.bgt")).toStdString());
+}
+
+// What a grid shows: its header row, then each row's cells joined by "|".
+inline QStringList Grille(const QTableView* grille)
+{
+    const QAbstractItemModel* m = grille->model();
+    QStringList lignes;
+    QStringList entete;
+    for (int c = 0; c < m->columnCount(); ++c)
+        entete << m->headerData(c, Qt::Horizontal).toString();
+    lignes << entete.join(QLatin1Char('|'));
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList cellules;
+        for (int c = 0; c < m->columnCount(); ++c)
+            cellules << m->index(r, c).data().toString();
+        lignes << cellules.join(QLatin1Char('|'));
+    }
+    return lignes;
+}
+
+// A text right-aligned by spaces to n characters.
+inline QString Droite(const QString& texte, int n)
+{
+    return QString(n - texte.size(), QLatin1Char(' ')) + texte;
+}

@@ -1,0 +1,317 @@
+#include "reports/account_balances.h"
+#include "reports/annual_summary.h"
+#include "reports/breakdown.h"
+#include "reports/report_rows.h"
+#include "reports/search.h"
+
+#include "common/text.h"
+#include "ledger/store.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+namespace {
+
+const std::string Banque = "Banque", Livret = "Livret";
+
+// Windows-1252: "É" and "é".
+const std::string EpargneMaj = "\xC9pargne", EpargneMin = "\xE9pargne";
+
+// The categories as the list holds them: duplicates by case and by accent included.
+const std::vector<std::string> Postes = {"Cadeaux", "Divers",   "Eau",      "Loisirs", "Loyer",
+                                         "Salaire", EpargneMaj, EpargneMin, "Voyage",  "loyer"};
+
+// One small store: Banque in March 1998 with case variants, an accent, a description equal to
+// a category, a bad amount, a residue that cancels out, a pending posting; another month,
+// another year, another account; a damaged short line; and the last row cut off.
+class Magasin : public ::testing::Test
+{
+protected:
+    void Rangee(const std::string& compte, int annee, int mois, const std::string& rang,
+                std::initializer_list<std::string> cellules)
+    {
+        const std::string prefixe = CleMois(CodeCompte(compte), annee, mois) + rang;
+        char colonne = '0';
+        for (const auto& c : cellules)
+            store.Ajoute(prefixe + colonne++ + c);
+    }
+
+    void SetUp() override
+    {
+        Rangee(Banque, 1998, 3, "000", {"02/03/1998", "Loyer", "mars", "     500,00", "", ""});
+        Rangee(Banque, 1998, 3, "001", {"05/03/1998", "loyer", "compl\xE9ment", "      20,00", "", ""});
+        Rangee(Banque, 1998, 3, "002", {"06/03/1998", EpargneMaj, "", "      10,00", "", ""});
+        Rangee(Banque, 1998, 3, "003", {"07/03/1998", EpargneMin, "", "", "       5,00", ""});
+        Rangee(Banque, 1998, 3, "004", {"10/03/1998", "Salaire", "Loyer", "", "    1500,00", "\xD7"});
+        Rangee(Banque, 1998, 3, "005", {"12/03/1998", "Loisirs", "cin\xE9ma", "abc", "       7,00", ""});
+        Rangee(Banque, 1998, 3, "006", {"13/03/1998", "Loisirs", "", "", "       3,00", ""});
+        Rangee(Banque, 1998, 3, "007", {"14/03/1998", "Divers", "", "       0,10", "", ""});
+        Rangee(Banque, 1998, 3, "008", {"14/03/1998", "Divers", "", "       0,20", "", ""});
+        Rangee(Banque, 1998, 3, "009", {"14/03/1998", "Divers", "", "      -0,30", "", ""});
+        Rangee(Banque, 1998, 3, "010", {"25/03/1998", "Eau", "", "      30,00", "", ""});
+        Rangee(Banque, 1998, 3, "011", {"28/03/1998", "Cadeaux", "", "       4,00", "       6,00", ""});
+        // Damaged: a row cut after its category, then a row missing its first cells, whose
+        // spending cell stands where the cut row's would. It belongs to another row: never counted.
+        Rangee(Banque, 1998, 3, "013", {"16/03/1998", "Voyage"});
+        store.Ajoute(CleMois(CodeCompte(Banque), 1998, 3) + "0142");
+        store.Ajoute(CleMois(CodeCompte(Banque), 1998, 3) + "0143      99,00");
+        store.Ajoute(CleMois(CodeCompte(Banque), 1998, 3) + "0"); // damaged: no column
+        Rangee(Banque, 1998, 3, "999", {"20/03/1998", "Loyer", "virement", "450", ""});
+        Rangee(Banque, 1998, 4, "000", {"01/04/1998", "Loyer", "", "     500,00", "", ""});
+        Rangee(Banque, 1999, 3, "000", {"01/03/1999", "Loyer", "", "     600,00", "", ""});
+        Rangee(Livret, 1998, 3, "000", {"03/03/1998", "Loyer", "", "      70,00", "", ""});
+        Rangee(Banque, 1998, 3, "012", {"31/03/1998", "Loyer", "fin"});
+    }
+
+    Ecritures store;
+};
+
+std::string Droite(const std::string& texte, std::size_t largeur)
+{
+    return std::string(largeur - texte.size(), ' ') + texte;
+}
+
+struct AttenduPoste
+{
+    std::string poste, depenses, recettes; // "0.00" texts, or empty
+};
+
+void CompareRangees(const std::vector<RangeeRapport>& obtenues, const std::vector<AttenduPoste>& attendues,
+                    std::size_t largeurDepenses, std::size_t largeurRecettes)
+{
+    ASSERT_EQ(obtenues.size(), attendues.size());
+    for (std::size_t i = 0; i < attendues.size(); ++i) {
+        const auto& a = attendues[i];
+        SCOPED_TRACE(a.poste);
+        EXPECT_EQ(obtenues[i][0], a.poste);
+        EXPECT_EQ(obtenues[i][1], a.depenses.empty() ? "" : Droite(a.depenses, largeurDepenses));
+        EXPECT_EQ(obtenues[i][2], a.recettes.empty() ? "" : Droite(a.recettes, largeurRecettes));
+    }
+}
+
+} // namespace
+
+TEST_F(Magasin, RepartitionDUnComptePourUnMois)
+{
+    struct Cas
+    {
+        const char* nom;
+        std::string compte;
+        Periode periode;
+        std::vector<AttenduPoste> attendu;
+    };
+    const Cas cas[] = {
+        {"Banque, mars 1998",
+         Banque,
+         {1998, 3},
+         {
+             {"Cadeaux", "4,00", "6,00"},
+             {"Divers", "", ""}, // 0,10 + 0,20 - 0,30
+             {"Eau", "30,00", ""},
+             {"Loisirs", "", "3,00"},    // the bad spending text ends its row: 7,00 is not counted
+             {"Loyer", "970,00", ""},    // "loyer" and the pending "450" counted; the cut row adds nothing
+             {"Salaire", "", "1500,00"}, // a description "Loyer" counts nowhere
+             {EpargneMaj, "10,00", ""},
+             {EpargneMin, "", "5,00"},
+             {"Voyage", "", ""},
+             {"loyer", "970,00", ""},
+         }},
+        {"Banque, avril 1998",
+         Banque,
+         {1998, 4},
+         {{"Cadeaux", "", ""},
+          {"Divers", "", ""},
+          {"Eau", "", ""},
+          {"Loisirs", "", ""},
+          {"Loyer", "500,00", ""},
+          {"Salaire", "", ""},
+          {EpargneMaj, "", ""},
+          {EpargneMin, "", ""},
+          {"Voyage", "", ""},
+          {"loyer", "500,00", ""}}},
+        {"Livret, mars 1998",
+         Livret,
+         {1998, 3},
+         {{"Cadeaux", "", ""},
+          {"Divers", "", ""},
+          {"Eau", "", ""},
+          {"Loisirs", "", ""},
+          {"Loyer", "70,00", ""},
+          {"Salaire", "", ""},
+          {EpargneMaj, "", ""},
+          {EpargneMin, "", ""},
+          {"Voyage", "", ""},
+          {"loyer", "70,00", ""}}},
+        {"Banque, mars 1999", Banque, {1999, 3}, {{"Loyer", "600,00", ""}}},
+        {"compte sans lignes", "Caisse", {1998, 3}, {{"Loyer", "", ""}}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        std::vector<std::string> postes;
+        for (const auto& a : c.attendu)
+            postes.push_back(a.poste);
+        CompareRangees(Repartition(store, postes, c.compte, c.periode), c.attendu, 20, 18);
+    }
+    EXPECT_TRUE(Repartition(store, {}, Banque, {1998, 3}).empty());
+}
+
+TEST_F(Magasin, BilanDeLAnneeSurTousLesComptes)
+{
+    struct Cas
+    {
+        int annee;
+        std::vector<AttenduPoste> attendu;
+    };
+    const Cas cas[] = {
+        {1998,
+         {
+             {"Cadeaux", "4,00", "6,00"},
+             {"Divers", "", ""},
+             {"Eau", "30,00", ""},
+             {"Loisirs", "", "3,00"},
+             // Banque's March and April, its pending posting and Livret; not "loyer", nor 1999.
+             {"Loyer", "1520,00", ""},
+             {"Salaire", "", "1500,00"},
+             {EpargneMaj, "10,00", ""},
+             {EpargneMin, "", "5,00"},
+             {"Voyage", "", ""},
+             {"loyer", "20,00", ""},
+         }},
+        {1999, {{"Loyer", "600,00", ""}, {"loyer", "", ""}}},
+        {1997, {{"Loyer", "", ""}}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.annee);
+        std::vector<std::string> postes;
+        for (const auto& a : c.attendu)
+            postes.push_back(a.poste);
+        CompareRangees(Bilan(store, postes, c.annee), c.attendu, 21, 21);
+    }
+    // A cell other than a category equal to a category's name ("10/03/1998", "Loyer" as a
+    // description, a mark) adds nothing.
+    CompareRangees(Bilan(store, {"10/03/1998", "\xD7"}, 1998), {{"10/03/1998", "", ""}, {"\xD7", "", ""}}, 21,
+                   21);
+}
+
+TEST_F(Magasin, Recherche)
+{
+    const std::string pad15(15, ' ');
+    auto ligne = [](const std::string& date, const std::string& poste, const std::string& reste) {
+        std::string p = poste + std::string(21, ' ');
+        return date + " " + p.substr(0, 25) + reste;
+    };
+    struct Cas
+    {
+        const char* nom;
+        CriteresRecherche criteres;
+        std::vector<std::string> attendu;
+        std::optional<std::string> fautif = {};
+    };
+    const Cas cas[] = {
+        {"un poste, sa casse exacte, tous les comptes, en attente compris",
+         {"19980301", "19980331", "Loyer", 0, 9999999},
+         {ligne("02/03/1998", "Loyer", "     500,00"), ligne("20/03/1998", "Loyer", "450"),
+          ligne("03/03/1998", "Loyer", "      70,00")}},
+        {"un jour; une recette sous 15 espaces",
+         {"19980310", "19980310", std::string(TousLesPostes), 0, 9999999},
+         {ligne("10/03/1998", "Salaire", pad15 + "    1500,00")}},
+        {"bornes des montants comprises",
+         {"19980301", "19980331", std::string(TousLesPostes), 10, 20},
+         {ligne("05/03/1998", "loyer", "      20,00"), ligne("06/03/1998", EpargneMaj, "      10,00")},
+         "abc"},
+        {"bornes des dates comprises; au-dessus du plafond pas listé",
+         {"19980302", "19980303", std::string(TousLesPostes), 0, 100},
+         {ligne("03/03/1998", "Loyer", "      70,00")}},
+        {"dépense et recette: listée par sa recette, les deux textes montrés",
+         {"19980328", "19980331", std::string(TousLesPostes), 5, 9999999},
+         {ligne("28/03/1998", "Cadeaux", "       4,00       6,00")}},
+        {"nom de moins de 4 caractères",
+         {"19980325", "19980325", "Eau", 0, 9999999},
+         {"25/03/1998 Eau" + std::string(21, ' ') + "      30,00"}},
+        {"montant illisible laissé de côté, la recherche va au bout",
+         {"19980312", "19980313", std::string(TousLesPostes), 0, 9999999},
+         {ligne("13/03/1998", "Loisirs", pad15 + "       3,00")},
+         "abc"},
+        {"montant illisible hors des dates: jamais lu",
+         {"19980313", "19980313", std::string(TousLesPostes), 0, 9999999},
+         {ligne("13/03/1998", "Loisirs", pad15 + "       3,00")}},
+        {"première date après la dernière",
+         {"19980331", "19980301", std::string(TousLesPostes), 0, 9999999},
+         {}},
+        {"montants négatifs ou nuls jamais listés",
+         {"19980314", "19980314", "Divers", -1, 9999999},
+         {ligne("14/03/1998", "Divers", "       0,10"), ligne("14/03/1998", "Divers", "       0,20")}},
+        {"cellules d'une autre rangée jamais prises",
+         {"19980316", "19980316", std::string(TousLesPostes), 0, 9999999},
+         {}},
+        {"la rangée coupée en fin de magasin ne passe pas",
+         {"19980331", "19980331", "Loyer", 0, 9999999},
+         {}},
+        {"casse du poste", {"19980301", "19981231", "LOYER", 0, 9999999}, {}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const ResultatsRecherche r = Recherche(store, c.criteres);
+        std::vector<std::string> lignes;
+        for (std::size_t i = 0; i < r.Taille(); ++i)
+            lignes.emplace_back(r.Ligne(i));
+        EXPECT_EQ(lignes, c.attendu);
+        EXPECT_EQ(r.TexteFautif(), c.fautif);
+    }
+}
+
+TEST(TexteTotal, LargeursZerosEtTextesLongs)
+{
+    struct Cas
+    {
+        double total;
+        std::size_t largeur;
+        std::string attendu;
+    };
+    const Cas cas[] = {
+        {12.5, 20, std::string(15, ' ') + "12,50"},
+        {12.5, 18, std::string(13, ' ') + "12,50"},
+        {12.5, 21, std::string(16, ' ') + "12,50"},
+        {-3, 21, std::string(16, ' ') + "-3,00"},
+        {0, 20, ""},
+        {0.1 + 0.2 - 0.3, 20, ""},
+        {0.3 - 0.2 - 0.1, 21, ""},
+        {0.004, 18, ""},
+        {0.005, 18, std::string(14, ' ') + "0,01"},
+        {-1234567900, 12, "-1234567900,00"}, // kept whole, never cut
+        {123456789012345678.0, 21, "123456789012345680,00"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.attendu);
+        EXPECT_EQ(TexteTotal(c.total, c.largeur), c.attendu);
+    }
+}
+
+TEST(Soldes, ColonnesEtAlignement)
+{
+    const std::string sep(1, '\0');
+    const std::vector<std::string> liste = {
+        "Banque" + sep + "-9,50", "Livret" + sep + "0,00", "Gros" + sep + "-1234567900,00",
+        "" + sep + "700,00",      "Sans s\xE9parateur",
+    };
+    const std::vector<RangeeRapport> attendu = {
+        {"Banque", "       -9,50", ""},
+        {"Livret", "", "        0,00"},
+        {"Gros", "-1234567900,00", ""},
+        {"", "", "      700,00"},
+        {"Sans s\xE9parateur", "", std::string(12, ' ')},
+    };
+    EXPECT_EQ(RangeesSoldes(liste), attendu);
+    EXPECT_TRUE(RangeesSoldes({}).empty());
+    EXPECT_EQ(TitreSoldes({1998, 3, 5}), "Soldes au 05/03/1998");
+}
+
+TEST(Titres, RepartitionEtBilan)
+{
+    EXPECT_EQ(TitreRepartition("Banque", {1998, 3}), "Banque - Mars 1998");
+    EXPECT_EQ(TitreRepartition("Caisse d'\xE9pargne", {2001, 12}), "Caisse d'\xE9pargne - D\xE9"
+                                                                   "cembre 2001");
+    EXPECT_EQ(TitreRepartition("", {1998, 8}), " - Ao\xFBt 1998");
+    EXPECT_EQ(TitreBilan(1998), "Bilan 1998");
+}

@@ -1,0 +1,246 @@
+#include "report_helpers.h"
+
+#include "reports/search_window.h"
+#include "ui/mask_edit.h"
+#include "ui/scripted.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <memory>
+
+namespace {
+
+// Scripted boxes that also open a real modal box, closed at once, so that the search window
+// loses and regains the activation as it does behind a real message.
+class MessagesModaux : public MessagesScriptes
+{
+public:
+    void Erreur(const QString& texte) override
+    {
+        MessagesScriptes::Erreur(texte);
+        QMessageBox boite(QMessageBox::Critical, QStringLiteral("Varnel Budget"), texte, QMessageBox::Ok,
+                          QApplication::activeWindow());
+        QTimer::singleShot(50, &boite, [&boite, this] {
+            boiteActive = boiteActive || boite.isActiveWindow();
+            boite.accept();
+        });
+        boite.exec();
+    }
+    // Whether a box took the activation from the window behind it.
+    bool boiteActive = false;
+};
+
+} // namespace
+
+class TestRechercher : public QObject
+{
+    Q_OBJECT
+
+    MessagesModaux messages;
+    HorlogeFixe horloge; // 15/03/1998
+    std::unique_ptr<QTemporaryDir> dossier;
+    std::unique_ptr<TPostes> postes;
+    std::unique_ptr<Ecritures> store;
+    std::unique_ptr<TRechercher> fenetre;
+
+    template <class T> T* Controle(const char* nom)
+    {
+        auto* c = fenetre->findChild<T*>(QString::fromLatin1(nom));
+        if (!c)
+            qFatal("%s is missing", nom);
+        return c;
+    }
+    MaskEdit* Du() { return Controle<MaskEdit>("MaskEdit1"); }
+    MaskEdit* Au() { return Controle<MaskEdit>("MaskEdit2"); }
+    QComboBox* Poste() { return Controle<QComboBox>("ComboBox1"); }
+    QLineEdit* Bas() { return Controle<QLineEdit>("Edit1"); }
+    QLineEdit* Haut() { return Controle<QLineEdit>("Edit2"); }
+    QStringList Resultats()
+    {
+        QStringList r;
+        const auto* m = Controle<QListView>("ListBox1")->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            r << m->index(i, 0).data().toString();
+        return r;
+    }
+    void Ouvre()
+    {
+        fenetre->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenetre.get()));
+        fenetre->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(fenetre.get()));
+    }
+    void Ferme() { Controle<QPushButton>("Button1")->click(); }
+    void Rechercher() { QTest::mouseClick(Controle<QPushButton>("Button2"), Qt::LeftButton); }
+    static QString Ligne(const QString& date, const QString& poste, const QString& reste)
+    {
+        return date + QLatin1Char(' ') + (poste + QString(21, QLatin1Char(' '))).left(25) + reste;
+    }
+
+private slots:
+    void init()
+    {
+        messages.recus.clear();
+        dossier = std::make_unique<QTemporaryDir>();
+        postes = std::make_unique<TPostes>(messages);
+        ChargePostes(*postes, *dossier, "Loyer\r\nSalaire\r\n");
+        store = std::make_unique<Ecritures>();
+        AjouteRangee(*store, "Banque", 1998, 3, "000",
+                     {"15/03/1998", "Loyer", "mars", "     500,00", "", ""});
+        AjouteRangee(*store, "Livret", 1998, 3, "000", {"15/03/1998", "Salaire", "", "", "    1500,00", ""});
+        AjouteRangee(*store, "Banque", 1998, 3, "001", {"20/03/1998", "Loyer", "", "      20,00", "", ""});
+        AjouteRangee(*store, "Banque", 1998, 3, "999", {"31/03/1998", "Loyer", "virement", "450", ""});
+        fenetre = std::make_unique<TRechercher>(*store, *postes, messages, horloge);
+    }
+    void cleanup() { fenetre.reset(); }
+
+    void champsVidesPrennentLeursDefauts();
+    void criteresGardesApresSaPropreErreur();
+    void entreeLanceUneSeuleRecherche_data();
+    void entreeLanceUneSeuleRecherche();
+    void montantStockeIllisibleSignaleUneFois();
+    void posteTapeJamaisAjoute();
+    void chaqueOuvertureRemetFinEtPoste();
+};
+
+void TestRechercher::champsVidesPrennentLeursDefauts()
+{
+    Ouvre();
+    QCOMPARE(Au()->Texte(), QStringLiteral("15/03/1998"));
+    QCOMPARE(Poste()->currentText(), QStringLiteral("Tous les postes"));
+    QCOMPARE(Poste()->count(), 3);
+    QVERIFY(Du()->hasFocus());
+    Au()->SetTexte(QStringLiteral("  /  /    "));
+    Rechercher();
+    QCOMPARE(Du()->Texte(), QStringLiteral("15/03/1998"));
+    QCOMPARE(Au()->Texte(), QStringLiteral("15/03/1998"));
+    QCOMPARE(Bas()->text(), QStringLiteral("0"));
+    QCOMPARE(Haut()->text(), QStringLiteral("9999999"));
+    QCOMPARE(Resultats(),
+             QStringList(
+                 {Ligne(QStringLiteral("15/03/1998"), QStringLiteral("Loyer"), QStringLiteral("     500,00")),
+                  Ligne(QStringLiteral("15/03/1998"), QStringLiteral("Salaire"),
+                        QString(15, QLatin1Char(' ')) + QStringLiteral("    1500,00"))}));
+    QVERIFY(messages.recus.isEmpty());
+
+    // A whole month of one category: the pending "450" shown as stored.
+    Du()->SetTexte(QStringLiteral("01/03/1998"));
+    Au()->SetTexte(QStringLiteral("31/03/1998"));
+    Poste()->setCurrentIndex(Poste()->findText(QStringLiteral("Loyer")));
+    Rechercher();
+    QCOMPARE(Resultats(),
+             QStringList(
+                 {Ligne(QStringLiteral("15/03/1998"), QStringLiteral("Loyer"), QStringLiteral("     500,00")),
+                  Ligne(QStringLiteral("20/03/1998"), QStringLiteral("Loyer"), QStringLiteral("      20,00")),
+                  Ligne(QStringLiteral("31/03/1998"), QStringLiteral("Loyer"), QStringLiteral("450"))}));
+}
+
+void TestRechercher::criteresGardesApresSaPropreErreur()
+{
+    Ouvre();
+    Rechercher();
+    QCOMPARE(Resultats().size(), 2);
+    Au()->SetTexte(QStringLiteral("31/03/1998"));
+    Poste()->setCurrentIndex(Poste()->findText(QStringLiteral("Loyer")));
+    Bas()->setText(QStringLiteral("12.50"));
+    Rechercher();
+    QCOMPARE(messages.Textes(),
+             QStringList({QStringLiteral("'12.50' n'est pas une valeur flottante correcte")}));
+    // The list was emptied before the bound was read.
+    QVERIFY(Resultats().isEmpty());
+    QVERIFY(messages.boiteActive);
+    fenetre->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(fenetre.get()));
+    QCOMPARE(Au()->Texte(), QStringLiteral("31/03/1998"));
+    QCOMPARE(Poste()->currentText(), QStringLiteral("Loyer"));
+    QCOMPARE(Bas()->text(), QStringLiteral("12.50"));
+
+    Bas()->setText(QStringLiteral("12,50"));
+    Rechercher();
+    QCOMPARE(Resultats().size(), 3);
+}
+
+void TestRechercher::entreeLanceUneSeuleRecherche_data()
+{
+    QTest::addColumn<QString>("champ");
+    QTest::addColumn<int>("touche");
+    for (const char* c : {"MaskEdit1", "MaskEdit2", "ComboBox1", "Edit1", "Edit2"}) {
+        QTest::addRow("%s Entrée", c) << QString::fromLatin1(c) << int(Qt::Key_Return);
+        QTest::addRow("%s pavé", c) << QString::fromLatin1(c) << int(Qt::Key_Enter);
+    }
+}
+
+void TestRechercher::entreeLanceUneSeuleRecherche()
+{
+    QFETCH(QString, champ);
+    QFETCH(int, touche);
+    // Each search reports this entry's amount once.
+    AjouteRangee(*store, "Banque", 1998, 3, "002", {"15/03/1998", "Loyer", "", "x", "", ""});
+    Ouvre();
+    auto* w = fenetre->findChild<QWidget*>(champ);
+    QVERIFY(w);
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key(touche));
+    QCOMPARE(messages.Textes(), QStringList({QStringLiteral("'x' n'est pas une valeur flottante correcte")}));
+    QVERIFY(fenetre->isVisible());
+    QCOMPARE(Resultats().size(), 2);
+}
+
+void TestRechercher::montantStockeIllisibleSignaleUneFois()
+{
+    AjouteRangee(*store, "Banque", 1998, 3, "002", {"15/03/1998", "Loyer", "", "abc", "", ""});
+    AjouteRangee(*store, "Banque", 1998, 3, "003", {"15/03/1998", "Loyer", "", "def", "", ""});
+    AjouteRangee(*store, "Banque", 1998, 3, "004", {"15/03/1998", "Loyer", "", "       7,00", "", ""});
+    // Outside the dates: never read, never reported.
+    AjouteRangee(*store, "Banque", 1998, 4, "000", {"01/04/1998", "Loyer", "", "zzz", "", ""});
+    Ouvre();
+    Rechercher();
+    QCOMPARE(messages.Textes(),
+             QStringList({QStringLiteral("'abc' n'est pas une valeur flottante correcte")}));
+    // The scan went on to the end: the later entry is listed.
+    QCOMPARE(Resultats().size(), 3);
+    QCOMPARE(Resultats().last(),
+             Ligne(QStringLiteral("15/03/1998"), QStringLiteral("Loyer"), QStringLiteral("       7,00")));
+}
+
+void TestRechercher::posteTapeJamaisAjoute()
+{
+    Ouvre();
+    Poste()->setFocus();
+    Poste()->lineEdit()->selectAll();
+    QTest::keyClicks(Poste(), QStringLiteral("loyer"));
+    QTest::keyClick(Poste(), Qt::Key_Return);
+    QCOMPARE(Poste()->count(), 3);
+    QCOMPARE(Poste()->currentText(), QStringLiteral("loyer"));
+    // The case counts: "loyer" is not "Loyer".
+    QVERIFY(Resultats().isEmpty());
+    QVERIFY(messages.recus.isEmpty());
+}
+
+void TestRechercher::chaqueOuvertureRemetFinEtPoste()
+{
+    Ouvre();
+    Du()->SetTexte(QStringLiteral("01/03/1998"));
+    Au()->SetTexte(QStringLiteral("31/03/1998"));
+    Poste()->setCurrentIndex(Poste()->findText(QStringLiteral("Loyer")));
+    Haut()->setText(QStringLiteral("100"));
+    Rechercher();
+    const QStringList trouves = Resultats();
+    QCOMPARE(trouves.size(), 1); // 500,00 and 450 are above the highest amount
+    Ferme();
+    QVERIFY(!fenetre->isVisible());
+    horloge.date = {1998, 4, 2};
+    Ouvre();
+    QCOMPARE(Du()->Texte(), QStringLiteral("01/03/1998"));
+    QCOMPARE(Au()->Texte(), QStringLiteral("02/04/1998"));
+    QCOMPARE(Poste()->currentText(), QStringLiteral("Tous les postes"));
+    QCOMPARE(Haut()->text(), QStringLiteral("100"));
+    QCOMPARE(Resultats(), trouves);
+}
+
+QTEST_MAIN(TestRechercher)
+#include "search_window_test.moc"
