@@ -12,7 +12,7 @@ PREFIX ?= /usr/local
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test deps bench build-release build-test install deb build-fuzz fuzz fuzz-smoke
+.PHONY: run test deps bench build-release build-test install deb build-fuzz fuzz fuzz-smoke kill-test
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -70,3 +70,7 @@ fuzz: build-fuzz
 
 fuzz-smoke:
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=3
+
+# The save killed at 1,000 random moments (make test kills it 100 times).
+kill-test: build-test
+	VARNEL_KILLS=1000 ./build/test/tests/common_tests --gtest_filter=Interruption.SauvegardeTueeAuHasard

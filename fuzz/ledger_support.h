@@ -4,6 +4,7 @@
 // a code, so that every account present in a fuzzed store can be shown.
 #include "ledger/store.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,20 @@ inline std::vector<std::string> Contenu(const Ecritures& e)
     return r;
 }
 
-// A name whose bytes add up to `code` (0 to 4095).
-inline std::string NomDeCode(int code)
+// A name of printable characters whose bytes add up to `code` (0 to 4095), as a typed name
+// is; none for the codes 1 to 31, which no such name has.
+inline std::optional<std::string> NomDeCode(int code)
 {
-    std::string nom(static_cast<std::size_t>(code / 100), 'd');
-    if (code % 100)
-        nom += static_cast<char>(code % 100);
+    if (code > 0 && code < 32)
+        return std::nullopt;
+    std::string nom;
+    while (code > 0) {
+        int octet = code < 126 ? code : 126;
+        if (code - octet > 0 && code - octet < 32)
+            octet = code - 32; // leaves a printable remainder
+        nom += static_cast<char>(octet);
+        code -= octet;
+    }
     return nom;
 }
 

@@ -1,12 +1,19 @@
-// The ledger file: load, show every month of every account, write each back unchanged and
-// changed, compute the balances, save and reload. Nothing may read past the store (the
+// The ledger file: load, post due transfers and deferred debits, show every month of every
+// account, write each back unchanged and changed, compute the balances and every report, save
+// and reload. Nothing may read past the store (the
 // sanitizers watch), an unchanged write-back leaves the store as it was, a second write-back
 // changes nothing, and the file reloads as it was saved.
 #include "fuzz_support.h"
 #include "ledger_support.h"
 
+#include "common/date.h"
+#include "forecast/comparison.h"
 #include "ledger/balances.h"
 #include "ledger/month.h"
+#include "ledger/posting.h"
+#include "reports/annual_summary.h"
+#include "reports/breakdown.h"
+#include "reports/search.h"
 #include "tables/accounts.h"
 
 #include <set>
@@ -27,13 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
         if (a < 0 || b < 0 || c < 0 || !fuzz::Chiffres(l.substr(3, 6)))
             continue;
         const int m = std::stoi(std::string(l.substr(7, 2)));
-        if (m >= 1 && m <= 12)
+        if (m >= 1 && m <= 12 && fuzz::NomDeCode(a * 256 + b * 16 + c))
             mois.insert({a * 256 + b * 16 + c, std::stoi(std::string(l.substr(3, 4))), m});
     }
 
     std::vector<std::string> comptes;
     for (const auto& [code, annee, m] : mois) {
-        const std::string nom = fuzz::NomDeCode(code);
+        const std::string nom = *fuzz::NomDeCode(code);
         comptes.push_back(LigneCompte(nom, "0,00"));
         Mois vue(annee, m);
         vue.SetNomCompte(nom);
@@ -62,6 +69,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
                               "a written month reads back changed");
     }
     Soldes(comptes, e);
+
+    // Reports over every account seen, and the postings of records naming them.
+    const std::vector<std::string> postes{"Loyer", "loyer",
+                                          "D\xE9"
+                                          "bit diff\xE9r\xE9",
+                                          "courses"};
+    std::vector<std::string> virements, debits;
+    for (const auto& [code, annee, m] : mois) {
+        const std::string nom = *fuzz::NomDeCode(code);
+        const Periode periode(annee, m);
+        Repartition(e, postes, nom, periode);
+        Bilan(e, postes, annee);
+        CalculeEtat(e, postes,
+                    {"1998"
+                     "03LOYER\xA0"
+                     "100"},
+                    annee, m);
+        virements.push_back(nom + "\tLoyer\t15/0" + std::to_string(1 + m % 9) + "/1998\tvirement\t10\t");
+        debits.push_back(nom + "\t" +
+                         fuzz::NomDeCode(code + 1 < 4096 && code + 1 >= 32 ? code + 1 : 32).value() +
+                         "\t28/02/1998\t05/03/1998");
+    }
+    Recherche(e, {});
+    CriteresRecherche loyer;
+    loyer.du = "19980101";
+    loyer.au = "19991231";
+    loyer.poste = "Loyer";
+    Recherche(e, loyer);
+    const std::size_t avantPostage = e.Taille();
+    VirAuto(e, virements, Date{1998, 3, 20});
+    Differe(e, debits, Date{1998, 3, 20});
+    fuzz::Verifie(e.Taille() >= avantPostage, "posting removed lines");
+    for (std::size_t i = avantPostage; i < e.Taille(); ++i)
+        fuzz::Verifie(e.Ligne(i).substr(9, 3) == "999", "a posting that is not a pending line");
 
     e.Sauve(fuzz::Base());
     Ecritures relu;
