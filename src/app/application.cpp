@@ -145,6 +145,8 @@ void Appli::Charge()
     // A table whose file did not load is shown but not changed: it is not saved either.
     comptes_->SetLectureSeule(!donnees_.Charge(comptes_->Table()));
     postes_->SetLectureSeule(!donnees_.Charge(postes_->Table()));
+    virement_->SetLectureSeule(!donnees_.Charge(virement_->Table()));
+    debitDiffere_->SetLectureSeule(!donnees_.Charge(debitDiffere_->Table()));
     budget_->SetLectureSeule(!donnees_.Charge(budget_->Core()));
     principale_->ChoisitPremierCompte();
     budget_->Active();

@@ -22,6 +22,7 @@ TCarte::TCarte(Messages& messages, ListeFiches& liste, QWidget* parent)
 void TCarte::Installe(const Controles& controles, const std::vector<QWidget*>& champs)
 {
     c_ = controles;
+    champs_ = champs;
     setFixedSize(size());
     if (const QScreen* ecran = QGuiApplication::primaryScreen())
         move(ecran->availableGeometry().center() - rect().center());
@@ -44,6 +45,18 @@ void TCarte::Installe(const Controles& controles, const std::vector<QWidget*>& c
         if (auto* selecteur = qobject_cast<QComboBox*>(champ); selecteur && selecteur->lineEdit())
             selecteur->lineEdit()->installEventFilter(this);
     }
+}
+
+void TCarte::SetLectureSeule(bool lectureSeule)
+{
+    for (QWidget* champ : champs_) {
+        if (auto* ligne = qobject_cast<QLineEdit*>(champ))
+            ligne->setReadOnly(lectureSeule);
+        else
+            champ->setEnabled(!lectureSeule);
+    }
+    c_.ajouter->setEnabled(!lectureSeule);
+    c_.supprimer->setEnabled(!lectureSeule);
 }
 
 void TCarte::Surveille(QLineEdit* champ)

@@ -29,6 +29,8 @@ public:
     // the field, when the card cannot be kept.
     bool EcritFiche();
     void EcritListe();
+    // A list whose file could not be read is shown but not changed: it is not saved either.
+    void SetLectureSeule(bool lectureSeule);
 
     void SpeedButton1Click(); // next
     void SpeedButton2Click(); // previous
@@ -74,5 +76,6 @@ protected:
 private:
     ListeFiches& liste_;
     Controles c_{};
+    std::vector<QWidget*> champs_;
     std::vector<std::string> lue_;
 };

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTableView>
+#include <QToolButton>
 
 namespace {
 
@@ -57,6 +58,7 @@ private slots:
     void fermerSansQuitterNeDemandeRienEtLeDemarrageSuivantRepostE();
     void sansLedgerRienNEstPoste();
     void fenetresOuvertesDepuisLeMenu();
+    void listeIllisibleEnLectureSeule();
 };
 
 void TestProgrammeRecurrents::echeancesPosteesAuDemarrageEtEcritesAQuitter()
@@ -191,6 +193,37 @@ void TestProgrammeRecurrents::fenetresOuvertesDepuisLeMenu()
     p.Quitte();
     QVERIFY(p.Lit(QStringLiteral("Budget.vrt"))
                 .startsWith("Banque\tLoyer\t15/02/1998\tLoyer avril\t500,00\t\r\n"));
+}
+
+void TestProgrammeRecurrents::listeIllisibleEnLectureSeule()
+{
+    Programme p;
+    Prepare(p);
+    QFile::remove(p.dossier.filePath(QStringLiteral("Budget.vrt")));
+    QVERIFY(QDir(p.dossier.path()).mkdir(QStringLiteral("Budget.vrt")));
+    p.Demarre();
+    QTRY_VERIFY(p.messages.Textes().contains(QStringLiteral("Ne peut ouvrir le fichier Budget.vrt")));
+
+    auto& virement = p.appli->Virement();
+    bool lectureSeule = false, ajouterInactif = false;
+    QuandOuvert(virement, [&] {
+        auto* edit = virement.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        QTest::keyClicks(edit, QStringLiteral("perdu"));
+        lectureSeule = edit->isReadOnly() && edit->text().isEmpty();
+        ajouterInactif = !virement.findChild<QToolButton*>(QStringLiteral("SpeedButton3"))->isEnabled();
+        virement.close();
+    });
+    p.Action("Virements1")->trigger();
+    QVERIFY(lectureSeule);
+    QVERIFY(ajouterInactif);
+    // The other list, read as usual, can still be changed.
+    QuandOuvert(p.appli->DebitDiffere(), [&] {
+        auto* date = p.appli->DebitDiffere().findChild<MaskEdit*>(QStringLiteral("MaskEdit2"));
+        lectureSeule = date->isReadOnly();
+        p.appli->DebitDiffere().close();
+    });
+    p.Action("Debits1")->trigger();
+    QVERIFY(!lectureSeule);
 }
 
 QTEST_MAIN(TestProgrammeRecurrents)
