@@ -28,11 +28,15 @@ class Previsions : public Proprietaire
 public:
     Previsions() : lignes_{" "} {}
 
-    // A missing file leaves the list and its flag as they are.
+    // A missing file leaves the list and its flag as they are. Throws ErreurFichier when the
+    // file cannot be read, the list staying as it was.
     void Charge(const std::string& base) override;
     // Writes only when the list may differ from the file; the flag stays set.
     void Sauve(const std::string& base) override;
     bool Modifie() const override { return modifie_; }
+    // The last load failed: the list is not the file's, so it takes no amounts that could
+    // never be saved.
+    bool Illisible() const { return illisible_; }
 
     const std::vector<std::string>& Lignes() const { return lignes_; }
     void GetPrevi(std::vector<std::string>& dest) const { dest = lignes_; }
@@ -48,4 +52,5 @@ public:
 private:
     std::vector<std::string> lignes_;
     bool modifie_ = false;
+    bool illisible_ = false;
 };

@@ -39,16 +39,17 @@ TTableauP::~TTableauP() = default;
 void TTableauP::LitPrevi()
 {
     const MontantsAnnee montants = APoste() ? table_.Lit(annee_, poste_) : MontantsAnnee{};
+    const bool saisie = APoste() && !table_.Illisible();
     for (std::size_t m = 0; m < champs_.size(); ++m) {
         champs_[m]->setText(VersQ(montants[m]));
-        champs_[m]->setEnabled(APoste());
+        champs_[m]->setEnabled(saisie);
     }
     previSaisie_ = false;
 }
 
 void TTableauP::EcritPrevi()
 {
-    if (!previSaisie_ || !APoste())
+    if (!previSaisie_ || !APoste() || table_.Illisible())
         return;
     MontantsAnnee montants;
     for (std::size_t m = 0; m < champs_.size(); ++m)

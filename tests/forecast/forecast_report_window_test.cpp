@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -78,6 +79,26 @@ QString Rangee(const char* poste, const QString& prevu, const QString& realise)
     return QString::fromLatin1(poste) + QLatin1Char('|') + prevu + QLatin1Char('|') + realise;
 }
 
+// What a cell shows once the grid's style has fitted its text to the cell.
+QString TexteVisible(QTableWidget* grille, int rangee, int colonne)
+{
+    struct Delegue : QStyledItemDelegate
+    {
+        using QStyledItemDelegate::initStyleOption;
+    } delegue;
+    const QModelIndex index = grille->model()->index(rangee, colonne);
+    QStyleOptionViewItem option;
+    option.initFrom(grille->viewport());
+    option.font = grille->font();
+    option.fontMetrics = QFontMetrics(option.font);
+    option.textElideMode = grille->textElideMode();
+    option.rect = grille->visualRect(index);
+    delegue.initStyleOption(&option, index);
+    const QRect zone = grille->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, grille);
+    const int marge = grille->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grille) + 1;
+    return option.fontMetrics.elidedText(option.text, option.textElideMode, zone.width() - 2 * marge);
+}
+
 } // namespace
 
 class TestEtatP : public QObject
@@ -88,6 +109,7 @@ private slots:
     void moisChoisisParBoutonsEtTouches();
     void unPrevuIllisibleArreteLeCalculUneFois();
     void chaqueOuvertureReprendLesCopies();
+    void lesGrandsMontantsSeLisentEnEntier();
 };
 
 void TestEtatP::prevuEtRealiseDuMois()
@@ -183,6 +205,23 @@ void TestEtatP::chaqueOuvertureReprendLesCopies()
              (QStringList{Rangee("auto", QString(), QString()), Rangee("banque", QString(), QString()),
                           Rangee("loyer", QString(), QString()), Rangee("salaire", QString(), QString()),
                           Rangee("voyage", Prevu("90"), QString())}));
+}
+
+void TestEtatP::lesGrandsMontantsSeLisentEnEntier()
+{
+    Fenetre f;
+    // The widest planned amount the forecast table takes, and an actual amount of ten digits.
+    f.tableau.Table().Ecrit(1998, "Salaire", {"", "", "999999999"});
+    f.Rangee("25C", "199803", 2, "Voyage", "1234567890,00", "");
+    QVERIFY(f.Ouvre());
+    QCOMPARE(f.Grille()->item(2, 1)->text(), Prevu("999999999"));
+    QCOMPARE(f.Grille()->item(3, 2)->text(), Realise("1234567890"));
+    // Only leading spaces may fall outside the cell, never a digit.
+    for (const auto& [rangee, colonne, chiffres] :
+         {std::tuple{2, 1, "999999999"}, std::tuple{3, 2, "1234567890"}}) {
+        const QString visible = TexteVisible(f.Grille(), rangee, colonne);
+        QVERIFY2(visible.endsWith(QString::fromLatin1(chiffres)), qPrintable(visible));
+    }
 }
 
 QTEST_MAIN(TestEtatP)

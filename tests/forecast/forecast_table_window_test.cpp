@@ -1,3 +1,4 @@
+#include "common/errors.h"
 #include "forecast/forecast_table_window.h"
 #include "tables/categories_window.h"
 #include "ui/scripted.h"
@@ -5,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -86,6 +88,7 @@ private slots:
     void chaqueFermetureEcritLesMontants();
     void sansPosteRienNEstEcrit();
     void rouvrirNEcritRienSousUneAutreCle();
+    void unFichierIllisibleNePrendAucunMontant();
 };
 
 void TestTableauP::ouvreSurLAnneeCouranteEtLePremierPoste()
@@ -291,6 +294,24 @@ void TestTableauP::rouvrirNEcritRienSousUneAutreCle()
     QCOMPARE(f.Champs(), Champs({{1, "5"}}));
     f.tableau.reject();
     QCOMPARE(f.Liste(), attendu);
+}
+
+void TestTableauP::unFichierIllisibleNePrendAucunMontant()
+{
+    // A forecast file that exists but cannot be read: its amounts stay unknown, and whatever
+    // was typed could never be saved.
+    QTemporaryDir dossier;
+    QVERIFY(QDir(dossier.path()).mkdir(QStringLiteral("Budget.prv")));
+    Fenetre f;
+    const std::string base = (dossier.path() + QStringLiteral("/Budget.bgt")).toStdString();
+    QVERIFY_THROWS_EXCEPTION(ErreurFichier, f.tableau.Table().Charge(base));
+    QVERIFY(f.Ouvre());
+    for (int m = 1; m <= 12; ++m)
+        QVERIFY(!f.Mois(m)->isEnabled());
+    QTest::keyClicks(f.Mois(1), QStringLiteral("450"));
+    f.tableau.reject();
+    QCOMPARE(f.Liste(), Lignes{" "});
+    QVERIFY(!f.tableau.Table().Modifie());
 }
 
 QTEST_MAIN(TestTableauP)
