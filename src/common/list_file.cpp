@@ -2,10 +2,13 @@
 
 #include "common/errors.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 bool FichierExiste(const std::string& nom)
@@ -14,33 +17,51 @@ bool FichierExiste(const std::string& nom)
     return ::stat(nom.c_str(), &st) == 0;
 }
 
+Octets ChargeOctets(const std::string& nom)
+{
+    const int fd = ::open(nom.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw ErreurFichier::Ouverture(nom);
+    struct stat st;
+    Octets o;
+    bool ok = ::fstat(fd, &st) == 0;
+    // The size is a guess: a file that grows while being read is still read whole.
+    std::size_t capacite = ok && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    capacite += 1;
+    o.donnees = std::make_unique_for_overwrite<char[]>(capacite + 2);
+    while (ok) {
+        if (o.taille == capacite) {
+            const std::size_t plus = capacite * 2;
+            auto autre = std::make_unique_for_overwrite<char[]>(plus + 2);
+            std::memcpy(autre.get(), o.donnees.get(), o.taille);
+            o.donnees = std::move(autre);
+            capacite = plus;
+        }
+        const ssize_t n = ::read(fd, o.donnees.get() + o.taille, capacite - o.taille);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ok = false;
+        else if (n == 0)
+            break;
+        else
+            o.taille += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (!ok)
+        throw ErreurFichier::Ouverture(nom);
+    o.donnees[o.taille] = '\0';
+    o.donnees[o.taille + 1] = '\0';
+    return o;
+}
+
 std::vector<std::string> ChargeListe(const std::string& nom)
 {
-    std::FILE* f = std::fopen(nom.c_str(), "rb");
-    if (!f)
-        throw ErreurFichier::Ouverture(nom);
-    std::string contenu;
-    char tampon[1 << 16];
-    std::size_t n;
-    while ((n = std::fread(tampon, 1, sizeof tampon, f)) > 0)
-        contenu.append(tampon, n);
-    const bool erreur = std::ferror(f) != 0;
-    std::fclose(f);
-    if (erreur)
-        throw ErreurFichier::Ouverture(nom);
-
+    const Octets o = ChargeOctets(nom);
+    const std::string_view texte = o.Vue();
     std::vector<std::string> lignes;
-    std::size_t debut = 0;
-    const std::size_t taille = contenu.size();
-    while (debut < taille) {
-        std::size_t fin = contenu.find_first_of("\r\n", debut);
-        if (fin == std::string::npos) {
-            lignes.emplace_back(contenu, debut, taille - debut);
-            break;
-        }
-        lignes.emplace_back(contenu, debut, fin - debut);
-        debut = fin + (contenu[fin] == '\r' && fin + 1 < taille && contenu[fin + 1] == '\n' ? 2 : 1);
-    }
+    PourChaqueLigne(texte,
+                    [&](std::size_t debut, std::size_t n) { lignes.emplace_back(texte.substr(debut, n)); });
     return lignes;
 }
 
@@ -50,20 +71,6 @@ std::string Dossier(const std::string& nom)
 {
     const auto barre = nom.rfind('/');
     return barre == std::string::npos ? std::string(".") : nom.substr(0, barre + 1);
-}
-
-bool EcritTout(int fd, const std::string& texte)
-{
-    std::size_t fait = 0;
-    while (fait < texte.size()) {
-        const ssize_t n = ::write(fd, texte.data() + fait, texte.size() - fait);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        fait += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 mode_t ModeDuFichier(const std::string& nom)
@@ -78,24 +85,82 @@ mode_t ModeDuFichier(const std::string& nom)
 
 } // namespace
 
-void SauveListe(const std::string& nom, const std::vector<std::string>& lignes)
+namespace {
+
+// Pieces gathered into one system call each time the batch is full.
+class Lot final : public EcritureGroupee
 {
-    std::size_t total = 0;
-    for (const auto& l : lignes)
-        total += l.size() + 2;
-    std::string texte;
-    texte.reserve(total);
-    for (const auto& l : lignes) {
-        texte += l;
-        texte += "\r\n";
+public:
+    explicit Lot(int fd) : fd_(fd) {}
+    void Ajoute(const char* debut, std::size_t longueur) override
+    {
+        if (longueur == 0 || !ok_)
+            return;
+        if (n_ > 0 && static_cast<const char*>(lot_[n_ - 1].iov_base) + lot_[n_ - 1].iov_len == debut) {
+            lot_[n_ - 1].iov_len += longueur; // the pieces follow each other in memory
+            return;
+        }
+        if (n_ == lot_.size())
+            Vide();
+        lot_[n_++] = {const_cast<char*>(debut), longueur};
+    }
+    // False when a write failed.
+    bool Termine()
+    {
+        Vide();
+        return ok_;
     }
 
+private:
+    void Vide()
+    {
+        std::size_t premier = 0;
+        while (ok_ && premier < n_) {
+            const ssize_t ecrit = ::writev(fd_, lot_.data() + premier, static_cast<int>(n_ - premier));
+            if (ecrit < 0 && errno == EINTR)
+                continue;
+            if (ecrit <= 0) {
+                ok_ = false;
+                break;
+            }
+            auto reste = static_cast<std::size_t>(ecrit);
+            while (premier < n_ && reste >= lot_[premier].iov_len)
+                reste -= lot_[premier++].iov_len;
+            if (reste > 0) { // a short write: go on from inside that piece
+                lot_[premier].iov_base = static_cast<char*>(lot_[premier].iov_base) + reste;
+                lot_[premier].iov_len -= reste;
+            }
+        }
+        n_ = 0;
+    }
+
+    int fd_;
+    bool ok_ = true;
+    std::array<iovec, 512> lot_;
+    std::size_t n_ = 0;
+};
+
+} // namespace
+
+void SauveGroupe(const std::string& nom, const std::function<void(EcritureGroupee&)>& produit)
+{
     std::string temporaire = nom + ".XXXXXX";
     const int fd = ::mkstemp(temporaire.data());
     if (fd < 0)
         throw ErreurFichier::Creation(nom);
     bool ok = ::fchmod(fd, ModeDuFichier(nom)) == 0;
-    ok = ok && EcritTout(fd, texte) && ::fsync(fd) == 0;
+    if (ok) {
+        Lot lot(fd);
+        try {
+            produit(lot);
+        } catch (...) {
+            ::close(fd);
+            ::unlink(temporaire.c_str());
+            throw;
+        }
+        ok = lot.Termine();
+    }
+    ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temporaire.c_str(), nom.c_str()) == 0;
     if (!ok) {
@@ -103,9 +168,19 @@ void SauveListe(const std::string& nom, const std::vector<std::string>& lignes)
         throw ErreurFichier::Creation(nom);
     }
     // The rename itself reaches the disk only with the folder's own entry.
-    const int dossier = ::open(Dossier(nom).c_str(), O_RDONLY | O_DIRECTORY);
+    const int dossier = ::open(Dossier(nom).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dossier >= 0) {
         ::fsync(dossier);
         ::close(dossier);
     }
+}
+
+void SauveListe(const std::string& nom, const std::vector<std::string>& lignes)
+{
+    SauveGroupe(nom, [&](EcritureGroupee& e) {
+        for (const auto& l : lignes) {
+            e.Ajoute(l.data(), l.size());
+            e.Ajoute("\r\n", 2);
+        }
+    });
 }
