@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -17,27 +19,56 @@ bool FichierExiste(const std::string& nom)
     return ::stat(nom.c_str(), &st) == 0;
 }
 
+char* AlloueGrand(std::size_t taille)
+{
+    if (taille == 0)
+        return nullptr;
+    constexpr std::size_t Page = std::size_t{2} << 20;
+    if (taille < Page)
+        return static_cast<char*>(::operator new(taille));
+    void* p = ::mmap(nullptr, taille, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+    ::madvise(p, taille, MADV_HUGEPAGE); // only advice: small pages work as well
+#endif
+    return static_cast<char*>(p);
+}
+
+void LibereGrand(char* p, std::size_t taille) noexcept
+{
+    if (!p)
+        return;
+    if (taille < (std::size_t{2} << 20))
+        ::operator delete(p);
+    else
+        ::munmap(p, taille);
+}
+
 Octets ChargeOctets(const std::string& nom)
 {
     const int fd = ::open(nom.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw ErreurFichier::Ouverture(nom);
     struct stat st;
-    Octets o;
     bool ok = ::fstat(fd, &st) == 0;
     // The size is a guess: a file that grows while being read is still read whole.
-    std::size_t capacite = ok && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
-    capacite += 1;
-    o.donnees = std::make_unique_for_overwrite<char[]>(capacite + 2);
+    const std::size_t attendu = ok && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    Octets o;
+    try {
+        o = Octets(attendu + 1 + 2);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
     while (ok) {
-        if (o.taille == capacite) {
-            const std::size_t plus = capacite * 2;
-            auto autre = std::make_unique_for_overwrite<char[]>(plus + 2);
-            std::memcpy(autre.get(), o.donnees.get(), o.taille);
-            o.donnees = std::move(autre);
-            capacite = plus;
+        if (o.taille + 2 == o.Capacite()) {
+            Octets plus(o.Capacite() * 2);
+            std::memcpy(plus.Donnees(), o.Donnees(), o.taille);
+            plus.taille = o.taille;
+            o = std::move(plus);
         }
-        const ssize_t n = ::read(fd, o.donnees.get() + o.taille, capacite - o.taille);
+        const ssize_t n = ::read(fd, o.Donnees() + o.taille, o.Capacite() - 2 - o.taille);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -50,8 +81,8 @@ Octets ChargeOctets(const std::string& nom)
     ::close(fd);
     if (!ok)
         throw ErreurFichier::Ouverture(nom);
-    o.donnees[o.taille] = '\0';
-    o.donnees[o.taille + 1] = '\0';
+    o.Donnees()[o.taille] = '\0';
+    o.Donnees()[o.taille + 1] = '\0';
     return o;
 }
 

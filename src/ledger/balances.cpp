@@ -4,6 +4,7 @@
 #include "common/text.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -24,6 +25,42 @@ int IndexCode(std::string_view l)
     const int a = Hex(l[0]), b = Hex(l[1]), c = Hex(l[2]);
     return a < 0 || b < 0 || c < 0 ? -1 : (a << 8) | (b << 4) | c;
 }
+
+} // namespace
+
+// Straight to cents; the value is the general reading's, since cents / 100 is rounded once, as
+// the decimal text is.
+bool LitMontantLedger(std::string_view t, double& valeur)
+{
+    std::size_t i = 0;
+    while (i < t.size() && t[i] == ' ')
+        ++i;
+    const bool negatif = i < t.size() && t[i] == '-';
+    i += negatif ? 1 : 0;
+    const std::size_t debutChiffres = i;
+    std::int64_t cents = 0;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9' && i - debutChiffres < 13)
+        cents = cents * 10 + (t[i++] - '0');
+    if (i == debutChiffres)
+        return EssaieLitMontant(t, valeur);
+    int decimales = 0;
+    if (i < t.size() && t[i] == ',') {
+        ++i;
+        while (decimales < 2 && i < t.size() && t[i] >= '0' && t[i] <= '9') {
+            cents = cents * 10 + (t[i++] - '0');
+            ++decimales;
+        }
+    }
+    if (i != t.size())
+        return EssaieLitMontant(t, valeur);
+    for (; decimales < 2; ++decimales)
+        cents *= 10;
+    const double v = static_cast<double>(cents) / 100.0;
+    valeur = negatif ? -v : v;
+    return true;
+}
+
+namespace {
 
 struct Mouvements
 {
@@ -53,7 +90,7 @@ void Soldes(std::vector<std::string>& comptes, const Ecritures& store)
             continue;
         const int index = IndexCode(l);
         double valeur;
-        if (index < 0 || !EssaieLitMontant(l.substr(13), valeur))
+        if (index < 0 || !LitMontantLedger(l.substr(13), valeur))
             continue;
         (l[12] == '3' ? parCode[index].depenses : parCode[index].recettes) += valeur;
     }

@@ -36,37 +36,42 @@ bool Ecritures::Charge(const std::string& base)
     if (!FichierExiste(nom))
         return false;
     Octets fichier = ChargeOctets(nom);
-    const char* const d = fichier.donnees.get();
+    const char* const d = fichier.Donnees();
 
     // Every kept line has ten characters and a line end, but perhaps the last.
-    std::vector<Entree> lignes;
+    Entrees lignes;
     lignes.reserve(fichier.taille / 11 + 1);
     std::vector<std::string_view> vues;
     Index index;
     // Lines of one month stand together: the index is looked up once per run, not per line.
     const char* cleSerie = nullptr;
-    Serie* serie = nullptr;
-    PourChaqueLigne(fichier.Vue(), [&](std::size_t debut, std::size_t n) {
-        if (n < 10)
-            return;
-        const std::size_t position = lignes.size();
-        if (n < MasqueLongueur && debut < (Indirecte >> BitsLongueur)) {
-            lignes.push_back((Entree{debut} << BitsLongueur) | n);
-        } else {
-            vues.emplace_back(d + debut, n);
-            lignes.push_back(Indirecte | (vues.size() - 1));
-        }
-        const char* cle = d + debut;
-        if (serie && serie->debut + serie->nombre == position &&
-            std::memcmp(cle, cleSerie, LongueurCle) == 0) {
-            ++serie->nombre;
-            return;
-        }
-        auto& series = index[Cle::De(cle)];
-        series.push_back({position, 1});
-        serie = &series.back();
-        cleSerie = cle;
-    });
+    std::uint64_t cle8 = 0;
+    char cle9 = 0;
+    std::size_t debutSerie = 0;
+    PourChaqueLigne(
+        fichier.Vue(), [&](std::size_t debut, std::size_t n) __attribute__((always_inline)) {
+            if (n < 10)
+                return;
+            const char* l = d + debut;
+            std::uint64_t l8;
+            std::memcpy(&l8, l, 8);
+            if (l8 != cle8 || l[8] != cle9 || !cleSerie) {
+                if (cleSerie)
+                    index[Cle::De(cleSerie)].push_back({debutSerie, lignes.size() - debutSerie});
+                cleSerie = l;
+                cle8 = l8;
+                cle9 = l[8];
+                debutSerie = lignes.size();
+            }
+            if (n < MasqueLongueur && debut < (Indirecte >> BitsLongueur)) {
+                lignes.push_back((Entree{debut} << BitsLongueur) | n);
+            } else {
+                vues.emplace_back(l, n);
+                lignes.push_back(Indirecte | (vues.size() - 1));
+            }
+        });
+    if (cleSerie)
+        index[Cle::De(cleSerie)].push_back({debutSerie, lignes.size() - debutSerie});
 
     Vide();
     fichier_ = std::move(fichier);

@@ -110,7 +110,7 @@ private:
     {
         if (e & Indirecte)
             return vues_[e & ~Indirecte];
-        return {fichier_.donnees.get() + (e >> BitsLongueur), e & MasqueLongueur};
+        return {fichier_.Donnees() + (e >> BitsLongueur), e & MasqueLongueur};
     }
     // Appends a line at position `lignes_.size()` to its month's runs.
     static void Indexe(Index& index, std::string_view ligne, std::size_t position);
@@ -124,7 +124,8 @@ private:
     char* libre_ = nullptr;
     std::size_t resteBloc_ = 0;
     std::vector<std::string_view> vues_;
-    mutable std::vector<Entree> lignes_;
+    using Entrees = std::vector<Entree, AllocateurGrand<Entree>>;
+    mutable Entrees lignes_;
     mutable Index index_;
     // The runs removed since the last closing of holes.
     mutable std::vector<Serie> retraits_;
