@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -26,45 +27,76 @@ int IndexCode(std::string_view l)
     return a < 0 || b < 0 || c < 0 ? -1 : (a << 8) | (b << 4) | c;
 }
 
+// The form the ledger writes: spaces, an optional minus, 1 to 13 digits, a comma and two
+// digits. Anything else is left to the general reading.
+inline bool LitCents(std::string_view t, std::int64_t& cents)
+{
+    const std::size_t n = t.size();
+    if (n < 4 || t[n - 3] != ',')
+        return false;
+    const auto c1 = static_cast<unsigned>(t[n - 2] - '0'), c2 = static_cast<unsigned>(t[n - 1] - '0');
+    if (c1 > 9 || c2 > 9)
+        return false;
+    // Right-aligned: the digits are read back from the comma, then what stands before them must
+    // be spaces and perhaps a minus, looked at eight at a time.
+    const std::size_t fin = n - 3;
+    std::size_t debut = fin;
+    while (debut > 0 && static_cast<unsigned>(t[debut - 1] - '0') <= 9)
+        --debut;
+    if (debut == fin || fin - debut > 13)
+        return false;
+    const bool negatif = debut > 0 && t[debut - 1] == '-';
+    const std::size_t espaces = debut - (negatif ? 1 : 0);
+    std::size_t i = 0;
+    for (; i + 8 <= espaces; i += 8) {
+        std::uint64_t huit;
+        std::memcpy(&huit, t.data() + i, 8);
+        if (huit != 0x2020202020202020ull)
+            return false;
+    }
+    for (; i < espaces; ++i)
+        if (t[i] != ' ')
+            return false;
+    std::int64_t v = 0;
+    for (i = debut; i < fin; ++i)
+        v = v * 10 + (t[i] - '0');
+    v = v * 100 + c1 * 10 + c2;
+    cents = negatif ? -v : v;
+    return true;
+}
+
 } // namespace
 
-// Straight to cents; the value is the general reading's, since cents / 100 is rounded once, as
-// the decimal text is.
-bool LitMontantLedger(std::string_view t, double& valeur)
+bool LitMontantLedger(std::string_view texte, double& valeur)
 {
-    std::size_t i = 0;
-    while (i < t.size() && t[i] == ' ')
-        ++i;
-    const bool negatif = i < t.size() && t[i] == '-';
-    i += negatif ? 1 : 0;
-    const std::size_t debutChiffres = i;
-    std::int64_t cents = 0;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9' && i - debutChiffres < 13)
-        cents = cents * 10 + (t[i++] - '0');
-    if (i == debutChiffres)
-        return EssaieLitMontant(t, valeur);
-    int decimales = 0;
-    if (i < t.size() && t[i] == ',') {
-        ++i;
-        while (decimales < 2 && i < t.size() && t[i] >= '0' && t[i] <= '9') {
-            cents = cents * 10 + (t[i++] - '0');
-            ++decimales;
-        }
+    // cents / 100 is rounded once, as the decimal text is by the general reading: the same
+    // double. "-0,00" keeps its sign through the general reading.
+    std::int64_t cents;
+    if (LitCents(texte, cents) && cents != 0) {
+        valeur = static_cast<double>(cents) / 100.0;
+        return true;
     }
-    if (i != t.size())
-        return EssaieLitMontant(t, valeur);
-    for (; decimales < 2; ++decimales)
-        cents *= 10;
-    const double v = static_cast<double>(cents) / 100.0;
-    valeur = negatif ? -v : v;
-    return true;
+    return EssaieLitMontant(texte, valeur);
 }
 
 namespace {
 
+// Amounts in the ledger's own form add up exactly, in cents; the others as numbers.
+struct Somme
+{
+    std::int64_t cents = 0;
+    double autres = 0;
+    void Ajoute(std::int64_t c)
+    {
+        if (__builtin_add_overflow(cents, c, &cents))
+            autres += static_cast<double>(c) / 100.0;
+    }
+    double Valeur() const { return static_cast<double>(cents) / 100.0 + autres; }
+};
+
 struct Mouvements
 {
-    double depenses = 0, recettes = 0;
+    Somme depenses, recettes;
 };
 
 } // namespace
@@ -84,21 +116,34 @@ void Soldes(std::vector<std::string>& comptes, const Ecritures& store)
 
     // One pass over the store for every account at once.
     std::vector<Mouvements> parCode(4096);
+    // Lines of one account stand together: its code is read again only when it changes.
+    char code[3] = {};
+    int index = -1;
     for (std::size_t i = 0; i < store.Taille(); ++i) {
         const std::string_view l = store.Ligne(i);
-        if (l.size() < 13 || (l[12] != '3' && l[12] != '4'))
+        // An empty amount cell ends at its column digit.
+        if (l.size() <= 13 || (l[12] != '3' && l[12] != '4'))
             continue;
-        const int index = IndexCode(l);
+        if (std::memcmp(l.data(), code, 3) != 0) {
+            std::memcpy(code, l.data(), 3);
+            index = IndexCode(l);
+        }
+        if (index < 0)
+            continue;
+        Somme& somme = l[12] == '3' ? parCode[index].depenses : parCode[index].recettes;
+        std::int64_t cents;
         double valeur;
-        if (index < 0 || !LitMontantLedger(l.substr(13), valeur))
-            continue;
-        (l[12] == '3' ? parCode[index].depenses : parCode[index].recettes) += valeur;
+        if (LitCents(l.substr(13), cents))
+            somme.Ajoute(cents);
+        else if (EssaieLitMontant(l.substr(13), valeur))
+            somme.autres += valeur;
     }
 
     for (std::size_t i = 0; i < comptes.size(); ++i) {
         const std::string code = CodeCompte(noms[i]);
         const int index = code.size() == 3 ? IndexCode(code) : -1;
         const Mouvements m = index >= 0 ? parCode[index] : Mouvements{};
-        comptes[i] = noms[i] + '\0' + FormatMontant(ouvertures[i] - m.depenses + m.recettes);
+        comptes[i] =
+            noms[i] + '\0' + FormatMontant(ouvertures[i] - m.depenses.Valeur() + m.recettes.Valeur());
     }
 }
