@@ -35,3 +35,4 @@ test: build-test
 
 bench: build-release
 	@set -e; for b in build/release/bench/*_bench; do echo "== $$b"; ./$$b; done
+	@echo "== bench/startup.sh"; ./bench/startup.sh build/release
