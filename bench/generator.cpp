@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int PremiereAnnee = 1986, Annees = 40;
+constexpr int PremiereAnnee = 1987, Annees = 40;
 
 const char* const Postes[] = {"Alimentation",
                               "Loyer",

@@ -208,6 +208,19 @@ void Ecritures::Reconstruit()
         Indexe(index_, Vue(lignes_[i]), i);
 }
 
+std::size_t Ecritures::Brute(std::size_t i) const
+{
+    std::sort(retraits_.begin(), retraits_.end(),
+              [](const Serie& a, const Serie& b) { return a.debut < b.debut; });
+    std::size_t brute = i;
+    for (const auto& r : retraits_) {
+        if (r.debut > brute)
+            break;
+        brute += r.nombre;
+    }
+    return brute;
+}
+
 void Ecritures::Resserre() const
 {
     if (retraits_.empty())

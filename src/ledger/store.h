@@ -45,8 +45,11 @@ public:
     std::size_t Taille() const { return taille_; }
     std::string_view Ligne(std::size_t i) const
     {
-        if (!retraits_.empty())
+        if (!retraits_.empty()) {
+            if (lecteurs_ > 0) // a month being read keeps its runs where they are
+                return Vue(lignes_[Brute(i)]);
             Resserre();
+        }
         return Vue(lignes_[i]);
     }
     // Calls f(std::string_view) for each line that starts with the month key, in store order.
@@ -61,6 +64,7 @@ public:
         const auto trouve = index_.find(Cle::De(cle.data()));
         if (trouve == index_.end())
             return;
+        const Lecture lecture(lecteurs_);
         for (const auto& s : trouve->second)
             for (std::size_t i = s.debut; i < s.debut + s.nombre; ++i)
                 f(Vue(lignes_[i]));
@@ -114,6 +118,16 @@ private:
     }
     // Appends a line at position `lignes_.size()` to its month's runs.
     static void Indexe(Index& index, std::string_view ligne, std::size_t position);
+    // The position among every entry, holes included, of the i-th line.
+    std::size_t Brute(std::size_t i) const;
+    struct Lecture
+    {
+        explicit Lecture(int& n) : n_(n) { ++n_; }
+        ~Lecture() { --n_; }
+        Lecture(const Lecture&) = delete;
+        Lecture& operator=(const Lecture&) = delete;
+        int& n_;
+    };
     void Vide();
     void Reconstruit();
     // Closes the holes left by removed lines, keeping every run's place.
@@ -130,6 +144,8 @@ private:
     // The runs removed since the last closing of holes.
     mutable std::vector<Serie> retraits_;
     std::size_t taille_ = 0;
+    // Month reads in progress: a read by position inside one must not move the runs.
+    mutable int lecteurs_ = 0;
     mutable std::vector<std::string> copie_;
     mutable bool copieAJour_ = false;
 };

@@ -126,7 +126,7 @@ TEST(IndexDuStore, AgreesWithThePlainScanThroughRandomOperations)
 
         for (int op = 0; op < 150; ++op) {
             const std::string k = cle();
-            switch (tire(8)) {
+            switch (tire(9)) {
             case 0: { // a month read, then a change written back
                 Mois mois(std::stoi(k.substr(3, 4)), std::stoi(k.substr(7, 2)));
                 mois.SetNomCompte(k.substr(0, 3) == "25C"   ? "Banque"
@@ -180,6 +180,18 @@ TEST(IndexDuStore, AgreesWithThePlainScanThroughRandomOperations)
                     vues.clear();
                     ASSERT_TRUE(store.Charge(dossier.Base()));
                 }
+                break;
+            }
+            case 6: { // a month read that reads by position as well, holes or not
+                std::size_t n = 0;
+                store.PourMois(k, [&](std::string_view) {
+                    const auto j = static_cast<std::size_t>(tire(static_cast<int>(modele.size())));
+                    EXPECT_EQ(store.Ligne(j), modele[j]);
+                    ++n;
+                });
+                ASSERT_EQ(n, static_cast<std::size_t>(
+                                 std::count_if(modele.begin(), modele.end(),
+                                               [&](const std::string& l) { return l.starts_with(k); })));
                 break;
             }
             default: {
