@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 std::string CleMois(std::string_view code, int annee, int mois)
 {
@@ -39,8 +40,11 @@ bool Ecritures::Charge(const std::string& base)
     const char* const d = fichier.Donnees();
 
     // Every kept line has ten characters and a line end, but perhaps the last.
-    Entrees lignes;
-    lignes.reserve(fichier.taille / 11 + 1);
+    const std::size_t auPlus = fichier.taille / 11 + 1;
+    decltype(positions_) positions;
+    decltype(longueurs_) longueurs;
+    positions.reserve(auPlus);
+    longueurs.reserve(auPlus);
     std::vector<std::string_view> vues;
     Index index;
     // Lines of one month stand together: the index is looked up once per run, not per line.
@@ -57,28 +61,31 @@ bool Ecritures::Charge(const std::string& base)
             std::memcpy(&l8, l, 8);
             if (l8 != cle8 || l[8] != cle9 || !cleSerie) {
                 if (cleSerie)
-                    index[Cle::De(cleSerie)].push_back({debutSerie, lignes.size() - debutSerie});
+                    index[Cle::De(cleSerie)].push_back({debutSerie, positions.size() - debutSerie});
                 cleSerie = l;
                 cle8 = l8;
                 cle9 = l[8];
-                debutSerie = lignes.size();
+                debutSerie = positions.size();
             }
-            if (n < MasqueLongueur && debut < (Indirecte >> BitsLongueur)) {
-                lignes.push_back((Entree{debut} << BitsLongueur) | n);
+            if (n < Loin && debut < Trou) {
+                positions.push_back(static_cast<std::uint32_t>(debut));
+                longueurs.push_back(static_cast<std::uint8_t>(n));
             } else {
                 vues.emplace_back(l, n);
-                lignes.push_back(Indirecte | (vues.size() - 1));
+                positions.push_back(static_cast<std::uint32_t>(vues.size() - 1));
+                longueurs.push_back(Loin);
             }
         });
     if (cleSerie)
-        index[Cle::De(cleSerie)].push_back({debutSerie, lignes.size() - debutSerie});
+        index[Cle::De(cleSerie)].push_back({debutSerie, positions.size() - debutSerie});
 
     Vide();
     fichier_ = std::move(fichier);
     vues_ = std::move(vues);
-    lignes_ = std::move(lignes);
+    positions_ = std::move(positions);
+    longueurs_ = std::move(longueurs);
     index_ = std::move(index);
-    taille_ = lignes_.size();
+    taille_ = positions_.size();
     return true;
 }
 
@@ -89,10 +96,10 @@ void Ecritures::Sauve(const std::string& base) const
         // unchanged file is written straight from its buffer.
         const char* debut = nullptr;
         const char* fin = nullptr;
-        for (const Entree e : lignes_) {
-            if (e == Trou)
+        for (std::size_t i = 0; i < positions_.size(); ++i) {
+            if (EstTrou(i))
                 continue;
-            const std::string_view l = Vue(e);
+            const std::string_view l = Vue(i);
             const char* p = l.data();
             if (p != fin) {
                 if (debut)
@@ -142,8 +149,21 @@ void Ecritures::Indexe(Index& index, std::string_view ligne, std::size_t positio
         series.push_back({position, 1});
 }
 
+void Ecritures::Place(std::uint32_t position, std::uint8_t longueur)
+{
+    positions_.push_back(position);
+    try {
+        longueurs_.push_back(longueur);
+    } catch (...) {
+        positions_.pop_back();
+        throw;
+    }
+}
+
 void Ecritures::Ajoute(std::string_view ligne)
 {
+    if (vues_.size() >= Trou)
+        throw std::length_error("Ecritures::Ajoute");
     const std::size_t besoin = ligne.size() + 2;
     if (resteBloc_ < besoin) {
         const std::size_t taille = std::max(BlocArene, besoin);
@@ -159,8 +179,8 @@ void Ecritures::Ajoute(std::string_view ligne)
     libre_ += besoin;
     resteBloc_ -= besoin;
 
-    Indexe(index_, ligne, lignes_.size());
-    lignes_.push_back(Indirecte | (vues_.size() - 1));
+    Indexe(index_, ligne, positions_.size());
+    Place(static_cast<std::uint32_t>(vues_.size() - 1), Loin);
     ++taille_;
     copieAJour_ = false;
 }
@@ -171,8 +191,15 @@ void Ecritures::RetireMois(std::string_view cle)
     if (cle.size() != LongueurCle) {
         // Not a month key: a rare path, done the plain way.
         Resserre();
-        std::erase_if(lignes_, [&](Entree e) { return Vue(e).starts_with(cle); });
-        taille_ = lignes_.size();
+        std::size_t garde = 0;
+        for (std::size_t i = 0; i < positions_.size(); ++i)
+            if (!Vue(i).starts_with(cle)) {
+                positions_[garde] = positions_[i];
+                longueurs_[garde++] = longueurs_[i];
+            }
+        positions_.resize(garde);
+        longueurs_.resize(garde);
+        taille_ = garde;
         Reconstruit();
         return;
     }
@@ -180,7 +207,8 @@ void Ecritures::RetireMois(std::string_view cle)
     if (trouve == index_.end())
         return;
     for (const auto& s : trouve->second) {
-        std::fill_n(lignes_.begin() + static_cast<std::ptrdiff_t>(s.debut), s.nombre, Trou);
+        std::fill_n(positions_.begin() + static_cast<std::ptrdiff_t>(s.debut), s.nombre, Trou);
+        std::fill_n(longueurs_.begin() + static_cast<std::ptrdiff_t>(s.debut), s.nombre, Loin);
         taille_ -= s.nombre;
         retraits_.push_back(s);
     }
@@ -194,7 +222,8 @@ void Ecritures::Vide()
     libre_ = nullptr;
     resteBloc_ = 0;
     vues_.clear();
-    lignes_.clear();
+    positions_.clear();
+    longueurs_.clear();
     index_.clear();
     retraits_.clear();
     taille_ = 0;
@@ -204,8 +233,8 @@ void Ecritures::Vide()
 void Ecritures::Reconstruit()
 {
     index_.clear();
-    for (std::size_t i = 0; i < lignes_.size(); ++i)
-        Indexe(index_, Vue(lignes_[i]), i);
+    for (std::size_t i = 0; i < positions_.size(); ++i)
+        Indexe(index_, Vue(i), i);
 }
 
 std::size_t Ecritures::Brute(std::size_t i) const
@@ -233,13 +262,15 @@ void Ecritures::Resserre() const
     std::size_t retires = 0;
     for (std::size_t k = 0; k < retraits_.size(); ++k) {
         const std::size_t de = retraits_[k].debut + retraits_[k].nombre;
-        const std::size_t a = k + 1 < retraits_.size() ? retraits_[k + 1].debut : lignes_.size();
-        std::memmove(lignes_.data() + ecrit, lignes_.data() + de, (a - de) * sizeof(Entree));
+        const std::size_t a = k + 1 < retraits_.size() ? retraits_[k + 1].debut : positions_.size();
+        std::memmove(positions_.data() + ecrit, positions_.data() + de, (a - de) * sizeof(std::uint32_t));
+        std::memmove(longueurs_.data() + ecrit, longueurs_.data() + de, a - de);
         ecrit += a - de;
         retires += retraits_[k].nombre;
         cumul[k] = retires;
     }
-    lignes_.resize(ecrit);
+    positions_.resize(ecrit);
+    longueurs_.resize(ecrit);
 
     // A kept run moves back by the lines removed before it; runs a removal brought together
     // become one.

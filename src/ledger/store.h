@@ -23,7 +23,7 @@ std::string NumeroRangee(int rangee);
 // The ledger store: every line in the order it was added, never sorted.
 //
 // A ledger of decades is millions of lines, so the loaded file stays one buffer and each line is
-// eight bytes pointing into it; lines added later are copied into blocks of their own that never
+// five bytes pointing into it; lines added later are copied into blocks of their own that never
 // move, so a view handed out stays valid. An index from the month key to its runs of consecutive
 // lines serves the month reads and write-backs. A removed line leaves a hole that the first read
 // by position closes, so that a month write-back never moves the whole store.
@@ -47,10 +47,10 @@ public:
     {
         if (!retraits_.empty()) {
             if (lecteurs_ > 0) // a month being read keeps its runs where they are
-                return Vue(lignes_[Brute(i)]);
+                return Vue(Brute(i));
             Resserre();
         }
-        return Vue(lignes_[i]);
+        return Vue(i);
     }
     // Calls f(std::string_view) for each line that starts with the month key, in store order.
     template <class F> void PourMois(std::string_view cle, F&& f) const
@@ -67,20 +67,18 @@ public:
         const Lecture lecture(lecteurs_);
         for (const auto& s : trouve->second)
             for (std::size_t i = s.debut; i < s.debut + s.nombre; ++i)
-                f(Vue(lignes_[i]));
+                f(Vue(i));
     }
     void Ajoute(std::string_view ligne);
     // Removes every line that starts with the key.
     void RetireMois(std::string_view cle);
 
 private:
-    // An entry: the line's offset in the file's buffer and its length, or, with the top bit set,
-    // the number of its view in vues_.
-    using Entree = std::uint64_t;
-    static constexpr Entree Indirecte = Entree{1} << 63;
-    static constexpr Entree Trou = ~Entree{0};
-    static constexpr int BitsLongueur = 24;
-    static constexpr Entree MasqueLongueur = (Entree{1} << BitsLongueur) - 1;
+    // A line is five bytes: its offset in the file's buffer and its length, or, for a line of 255
+    // characters or more, one beyond four gigabytes, and every line added later, the length Loin
+    // and the number of its view in vues_. A removed line is Loin and Trou until the holes close.
+    static constexpr std::uint8_t Loin = 255;
+    static constexpr std::uint32_t Trou = ~std::uint32_t{0};
     static constexpr std::size_t BlocArene = 1 << 16;
 
     struct Cle
@@ -110,13 +108,17 @@ private:
     };
     using Index = std::unordered_map<Cle, std::vector<Serie>, HacheCle>;
 
-    std::string_view Vue(Entree e) const
+    std::string_view Vue(std::size_t i) const
     {
-        if (e & Indirecte)
-            return vues_[e & ~Indirecte];
-        return {fichier_.Donnees() + (e >> BitsLongueur), e & MasqueLongueur};
+        const std::uint8_t n = longueurs_[i];
+        if (n != Loin)
+            return {fichier_.Donnees() + positions_[i], n};
+        return vues_[positions_[i]];
     }
-    // Appends a line at position `lignes_.size()` to its month's runs.
+    bool EstTrou(std::size_t i) const { return longueurs_[i] == Loin && positions_[i] == Trou; }
+    // Appends the entry of a line at the end.
+    void Place(std::uint32_t position, std::uint8_t longueur);
+    // Appends a line at position `positions_.size()` to its month's runs.
     static void Indexe(Index& index, std::string_view ligne, std::size_t position);
     // The position among every entry, holes included, of the i-th line.
     std::size_t Brute(std::size_t i) const;
@@ -138,8 +140,8 @@ private:
     char* libre_ = nullptr;
     std::size_t resteBloc_ = 0;
     std::vector<std::string_view> vues_;
-    using Entrees = std::vector<Entree, AllocateurGrand<Entree>>;
-    mutable Entrees lignes_;
+    mutable std::vector<std::uint32_t, AllocateurGrand<std::uint32_t>> positions_;
+    mutable std::vector<std::uint8_t, AllocateurGrand<std::uint8_t>> longueurs_;
     mutable Index index_;
     // The runs removed since the last closing of holes.
     mutable std::vector<Serie> retraits_;
