@@ -53,6 +53,9 @@ TEST(ChargementDuStore, ReadsEveryLineEndAndDropsShortLines)
         {"\r\n\r\n", {}},
         {"123456789\r\n1234567890\n\r25C\r" + b, {"1234567890", b}},
         {a + hauts + "\r\n" + hauts, {a + hauts, hauts}},
+        // Lines of 254, 255 and 300 characters, kept whole.
+        {a + std::string(241, 'x') + "\r\n" + b + std::string(242, 'y') + "\n" + a + std::string(287, 'z'),
+         {a + std::string(241, 'x'), b + std::string(242, 'y'), a + std::string(287, 'z')}},
     };
     const DossierTemporaire dossier;
     for (const auto& c : cas) {
@@ -97,7 +100,8 @@ TEST(IndexDuStore, AgreesWithThePlainScanThroughRandomOperations)
     const std::string codes[] = {"25C", "584", "000"};
     auto cle = [&] { return CleMois(codes[tire(3)], 1998 + tire(2), 1 + tire(3)); };
     auto texte = [&] {
-        std::string t(static_cast<std::size_t>(tire(20)), ' ');
+        // Now and then a cell that makes the line longer than the 255 characters of the format.
+        std::string t(static_cast<std::size_t>(tire(30) == 0 ? 230 + tire(40) : tire(20)), ' ');
         for (auto& c : t)
             c = static_cast<char>(tire(3) == 0 ? 0x80 + tire(0x80) : 'a' + tire(26));
         return t;
