@@ -103,16 +103,22 @@ bool Tient(const Ligne& l)
     return std::isnan(l.plancher) ? l.mesure <= l.limite : l.mesure <= l.plancher * l.limite;
 }
 
-void Tableau(const std::vector<Ligne>& lignes)
+// The limits hold for the ledger of 3 million lines; at a smaller size they are only shown.
+void Tableau(const std::vector<Ligne>& lignes, bool juge)
 {
     std::printf("| figure | now | floor | ratio | limit | |\n|---|---|---|---|---|---|\n");
     for (const auto& l : lignes) {
         if (std::isnan(l.plancher))
             std::printf("| %s | %.3f ms | | | <= %.1f ms | %s |\n", l.figure.c_str(), l.mesure, l.limite,
-                        Tient(l) ? "ok" : "OVER");
+                        !juge      ? ""
+                        : Tient(l) ? "ok"
+                                   : "OVER");
         else
             std::printf("| %s | %.1f ms | %.1f ms | %.2fx | <= %.1fx | %s |\n", l.figure.c_str(), l.mesure,
-                        l.plancher, l.mesure / l.plancher, l.limite, Tient(l) ? "ok" : "OVER");
+                        l.plancher, l.mesure / l.plancher, l.limite,
+                        !juge      ? ""
+                        : Tient(l) ? "ok"
+                                   : "OVER");
     }
 }
 
@@ -184,8 +190,9 @@ bool Mesure(std::size_t entrees, const fs::path& dossier)
                      puits = n;
                  }),
                  NAN, 30});
-    Tableau(r);
-    return std::all_of(r.begin(), r.end(), Tient);
+    const bool juge = entrees >= 500'000;
+    Tableau(r, juge);
+    return !juge || std::all_of(r.begin(), r.end(), Tient);
 }
 
 } // namespace

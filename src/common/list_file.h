@@ -28,7 +28,7 @@ void LibereGrand(char* p, std::size_t taille) noexcept;
 template <class T> struct AllocateurGrand
 {
     using value_type = T;
-    static constexpr std::size_t Seuil = std::size_t{4} << 20;
+    static constexpr std::size_t Seuil = std::size_t{2} << 20;
     AllocateurGrand() = default;
     template <class U> AllocateurGrand(const AllocateurGrand<U>&) noexcept {}
     T* allocate(std::size_t n)

@@ -64,11 +64,12 @@ TEST_F(ListeFichier, FindsLineEndsWhereverTheyFallInALongText)
             for (auto& c : l)
                 c = static_cast<char>(0x80 + hasard() % 0x80);
             if (l.empty() && finCr)
-                l = "y"; // an empty line after a lone CR would read as CR LF
+                l.push_back('y'); // an empty line after a lone CR would read as CR LF
             const std::string fin = i + 1 == nombre && hasard() % 2 ? "" : fins[hasard() % 3];
             if (l.empty() && fin.empty())
-                l = "z"; // nothing after the last line end is no line
-            octets += l + fin;
+                l.push_back('z'); // nothing after the last line end is no line
+            octets += l;
+            octets += fin;
             lignes.push_back(l);
             finCr = fin == "\r";
         }
