@@ -4,6 +4,7 @@
 //   varnel_startup PROGRAM [ENTRIES] [RUNS]
 #include "generator.h"
 
+#include "common/list_file.h"
 #include "common/text.h"
 
 #include <X11/Xatom.h>
@@ -71,6 +72,22 @@ bool EstLeCadre(Display* d, Window w)
     return estNormal;
 }
 
+// The process's peak resident size so far, in KiB: the kernel keeps it for the program's own
+// image, which the rusage of a child does not (it counts what the parent held before exec).
+long Pic(pid_t pid)
+{
+    std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+    if (!f)
+        return 0;
+    char ligne[256];
+    long kib = 0;
+    while (std::fgets(ligne, sizeof ligne, f))
+        if (std::strncmp(ligne, "VmHWM:", 6) == 0)
+            kib = std::atol(ligne + 6);
+    std::fclose(f);
+    return kib;
+}
+
 pid_t Lance(const std::vector<std::string>& args)
 {
     std::vector<char*> argv;
@@ -115,6 +132,7 @@ std::optional<Essai> UnEssai(Display* d, const std::string& programme, const fs:
         }
     }
     const auto montre = Horloge::now();
+    long pic = Pic(pid);
 
     // "Quitter" through its short-cut, as a user would, once the frame has the focus.
     const auto touche = Horloge::now();
@@ -125,7 +143,9 @@ std::optional<Essai> UnEssai(Display* d, const std::string& programme, const fs:
     int etat = 0;
     rusage r{};
     pid_t fini = 0;
-    while ((fini = ::wait4(pid, &etat, WNOHANG, &r)) == 0) {
+    for (int tour = 0; (fini = ::wait4(pid, &etat, WNOHANG, &r)) == 0; ++tour) {
+        if (tour % 10 == 0)
+            pic = std::max(pic, Pic(pid));
         if (Ms(Horloge::now() - touche) > 30000) {
             std::fprintf(stderr, "the program did not end within 30 s of \"Quitter\"\n");
             ::kill(pid, SIGKILL);
@@ -140,7 +160,7 @@ std::optional<Essai> UnEssai(Display* d, const std::string& programme, const fs:
         return std::nullopt;
     }
     XSelectInput(d, racine, NoEventMask);
-    return Essai{Ms(montre - debut), Ms(termine - touche), r.ru_maxrss};
+    return Essai{Ms(montre - debut), Ms(termine - touche), pic};
 }
 
 double Mediane(std::vector<double> v)
@@ -182,6 +202,10 @@ int main(int argc, char** argv)
             return 1;
     }
     const auto taille = fs::file_size(plein / "Budget.bgt");
+    const auto empreinte = [&] {
+        return std::hash<std::string_view>()(ChargeOctets((plein / "Budget.bgt").string()).Vue());
+    };
+    const std::size_t avant = empreinte();
 
     bool ok = true;
     std::vector<double> demarrage, quitter, total, demarrageVide, quitterVide, totalVide;
@@ -201,10 +225,14 @@ int main(int argc, char** argv)
         quitterVide.push_back(v->quitter);
         totalVide.push_back(v->demarrage + v->quitter);
     }
+    // Nothing was changed: every "Quitter" wrote the ledger back as it was.
+    const bool pareil = ok && empreinte() == avant;
     fs::remove_all(racine);
     XCloseDisplay(d);
     if (!ok)
         return 1;
+    if (!pareil)
+        std::printf("\nthe ledger file did not come out byte for byte after \"Quitter\"\n");
 
     // The floors are the same program's in an empty folder.
     const double mib = 1024.0 * 1024.0;

@@ -1,5 +1,5 @@
 // The ledger at the sizes of decades: each figure beside its floor, both measured in this run
-// (medians of seven), and the limit it must keep.
+// (medians of seven, or of nine taken in turn with the floor), and the limit it must keep.
 //   load  - Ecritures::Charge; floor: reading the whole file into one buffer (memory taken as
 //           the store takes it) and finding its line ends
 //   save  - Ecritures::Sauve; floor: writing the same bytes to a temporary file, fsync, rename
@@ -47,6 +47,23 @@ double Mediane(const std::function<void()>& f, int fois = 1)
     }
     std::sort(t.begin(), t.end());
     return t[3];
+}
+
+// Medians of a figure and its floor measured in turn, so that a busy machine weighs on both alike.
+std::pair<double, double> EnAlternance(const std::function<void()>& f, const std::function<void()>& plancher)
+{
+    std::vector<double> a, b;
+    for (int essai = 0; essai < 9; ++essai) {
+        auto debut = Horloge::now();
+        plancher();
+        b.push_back(Ms(Horloge::now() - debut));
+        debut = Horloge::now();
+        f();
+        a.push_back(Ms(Horloge::now() - debut));
+    }
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return {a[4], b[4]};
 }
 
 void PlancherLecture(const std::string& nom)
@@ -136,19 +153,20 @@ bool Mesure(std::size_t entrees, const fs::path& dossier)
     }
     std::vector<Ligne> r;
 
-    const double plancherLecture = Mediane([&] { PlancherLecture(fichier); });
-    const double chargement = Mediane([&] {
-        Ecritures e;
-        e.Charge(base);
-        puits = e.Taille();
-    });
+    const auto [chargement, plancherLecture] = EnAlternance(
+        [&] {
+            Ecritures e;
+            e.Charge(base);
+            puits = e.Taille();
+        },
+        [&] { PlancherLecture(fichier); });
     r.push_back({"load (in process)", chargement, plancherLecture, 1.5});
 
     {
         Ecritures e;
         e.Charge(base);
-        const double plancherEcriture = Mediane([&] { PlancherEcriture(fichier, octets); });
-        const double sauvegarde = Mediane([&] { e.Sauve(base); });
+        const auto [sauvegarde, plancherEcriture] =
+            EnAlternance([&] { e.Sauve(base); }, [&] { PlancherEcriture(fichier, octets); });
         r.push_back({"save", sauvegarde, plancherEcriture, 1.2});
         if (ChargeOctets(fichier).Vue() != octets)
             std::printf("the saved file differs from the loaded one\n");
