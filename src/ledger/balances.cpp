@@ -4,6 +4,7 @@
 #include "common/text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -29,8 +30,52 @@ int IndexCode(std::string_view l)
 
 // The form the ledger writes: spaces, an optional minus, 1 to 13 digits, a comma and two
 // digits. Anything else is left to the general reading.
+// The amount the ledger pads to 15 characters with at most eight digits before the comma: the
+// eight characters before it read at once, without a branch per character.
+inline bool LitCentsLarge(std::string_view t, std::int64_t& cents)
+{
+    std::uint32_t tete;
+    std::memcpy(&tete, t.data(), 4);
+    std::uint64_t w;
+    std::memcpy(&w, t.data() + 4, 8); // in memory order: the lowest byte is the leftmost character
+    constexpr std::uint64_t Un = 0x0101010101010101ull;
+    // A byte is a digit when its high half is 3 and its low half below 10.
+    const std::uint64_t haut = (w & (0xF0 * Un)) ^ (0x30 * Un);
+    const std::uint64_t hautFaux = ((haut | ((haut & (0x7F * Un)) + 0x7F * Un)) >> 7) & Un;
+    const std::uint64_t basFaux = (((w & (0x0F * Un)) + 0x06 * Un) >> 4) & Un;
+    const std::uint64_t pasChiffre = hautFaux | basFaux;
+    // The digits stand at the right: k of them, and only spaces and perhaps a minus to their left.
+    const int k = pasChiffre == 0 ? 8 : std::countl_zero(pasChiffre) / 8;
+    if (tete != 0x20202020u || k == 0)
+        return false;
+    const std::uint64_t gardes = k == 8 ? ~std::uint64_t{0} : ~std::uint64_t{0} << (8 * (8 - k));
+    std::uint64_t reste = k == 8 ? 0 : w & ~gardes; // the characters left of the digits
+    bool negatif = false;
+    if (k < 8) {
+        const int dernier = 8 * (7 - k); // the character just left of the digits
+        if (((reste >> dernier) & 0xFF) == '-') {
+            negatif = true;
+            reste ^= std::uint64_t{'-' ^ ' '} << dernier;
+        }
+        if (reste != ((0x20 * Un) & ~gardes))
+            return false;
+    }
+    std::uint64_t v = (w & gardes) ^ ((0x30 * Un) & gardes);
+    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFull;
+    v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFull;
+    v = (v * 10000 + (v >> 32)) & 0xFFFFFFFFull;
+    const auto c1 = static_cast<unsigned>(t[13] - '0'), c2 = static_cast<unsigned>(t[14] - '0');
+    if (t[12] != ',' || c1 > 9 || c2 > 9)
+        return false;
+    const auto r = static_cast<std::int64_t>(v * 100 + c1 * 10 + c2);
+    cents = negatif ? -r : r;
+    return true;
+}
+
 inline bool LitCents(std::string_view t, std::int64_t& cents)
 {
+    if (t.size() == 15 && LitCentsLarge(t, cents))
+        return true;
     const std::size_t n = t.size();
     if (n < 4 || t[n - 3] != ',')
         return false;

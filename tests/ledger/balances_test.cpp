@@ -50,6 +50,30 @@ TEST(MontantLedger, ReadsEveryTextAsTheGeneralReadingDoes)
                           "\xA0"
                           "5"})
         Compare(t);
+    // Fifteen characters, as the ledger pads them.
+    for (const char* t : {"         500,00",
+                          "        -500,00",
+                          "       - 500,00",
+                          "        5-00,00",
+                          "      --500,00",
+                          "-        500,00",
+                          "        5 0,00",
+                          "       12345678,90",
+                          "      123456789,01",
+                          "12345678901,23",
+                          "    99999999,99",
+                          "   -99999999,99",
+                          "           ,50",
+                          "          -,50",
+                          "\t        50,00",
+                          "         500.00",
+                          "         500,0x",
+                          "         5:0,00",
+                          "         5/0,00",
+                          "         \xB5"
+                          "0,00",
+                          "         -0,00"})
+        Compare(t);
     // The amounts the ledger writes: every cents value looks alike, and 0.1 + 0.2 does not
     // make 0.3, so a reading by multiplication would differ here and there.
     std::mt19937_64 hasard(5);
@@ -57,6 +81,6 @@ TEST(MontantLedger, ReadsEveryTextAsTheGeneralReadingDoes)
         const auto cents = static_cast<long long>(hasard() % (i % 2 ? 100000ull : 100000000000000ull));
         const std::string texte =
             std::to_string(cents / 100) + "," + (cents % 100 < 10 ? "0" : "") + std::to_string(cents % 100);
-        Compare(i % 3 ? AligneDroite(texte, 15) : "-" + texte);
+        Compare(i % 3 ? AligneDroite(i % 5 ? texte : "-" + texte, 15) : "-" + texte);
     }
 }
