@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
@@ -77,6 +78,16 @@ TEST_F(ListeFichier, FindsLineEndsWhereverTheyFallInALongText)
         dossier.Ecrit("l.txt", octets);
         ASSERT_EQ(ChargeListe(Chemin("l.txt")), lignes);
     }
+}
+
+TEST_F(ListeFichier, ReadsAFileWhoseSizeIsNotKnownBeforehandWhole)
+{
+    // The system's own files give no size: the buffer grows while they are read.
+    const auto lignes = ChargeListe("/proc/self/status");
+    ASSERT_GT(lignes.size(), 10u);
+    EXPECT_TRUE(lignes.front().starts_with("Name:"));
+    EXPECT_TRUE(std::any_of(lignes.begin(), lignes.end(),
+                            [](const std::string& l) { return l.starts_with("VmRSS:"); }));
 }
 
 TEST_F(ListeFichier, SavesCrLfAfterEveryLineAndKeepsAllBytes)
