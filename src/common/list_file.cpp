@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -26,13 +27,25 @@ char* AlloueGrand(std::size_t taille)
     constexpr std::size_t Page = std::size_t{2} << 20;
     if (taille < Page)
         return static_cast<char*>(::operator new(taille));
-    void* p = ::mmap(nullptr, taille, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // Large pages need an address on their own boundary: a little more is mapped, and what
+    // lies before the boundary and after the block is given back.
+    const std::size_t plus = taille + Page;
+    void* p = ::mmap(nullptr, plus, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED)
         throw std::bad_alloc();
+    char* const debut = static_cast<char*>(p);
+    const auto adresse = reinterpret_cast<std::uintptr_t>(debut);
+    char* const aligne = debut + ((Page - adresse % Page) % Page);
+    const std::size_t pageSysteme = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    char* const fin = aligne + (taille + pageSysteme - 1) / pageSysteme * pageSysteme;
+    if (aligne > debut)
+        ::munmap(debut, static_cast<std::size_t>(aligne - debut));
+    if (debut + plus > fin)
+        ::munmap(fin, static_cast<std::size_t>(debut + plus - fin));
 #if defined(MADV_HUGEPAGE)
-    ::madvise(p, taille, MADV_HUGEPAGE); // only advice: small pages work as well
+    ::madvise(aligne, taille, MADV_HUGEPAGE); // only advice: small pages work as well
 #endif
-    return static_cast<char*>(p);
+    return aligne;
 }
 
 void LibereGrand(char* p, std::size_t taille) noexcept
