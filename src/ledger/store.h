@@ -74,9 +74,9 @@ public:
     void RetireMois(std::string_view cle);
 
 private:
-    // A line is five bytes: its offset in the file's buffer and its length, or, for a line of 255
-    // characters or more, one beyond four gigabytes, and every line added later, the length Loin
-    // and the number of its view in vues_. A removed line is Loin and Trou until the holes close.
+    // A line is five bytes: its offset in the file's buffer and its length. A line added later,
+    // one of 255 characters or more and one past four gigabytes have the length Loin and the
+    // number of their view in vues_. A removed line is Loin and Trou until the holes close.
     static constexpr std::uint8_t Loin = 255;
     static constexpr std::uint32_t Trou = ~std::uint32_t{0};
     static constexpr std::size_t BlocArene = 1 << 16;
