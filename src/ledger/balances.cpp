@@ -164,17 +164,16 @@ void Soldes(std::vector<std::string>& comptes, const Ecritures& store)
     // Lines of one account stand together: its code is read again only when it changes.
     char code[3] = {};
     int index = -1;
-    for (std::size_t i = 0; i < store.Taille(); ++i) {
-        const std::string_view l = store.Ligne(i);
+    store.PourTout([&](std::string_view l) {
         // An empty amount cell ends at its column digit.
         if (l.size() <= 13 || (l[12] != '3' && l[12] != '4'))
-            continue;
+            return;
         if (std::memcmp(l.data(), code, 3) != 0) {
             std::memcpy(code, l.data(), 3);
             index = IndexCode(l);
         }
         if (index < 0)
-            continue;
+            return;
         Somme& somme = l[12] == '3' ? parCode[index].depenses : parCode[index].recettes;
         std::int64_t cents;
         double valeur;
@@ -182,7 +181,7 @@ void Soldes(std::vector<std::string>& comptes, const Ecritures& store)
             somme.Ajoute(cents);
         else if (EssaieLitMontant(l.substr(13), valeur))
             somme.autres += valeur;
-    }
+    });
 
     for (std::size_t i = 0; i < comptes.size(); ++i) {
         const std::string code = CodeCompte(noms[i]);

@@ -52,6 +52,18 @@ public:
         }
         return Vue(i);
     }
+    // Calls f(std::string_view) for every line, in store order: the pass of a balance or a report,
+    // without the checks of a read by position.
+    template <class F> void PourTout(F&& f) const
+    {
+        Resserre();
+        const Lecture lecture(lecteurs_);
+        const char* const base = fichier_.Donnees();
+        for (std::size_t i = 0, n = positions_.size(); i < n; ++i) {
+            const std::uint8_t longueur = longueurs_[i];
+            f(longueur != Loin ? std::string_view(base + positions_[i], longueur) : vues_[positions_[i]]);
+        }
+    }
     // Calls f(std::string_view) for each line that starts with the month key, in store order.
     template <class F> void PourMois(std::string_view cle, F&& f) const
     {

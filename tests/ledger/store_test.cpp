@@ -168,13 +168,19 @@ TEST(IndexDuStore, AgreesWithThePlainScanThroughRandomOperations)
                 std::erase_if(modele, [&](const std::string& l) { return l.starts_with(retire); });
                 break;
             }
-            case 4: // a pass by position closes the holes
-                ASSERT_EQ(Lues(store), modele);
+            case 4: { // a whole pass, or a pass by position, closes the holes
+                std::vector<std::string> tout;
+                if (tire(2) == 0)
+                    store.PourTout([&](std::string_view l) { tout.emplace_back(l); });
+                else
+                    tout = Lues(store);
+                ASSERT_EQ(tout, modele);
                 if (store.Taille() > 0) {
                     const auto i = static_cast<std::size_t>(tire(static_cast<int>(store.Taille())));
                     vues.emplace_back(store.Ligne(i), std::string(store.Ligne(i)));
                 }
                 break;
+            }
             case 5: { // saved, then read again
                 store.Sauve(dossier.Base());
                 ASSERT_EQ(dossier.Lit("Budget.bgt"), Joint(modele));
