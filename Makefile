@@ -41,6 +41,7 @@ test: build-test build-fuzz
 
 bench: build-release
 	@set -e; for b in build/release/bench/*_bench; do echo "== $$b"; ./$$b; done
+	@echo "== bench/startup.sh"; ./bench/startup.sh build/release
 
 # Installs the program, its menu entry, icons and metainfo under $(PREFIX) (/usr/local by
 # default; PREFIX=$$HOME/.local for one user).

@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr std::size_t Taille = 3'000'000;
+// 500,000 entries: about 3 million lines.
+constexpr std::size_t Entrees = 500'000;
 
 struct Donnees
 {
@@ -21,13 +22,9 @@ struct Donnees
         chemin = std::filesystem::temp_directory_path() / "varnel-forecast-bench";
         std::filesystem::create_directories(chemin);
         const std::string base = (chemin / "Budget.bgt").string();
-        const auto lignes = GenereLedger(Taille);
-        EcritLedger(base, lignes);
+        const auto lignes = GenereLedger(Entrees);
+        EcritDonnees(base, lignes);
         store.Charge(base);
-        // Where the generator gives fewer lines, its ledger is added again (the same months
-        // twice), so that the pass covers the full size.
-        for (std::size_t i = 0; store.Taille() < Taille && !lignes.empty(); ++i)
-            store.Ajoute(lignes[i % lignes.size()]);
         postes = {"Alimentation",
                   "Loyer",
                   "Essence",

@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr std::size_t Taille = 3'000'000;
+// 500,000 entries: about 3 million lines.
+constexpr std::size_t Entrees = 500'000;
 
 struct Donnees
 {
@@ -25,14 +26,9 @@ struct Donnees
         chemin = std::filesystem::temp_directory_path() / "varnel-reports-bench";
         std::filesystem::create_directories(chemin);
         const std::string base = (chemin / "Budget.bgt").string();
-        const std::vector<std::string> lignes = GenereLedger(Taille);
-        EcritLedger(base, lignes);
+        const std::vector<std::string> lignes = GenereLedger(Entrees);
+        EcritDonnees(base, lignes);
         store.Charge(base);
-        // A generator that gives fewer lines than asked: its lines again, until the store has
-        // the size measured.
-        while (!lignes.empty() && store.Taille() < Taille)
-            for (std::size_t i = 0; i < lignes.size() && store.Taille() < Taille; ++i)
-                store.Ajoute(lignes[i]);
         std::filesystem::remove_all(chemin);
     }
     std::filesystem::path chemin;
@@ -71,7 +67,7 @@ void Soldes(benchmark::State& state)
 {
     for (auto _ : state) {
         std::vector<std::string> comptes;
-        for (const auto& c : ComptesBench)
+        for (const auto& c : ComptesBench())
             comptes.push_back(c + "\xA0"
                                   "1000,00");
         ::Soldes(comptes, D().store);
@@ -83,7 +79,7 @@ void Soldes(benchmark::State& state)
 void Repartition(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(Repartition(D().store, D().postes, ComptesBench[0], Periode(2010, 6)));
+        benchmark::DoNotOptimize(Repartition(D().store, D().postes, ComptesBench()[0], Periode(2010, 6)));
     Lignes(state);
 }
 

@@ -1,105 +1,227 @@
-// Timings of the ledger on a generated store of a million lines: start-up load, save at
-// "Quitter", a month read, a changed month written back and read again, the balances.
+// The ledger at the sizes of decades: each figure beside its floor, both measured in this run
+// (medians of seven, or of nine taken in turn with the floor), and the limit it must keep.
+//   load  - Ecritures::Charge; floor: reading the whole file into one buffer (memory taken as
+//           the store takes it) and finding its line ends
+//   save  - Ecritures::Sauve; floor: writing the same bytes to a temporary file, fsync, rename
+//           and the folder's fsync, the steps of every safe save
+//   month read, month switch (a changed month written back, the next one read), balances,
+//   a pass over every line by position after a write-back.
 #include "generator.h"
 
-#include "ledger/balances.h"
+#include "common/list_file.h"
+#include "common/text.h"
 #include "ledger/budget.h"
 
-#include <benchmark/benchmark.h>
-
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-constexpr std::size_t Taille = 1'000'000;
+namespace fs = std::filesystem;
+using Horloge = std::chrono::steady_clock;
 
-struct Dossier
+volatile std::size_t puits; // keeps the measured work from being optimised away
+
+double Ms(Horloge::duration d)
 {
-    Dossier()
-    {
-        chemin = std::filesystem::temp_directory_path() / "varnel-bench";
-        std::filesystem::create_directories(chemin);
-        base = (chemin / "Budget.bgt").string();
-        lignes = GenereLedger(Taille);
-        EcritLedger(base, lignes);
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// Median in milliseconds of seven runs of `f`, each divided by `fois` repetitions.
+double Mediane(const std::function<void()>& f, int fois = 1)
+{
+    std::vector<double> t;
+    for (int essai = 0; essai < 7; ++essai) {
+        const auto debut = Horloge::now();
+        for (int i = 0; i < fois; ++i)
+            f();
+        t.push_back(Ms(Horloge::now() - debut) / fois);
     }
-    ~Dossier() { std::filesystem::remove_all(chemin); }
-    std::filesystem::path chemin;
-    std::string base;
-    std::vector<std::string> lignes;
+    std::sort(t.begin(), t.end());
+    return t[3];
+}
+
+// Medians of a figure and its floor measured in turn, so that a busy machine weighs on both alike.
+std::pair<double, double> EnAlternance(const std::function<void()>& f, const std::function<void()>& plancher)
+{
+    std::vector<double> a, b;
+    for (int essai = 0; essai < 9; ++essai) {
+        auto debut = Horloge::now();
+        plancher();
+        b.push_back(Ms(Horloge::now() - debut));
+        debut = Horloge::now();
+        f();
+        a.push_back(Ms(Horloge::now() - debut));
+    }
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return {a[4], b[4]};
+}
+
+void PlancherLecture(const std::string& nom)
+{
+    const int fd = ::open(nom.c_str(), O_RDONLY);
+    struct stat st;
+    ::fstat(fd, &st);
+    const auto taille = static_cast<std::size_t>(st.st_size);
+    // The same kind of memory as the store takes, so the floor is the plain read and scan.
+    const Octets memoire(taille + 2);
+    char* const tampon = memoire.Donnees();
+    std::size_t lu = 0;
+    while (lu < taille) {
+        const ssize_t n = ::read(fd, tampon + lu, taille - lu);
+        if (n <= 0)
+            break;
+        lu += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    std::size_t fins = 0;
+    for (const char* p = tampon; (p = static_cast<const char*>(std::memchr(p, '\n', tampon + lu - p))); ++p)
+        ++fins;
+    puits = fins;
+}
+
+void PlancherEcriture(const std::string& nom, const std::string& octets)
+{
+    std::string temporaire = nom + ".XXXXXX";
+    const int fd = ::mkstemp(temporaire.data());
+    std::size_t fait = 0;
+    while (fait < octets.size()) {
+        const ssize_t n = ::write(fd, octets.data() + fait, octets.size() - fait);
+        if (n <= 0)
+            break;
+        fait += static_cast<std::size_t>(n);
+    }
+    ::fsync(fd);
+    ::close(fd);
+    ::rename(temporaire.c_str(), nom.c_str());
+    const int dossier = ::open(fs::path(nom).parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    ::fsync(dossier);
+    ::close(dossier);
+}
+
+struct Ligne
+{
+    std::string figure;
+    double mesure, plancher; // plancher: NAN when the figure has no floor
+    double limite;           // a ratio to the floor, or a time in ms when there is no floor
 };
 
-Dossier& Donnees()
+bool Tient(const Ligne& l)
 {
-    static Dossier d;
-    return d;
+    return std::isnan(l.plancher) ? l.mesure <= l.limite : l.mesure <= l.plancher * l.limite;
 }
 
-void Chargement(benchmark::State& state)
+// The limits hold for the ledger of 3 million lines; at a smaller size they are only shown.
+void Tableau(const std::vector<Ligne>& lignes, bool juge)
 {
-    for (auto _ : state) {
+    std::printf("| figure | now | floor | ratio | limit | |\n|---|---|---|---|---|---|\n");
+    for (const auto& l : lignes) {
+        if (std::isnan(l.plancher))
+            std::printf("| %s | %.3f ms | | | <= %.1f ms | %s |\n", l.figure.c_str(), l.mesure, l.limite,
+                        !juge      ? ""
+                        : Tient(l) ? "ok"
+                                   : "OVER");
+        else
+            std::printf("| %s | %.1f ms | %.1f ms | %.2fx | <= %.1fx | %s |\n", l.figure.c_str(), l.mesure,
+                        l.plancher, l.mesure / l.plancher, l.limite,
+                        !juge      ? ""
+                        : Tient(l) ? "ok"
+                                   : "OVER");
+    }
+}
+
+bool Mesure(std::size_t entrees, const fs::path& dossier)
+{
+    fs::create_directories(dossier);
+    const std::string base = (dossier / "Budget.bgt").string();
+    const std::string fichier = NomFichier(base, ".bgt");
+    std::string octets;
+    {
+        const auto lignes = GenereLedger(entrees);
+        EcritDonnees(base, lignes);
+        octets = std::string(ChargeOctets(fichier).Vue());
+        std::printf("\n%zu entries, %zu lines, %.1f MB\n\n", entrees, lignes.size(), octets.size() / 1e6);
+    }
+    std::vector<Ligne> r;
+
+    const auto [chargement, plancherLecture] = EnAlternance(
+        [&] {
+            Ecritures e;
+            e.Charge(base);
+            puits = e.Taille();
+        },
+        [&] { PlancherLecture(fichier); });
+    r.push_back({"load (in process)", chargement, plancherLecture, 1.5});
+
+    {
         Ecritures e;
-        e.Charge(Donnees().base);
-        benchmark::DoNotOptimize(e.Lignes().size());
+        e.Charge(base);
+        const auto [sauvegarde, plancherEcriture] =
+            EnAlternance([&] { e.Sauve(base); }, [&] { PlancherEcriture(fichier, octets); });
+        r.push_back({"save", sauvegarde, plancherEcriture, 1.2});
+        if (ChargeOctets(fichier).Vue() != octets)
+            std::printf("the saved file differs from the loaded one\n");
     }
-    state.counters["lignes"] = static_cast<double>(Taille);
-}
 
-void Sauvegarde(benchmark::State& state)
-{
-    Ecritures e;
-    e.Charge(Donnees().base);
-    for (auto _ : state)
-        e.Sauve(Donnees().base);
-}
-
-void LectureMois(benchmark::State& state)
-{
     Budget b(2010, 6);
-    b.Charge(Donnees().base);
-    b.SetCompte("Banque", true);
-    for (auto _ : state) {
-        b.LitMois();
-        benchmark::DoNotOptimize(b.Month().NbLignes());
-    }
-}
-
-void ChangementDeMois(benchmark::State& state)
-{
-    Budget b(2010, 6);
-    b.Charge(Donnees().base);
-    b.SetCompte("Banque", true);
-    for (auto _ : state) {
-        // A changed month goes back into the store, then the next month is read.
-        b.Month().SetPointage(true);
-        b.Month().Marque(5, 0);
-        b.MoisSuivant();
-        b.Month().Marque(5, 0);
-        b.MoisPrecedent();
-    }
-    state.SetItemsProcessed(state.iterations() * 2);
-}
-
-void CalculSoldes(benchmark::State& state)
-{
-    Budget b(2010, 6);
-    b.Charge(Donnees().base);
-    for (auto _ : state) {
-        std::vector<std::string> comptes;
-        for (const auto& c : ComptesBench)
-            comptes.push_back(c + "\xA0"
-                                  "1000,00");
-        b.Soldes(comptes);
-        benchmark::DoNotOptimize(comptes);
-    }
+    b.Charge(base);
+    b.SetCompte(ComptesBench()[3], true);
+    r.push_back({"month read in the core", Mediane([&] { b.LitMois(); }, 200), NAN, 0.1});
+    r.push_back({"month switch with write-back in the core",
+                 Mediane(
+                     [&] {
+                         // A changed month goes back into the
+                         // store, then the next one is read.
+                         b.Month().SetPointage(true);
+                         b.Month().Marque(5, 0);
+                         b.MoisSuivant();
+                         b.Month().Marque(5, 0);
+                         b.MoisPrecedent();
+                     },
+                     100) /
+                     2,
+                 NAN, 0.5});
+    r.push_back({"balances", Mediane([&] {
+                     std::vector<std::string> comptes;
+                     for (const auto& c : ComptesBench())
+                         comptes.push_back(c + "\xA0"
+                                               "1000,00");
+                     b.Soldes(comptes);
+                     puits = comptes.size();
+                 }),
+                 NAN, 10});
+    r.push_back({"pass over every line by position after a write-back", Mediane([&] {
+                     b.Month().Marque(5, 0);
+                     b.EcritMois();
+                     std::size_t n = 0;
+                     for (std::size_t i = 0; i < b.Store().Taille(); ++i)
+                         n += b.Store().Ligne(i).size();
+                     puits = n;
+                 }),
+                 NAN, 30});
+    const bool juge = entrees >= 500'000;
+    Tableau(r, juge);
+    return !juge || std::all_of(r.begin(), r.end(), Tient);
 }
 
 } // namespace
 
-BENCHMARK(Chargement)->Unit(benchmark::kMillisecond);
-BENCHMARK(Sauvegarde)->Unit(benchmark::kMillisecond);
-BENCHMARK(LectureMois)->Unit(benchmark::kMillisecond);
-BENCHMARK(ChangementDeMois)->Unit(benchmark::kMillisecond);
-BENCHMARK(CalculSoldes)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();
+int main()
+{
+    const fs::path dossier = fs::temp_directory_path() / ("varnel-bench-" + std::to_string(::getpid()));
+    bool ok = true;
+    for (const std::size_t entrees : {100'000, 500'000})
+        ok = Mesure(entrees, dossier) && ok;
+    fs::remove_all(dossier);
+    std::printf(ok ? "\nevery figure within its limit\n" : "\nsome figure OVER its limit\n");
+    return 0;
+}

@@ -4,10 +4,16 @@
 #include "common/file_io.h"
 #include "common/save_batch.h"
 
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <new>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 bool FichierExiste(const std::string& nom)
@@ -24,34 +30,93 @@ void VerifieFichierOrdinaire(const std::string& nom)
         throw ErreurFichier::Ouverture(nom);
 }
 
-std::vector<std::string> ChargeListe(const std::string& nom)
+char* AlloueGrand(std::size_t taille)
+{
+    if (taille == 0)
+        return nullptr;
+    constexpr std::size_t Page = std::size_t{2} << 20;
+    if (taille < Page)
+        return static_cast<char*>(::operator new(taille));
+    // Large pages need an address on their own boundary: a little more is mapped, and what
+    // lies before the boundary and after the block is given back.
+    const std::size_t plus = taille + Page;
+    void* p = ::mmap(nullptr, plus, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    char* const debut = static_cast<char*>(p);
+    const auto adresse = reinterpret_cast<std::uintptr_t>(debut);
+    char* const aligne = debut + ((Page - adresse % Page) % Page);
+    const std::size_t pageSysteme = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    char* const fin = aligne + (taille + pageSysteme - 1) / pageSysteme * pageSysteme;
+    if (aligne > debut)
+        ::munmap(debut, static_cast<std::size_t>(aligne - debut));
+    if (debut + plus > fin)
+        ::munmap(fin, static_cast<std::size_t>(debut + plus - fin));
+#if defined(MADV_HUGEPAGE)
+    ::madvise(aligne, taille, MADV_HUGEPAGE); // only advice: small pages work as well
+#endif
+    return aligne;
+}
+
+void LibereGrand(char* p, std::size_t taille) noexcept
+{
+    if (!p)
+        return;
+    if (taille < (std::size_t{2} << 20))
+        ::operator delete(p);
+    else
+        ::munmap(p, taille);
+}
+
+Octets ChargeOctets(const std::string& nom)
 {
     VerifieFichierOrdinaire(nom);
-    std::FILE* f = std::fopen(nom.c_str(), "rb");
-    if (!f)
+    const int fd = ::open(nom.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         throw ErreurFichier::Ouverture(nom);
-    std::string contenu;
-    char tampon[1 << 16];
-    std::size_t n;
-    while ((n = std::fread(tampon, 1, sizeof tampon, f)) > 0)
-        contenu.append(tampon, n);
-    const bool erreur = std::ferror(f) != 0;
-    std::fclose(f);
-    if (erreur)
-        throw ErreurFichier::Ouverture(nom);
-
-    std::vector<std::string> lignes;
-    std::size_t debut = 0;
-    const std::size_t taille = contenu.size();
-    while (debut < taille) {
-        std::size_t fin = contenu.find_first_of("\r\n", debut);
-        if (fin == std::string::npos) {
-            lignes.emplace_back(contenu, debut, taille - debut);
-            break;
-        }
-        lignes.emplace_back(contenu, debut, fin - debut);
-        debut = fin + (contenu[fin] == '\r' && fin + 1 < taille && contenu[fin + 1] == '\n' ? 2 : 1);
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0;
+    // The size is a guess: a file that grows while being read is still read whole.
+    const std::size_t attendu = ok && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    Octets o;
+    try {
+        o = Octets(attendu + 1 + 2);
+    } catch (...) {
+        ::close(fd);
+        throw;
     }
+    while (ok) {
+        if (o.taille + 2 == o.Capacite()) {
+            Octets plus(o.Capacite() * 2);
+            std::memcpy(plus.Donnees(), o.Donnees(), o.taille);
+            plus.taille = o.taille;
+            o = std::move(plus);
+        }
+        const ssize_t n = ::read(fd, o.Donnees() + o.taille, o.Capacite() - 2 - o.taille);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ok = false;
+        else if (n == 0)
+            break;
+        else
+            o.taille += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (!ok)
+        throw ErreurFichier::Ouverture(nom);
+    o.Donnees()[o.taille] = '\0';
+    o.Donnees()[o.taille + 1] = '\0';
+    return o;
+}
+
+std::vector<std::string> ChargeListe(const std::string& nom)
+{
+    const Octets o = ChargeOctets(nom);
+    const std::string_view texte = o.Vue();
+    std::vector<std::string> lignes;
+    PourChaqueLigne(texte,
+                    [&](std::size_t debut, std::size_t n) { lignes.emplace_back(texte.substr(debut, n)); });
     return lignes;
 }
 
@@ -61,20 +126,6 @@ std::string Dossier(const std::string& nom)
 {
     const auto barre = nom.rfind('/');
     return barre == std::string::npos ? std::string(".") : nom.substr(0, barre + 1);
-}
-
-bool EcritTout(int fd, const std::string& texte)
-{
-    std::size_t fait = 0;
-    while (fait < texte.size()) {
-        const ssize_t n = es::Ecrit(fd, texte.data() + fait, texte.size() - fait);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        fait += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 mode_t ModeDuFichier(const std::string& nom)
@@ -124,33 +175,97 @@ std::string CibleSauvegarde(const std::string& nom)
     throw ErreurFichier::Creation(nom);
 }
 
-void SauveListe(const std::string& nomDonne, const std::vector<std::string>& lignes)
+namespace {
+
+// Pieces gathered into one system call each time the batch is full.
+class Lot final : public EcritureGroupee
+{
+public:
+    explicit Lot(int fd) : fd_(fd) {}
+    void Ajoute(const char* debut, std::size_t longueur) override
+    {
+        if (longueur == 0 || !ok_)
+            return;
+        total_ += longueur;
+        if (n_ > 0 && static_cast<const char*>(lot_[n_ - 1].iov_base) + lot_[n_ - 1].iov_len == debut) {
+            lot_[n_ - 1].iov_len += longueur; // the pieces follow each other in memory
+            return;
+        }
+        if (n_ == lot_.size())
+            Vide();
+        lot_[n_++] = {const_cast<char*>(debut), longueur};
+    }
+    std::uint64_t Total() const { return total_; }
+    // False when a write failed.
+    bool Termine()
+    {
+        Vide();
+        return ok_;
+    }
+
+private:
+    void Vide()
+    {
+        std::size_t premier = 0;
+        while (ok_ && premier < n_) {
+            const ssize_t ecrit =
+                es::EcritVecteurs(fd_, lot_.data() + premier, static_cast<int>(n_ - premier));
+            if (ecrit < 0 && errno == EINTR)
+                continue;
+            if (ecrit <= 0) {
+                ok_ = false;
+                break;
+            }
+            auto reste = static_cast<std::size_t>(ecrit);
+            while (premier < n_ && reste >= lot_[premier].iov_len)
+                reste -= lot_[premier++].iov_len;
+            if (reste > 0) { // a short write: go on from inside that piece
+                lot_[premier].iov_base = static_cast<char*>(lot_[premier].iov_base) + reste;
+                lot_[premier].iov_len -= reste;
+            }
+        }
+        n_ = 0;
+    }
+
+    int fd_;
+    bool ok_ = true;
+    std::array<iovec, 512> lot_;
+    std::size_t n_ = 0;
+    std::uint64_t total_ = 0;
+};
+
+} // namespace
+
+void SauveGroupe(const std::string& nomDonne, const std::function<void(EcritureGroupee&)>& produit)
 {
     // The link stays a link and its target is the file replaced; a file the user may not
     // write is refused, as the system would refuse to write it in place.
     const std::string nom = CibleSauvegarde(nomDonne);
     if (!Inscriptible(nom))
         throw ErreurFichier::Creation(nomDonne);
-    std::size_t total = 0;
-    for (const auto& l : lignes)
-        total += l.size() + 2;
-    std::string texte;
-    texte.reserve(total);
-    for (const auto& l : lignes) {
-        texte += l;
-        texte += "\r\n";
-    }
-
     std::string temporaire = nom + ".XXXXXX";
     const int fd = ::mkstemp(temporaire.data());
     if (fd < 0)
         throw ErreurFichier::Creation(nomDonne);
     bool ok = ::fchmod(fd, ModeDuFichier(nom)) == 0;
-    ok = ok && EcritTout(fd, texte) && es::Synchronise(fd) == 0;
+    std::uint64_t taille = 0;
+    if (ok) {
+        Lot lot(fd);
+        try {
+            produit(lot);
+        } catch (...) {
+            ::close(fd);
+            ::unlink(temporaire.c_str());
+            throw;
+        }
+        ok = lot.Termine();
+        taille = lot.Total();
+    }
+    ok = ok && es::Synchronise(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok && LotSauvegarde::Actif()) {
         // The batch renames it with the other files of the save, all or none.
-        LotSauvegarde::Actif()->Ajoute(temporaire, nom, nomDonne, texte.size());
+        LotSauvegarde::Actif()->Ajoute(temporaire, nom, nomDonne, taille);
         return;
     }
     ok = ok && es::Renomme(temporaire.c_str(), nom.c_str()) == 0;
@@ -161,4 +276,14 @@ void SauveListe(const std::string& nomDonne, const std::vector<std::string>& lig
     // The rename itself reaches the disk only with the folder's own entry.
     if (!es::SynchroniseDossier(Dossier(nom).c_str()))
         throw ErreurFichier::Creation(nomDonne);
+}
+
+void SauveListe(const std::string& nom, const std::vector<std::string>& lignes)
+{
+    SauveGroupe(nom, [&](EcritureGroupee& e) {
+        for (const auto& l : lignes) {
+            e.Ajoute(l.data(), l.size());
+            e.Ajoute("\r\n", 2);
+        }
+    });
 }

@@ -4,6 +4,9 @@
 #include "common/text.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -25,9 +28,120 @@ int IndexCode(std::string_view l)
     return a < 0 || b < 0 || c < 0 ? -1 : (a << 8) | (b << 4) | c;
 }
 
+// The form the ledger writes: spaces, an optional minus, 1 to 13 digits, a comma and two
+// digits. Anything else is left to the general reading.
+// The amount the ledger pads to 15 characters with at most eight digits before the comma: the
+// eight characters before it read at once, without a branch per character.
+inline bool LitCentsLarge(std::string_view t, std::int64_t& cents)
+{
+    std::uint32_t tete;
+    std::memcpy(&tete, t.data(), 4);
+    std::uint64_t w;
+    std::memcpy(&w, t.data() + 4, 8); // in memory order: the lowest byte is the leftmost character
+    constexpr std::uint64_t Un = 0x0101010101010101ull;
+    // A byte is a digit when its high half is 3 and its low half below 10.
+    const std::uint64_t haut = (w & (0xF0 * Un)) ^ (0x30 * Un);
+    const std::uint64_t hautFaux = ((haut | ((haut & (0x7F * Un)) + 0x7F * Un)) >> 7) & Un;
+    const std::uint64_t basFaux = (((w & (0x0F * Un)) + 0x06 * Un) >> 4) & Un;
+    const std::uint64_t pasChiffre = hautFaux | basFaux;
+    // The digits stand at the right: k of them, and only spaces and perhaps a minus to their left.
+    const int k = pasChiffre == 0 ? 8 : std::countl_zero(pasChiffre) / 8;
+    if (tete != 0x20202020u || k == 0)
+        return false;
+    const std::uint64_t gardes = k == 8 ? ~std::uint64_t{0} : ~std::uint64_t{0} << (8 * (8 - k));
+    std::uint64_t reste = k == 8 ? 0 : w & ~gardes; // the characters left of the digits
+    bool negatif = false;
+    if (k < 8) {
+        const int dernier = 8 * (7 - k); // the character just left of the digits
+        if (((reste >> dernier) & 0xFF) == '-') {
+            negatif = true;
+            reste ^= std::uint64_t{'-' ^ ' '} << dernier;
+        }
+        if (reste != ((0x20 * Un) & ~gardes))
+            return false;
+    }
+    std::uint64_t v = (w & gardes) ^ ((0x30 * Un) & gardes);
+    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFull;
+    v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFull;
+    v = (v * 10000 + (v >> 32)) & 0xFFFFFFFFull;
+    const auto c1 = static_cast<unsigned>(t[13] - '0'), c2 = static_cast<unsigned>(t[14] - '0');
+    if (t[12] != ',' || c1 > 9 || c2 > 9)
+        return false;
+    const auto r = static_cast<std::int64_t>(v * 100 + c1 * 10 + c2);
+    cents = negatif ? -r : r;
+    return true;
+}
+
+inline bool LitCents(std::string_view t, std::int64_t& cents)
+{
+    if (t.size() == 15 && LitCentsLarge(t, cents))
+        return true;
+    const std::size_t n = t.size();
+    if (n < 4 || t[n - 3] != ',')
+        return false;
+    const auto c1 = static_cast<unsigned>(t[n - 2] - '0'), c2 = static_cast<unsigned>(t[n - 1] - '0');
+    if (c1 > 9 || c2 > 9)
+        return false;
+    // Right-aligned: the digits are read back from the comma, then what stands before them must
+    // be spaces and perhaps a minus, looked at eight at a time.
+    const std::size_t fin = n - 3;
+    std::size_t debut = fin;
+    while (debut > 0 && static_cast<unsigned>(t[debut - 1] - '0') <= 9)
+        --debut;
+    if (debut == fin || fin - debut > 13)
+        return false;
+    const bool negatif = debut > 0 && t[debut - 1] == '-';
+    const std::size_t espaces = debut - (negatif ? 1 : 0);
+    std::size_t i = 0;
+    for (; i + 8 <= espaces; i += 8) {
+        std::uint64_t huit;
+        std::memcpy(&huit, t.data() + i, 8);
+        if (huit != 0x2020202020202020ull)
+            return false;
+    }
+    for (; i < espaces; ++i)
+        if (t[i] != ' ')
+            return false;
+    std::int64_t v = 0;
+    for (i = debut; i < fin; ++i)
+        v = v * 10 + (t[i] - '0');
+    v = v * 100 + c1 * 10 + c2;
+    cents = negatif ? -v : v;
+    return true;
+}
+
+} // namespace
+
+bool LitMontantLedger(std::string_view texte, double& valeur)
+{
+    // cents / 100 is rounded once, as the decimal text is by the general reading: the same
+    // double. "-0,00" keeps its sign through the general reading.
+    std::int64_t cents;
+    if (LitCents(texte, cents) && cents != 0) {
+        valeur = static_cast<double>(cents) / 100.0;
+        return true;
+    }
+    return EssaieLitMontant(texte, valeur);
+}
+
+namespace {
+
+// Amounts in the ledger's own form add up exactly, in cents; the others as numbers.
+struct Somme
+{
+    std::int64_t cents = 0;
+    double autres = 0;
+    void Ajoute(std::int64_t c)
+    {
+        if (__builtin_add_overflow(cents, c, &cents))
+            autres += static_cast<double>(c) / 100.0;
+    }
+    double Valeur() const { return static_cast<double>(cents) / 100.0 + autres; }
+};
+
 struct Mouvements
 {
-    double depenses = 0, recettes = 0;
+    Somme depenses, recettes;
 };
 
 } // namespace
@@ -47,21 +161,33 @@ void Soldes(std::vector<std::string>& comptes, const Ecritures& store)
 
     // One pass over the store for every account at once.
     std::vector<Mouvements> parCode(4096);
-    for (std::size_t i = 0; i < store.Taille(); ++i) {
-        const std::string_view l = store.Ligne(i);
-        if (l.size() < 13 || (l[12] != '3' && l[12] != '4'))
-            continue;
-        const int index = IndexCode(l);
+    // Lines of one account stand together: its code is read again only when it changes.
+    char code[3] = {};
+    int index = -1;
+    store.PourTout([&](std::string_view l) {
+        // An empty amount cell ends at its column digit.
+        if (l.size() <= 13 || (l[12] != '3' && l[12] != '4'))
+            return;
+        if (std::memcmp(l.data(), code, 3) != 0) {
+            std::memcpy(code, l.data(), 3);
+            index = IndexCode(l);
+        }
+        if (index < 0)
+            return;
+        Somme& somme = l[12] == '3' ? parCode[index].depenses : parCode[index].recettes;
+        std::int64_t cents;
         double valeur;
-        if (index < 0 || !EssaieLitMontant(l.substr(13), valeur))
-            continue;
-        (l[12] == '3' ? parCode[index].depenses : parCode[index].recettes) += valeur;
-    }
+        if (LitCents(l.substr(13), cents))
+            somme.Ajoute(cents);
+        else if (EssaieLitMontant(l.substr(13), valeur))
+            somme.autres += valeur;
+    });
 
     for (std::size_t i = 0; i < comptes.size(); ++i) {
         const std::string code = CodeCompte(noms[i]);
         const int index = code.size() == 3 ? IndexCode(code) : -1;
         const Mouvements m = index >= 0 ? parCode[index] : Mouvements{};
-        comptes[i] = noms[i] + '\0' + FormatMontant(ouvertures[i] - m.depenses + m.recettes);
+        comptes[i] =
+            noms[i] + '\0' + FormatMontant(ouvertures[i] - m.depenses.Valeur() + m.recettes.Valeur());
     }
 }

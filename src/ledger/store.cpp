@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 std::string CleMois(std::string_view code, int annee, int mois)
 {
@@ -25,25 +26,274 @@ namespace {
 const std::string ExtensionBudget = ".bgt";
 }
 
+Ecritures::Ecritures()
+{
+    Ajoute(" ");
+}
+
 bool Ecritures::Charge(const std::string& base)
 {
     const std::string nom = NomFichier(base, ExtensionBudget);
     if (!FichierExiste(nom))
         return false;
-    auto lignes = ChargeListe(nom);
-    std::erase_if(lignes, [](const std::string& l) { return l.size() < 10; });
-    lignes_ = std::move(lignes);
+    Octets fichier = ChargeOctets(nom);
+    const char* const d = fichier.Donnees();
+
+    // Every kept line has ten characters and a line end, but perhaps the last.
+    const std::size_t auPlus = fichier.taille / 11 + 1;
+    decltype(positions_) positions;
+    decltype(longueurs_) longueurs;
+    positions.reserve(auPlus);
+    longueurs.reserve(auPlus);
+    std::vector<std::string_view> vues;
+    Index index;
+    // Lines of one month stand together: the index is looked up once per run, not per line.
+    const char* cleSerie = nullptr;
+    std::uint64_t cle8 = 0;
+    char cle9 = 0;
+    std::size_t debutSerie = 0;
+    PourChaqueLigne(
+        fichier.Vue(), [&](std::size_t debut, std::size_t n) __attribute__((always_inline)) {
+            if (n < 10)
+                return;
+            const char* l = d + debut;
+            std::uint64_t l8;
+            std::memcpy(&l8, l, 8);
+            if (l8 != cle8 || l[8] != cle9 || !cleSerie) {
+                if (cleSerie)
+                    index[Cle::De(cleSerie)].push_back({debutSerie, positions.size() - debutSerie});
+                cleSerie = l;
+                cle8 = l8;
+                cle9 = l[8];
+                debutSerie = positions.size();
+            }
+            if (n < Loin && debut < Trou) {
+                positions.push_back(static_cast<std::uint32_t>(debut));
+                longueurs.push_back(static_cast<std::uint8_t>(n));
+            } else {
+                vues.emplace_back(l, n);
+                positions.push_back(static_cast<std::uint32_t>(vues.size() - 1));
+                longueurs.push_back(Loin);
+            }
+        });
+    if (cleSerie)
+        index[Cle::De(cleSerie)].push_back({debutSerie, positions.size() - debutSerie});
+
+    Vide();
+    fichier_ = std::move(fichier);
+    vues_ = std::move(vues);
+    positions_ = std::move(positions);
+    longueurs_ = std::move(longueurs);
+    index_ = std::move(index);
+    taille_ = positions_.size();
     return true;
 }
 
 void Ecritures::Sauve(const std::string& base) const
 {
-    SauveListe(NomFichier(base, ExtensionBudget), lignes_);
+    SauveGroupe(NomFichier(base, ExtensionBudget), [this](EcritureGroupee& sortie) {
+        // Lines that follow each other in memory with their CR LF go out as one piece: an
+        // unchanged file is written straight from its buffer.
+        const char* debut = nullptr;
+        const char* fin = nullptr;
+        for (std::size_t i = 0; i < positions_.size(); ++i) {
+            if (EstTrou(i))
+                continue;
+            const std::string_view l = Vue(i);
+            const char* p = l.data();
+            if (p != fin) {
+                if (debut)
+                    sortie.Ajoute(debut, static_cast<std::size_t>(fin - debut));
+                debut = p;
+            }
+            fin = p + l.size();
+            // Both the file's buffer and the blocks hold two more bytes after every line.
+            if (fin[0] == '\r' && fin[1] == '\n') {
+                fin += 2;
+            } else {
+                sortie.Ajoute(debut, static_cast<std::size_t>(fin - debut));
+                sortie.Ajoute("\r\n", 2);
+                debut = fin = nullptr;
+            }
+        }
+        if (debut)
+            sortie.Ajoute(debut, static_cast<std::size_t>(fin - debut));
+    });
+}
+
+void Ecritures::Pst(std::vector<std::string>& dest) const
+{
+    dest.clear();
+    dest.reserve(taille_);
+    for (std::size_t i = 0; i < taille_; ++i)
+        dest.emplace_back(Ligne(i));
+}
+
+const std::vector<std::string>& Ecritures::Lignes() const
+{
+    if (!copieAJour_) {
+        Pst(copie_);
+        copieAJour_ = true;
+    }
+    return copie_;
+}
+
+void Ecritures::Indexe(Index& index, std::string_view ligne, std::size_t position)
+{
+    if (ligne.size() < LongueurCle)
+        return;
+    auto& series = index[Cle::De(ligne.data())];
+    if (!series.empty() && series.back().debut + series.back().nombre == position)
+        ++series.back().nombre;
+    else
+        series.push_back({position, 1});
+}
+
+void Ecritures::Place(std::uint32_t position, std::uint8_t longueur)
+{
+    positions_.push_back(position);
+    try {
+        longueurs_.push_back(longueur);
+    } catch (...) {
+        positions_.pop_back();
+        throw;
+    }
+}
+
+void Ecritures::Ajoute(std::string_view ligne)
+{
+    if (vues_.size() >= Trou)
+        throw std::length_error("Ecritures::Ajoute");
+    const std::size_t besoin = ligne.size() + 2;
+    if (resteBloc_ < besoin) {
+        const std::size_t taille = std::max(BlocArene, besoin);
+        blocs_.push_back(std::make_unique_for_overwrite<char[]>(taille));
+        libre_ = blocs_.back().get();
+        resteBloc_ = taille;
+    }
+    if (!ligne.empty())
+        std::memcpy(libre_, ligne.data(), ligne.size());
+    libre_[ligne.size()] = '\r';
+    libre_[ligne.size() + 1] = '\n';
+    vues_.emplace_back(libre_, ligne.size());
+    libre_ += besoin;
+    resteBloc_ -= besoin;
+
+    Indexe(index_, ligne, positions_.size());
+    Place(static_cast<std::uint32_t>(vues_.size() - 1), Loin);
+    ++taille_;
+    copieAJour_ = false;
 }
 
 void Ecritures::RetireMois(std::string_view cle)
 {
-    std::erase_if(lignes_, [cle](const std::string& l) { return std::string_view(l).starts_with(cle); });
+    copieAJour_ = false;
+    if (cle.size() != LongueurCle) {
+        // Not a month key: a rare path, done the plain way.
+        Resserre();
+        std::size_t garde = 0;
+        for (std::size_t i = 0; i < positions_.size(); ++i)
+            if (!Vue(i).starts_with(cle)) {
+                positions_[garde] = positions_[i];
+                longueurs_[garde++] = longueurs_[i];
+            }
+        positions_.resize(garde);
+        longueurs_.resize(garde);
+        taille_ = garde;
+        Reconstruit();
+        return;
+    }
+    const auto trouve = index_.find(Cle::De(cle.data()));
+    if (trouve == index_.end())
+        return;
+    for (const auto& s : trouve->second) {
+        std::fill_n(positions_.begin() + static_cast<std::ptrdiff_t>(s.debut), s.nombre, Trou);
+        std::fill_n(longueurs_.begin() + static_cast<std::ptrdiff_t>(s.debut), s.nombre, Loin);
+        taille_ -= s.nombre;
+        retraits_.push_back(s);
+    }
+    index_.erase(trouve);
+}
+
+void Ecritures::Vide()
+{
+    fichier_ = {};
+    blocs_.clear();
+    libre_ = nullptr;
+    resteBloc_ = 0;
+    vues_.clear();
+    positions_.clear();
+    longueurs_.clear();
+    index_.clear();
+    retraits_.clear();
+    taille_ = 0;
+    copieAJour_ = false;
+}
+
+void Ecritures::Reconstruit()
+{
+    index_.clear();
+    for (std::size_t i = 0; i < positions_.size(); ++i)
+        Indexe(index_, Vue(i), i);
+}
+
+std::size_t Ecritures::Brute(std::size_t i) const
+{
+    std::sort(retraits_.begin(), retraits_.end(),
+              [](const Serie& a, const Serie& b) { return a.debut < b.debut; });
+    std::size_t brute = i;
+    for (const auto& r : retraits_) {
+        if (r.debut > brute)
+            break;
+        brute += r.nombre;
+    }
+    return brute;
+}
+
+void Ecritures::Resserre() const
+{
+    if (retraits_.empty())
+        return;
+    std::sort(retraits_.begin(), retraits_.end(),
+              [](const Serie& a, const Serie& b) { return a.debut < b.debut; });
+    // Removed runs never overlap: each was its month's whole set when removed.
+    std::size_t ecrit = retraits_.front().debut;
+    std::vector<std::size_t> cumul(retraits_.size());
+    std::size_t retires = 0;
+    for (std::size_t k = 0; k < retraits_.size(); ++k) {
+        const std::size_t de = retraits_[k].debut + retraits_[k].nombre;
+        const std::size_t a = k + 1 < retraits_.size() ? retraits_[k + 1].debut : positions_.size();
+        std::memmove(positions_.data() + ecrit, positions_.data() + de, (a - de) * sizeof(std::uint32_t));
+        std::memmove(longueurs_.data() + ecrit, longueurs_.data() + de, a - de);
+        ecrit += a - de;
+        retires += retraits_[k].nombre;
+        cumul[k] = retires;
+    }
+    positions_.resize(ecrit);
+    longueurs_.resize(ecrit);
+
+    // A kept run moves back by the lines removed before it; runs a removal brought together
+    // become one.
+    for (auto& [cle, series] : index_) {
+        if (series.empty())
+            continue;
+        for (auto& s : series) {
+            const auto avant = std::upper_bound(retraits_.begin(), retraits_.end(), s.debut,
+                                                [](std::size_t d, const Serie& r) { return d < r.debut; }) -
+                               retraits_.begin();
+            if (avant > 0)
+                s.debut -= cumul[static_cast<std::size_t>(avant - 1)];
+        }
+        std::size_t garde = 0;
+        for (std::size_t k = 1; k < series.size(); ++k) {
+            if (series[garde].debut + series[garde].nombre == series[k].debut)
+                series[garde].nombre += series[k].nombre;
+            else
+                series[++garde] = series[k];
+        }
+        series.resize(garde + 1);
+    }
+    retraits_.clear();
 }
 
 std::string_view CelluleVoisine(const Ecritures& store, std::size_t i, std::size_t decalage, char colonne)

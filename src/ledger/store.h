@@ -1,7 +1,14 @@
 #pragma once
 
+#include "common/list_file.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // A store line: account code (3), year (4), month (2), row (3, "999" for a pending posting),
@@ -14,35 +21,147 @@ std::string CleMois(std::string_view code, int annee, int mois);
 std::string NumeroRangee(int rangee);
 
 // The ledger store: every line in the order it was added, never sorted.
+//
+// A ledger of decades is millions of lines, so the loaded file stays one buffer and each line is
+// five bytes pointing into it; lines added later are copied into blocks of their own that never
+// move, so a view handed out stays valid. An index from the month key to its runs of consecutive
+// lines serves the month reads and write-backs. A removed line leaves a hole that the first read
+// by position closes, so that a month write-back never moves the whole store.
 class Ecritures
 {
 public:
-    Ecritures() : lignes_{" "} {}
+    Ecritures();
 
     // False, with the store untouched, when the ledger file does not exist. Lines shorter than
     // ten characters are dropped.
     bool Charge(const std::string& base);
     void Sauve(const std::string& base) const;
-    // A copy of every line, in store order, for the reports.
-    void Pst(std::vector<std::string>& dest) const { dest = lignes_; }
+    // A copy of every line, in store order.
+    void Pst(std::vector<std::string>& dest) const;
+    // The same copy, kept until the store changes.
+    const std::vector<std::string>& Lignes() const;
 
-    const std::vector<std::string>& Lignes() const { return lignes_; }
     // Every line in store order, read in place: readers never copy the store.
-    std::size_t Taille() const { return lignes_.size(); }
-    std::string_view Ligne(std::size_t i) const { return lignes_[i]; }
+    std::size_t Taille() const { return taille_; }
+    std::string_view Ligne(std::size_t i) const
+    {
+        if (!retraits_.empty()) {
+            if (lecteurs_ > 0) // a month being read keeps its runs where they are
+                return Vue(Brute(i));
+            Resserre();
+        }
+        return Vue(i);
+    }
+    // Calls f(std::string_view) for every line, in store order: the pass of a balance or a report,
+    // without the checks of a read by position.
+    template <class F> void PourTout(F&& f) const
+    {
+        Resserre();
+        const Lecture lecture(lecteurs_);
+        const char* const base = fichier_.Donnees();
+        for (std::size_t i = 0, n = positions_.size(); i < n; ++i) {
+            const std::uint8_t longueur = longueurs_[i];
+            f(longueur != Loin ? std::string_view(base + positions_[i], longueur) : vues_[positions_[i]]);
+        }
+    }
     // Calls f(std::string_view) for each line that starts with the month key, in store order.
     template <class F> void PourMois(std::string_view cle, F&& f) const
     {
-        for (const auto& l : lignes_)
-            if (std::string_view(l).starts_with(cle))
-                f(std::string_view(l));
+        if (cle.size() != LongueurCle) {
+            for (std::size_t i = 0; i < Taille(); ++i)
+                if (const auto l = Ligne(i); l.starts_with(cle))
+                    f(l);
+            return;
+        }
+        const auto trouve = index_.find(Cle::De(cle.data()));
+        if (trouve == index_.end())
+            return;
+        const Lecture lecture(lecteurs_);
+        for (const auto& s : trouve->second)
+            for (std::size_t i = s.debut; i < s.debut + s.nombre; ++i)
+                f(Vue(i));
     }
-    void Ajoute(std::string_view ligne) { lignes_.emplace_back(ligne); }
-    // Removes in place every line that starts with the key.
+    void Ajoute(std::string_view ligne);
+    // Removes every line that starts with the key.
     void RetireMois(std::string_view cle);
 
 private:
-    std::vector<std::string> lignes_;
+    // A line is five bytes: its offset in the file's buffer and its length. A line added later,
+    // one of 255 characters or more and one past four gigabytes have the length Loin and the
+    // number of their view in vues_. A removed line is Loin and Trou until the holes close.
+    static constexpr std::uint8_t Loin = 255;
+    static constexpr std::uint32_t Trou = ~std::uint32_t{0};
+    static constexpr std::size_t BlocArene = 1 << 16;
+
+    struct Cle
+    {
+        std::array<char, LongueurCle> c;
+        static Cle De(const char* p)
+        {
+            Cle k;
+            std::memcpy(k.c.data(), p, LongueurCle);
+            return k;
+        }
+        bool operator==(const Cle&) const = default;
+    };
+    struct HacheCle
+    {
+        std::size_t operator()(const Cle& k) const
+        {
+            std::uint64_t a;
+            std::memcpy(&a, k.c.data(), 8);
+            return std::hash<std::uint64_t>()(a * 0x9E3779B97F4A7C15ull ^ static_cast<unsigned char>(k.c[8]));
+        }
+    };
+    // Consecutive positions holding lines of one month key.
+    struct Serie
+    {
+        std::size_t debut, nombre;
+    };
+    using Index = std::unordered_map<Cle, std::vector<Serie>, HacheCle>;
+
+    std::string_view Vue(std::size_t i) const
+    {
+        const std::uint8_t n = longueurs_[i];
+        if (n != Loin)
+            return {fichier_.Donnees() + positions_[i], n};
+        return vues_[positions_[i]];
+    }
+    bool EstTrou(std::size_t i) const { return longueurs_[i] == Loin && positions_[i] == Trou; }
+    // Appends the entry of a line at the end.
+    void Place(std::uint32_t position, std::uint8_t longueur);
+    // Appends a line at position `positions_.size()` to its month's runs.
+    static void Indexe(Index& index, std::string_view ligne, std::size_t position);
+    // The position among every entry, holes included, of the i-th line.
+    std::size_t Brute(std::size_t i) const;
+    struct Lecture
+    {
+        explicit Lecture(int& n) : n_(n) { ++n_; }
+        ~Lecture() { --n_; }
+        Lecture(const Lecture&) = delete;
+        Lecture& operator=(const Lecture&) = delete;
+        int& n_;
+    };
+    void Vide();
+    void Reconstruit();
+    // Closes the holes left by removed lines, keeping every run's place.
+    void Resserre() const;
+
+    Octets fichier_;
+    std::vector<std::unique_ptr<char[]>> blocs_;
+    char* libre_ = nullptr;
+    std::size_t resteBloc_ = 0;
+    std::vector<std::string_view> vues_;
+    mutable std::vector<std::uint32_t, AllocateurGrand<std::uint32_t>> positions_;
+    mutable std::vector<std::uint8_t, AllocateurGrand<std::uint8_t>> longueurs_;
+    mutable Index index_;
+    // The runs removed since the last closing of holes.
+    mutable std::vector<Serie> retraits_;
+    std::size_t taille_ = 0;
+    // Month reads in progress: a read by position inside one must not move the runs.
+    mutable int lecteurs_ = 0;
+    mutable std::vector<std::string> copie_;
+    mutable bool copieAJour_ = false;
 };
 
 // The cell text of line i + decalage when that line exists, carries the same first 12 characters

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 
 namespace fs = std::filesystem;
 
@@ -35,12 +37,57 @@ TEST_F(ListeFichier, AcceptsEveryLineEnd)
         {"", {}},
         {"\r\n", {""}},
         {"a\n\rb", {"a", "", "b"}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"a\rb\r\n\r", {"a", "b", ""}},
+        {"\r", {""}},
+        {"abcdefghijklmno\r\nabcdefghijklmnopq\r", {"abcdefghijklmno", "abcdefghijklmnopq"}},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.octets);
         dossier.Ecrit("l.txt", c.octets);
         EXPECT_EQ(ChargeListe(Chemin("l.txt")), c.lignes);
     }
+}
+
+TEST_F(ListeFichier, FindsLineEndsWhereverTheyFallInALongText)
+{
+    // The reader looks at sixteen bytes at a time: every line end must be found at every place
+    // in a block and across two blocks, a CR LF split between them included.
+    const char* fins[] = {"\r\n", "\n", "\r"};
+    std::mt19937 hasard(7);
+    for (int essai = 0; essai < 300; ++essai) {
+        std::string octets;
+        std::vector<std::string> lignes;
+        const int nombre = 1 + static_cast<int>(hasard() % 12);
+        bool finCr = false;
+        for (int i = 0; i < nombre; ++i) {
+            std::string l(hasard() % 40, 'x');
+            for (auto& c : l)
+                c = static_cast<char>(0x80 + hasard() % 0x80);
+            if (l.empty() && finCr)
+                l.push_back('y'); // an empty line after a lone CR would read as CR LF
+            const std::string fin = i + 1 == nombre && hasard() % 2 ? "" : fins[hasard() % 3];
+            if (l.empty() && fin.empty())
+                l.push_back('z'); // nothing after the last line end is no line
+            octets += l;
+            octets += fin;
+            lignes.push_back(l);
+            finCr = fin == "\r";
+        }
+        SCOPED_TRACE(essai);
+        dossier.Ecrit("l.txt", octets);
+        ASSERT_EQ(ChargeListe(Chemin("l.txt")), lignes);
+    }
+}
+
+TEST_F(ListeFichier, ReadsAFileWhoseSizeIsNotKnownBeforehandWhole)
+{
+    // The system's own files give no size: the buffer grows while they are read.
+    const auto lignes = ChargeListe("/proc/self/status");
+    ASSERT_GT(lignes.size(), 10u);
+    EXPECT_TRUE(lignes.front().starts_with("Name:"));
+    EXPECT_TRUE(std::any_of(lignes.begin(), lignes.end(),
+                            [](const std::string& l) { return l.starts_with("VmRSS:"); }));
 }
 
 TEST_F(ListeFichier, SavesCrLfAfterEveryLineAndKeepsAllBytes)
