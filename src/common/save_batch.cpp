@@ -168,6 +168,16 @@ void LotSauvegarde::Valide()
         fait_ = true;
         return;
     }
+    if (remplacements_.size() == 1) {
+        // One rename is all or nothing by itself: no journal is needed.
+        const Remplacement& r = remplacements_.front();
+        if (es::Renomme(r.temporaire.c_str(), r.cible.c_str()) != 0)
+            throw ErreurFichier::Creation(r.nom); // the destructor removes the temporary
+        fait_ = true;
+        if (!es::SynchroniseDossier(Dossier(r.cible).c_str()))
+            throw ErreurFichier::Creation(r.nom);
+        return;
+    }
     std::string texte = std::string(EnTete) + "\n";
     for (const auto& r : remplacements_) {
         // A name the journal cannot hold on one line is refused before anything is replaced.
