@@ -4,6 +4,7 @@
 #include "common/file_io.h"
 #include "common/save_batch.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -177,23 +178,31 @@ std::string CibleSauvegarde(const std::string& nom)
 
 namespace {
 
-// Pieces gathered into one system call each time the batch is full.
+// Pieces gathered into one system call each time the batch is full. Every few megabytes the
+// disk is asked to start writing what is already written, so that the flush at the end waits
+// for the last part only and a large file goes to the disk while the rest is still copied.
 class Lot final : public EcritureGroupee
 {
 public:
     explicit Lot(int fd) : fd_(fd) {}
     void Ajoute(const char* debut, std::size_t longueur) override
     {
-        if (longueur == 0 || !ok_)
-            return;
-        total_ += longueur;
-        if (n_ > 0 && static_cast<const char*>(lot_[n_ - 1].iov_base) + lot_[n_ - 1].iov_len == debut) {
-            lot_[n_ - 1].iov_len += longueur; // the pieces follow each other in memory
-            return;
+        while (longueur > 0 && ok_) {
+            const std::size_t morceau = std::min(longueur, Tranche - enAttente_);
+            total_ += morceau;
+            enAttente_ += morceau;
+            if (n_ > 0 && static_cast<const char*>(lot_[n_ - 1].iov_base) + lot_[n_ - 1].iov_len == debut) {
+                lot_[n_ - 1].iov_len += morceau; // the pieces follow each other in memory
+            } else {
+                if (n_ == lot_.size())
+                    Vide();
+                lot_[n_++] = {const_cast<char*>(debut), morceau};
+            }
+            if (enAttente_ == Tranche)
+                Vide();
+            debut += morceau;
+            longueur -= morceau;
         }
-        if (n_ == lot_.size())
-            Vide();
-        lot_[n_++] = {const_cast<char*>(debut), longueur};
     }
     std::uint64_t Total() const { return total_; }
     // False when a write failed.
@@ -204,6 +213,8 @@ public:
     }
 
 private:
+    static constexpr std::size_t Tranche = std::size_t{8} << 20;
+
     void Vide()
     {
         std::size_t premier = 0;
@@ -217,6 +228,7 @@ private:
                 break;
             }
             auto reste = static_cast<std::size_t>(ecrit);
+            ecrits_ += reste;
             while (premier < n_ && reste >= lot_[premier].iov_len)
                 reste -= lot_[premier++].iov_len;
             if (reste > 0) { // a short write: go on from inside that piece
@@ -225,13 +237,23 @@ private:
             }
         }
         n_ = 0;
+        enAttente_ = 0;
+#if defined(SYNC_FILE_RANGE_WRITE)
+        // Only a start: the flush before the rename still waits for every byte.
+        if (ok_ && ecrits_ > lance_) {
+            ::sync_file_range(fd_, static_cast<off_t>(lance_), static_cast<off_t>(ecrits_ - lance_),
+                              SYNC_FILE_RANGE_WRITE);
+            lance_ = ecrits_;
+        }
+#endif
     }
 
     int fd_;
     bool ok_ = true;
     std::array<iovec, 512> lot_;
     std::size_t n_ = 0;
-    std::uint64_t total_ = 0;
+    std::size_t enAttente_ = 0;
+    std::uint64_t total_ = 0, ecrits_ = 0, lance_ = 0;
 };
 
 } // namespace

@@ -103,6 +103,27 @@ TEST_F(ListeFichier, SavesCrLfAfterEveryLineAndKeepsAllBytes)
     EXPECT_EQ(NombreDeFichiers(), 1);
 }
 
+// A file of several write slices: pieces that follow each other in memory, pieces that do
+// not, and one larger than a slice, all come out in order.
+TEST_F(ListeFichier, GatheredSaveOfALargeFileKeepsEveryByteInOrder)
+{
+    std::string grand(20u << 20, '\0');
+    for (std::size_t i = 0; i < grand.size(); ++i)
+        grand[i] = static_cast<char>('a' + i % 23);
+    const std::string petit = "petit\r\n";
+    SauveGroupe(Chemin("Budget.bgt"), [&](EcritureGroupee& e) {
+        e.Ajoute(petit.data(), petit.size());
+        e.Ajoute(grand.data(), 3u << 20);
+        e.Ajoute(grand.data() + (3u << 20), grand.size() - (3u << 20)); // follows in memory
+        for (int i = 0; i < 1000; ++i)
+            e.Ajoute(petit.data(), petit.size());
+    });
+    std::string attendu = petit + grand;
+    for (int i = 0; i < 1000; ++i)
+        attendu += petit;
+    EXPECT_TRUE(dossier.Lit("Budget.bgt") == attendu);
+}
+
 TEST_F(ListeFichier, FailuresThrowTheFileErrorsAndKeepTheOldFile)
 {
     try {
