@@ -5,6 +5,7 @@
 #include "tables/categories_window.h"
 
 #include <QFileInfo>
+#include <QSysInfo>
 #include <sys/stat.h>
 
 // The data files as the user would lose them: a second copy of the program on the same folder,
@@ -14,6 +15,7 @@ class TestFiabilite : public QObject
     Q_OBJECT
 private slots:
     void secondExemplaireRefuse();
+    void verrouDUnProgrammeArreteRepris();
     void fichierSpecialNonOuvertNiRemplace();
     void chaqueEtapeDeLaSauvegardeQuiEchoue();
     void sauvegardeInterrompueTermineeAuDemarrage();
@@ -80,6 +82,20 @@ void TestFiabilite::secondExemplaireRefuse()
     QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.lck")));
     Appli troisieme(messages, horloge);
     QVERIFY(troisieme.Demarre());
+}
+
+void TestFiabilite::verrouDUnProgrammeArreteRepris()
+{
+    Programme p;
+    Prepare(p);
+    // The lock a program killed by a crash left behind: its process is gone.
+    p.Ecrit(QStringLiteral("Budget.lck"),
+            "999999\nvarnel-budget\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    p.Demarre();
+    QTRY_VERIFY(p.appli->Principale().isVisible());
+    QVERIFY(!p.messages.Textes().contains(Refus));
+    p.Quitte();
+    QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.lck")));
 }
 
 void TestFiabilite::fichierSpecialNonOuvertNiRemplace()
