@@ -90,11 +90,8 @@ void Bilan(benchmark::State& state)
     Lignes(state);
 }
 
-// One year of every category and account, then one category over every year: the widest
-// searches a user asks for.
-void RechercheAnnee(benchmark::State& state)
+void Cherche(benchmark::State& state, const CriteresRecherche& criteres)
 {
-    const CriteresRecherche criteres{"20100101", "20101231", std::string(TousLesPostes), 0, 9999999};
     std::size_t trouves = 0;
     for (auto _ : state) {
         const ResultatsRecherche r = Recherche(D().store, criteres);
@@ -103,32 +100,23 @@ void RechercheAnnee(benchmark::State& state)
     }
     state.counters["trouves"] = static_cast<double>(trouves);
     Lignes(state);
+}
+
+// One year of every category and account, one category over every year, then every entry:
+// the widest searches a user asks for.
+void RechercheAnnee(benchmark::State& state)
+{
+    Cherche(state, {"20100101", "20101231", std::string(TousLesPostes), 0, 9999999});
 }
 
 void RechercheTout(benchmark::State& state)
 {
-    const CriteresRecherche criteres{"00000000", "99999999", "Loyer", 0, 9999999};
-    std::size_t trouves = 0;
-    for (auto _ : state) {
-        const ResultatsRecherche r = Recherche(D().store, criteres);
-        trouves = r.Taille();
-        benchmark::DoNotOptimize(trouves);
-    }
-    state.counters["trouves"] = static_cast<double>(trouves);
-    Lignes(state);
+    Cherche(state, {"00000000", "99999999", "Loyer", 0, 9999999});
 }
 
 void RechercheToutesLesEcritures(benchmark::State& state)
 {
-    const CriteresRecherche criteres{"00000000", "99999999", std::string(TousLesPostes), 0, 9999999};
-    std::size_t trouves = 0;
-    for (auto _ : state) {
-        const ResultatsRecherche r = Recherche(D().store, criteres);
-        trouves = r.Taille();
-        benchmark::DoNotOptimize(trouves);
-    }
-    state.counters["trouves"] = static_cast<double>(trouves);
-    Lignes(state);
+    Cherche(state, {"00000000", "99999999", std::string(TousLesPostes), 0, 9999999});
 }
 
 } // namespace
