@@ -61,6 +61,7 @@ void Mois::LitMois(const Ecritures& store)
     for (auto& r : cellules_)
         r.fill(std::string());
     gardees_.clear();
+    fragments_.clear();
     rangeesSansDate_.clear();
 
     // Pending postings: five texts each, with their raw lines for those that are not shown.
@@ -76,6 +77,12 @@ void Mois::LitMois(const Ecritures& store)
         for (auto b : brutes)
             gardees_.emplace_back(b);
     };
+    // A group cut short before its column 4: kept apart, so that written back it cannot join
+    // the pieces of another group into one that would then be shown.
+    auto gardeFragment = [this](const std::vector<std::string_view>& brutes) {
+        for (auto b : brutes)
+            fragments_.emplace_back(b);
+    };
     // The raw lines of each stored row, so that a row that cannot be shown goes back whole.
     std::array<std::vector<std::string_view>, NbRangees> parRangee;
 
@@ -89,7 +96,7 @@ void Mois::LitMois(const Ecritures& store)
         const std::string_view texte = l.substr(13);
         if (rangee == 999 && col <= 4) {
             if (col <= derniereCol) { // a new group begins before the last one was complete
-                garde(courant.brutes);
+                gardeFragment(courant.brutes);
                 courant = {};
             }
             courant.textes[static_cast<std::size_t>(col)] = texte;
@@ -110,7 +117,7 @@ void Mois::LitMois(const Ecritures& store)
             gardees_.emplace_back(l);
         }
     });
-    garde(courant.brutes);
+    gardeFragment(courant.brutes);
 
     // Every dated stored row is shown, gaps closed; a stored row without a date goes aside.
     int n = 0;
@@ -176,6 +183,9 @@ bool Mois::EcritMois(Ecritures& store) const
         }
     }
     for (const auto& l : gardees_)
+        store.Ajoute(l);
+    // Last: no column 4 follows them, so they stay fragments at the next read.
+    for (const auto& l : fragments_)
         store.Ajoute(l);
     return true;
 }

@@ -81,6 +81,8 @@ private:
     // Lines of the month that the grid cannot show (unreadable positions, out of the grid,
     // pending postings without a date or without a row): written back as they are.
     std::vector<std::string> gardees_;
+    // Pending groups cut short before their column 4, written back after everything else.
+    std::vector<std::string> fragments_;
     // Stored rows without a date, whole: written back after the entries.
     std::vector<std::vector<std::string>> rangeesSansDate_;
 };

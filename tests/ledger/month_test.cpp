@@ -267,6 +267,11 @@ TEST_F(MoisBanque, DamagedMonthsLoseNoLineThroughAChange)
          1},
         {"pending: incomplete group then a complete one",
          Joint({{Mars + "999012/03/1998", Mars + "9991P", Mars + "9992perdu"}, groupeComplet}), 1},
+        // Written back side by side, the first group's date and the last one's column 4 would
+        // read as a new pending posting dated "5".
+        {"pending: a cut group, a shown one, a dateless one",
+         {Mars + "99905", Mars + "9990 ", Mars + "9994", Mars + "9994"},
+         1},
         {"gap among the rows", Joint({Rangee(0, "01/03/1998", "a"), Rangee(2, "03/03/1998", "c")}), 2},
         {"stored row without a date",
          Joint({Rangee(0, "01/03/1998", "a"), Rangee(1, "", "sans date"), Rangee(2, "03/03/1998", "c")}), 2},
