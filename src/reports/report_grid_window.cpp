@@ -55,6 +55,9 @@ void PrepareGrille(QTableView* grille, ModeleRapport* modele, std::initializer_l
         grille->setFont(police);
         grille->horizontalHeader()->setFont(police);
     }
+    // The amounts are padded with leading spaces: only those may fall outside a narrow cell,
+    // never the digits that end the text.
+    grille->setTextElideMode(Qt::ElideNone);
     grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grille->setSelectionBehavior(QAbstractItemView::SelectRows);
     grille->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -1,6 +1,7 @@
 #include "forecast/forecast_report_window.h"
 #include "forecast/forecast_table_window.h"
 #include "ledger/store.h"
+#include "support/visible_text.h"
 #include "tables/categories_window.h"
 #include "ui/scripted.h"
 
@@ -77,26 +78,6 @@ QString Realise(const char* t)
 QString Rangee(const char* poste, const QString& prevu, const QString& realise)
 {
     return QString::fromLatin1(poste) + QLatin1Char('|') + prevu + QLatin1Char('|') + realise;
-}
-
-// What a cell shows once the grid's style has fitted its text to the cell.
-QString TexteVisible(QTableWidget* grille, int rangee, int colonne)
-{
-    struct Delegue : QStyledItemDelegate
-    {
-        using QStyledItemDelegate::initStyleOption;
-    } delegue;
-    const QModelIndex index = grille->model()->index(rangee, colonne);
-    QStyleOptionViewItem option;
-    option.initFrom(grille->viewport());
-    option.font = grille->font();
-    option.fontMetrics = QFontMetrics(option.font);
-    option.textElideMode = grille->textElideMode();
-    option.rect = grille->visualRect(index);
-    delegue.initStyleOption(&option, index);
-    const QRect zone = grille->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, grille);
-    const int marge = grille->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grille) + 1;
-    return option.fontMetrics.elidedText(option.text, option.textElideMode, zone.width() - 2 * marge);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ledger/budget_window.h"
+#include "support/visible_text.h"
 #include "tables/categories_window.h"
 #include "ui/mask_edit.h"
 #include "ui/scripted.h"
@@ -92,6 +93,7 @@ private slots:
     void dateRefuseeUnMessageEtLeFocusReste();
     void uneSeuleLectureDeLHorloge();
     void titreEnTexteSimple();
+    void lesGrandsMontantsSeLisentEnEntier();
 };
 
 void TestBudgetFenetre::routeDUneEcriture()
@@ -377,6 +379,16 @@ void TestBudgetFenetre::titreEnTexteSimple()
     // Shown as typed, not as markup.
     for (auto* l : f.budget.findChildren<QLabel*>())
         QCOMPARE(l->textFormat(), Qt::PlainText);
+}
+
+void TestBudgetFenetre::lesGrandsMontantsSeLisentEnEntier()
+{
+    Fenetre f;
+    f.Tape(QStringLiteral("05031998"), 1, QStringLiteral("maison"), QStringLiteral("123456789,50"));
+    QCOMPARE(f.Cellule(0, 3), QStringLiteral("   123456789,50"));
+    // Only leading spaces may fall outside the cell, never a digit.
+    QVERIFY2(TexteVisible(f.Grille(), 0, 3).endsWith(QStringLiteral("123456789,50")),
+             qPrintable(TexteVisible(f.Grille(), 0, 3)));
 }
 
 QTEST_MAIN(TestBudgetFenetre)

@@ -2,6 +2,7 @@
 
 #include "reports/annual_summary_window.h"
 #include "reports/breakdown_window.h"
+#include "support/visible_text.h"
 #include "ui/scripted.h"
 
 #include <QLabel>
@@ -66,6 +67,7 @@ private slots:
     void rouvertureSurLeDernierMoisRecalcule();
     void bilanParAnnee();
     void entreeNeFermePasEchapFerme();
+    void lesGrandsTotauxSeLisentEnEntier();
 };
 
 void TestRapportsPeriodiques::repartitionOuvreSurLeMoisDuJour()
@@ -173,6 +175,23 @@ void TestRapportsPeriodiques::bilanParAnnee()
     b.close();
     Ouvre(b);
     QCOMPARE(Titre(b), QStringLiteral("Bilan 1997"));
+}
+
+void TestRapportsPeriodiques::lesGrandsTotauxSeLisentEnEntier()
+{
+    // Forty years of a family's income: nine digits before the comma.
+    AjouteRangee(*store, "Banque", 1998, 3, "001", {"06/03/1998", "Salaire", "", "", "  123456789,50", ""});
+    TBilan b(*store, *postes, horloge);
+    Ouvre(b);
+    auto* grille = Controle<QTableView>(b, "StringGrid1");
+    int salaire = 0;
+    while (salaire < grille->model()->rowCount() &&
+           grille->model()->index(salaire, 0).data().toString() != QStringLiteral("Salaire"))
+        ++salaire;
+    QVERIFY(salaire < grille->model()->rowCount());
+    // Only leading spaces may fall outside the cell, never a digit.
+    QVERIFY2(TexteVisible(grille, salaire, 2).endsWith(QStringLiteral("123456789,50")),
+             qPrintable(TexteVisible(grille, salaire, 2)));
 }
 
 void TestRapportsPeriodiques::entreeNeFermePasEchapFerme()
