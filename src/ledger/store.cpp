@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 std::string CleMois(std::string_view code, int annee, int mois)
@@ -302,8 +303,9 @@ std::string_view CelluleVoisine(const Ecritures& store, std::size_t i, std::size
         return {};
     const std::string_view ligne = store.Ligne(i);
     const std::string_view voisine = store.Ligne(i + decalage);
-    if (ligne.size() < 12 || voisine.size() < 13 || voisine.substr(0, 12) != ligne.substr(0, 12) ||
-        voisine[12] != colonne)
+    // A compare of fixed length: the compiler does it in two loads, with no call.
+    if (ligne.size() < 12 || voisine.size() < 13 || voisine[12] != colonne ||
+        std::memcmp(voisine.data(), ligne.data(), 12) != 0)
         return {};
     return voisine.substr(13);
 }
