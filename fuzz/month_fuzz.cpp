@@ -1,6 +1,7 @@
 // The month's operations driven by the input: entries, corrections, deletions, ticking, month
-// and account changes. The month keeps at most 128 rows, and whatever it holds reads back the
-// same from the store once written.
+// and account changes, and the copy of a row's texts pasted back as a new entry (in the window,
+// "Copier" keeps the entry line's five texts and "Coller" puts them back). The month keeps at most 128 rows,
+// and whatever it holds reads back the same from the store once written.
 #include "fuzz_support.h"
 #include "ledger_support.h"
 
@@ -8,6 +9,7 @@
 #include "ledger/budget.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
+#include <optional>
 
 namespace {
 
@@ -29,10 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
     FuzzedDataProvider p(data, taille);
     Budget budget(1998, 3);
     budget.SetCompte(NomsComptes[0], true);
+    std::optional<Saisie> copie;
     while (p.remaining_bytes() > 0) {
         Mois& m = budget.Month();
         try {
-            switch (p.ConsumeIntegralInRange(0, 8)) {
+            switch (p.ConsumeIntegralInRange(0, 10)) {
             case 0: {
                 Saisie s{p.ConsumeBool() ? Dates[p.ConsumeIntegralInRange<std::size_t>(0, 5)]
                                          : p.ConsumeRandomLengthString(10),
@@ -68,6 +71,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
                 break;
             case 8:
                 m.Total();
+                break;
+            case 9: { // "Copier" after a row was taken into the entry line
+                const int r = p.ConsumeIntegralInRange(0, NbRangees - 1);
+                copie = Saisie{m.Cellule(ColDate, r), m.Cellule(ColPoste, r), m.Cellule(ColDescription, r),
+                               m.Cellule(ColDepenses, r), m.Cellule(ColRecettes, r)};
+                break;
+            }
+            case 10: // "Coller", then the entry validated, maybe in another month or account
+                if (copie && DateValide(copie->date))
+                    m.Valide(*copie);
                 break;
             }
         } catch (const std::exception&) {
