@@ -30,6 +30,11 @@ bool LitCellule(std::string_view texte, double& valeur, std::optional<std::strin
 ResultatsRecherche Recherche(const Ecritures& store, const CriteresRecherche& criteres)
 {
     ResultatsRecherche r;
+    // Room for a line per row at once: untouched pages cost nothing, and the text is never
+    // copied as it grows (hundreds of thousands of results are tens of megabytes).
+    const std::size_t rangeesMax = store.Taille() / 5 + 1;
+    r.texte_.reserve(rangeesMax * 64);
+    r.fins_.reserve(rangeesMax);
     const bool tousLesPostes = criteres.poste == TousLesPostes;
     auto dansLaFourchette = [&](double v) { return v > 0 && criteres.bas <= v && v <= criteres.haut; };
 
