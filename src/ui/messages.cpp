@@ -11,6 +11,8 @@ QMessageBox::StandardButton Boite(QMessageBox::Icon icone, const QString& texte,
 {
     QMessageBox boite(icone, QStringLiteral("Varnel Budget"), texte, boutons, QApplication::activeWindow());
     boite.setDefaultButton(QMessageBox::Ok);
+    // A short message would make the box narrower than its own title.
+    boite.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { min-width: 220px; }"));
     return static_cast<QMessageBox::StandardButton>(boite.exec());
 }
 
