@@ -148,6 +148,7 @@ void Appli::Charge()
     virement_->SetLectureSeule(!donnees_.Charge(virement_->Table()));
     debitDiffere_->SetLectureSeule(!donnees_.Charge(debitDiffere_->Table()));
     budget_->SetLectureSeule(!donnees_.Charge(budget_->Core()));
+    tableauP_->SetLectureSeule(!donnees_.Charge(tableauP_->Table()));
     principale_->ChoisitPremierCompte();
     budget_->Active();
 }

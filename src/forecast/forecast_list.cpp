@@ -43,9 +43,7 @@ void Previsions::Charge(const std::string& base)
     const std::string nom = NomFichier(base, ExtensionPrevisions);
     if (!FichierExiste(nom))
         return;
-    illisible_ = true;
     lignes_ = ChargeListe(nom);
-    illisible_ = false;
     modifie_ = false;
 }
 

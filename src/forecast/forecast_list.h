@@ -34,9 +34,6 @@ public:
     // Writes only when the list may differ from the file; the flag stays set.
     void Sauve(const std::string& base) override;
     bool Modifie() const override { return modifie_; }
-    // The last load failed: the list is not the file's, so it takes no amounts that could
-    // never be saved.
-    bool Illisible() const { return illisible_; }
 
     const std::vector<std::string>& Lignes() const { return lignes_; }
     void GetPrevi(std::vector<std::string>& dest) const { dest = lignes_; }
@@ -52,5 +49,4 @@ public:
 private:
     std::vector<std::string> lignes_;
     bool modifie_ = false;
-    bool illisible_ = false;
 };

@@ -36,10 +36,16 @@ TTableauP::TTableauP(const Horloge& horloge, const TPostes& postes, QWidget* par
 
 TTableauP::~TTableauP() = default;
 
+void TTableauP::SetLectureSeule(bool lectureSeule)
+{
+    lectureSeule_ = lectureSeule;
+    LitPrevi();
+}
+
 void TTableauP::LitPrevi()
 {
     const MontantsAnnee montants = APoste() ? table_.Lit(annee_, poste_) : MontantsAnnee{};
-    const bool saisie = APoste() && !table_.Illisible();
+    const bool saisie = APoste() && !lectureSeule_;
     for (std::size_t m = 0; m < champs_.size(); ++m) {
         champs_[m]->setText(VersQ(montants[m]));
         champs_[m]->setEnabled(saisie);
@@ -49,7 +55,7 @@ void TTableauP::LitPrevi()
 
 void TTableauP::EcritPrevi()
 {
-    if (!previSaisie_ || !APoste() || table_.Illisible())
+    if (!previSaisie_ || !APoste() || lectureSeule_)
         return;
     MontantsAnnee montants;
     for (std::size_t m = 0; m < champs_.size(); ++m)

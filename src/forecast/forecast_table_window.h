@@ -31,6 +31,8 @@ public:
 
     // The fields from the list, for the current year and category.
     void LitPrevi();
+    // A list whose file could not be read takes no amounts that could never be saved.
+    void SetLectureSeule(bool lectureSeule);
     // The fields back into the list, when a key was pressed in them since they were read.
     void EcritPrevi();
 
@@ -56,5 +58,6 @@ private:
     std::array<QLineEdit*, 12> champs_{};
     int annee_ = 0;
     std::string poste_;
+    bool lectureSeule_ = false;
     bool previSaisie_ = false;
 };

@@ -305,6 +305,7 @@ void TestTableauP::unFichierIllisibleNePrendAucunMontant()
     Fenetre f;
     const std::string base = (dossier.path() + QStringLiteral("/Budget.bgt")).toStdString();
     QVERIFY_THROWS_EXCEPTION(ErreurFichier, f.tableau.Table().Charge(base));
+    f.tableau.SetLectureSeule(true); // as the start-up does for a file that did not load
     QVERIFY(f.Ouvre());
     for (int m = 1; m <= 12; ++m)
         QVERIFY(!f.Mois(m)->isEnabled());
