@@ -49,7 +49,7 @@ Calcul CalculeEmprunt(const SaisieEmprunt& saisie, const Date& aujourdhui)
     if (!(M > 0))
         return calcul;
     int mois = aujourdhui.mois, annee = aujourdhui.annee;
-    MoisSuivant(mois, annee);
+    MoisSuivant(annee, mois);
     double S = C, totalP = 0, totalI = 0;
     for (int r = 1; r <= LignesMax; ++r) {
         const double I = S * R / 1200;
@@ -61,7 +61,7 @@ Calcul CalculeEmprunt(const SaisieEmprunt& saisie, const Date& aujourdhui)
         calcul.lignes.push_back({std::to_string(r), TexteDateLigne(aujourdhui.jour, mois, annee),
                                  FormatMontant(P), FormatMontant(I), FormatMontant(S)});
         calcul.duree = r;
-        MoisSuivant(mois, annee);
+        MoisSuivant(annee, mois);
         if (S <= Reliquat)
             break;
     }

@@ -25,7 +25,7 @@ Calcul CalculePlacement(const SaisiePlacement& saisie, const Date& aujourdhui)
     if (!(M > 0))
         return calcul;
     int mois = aujourdhui.mois, annee = aujourdhui.annee;
-    MoisSuivant(mois, annee);
+    MoisSuivant(annee, mois);
     double S = A, capital = 0, totalI = 0, totalM = 0;
     for (int r = 1; r <= n; ++r) {
         // The deposit is paid at the end of the month: it earns interest from the next one on.
@@ -38,7 +38,7 @@ Calcul CalculePlacement(const SaisiePlacement& saisie, const Date& aujourdhui)
         calcul.lignes.push_back({std::to_string(r), TexteDateLigne(aujourdhui.jour, mois, annee),
                                  FormatMontant(S), FormatMontant(I), FormatMontant(M)});
         calcul.duree = r;
-        MoisSuivant(mois, annee);
+        MoisSuivant(annee, mois);
     }
     AjouteTotaux(calcul.lignes, capital, totalI, totalM);
     return calcul;

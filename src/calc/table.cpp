@@ -7,14 +7,6 @@
 #include <cmath>
 #include <cstdio>
 
-void MoisSuivant(int& mois, int& annee)
-{
-    if (++mois > 12) {
-        mois = 1;
-        ++annee;
-    }
-}
-
 std::string TexteDateLigne(int jour, int mois, int annee)
 {
     char tampon[32];

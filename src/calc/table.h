@@ -43,9 +43,6 @@ public:
     static ErreurCalcul Impossible() { return ErreurCalcul("Calcul impossible"); }
 };
 
-// The month after (month, year): from 12 to 1 of the next year.
-void MoisSuivant(int& mois, int& annee);
-
 // "dd/mm/" then the year with all its digits. The day is not checked against the month's
 // length: a loan taken on the 31st shows 31/02.
 std::string TexteDateLigne(int jour, int mois, int annee);

@@ -103,3 +103,43 @@ const std::string& AbregeMois(int mois)
                                                      "c"};
     return Choix(noms, mois);
 }
+
+void MoisSuivant(int& annee, int& mois)
+{
+    if (++mois > 12) {
+        mois = 1;
+        ++annee;
+    }
+}
+
+void MoisPrecedent(int& annee, int& mois)
+{
+    if (--mois < 1) {
+        mois = 12;
+        --annee;
+    }
+}
+
+namespace {
+
+Date MemeJour(int annee, int mois, int jour)
+{
+    const int dernier = JoursDuMois(annee, mois);
+    return {annee, mois, jour < dernier ? jour : dernier};
+}
+
+} // namespace
+
+Date MoisSuivant(const Date& date)
+{
+    int annee = date.annee, mois = date.mois;
+    MoisSuivant(annee, mois);
+    return MemeJour(annee, mois, date.jour);
+}
+
+Date MoisPrecedent(const Date& date)
+{
+    int annee = date.annee, mois = date.mois;
+    MoisPrecedent(annee, mois);
+    return MemeJour(annee, mois, date.jour);
+}

@@ -38,6 +38,14 @@ std::string CleDate(std::string_view texte);
 bool DateValide(std::string_view texte);
 bool EstBissextile(int annee);
 int JoursDuMois(int annee, int mois);
+// The month after and the month before: from 12 to 1 of the next year, from 1 to 12 of the
+// year before.
+void MoisSuivant(int& annee, int& mois);
+void MoisPrecedent(int& annee, int& mois);
+// The same day a month later or earlier, brought to that month's last day when it is shorter
+// (31/01/2000 gives 29/02/2000).
+Date MoisSuivant(const Date& date);
+Date MoisPrecedent(const Date& date);
 
 // "Janvier" ... "Décembre" for 1 to 12, and the three-letter captions of the month buttons.
 const std::string& NomMois(int mois);

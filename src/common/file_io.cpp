@@ -43,6 +43,12 @@ int Renomme(const char* ancien, const char* nouveau)
     return Echoue() ? -1 : ::rename(ancien, nouveau);
 }
 
+std::string DossierDe(const std::string& nom)
+{
+    const auto barre = nom.rfind('/');
+    return barre == std::string::npos ? std::string(".") : nom.substr(0, barre + 1);
+}
+
 bool SynchroniseDossier(const char* dossier)
 {
     const int fd = ::open(dossier, O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <sys/types.h>
 #include <sys/uio.h>
 
@@ -12,6 +13,9 @@ ssize_t Ecrit(int fd, const void* octets, std::size_t taille);
 ssize_t EcritVecteurs(int fd, const iovec* morceaux, int nombre);
 int Synchronise(int fd);
 int Renomme(const char* ancien, const char* nouveau);
+// The folder that holds a file named by its path ("." for a bare name), whose entry a rename
+// changes.
+std::string DossierDe(const std::string& nom);
 // Flushes the folder's entries, so that a rename reaches the disk. False when it failed.
 bool SynchroniseDossier(const char* dossier);
 

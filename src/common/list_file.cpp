@@ -123,12 +123,6 @@ std::vector<std::string> ChargeListe(const std::string& nom)
 
 namespace {
 
-std::string Dossier(const std::string& nom)
-{
-    const auto barre = nom.rfind('/');
-    return barre == std::string::npos ? std::string(".") : nom.substr(0, barre + 1);
-}
-
 mode_t ModeDuFichier(const std::string& nom)
 {
     struct stat st;
@@ -296,7 +290,7 @@ void SauveGroupe(const std::string& nomDonne, const std::function<void(EcritureG
         throw ErreurFichier::Creation(nomDonne);
     }
     // The rename itself reaches the disk only with the folder's own entry.
-    if (!es::SynchroniseDossier(Dossier(nom).c_str()))
+    if (!es::SynchroniseDossier(es::DossierDe(nom).c_str()))
         throw ErreurFichier::Creation(nomDonne);
 }
 

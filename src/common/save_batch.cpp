@@ -20,12 +20,6 @@ LotSauvegarde* actif = nullptr;
 constexpr const char* EnTete = "VARNEL-JOURNAL 1";
 constexpr const char* Fin = "FIN";
 
-std::string Dossier(const std::string& nom)
-{
-    const auto barre = nom.rfind('/');
-    return barre == std::string::npos ? std::string(".") : nom.substr(0, barre + 1);
-}
-
 bool Taille(const std::string& nom, std::uint64_t& taille)
 {
     struct stat st;
@@ -63,7 +57,7 @@ bool EcritJournal(const std::string& journal, const std::string& texte)
         ::unlink(temporaire.c_str());
         return false;
     }
-    if (!es::SynchroniseDossier(Dossier(journal).c_str())) {
+    if (!es::SynchroniseDossier(es::DossierDe(journal).c_str())) {
         // Not known to be on disk: no file was replaced yet, so the save stops here whole.
         ::unlink(journal.c_str());
         return false;
@@ -110,7 +104,7 @@ bool Termine(const std::vector<Entree>& entrees)
         std::uint64_t t;
         if (Taille(e.temporaire, t))
             ok = es::Renomme(e.temporaire.c_str(), e.cible.c_str()) == 0 && ok;
-        dossiers.insert(Dossier(e.cible));
+        dossiers.insert(es::DossierDe(e.cible));
     }
     for (const auto& d : dossiers)
         ok = es::SynchroniseDossier(d.c_str()) && ok;
@@ -120,7 +114,7 @@ bool Termine(const std::vector<Entree>& entrees)
 void RetireJournal(const std::string& journal)
 {
     ::unlink(journal.c_str());
-    es::SynchroniseDossier(Dossier(journal).c_str());
+    es::SynchroniseDossier(es::DossierDe(journal).c_str());
 }
 
 // The shape mkstemp gives a data file's temporary: "Budget.bgt.Ab12Cd".
@@ -174,7 +168,7 @@ void LotSauvegarde::Valide()
         if (es::Renomme(r.temporaire.c_str(), r.cible.c_str()) != 0)
             throw ErreurFichier::Creation(r.nom); // the destructor removes the temporary
         fait_ = true;
-        if (!es::SynchroniseDossier(Dossier(r.cible).c_str()))
+        if (!es::SynchroniseDossier(es::DossierDe(r.cible).c_str()))
             throw ErreurFichier::Creation(r.nom);
         return;
     }
@@ -197,7 +191,7 @@ void LotSauvegarde::Valide()
     for (const auto& r : remplacements_) {
         if (es::Renomme(r.temporaire.c_str(), r.cible.c_str()) != 0 && !echec)
             echec = &r;
-        dossiers.insert(Dossier(r.cible));
+        dossiers.insert(es::DossierDe(r.cible));
     }
     for (const auto& d : dossiers)
         if (!es::SynchroniseDossier(d.c_str()) && !echec)

@@ -30,30 +30,6 @@ GrilleMois Grille(int annee, int mois)
     return grille;
 }
 
-namespace {
-
-Date MemeJour(int annee, int mois, int jour)
-{
-    const int dernier = JoursDuMois(annee, mois);
-    return {annee, mois, jour < dernier ? jour : dernier};
-}
-
-} // namespace
-
-Date MoisPrecedent(const Date& date)
-{
-    if (date.mois == 1)
-        return MemeJour(date.annee - 1, 12, date.jour);
-    return MemeJour(date.annee, date.mois - 1, date.jour);
-}
-
-Date MoisSuivant(const Date& date)
-{
-    if (date.mois == 12)
-        return MemeJour(date.annee + 1, 1, date.jour);
-    return MemeJour(date.annee, date.mois + 1, date.jour);
-}
-
 std::string TitreCalendrier(const Date& date)
 {
     char annee[16];

@@ -15,10 +15,7 @@ int JourDeLaSemaine(const Date& date);
 using GrilleMois = std::array<std::array<int, 7>, 6>;
 GrilleMois Grille(int annee, int mois);
 
-// The same day of the previous or next month, or that month's last day when it is shorter;
-// the year follows from December to January.
-Date MoisPrecedent(const Date& date);
-Date MoisSuivant(const Date& date);
+// The calendar's month steps are MoisPrecedent and MoisSuivant of common/date.h.
 
 // The month's name, two spaces and the year in four digits: "Octobre  1998".
 std::string TitreCalendrier(const Date& date);

@@ -4,6 +4,7 @@
 #include "common/errors.h"
 #include "common/text.h"
 #include "forecast/forecast_list.h"
+#include "reports/category_totals.h"
 
 #include <charconv>
 #include <cmath>
@@ -47,29 +48,8 @@ struct EgalAZ
     }
 };
 
-struct Sommes
-{
-    double depenses = 0;
-    double recettes = 0;
-};
-
+using Sommes = TotauxPostes::Cumul;
 using ParPoste = std::unordered_map<std::string, Sommes, HachageAZ, EgalAZ>;
-
-// Adds a category cell's row: the spending two lines on, then the income three lines on.
-// A text that does not read ends the row, keeping what was added.
-void AjouteRangee(const Ecritures& store, std::size_t i, Sommes& s)
-{
-    double valeur = 0;
-    const std::string_view depense = CelluleVoisine(store, i, 2, '3');
-    if (!depense.empty()) {
-        if (!EssaieLitMontant(depense, valeur))
-            return;
-        s.depenses += valeur;
-    }
-    const std::string_view recette = CelluleVoisine(store, i, 3, '4');
-    if (!recette.empty() && EssaieLitMontant(recette, valeur))
-        s.recettes += valeur;
-}
 
 // A category cell of the period: characters 4 to 9 are the year and month, character 13 the
 // column "1", the cell from character 14. Store years have four digits, so a period of
@@ -85,7 +65,7 @@ void Parcourt(const Ecritures& store, std::string_view periode, ParPoste& postes
             continue;
         const auto it = postes.find(l.substr(13));
         if (it != postes.end())
-            AjouteRangee(store, i, it->second);
+            TotauxPostes::AjouteRangee(store, i, it->second);
     }
 }
 

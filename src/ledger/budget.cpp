@@ -1,5 +1,6 @@
 #include "ledger/budget.h"
 
+#include "common/date.h"
 #include "ledger/balances.h"
 
 void Budget::Charge(const std::string& base)
@@ -41,14 +42,16 @@ void Budget::AllerA(int annee, int mois)
 
 void Budget::MoisSuivant()
 {
-    const int m = mois_.NumeroMois();
-    AllerA(m == 12 ? mois_.Annee() + 1 : mois_.Annee(), m == 12 ? 1 : m + 1);
+    int annee = mois_.Annee(), mois = mois_.NumeroMois();
+    ::MoisSuivant(annee, mois);
+    AllerA(annee, mois);
 }
 
 void Budget::MoisPrecedent()
 {
-    const int m = mois_.NumeroMois();
-    AllerA(m == 1 ? mois_.Annee() - 1 : mois_.Annee(), m == 1 ? 12 : m - 1);
+    int annee = mois_.Annee(), mois = mois_.NumeroMois();
+    ::MoisPrecedent(annee, mois);
+    AllerA(annee, mois);
 }
 
 void Budget::Soldes(std::vector<std::string>& comptes) const

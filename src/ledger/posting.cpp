@@ -47,14 +47,10 @@ std::string EcheanceSuivante(std::string_view date)
 {
     if (!DateValide(date))
         return std::string(date);
-    int annee = Nombre(date.substr(6, 4)), mois = Nombre(date.substr(3, 2)) + 1;
-    if (mois > 12) {
-        mois = 1;
-        ++annee;
-    }
-    const int jour = std::min(Nombre(date.substr(0, 2)), JoursDuMois(annee, mois));
+    const Date suivante =
+        MoisSuivant(Date{Nombre(date.substr(6, 4)), Nombre(date.substr(3, 2)), Nombre(date.substr(0, 2))});
     char tampon[24];
-    std::snprintf(tampon, sizeof tampon, "%02d/%02d/%04d", jour, mois, annee);
+    std::snprintf(tampon, sizeof tampon, "%02d/%02d/%04d", suivante.jour, suivante.mois, suivante.annee);
     return tampon;
 }
 

@@ -1,23 +1,19 @@
 #include "reports/period.h"
 
+#include "common/date.h"
+
 #include <algorithm>
 
 Periode::Periode(int annee, int mois) : annee_(annee), mois_(std::clamp(mois, 1, 12)) {}
 
 void Periode::MoisSuivant()
 {
-    if (++mois_ > 12) {
-        mois_ = 1;
-        ++annee_;
-    }
+    ::MoisSuivant(annee_, mois_);
 }
 
 void Periode::MoisPrecedent()
 {
-    if (--mois_ < 1) {
-        mois_ = 12;
-        --annee_;
-    }
+    ::MoisPrecedent(annee_, mois_);
 }
 
 void Periode::ChoisitMois(int mois)
