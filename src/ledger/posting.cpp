@@ -6,7 +6,6 @@
 #include "recurring/transfers.h"
 #include "tables/categories.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 

@@ -27,6 +27,29 @@ bool LitCellule(std::string_view texte, double& valeur, std::optional<std::strin
 
 } // namespace
 
+TextesRecherche CompleteTextes(TextesRecherche textes, const Date& aujourdhui)
+{
+    for (std::string* date : {&textes.du, &textes.au})
+        if (date->starts_with(' '))
+            *date = TexteDate(aujourdhui);
+    if (textes.bas.empty())
+        textes.bas = "0";
+    if (textes.haut.empty())
+        textes.haut = "9999999";
+    return textes;
+}
+
+CriteresRecherche LitCriteres(const TextesRecherche& textes, std::string poste)
+{
+    CriteresRecherche criteres;
+    criteres.du = CleDate(textes.du);
+    criteres.au = CleDate(textes.au);
+    criteres.bas = LitMontant(textes.bas);
+    criteres.haut = LitMontant(textes.haut);
+    criteres.poste = std::move(poste);
+    return criteres;
+}
+
 ResultatsRecherche Recherche(const Ecritures& store, const CriteresRecherche& criteres)
 {
     ResultatsRecherche r;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/date.h"
 #include "ledger/store.h"
 
 #include <cstddef>
@@ -22,6 +23,19 @@ struct CriteresRecherche
     // Both bounds included.
     double bas = 0, haut = 9999999;
 };
+
+// The criteria fields as the user left them, Windows-1252 texts.
+struct TextesRecherche
+{
+    std::string du, au, bas, haut;
+};
+// The empty fields with their defaults, which the window writes back so that the user sees
+// them: today for a date whose first character is a space (the blank "  /  /    "), "0" and
+// "9999999" for the amounts.
+TextesRecherche CompleteTextes(TextesRecherche textes, const Date& aujourdhui);
+// The criteria of completed texts and a category choice; throws the conversion error of the
+// first amount that does not read.
+CriteresRecherche LitCriteres(const TextesRecherche& textes, std::string poste);
 
 // The result lines, in store order, in one buffer: there may be hundreds of thousands.
 class ResultatsRecherche

@@ -86,28 +86,27 @@ bool TRechercher::eventFilter(QObject* objet, QEvent* e)
 
 void TRechercher::Button2Click()
 {
-    const QString aujourdhui = VersQ(TexteDate(horloge_.Aujourdhui()));
-    for (MaskEdit* date : {ui_->MaskEdit1, ui_->MaskEdit2})
-        if (date->Texte().startsWith(QLatin1Char(' ')))
-            date->SetTexte(aujourdhui);
-    if (ui_->Edit1->text().isEmpty())
-        ui_->Edit1->setText(QStringLiteral("0"));
-    if (ui_->Edit2->text().isEmpty())
-        ui_->Edit2->setText(QStringLiteral("9999999"));
+    const TextesRecherche lus{Vers1252(ui_->MaskEdit1->Texte()), Vers1252(ui_->MaskEdit2->Texte()),
+                              Vers1252(ui_->Edit1->text()), Vers1252(ui_->Edit2->text())};
+    const TextesRecherche textes = CompleteTextes(lus, horloge_.Aujourdhui());
+    // The defaults are written into their fields, so that the user sees them.
+    if (textes.du != lus.du)
+        ui_->MaskEdit1->SetTexte(VersQ(textes.du));
+    if (textes.au != lus.au)
+        ui_->MaskEdit2->SetTexte(VersQ(textes.au));
+    if (textes.bas != lus.bas)
+        ui_->Edit1->setText(VersQ(textes.bas));
+    if (textes.haut != lus.haut)
+        ui_->Edit2->setText(VersQ(textes.haut));
 
-    CriteresRecherche criteres;
-    criteres.du = CleDate(Vers1252(ui_->MaskEdit1->Texte()));
-    criteres.au = CleDate(Vers1252(ui_->MaskEdit2->Texte()));
     const auto poste = Essaie1252(ui_->ComboBox1->currentText());
     modele_->Remplit({});
-    const bool bornes = Garde(messages_, [&] {
-        criteres.bas = LitMontant(Vers1252(ui_->Edit1->text()));
-        criteres.haut = LitMontant(Vers1252(ui_->Edit2->text()));
-    });
+    CriteresRecherche criteres;
+    const bool bornes =
+        Garde(messages_, [&] { criteres = LitCriteres(textes, poste.value_or(std::string())); });
     // A category text the ledger cannot hold matches no entry.
     if (!bornes || !poste)
         return;
-    criteres.poste = *poste;
     ResultatsRecherche resultats = Recherche(store_, criteres);
     const auto fautif = resultats.TexteFautif();
     modele_->Remplit(std::move(resultats));

@@ -4,6 +4,7 @@
 #include "reports/report_rows.h"
 #include "reports/search.h"
 
+#include "common/errors.h"
 #include "common/text.h"
 #include "ledger/store.h"
 
@@ -314,4 +315,43 @@ TEST(Titres, RepartitionEtBilan)
                                                                    "cembre 2001");
     EXPECT_EQ(TitreRepartition("", {1998, 8}), " - Ao\xFBt 1998");
     EXPECT_EQ(TitreBilan(1998), "Bilan 1998");
+}
+
+TEST(CriteresRecherche, ChampsVidesPrennentLeursValeursParDefaut)
+{
+    const Date aujourdhui{1998, 3, 15};
+    const struct
+    {
+        TextesRecherche saisis, completes;
+    } cas[] = {
+        {{"  /  /    ", "  /  /    ", "", ""}, {"15/03/1998", "15/03/1998", "0", "9999999"}},
+        {{"01/01/1998", " 5/03/1998", "10", "20,5"}, {"01/01/1998", "15/03/1998", "10", "20,5"}},
+        // Only a leading space marks a blank date; anything else is left for the key.
+        {{"1 /  /    ", "31/12/1998", "  ", "x"}, {"1 /  /    ", "31/12/1998", "  ", "x"}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.saisis.du + "|" + c.saisis.au + "|" + c.saisis.bas + "|" + c.saisis.haut);
+        const TextesRecherche t = CompleteTextes(c.saisis, aujourdhui);
+        EXPECT_EQ(t.du, c.completes.du);
+        EXPECT_EQ(t.au, c.completes.au);
+        EXPECT_EQ(t.bas, c.completes.bas);
+        EXPECT_EQ(t.haut, c.completes.haut);
+    }
+}
+
+TEST(CriteresRecherche, LusDesTextesCompletes)
+{
+    const CriteresRecherche c = LitCriteres({"05/03/1998", "15/03/1998", "0", "12,5"}, "Loyer");
+    EXPECT_EQ(c.du, "19980305");
+    EXPECT_EQ(c.au, "19980315");
+    EXPECT_EQ(c.bas, 0);
+    EXPECT_EQ(c.haut, 12.5);
+    EXPECT_EQ(c.poste, "Loyer");
+    // The first amount that does not read stops with its conversion message.
+    try {
+        LitCriteres({"05/03/1998", "15/03/1998", "12.50", "abc"}, "Loyer");
+        ADD_FAILURE() << "12.50 read as an amount";
+    } catch (const ErreurConversion& e) {
+        EXPECT_STREQ(e.what(), "'12.50' n'est pas une valeur flottante correcte");
+    }
 }
