@@ -65,7 +65,7 @@ void TEtatP::Calcule()
 {
     const Periode& p = ui_->Navigation->Courante();
     QTableWidget* grille = ui_->StringGrid1;
-    ui_->Panel1->setText(VersQ(NomMois(p.NumeroMois()) + " " + p.TexteAnnee()));
+    ui_->Panel1->setText(VersQ(p.Intitule()));
 
     const Etat etat = CalculeEtat(store_, postesCopie_, previsionsCopie_, p.Annee(), p.NumeroMois());
     const int rangees = static_cast<int>(postesCopie_.size());

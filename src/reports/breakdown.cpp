@@ -8,9 +8,7 @@ std::string TitreRepartition(std::string_view compte, const Periode& periode)
 {
     std::string titre(compte);
     titre += " - ";
-    titre += NomMois(periode.NumeroMois());
-    titre += ' ';
-    titre += periode.TexteAnnee();
+    titre += periode.Intitule();
     return titre;
 }
 

@@ -22,6 +22,11 @@ void Periode::ChoisitMois(int mois)
         mois_ = mois;
 }
 
+std::string Periode::Intitule() const
+{
+    return NomMois(mois_) + " " + TexteAnnee();
+}
+
 std::string Periode::TexteAnnee() const
 {
     return std::to_string(annee_);

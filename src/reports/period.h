@@ -24,6 +24,8 @@ public:
     // keys hold them.
     std::string TexteAnnee() const;
     std::string TexteMois() const;
+    // The month's name and the year, as the month reports' titles show them: "Mars 1998".
+    std::string Intitule() const;
 
     bool operator==(const Periode&) const = default;
 

@@ -48,3 +48,11 @@ TEST(Periode, TextesDesCles)
     EXPECT_EQ(Periode(1998, 13).NumeroMois(), 12);
     EXPECT_EQ(Periode(1998, 0).NumeroMois(), 1);
 }
+
+TEST(Periode, IntituleDuMois)
+{
+    EXPECT_EQ(Periode(1998, 3).Intitule(), "Mars 1998");
+    EXPECT_EQ(Periode(2026, 2).Intitule(), "F\xE9vrier 2026");
+    EXPECT_EQ(Periode(1998, 12).Intitule(), "D\xE9"
+                                            "cembre 1998");
+}
