@@ -98,7 +98,7 @@ bool TCarte::EcritFiche()
         return true;
     }
     messages_.Informe(VersQ(refus->message));
-    if (QWidget* champ = Champ(refus->champ))
+    if (QWidget* champ = refus->champ < champs_.size() ? champs_[refus->champ] : nullptr)
         champ->setFocus();
     return false;
 }

@@ -51,7 +51,8 @@ protected:
         QListWidget* liste;
         QWidget* date; // where LitFiche puts the focus
     };
-    // Once the form is set up: connects the tool bar and watches the card's fields.
+    // Once the form is set up: connects the tool bar and watches the card's fields, given in
+    // the order of the record's fields.
     void Installe(const Controles& controles, const std::vector<QWidget*>& champs);
     // Any change the user makes in the field marks the list.
     void Surveille(QLineEdit* champ);
@@ -60,7 +61,6 @@ protected:
     // The card's texts, field by field, and the record's fields onto the card.
     virtual std::vector<std::string> Carte() const = 0;
     virtual void MontreCarte(const std::vector<std::string>& champs) = 0;
-    virtual QWidget* Champ(std::size_t k) const = 0;
     // The account (and category) lists, refilled at each opening.
     virtual void RemplitSelecteurs() = 0;
 

@@ -39,12 +39,6 @@ void TDebitDiffere::MontreCarte(const std::vector<std::string>& champs)
     ui_->MaskEdit2->SetTexte(VersQ(champs[DdfDebit]));
 }
 
-QWidget* TDebitDiffere::Champ(std::size_t k) const
-{
-    QWidget* const champs[] = {ui_->ComboBox1, ui_->ComboBox2, ui_->MaskEdit1, ui_->MaskEdit2};
-    return k < std::size(champs) ? champs[k] : nullptr;
-}
-
 void TDebitDiffere::RemplitSelecteurs()
 {
     comptes_.LitComptes(ui_->ComboBox1);

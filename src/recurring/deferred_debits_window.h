@@ -25,7 +25,6 @@ public:
 protected:
     std::vector<std::string> Carte() const override;
     void MontreCarte(const std::vector<std::string>& champs) override;
-    QWidget* Champ(std::size_t k) const override;
     void RemplitSelecteurs() override;
     bool eventFilter(QObject* objet, QEvent* e) override;
 

@@ -15,10 +15,8 @@ TVirement::TVirement(Messages& messages, const TComptes& comptes, const TPostes&
 {
     ui_->setupUi(this);
     // Both selectors take a value from their list only, neither typed nor pasted.
-    for (QComboBox* selecteur : {ui_->ComboBox1, ui_->ComboBox2}) {
+    for (QComboBox* selecteur : {ui_->ComboBox1, ui_->ComboBox2})
         RefuseSaisie(selecteur);
-        selecteur->lineEdit()->setReadOnly(true);
-    }
     Surveille(ui_->ComboBox1);
     Surveille(ui_->ComboBox2);
     Surveille(ui_->MaskEdit1);
@@ -50,13 +48,6 @@ void TVirement::MontreCarte(const std::vector<std::string>& champs)
     ui_->Edit1->setText(VersQ(champs[VirLibelle]));
     ui_->Edit2->setText(VersQ(champs[VirDepense]));
     ui_->Edit3->setText(VersQ(champs[VirRecette]));
-}
-
-QWidget* TVirement::Champ(std::size_t k) const
-{
-    QWidget* const champs[] = {ui_->ComboBox1, ui_->ComboBox2, ui_->MaskEdit1,
-                               ui_->Edit1,     ui_->Edit2,     ui_->Edit3};
-    return k < std::size(champs) ? champs[k] : nullptr;
 }
 
 void TVirement::RemplitSelecteurs()
