@@ -48,7 +48,7 @@ void TForm3::Result(std::string& nom, std::string& solde) const
 {
     nom.clear();
     solde.clear();
-    if (!issue_)
+    if (!Issue())
         return;
     nom = Vers1252(ui_->Edit1->text());
     solde = CompleteSolde(Vers1252(ui_->Edit2->text()));
@@ -64,19 +64,12 @@ void TForm3::Button1Click()
         ui_->Edit1->selectAll();
         return;
     }
-    issue_ = true;
     accept();
 }
 
 void TForm3::Button2Click()
 {
     reject();
-}
-
-void TForm3::reject()
-{
-    issue_ = false;
-    QDialog::reject();
 }
 
 bool TForm3::eventFilter(QObject* objet, QEvent* evenement)

@@ -24,12 +24,10 @@ public:
     // Both empty unless validated; an empty name otherwise means nothing was typed. The
     // balance comes completed to two decimals.
     void Result(std::string& nom, std::string& solde) const;
-    bool Issue() const { return issue_; }
+    bool Issue() const { return result() == QDialog::Accepted; }
 
     void Button1Click();
     void Button2Click();
-    // Escape and the window frame's close as well as "Annuler".
-    void reject() override;
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
@@ -38,6 +36,5 @@ protected:
 private:
     Messages& messages_;
     std::vector<std::string> existants_;
-    bool issue_ = false;
     std::unique_ptr<Ui::TForm3> ui_;
 };
