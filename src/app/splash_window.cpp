@@ -1,10 +1,10 @@
 #include "app/splash_window.h"
 #include "ui_splash_window.h"
 
+#include "ui/dialog.h"
 #include "ui/pictures.h"
 
 #include <QApplication>
-#include <QScreen>
 
 TSplash::TSplash(QWidget* parent)
     : QFrame(parent, Qt::SplashScreen | Qt::FramelessWindowHint), ui_(std::make_unique<Ui::TSplash>())
@@ -17,8 +17,7 @@ TSplash::~TSplash() = default;
 
 void TSplash::Montre()
 {
-    if (const QScreen* ecran = QApplication::primaryScreen())
-        move(ecran->availableGeometry().center() - rect().center());
+    CentreSurEcran(this);
     show();
     raise();
     repaint();

@@ -6,9 +6,7 @@
 
 #include "ui_euro_window.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QScreen>
 
 TEurof::TEurof(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TEurof>())
 {
@@ -16,8 +14,7 @@ TEurof::TEurof(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TEur
     BordureDialogue(this);
     setWindowFlag(Qt::WindowStaysOnTopHint);
     // Once, at creation: from then on the window opens where the user left it.
-    if (const QScreen* ecran = QGuiApplication::primaryScreen())
-        move(ecran->availableGeometry().center() - rect().center());
+    CentreSurEcran(this);
 
     QPushButton* const chiffres[] = {ui_->Button0, ui_->Button1, ui_->Button2, ui_->Button3, ui_->Button4,
                                      ui_->Button5, ui_->Button6, ui_->Button7, ui_->Button8, ui_->Button9};

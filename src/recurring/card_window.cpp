@@ -1,31 +1,29 @@
 #include "recurring/card_window.h"
 
+#include "ui/dialog.h"
 #include "ui/text.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
 #include <QToolButton>
 
 TCarte::TCarte(Messages& messages, ListeFiches& liste, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
-      messages_(messages), liste_(liste)
-{}
+    : QDialog(parent), messages_(messages), liste_(liste)
+{
+    BordureDialogue(this);
+}
 
 void TCarte::Installe(const Controles& controles, const std::vector<QWidget*>& champs)
 {
     c_ = controles;
     champs_ = champs;
     setFixedSize(size());
-    if (const QScreen* ecran = QGuiApplication::primaryScreen())
-        move(ecran->availableGeometry().center() - rect().center());
+    CentreSurEcran(this);
 
     c_.precedent->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
     c_.suivant->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));

@@ -18,9 +18,7 @@ constexpr QStringView ChiffresSolde = u"0123456789,";
 } // namespace
 
 TForm3::TForm3(Messages& messages, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
-      messages_(messages), ui_(std::make_unique<Ui::TForm3>())
+    : QDialog(parent), messages_(messages), ui_(std::make_unique<Ui::TForm3>())
 {
     ui_->setupUi(this);
     BordureDialogue(this);

@@ -10,21 +10,16 @@
 #include "ui/text.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 TComptes::TComptes(Messages& messages, TForm3& form3, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
-      messages_(messages), form3_(form3), ui_(std::make_unique<Ui::TComptes>())
+    : QDialog(parent), messages_(messages), form3_(form3), ui_(std::make_unique<Ui::TComptes>())
 {
     ui_->setupUi(this);
     BordureDialogue(this);
     // Once, at creation: from then on the window opens where the user left it.
-    if (const QScreen* ecran = QGuiApplication::primaryScreen())
-        move(ecran->availableGeometry().center() - rect().center());
+    CentreSurEcran(this);
 
     modele_ = new ModeleLignes(table_.Lignes(), this);
     ui_->ListBox1->setModel(modele_);

@@ -13,9 +13,7 @@
 #include <QPushButton>
 
 TPostes::TPostes(Messages& messages, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
-      messages_(messages), ui_(std::make_unique<Ui::TPostes>())
+    : QDialog(parent), messages_(messages), ui_(std::make_unique<Ui::TPostes>())
 {
     ui_->setupUi(this);
     BordureDialogue(this);
