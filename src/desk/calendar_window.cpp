@@ -2,6 +2,7 @@
 
 #include "desk/calendar.h"
 #include "ui/dialog.h"
+#include "ui/keys.h"
 #include "ui/text.h"
 
 #include "ui_calendar_window.h"
@@ -114,14 +115,11 @@ void TCalendrier::CaseChoisie(int ligne, int colonne)
 
 bool TCalendrier::eventFilter(QObject* objet, QEvent* evenement)
 {
+    if (TouchePage(
+            evenement, [this] { BitBtn2Click(); }, [this] { BitBtn1Click(); }))
+        return true;
     if (evenement->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(evenement)->key()) {
-        case Qt::Key_PageDown:
-            BitBtn2Click();
-            return true;
-        case Qt::Key_PageUp:
-            BitBtn1Click();
-            return true;
         case Qt::Key_Escape:
             reject();
             return true;

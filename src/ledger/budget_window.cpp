@@ -7,6 +7,7 @@
 #include "tables/categories_window.h"
 #include "ui/combo.h"
 #include "ui/guard.h"
+#include "ui/keys.h"
 #include "ui/mask_edit.h"
 #include "ui/messages.h"
 #include "ui/text.h"
@@ -382,13 +383,11 @@ void TBudget::Coller()
 
 bool TBudget::eventFilter(QObject* objet, QEvent* e)
 {
+    if (TouchePage(
+            e, [this] { MoisSuivant(); }, [this] { MoisPrecedent(); }))
+        return true;
     if (e->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_PageDown || k->key() == Qt::Key_PageUp) {
-            // Consumed: the focused control never sees a key that changed the month.
-            k->key() == Qt::Key_PageDown ? MoisSuivant() : MoisPrecedent();
-            return true;
-        }
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
             (objet == ui_->Edit2 || objet == ui_->Edit3 || objet == ui_->Edit6 || objet == this)) {
             Valide();

@@ -1,6 +1,7 @@
 #include "recurring/card_window.h"
 
 #include "ui/dialog.h"
+#include "ui/keys.h"
 #include "ui/text.h"
 
 #include <QComboBox>
@@ -168,13 +169,8 @@ void TCarte::done(int resultat)
 
 bool TCarte::eventFilter(QObject* objet, QEvent* e)
 {
-    if (e->type() == QEvent::KeyPress) {
-        const auto touche = static_cast<QKeyEvent*>(e)->key();
-        if (touche == Qt::Key_PageDown || touche == Qt::Key_PageUp) {
-            // Consumed, so that the focused field does not act on it.
-            touche == Qt::Key_PageDown ? SpeedButton1Click() : SpeedButton2Click();
-            return true;
-        }
-    }
+    if (TouchePage(
+            e, [this] { SpeedButton1Click(); }, [this] { SpeedButton2Click(); }))
+        return true;
     return QDialog::eventFilter(objet, e);
 }

@@ -3,6 +3,7 @@
 #include "ui_navigation_window.h"
 
 #include "common/date.h"
+#include "ui/keys.h"
 #include "ui/text.h"
 
 #include <QKeyEvent>
@@ -67,16 +68,8 @@ void TNavigation::ChoisitMois(int mois)
 
 bool TNavigation::eventFilter(QObject* objet, QEvent* evenement)
 {
-    if (evenement->type() == QEvent::KeyPress) {
-        const int touche = static_cast<QKeyEvent*>(evenement)->key();
-        if (touche == Qt::Key_PageDown) {
-            Suivant();
-            return true;
-        }
-        if (touche == Qt::Key_PageUp) {
-            Precedent();
-            return true;
-        }
-    }
+    if (TouchePage(
+            evenement, [this] { Suivant(); }, [this] { Precedent(); }))
+        return true;
     return QWidget::eventFilter(objet, evenement);
 }
