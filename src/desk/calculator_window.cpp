@@ -2,6 +2,7 @@
 
 #include "ui/dialog.h"
 #include "ui/guard.h"
+#include "ui/keys.h"
 #include "ui/text.h"
 
 #include "ui_calculator_window.h"
@@ -56,10 +57,8 @@ void TPocket::FormActivate()
 void TPocket::keyPressEvent(QKeyEvent* e)
 {
     // Enter and Esc stay with the dialog: Enter presses the button that has the focus.
-    const QString texte = e->text();
-    const bool commande = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (!commande && texte.size() == 1 && texte[0].unicode() > 32 && texte[0].unicode() < 127) {
-        const char touche = static_cast<char>(texte[0].unicode());
+    if (const auto frappe = FrappeAscii(e)) {
+        const char touche = *frappe;
         bool traitee = true;
         Agit([&] { traitee = calc_.Frappe(touche); });
         if (traitee) {

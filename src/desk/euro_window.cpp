@@ -1,6 +1,7 @@
 #include "desk/euro_window.h"
 
 #include "ui/dialog.h"
+#include "ui/keys.h"
 #include "ui/spin_button.h"
 #include "ui/text.h"
 
@@ -70,10 +71,7 @@ void TEurof::FormActivate()
 void TEurof::keyPressEvent(QKeyEvent* e)
 {
     // Enter presses the button that has the focus ("Convertir" by default) and Esc closes.
-    const QString texte = e->text();
-    const bool commande = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (!commande && texte.size() == 1 && texte[0].unicode() > 32 && texte[0].unicode() < 127 &&
-        conv_.Frappe(static_cast<char>(texte[0].unicode()))) {
+    if (const auto frappe = FrappeAscii(e); frappe && conv_.Frappe(*frappe)) {
         Montre();
         e->accept();
         return;
