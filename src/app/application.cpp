@@ -73,6 +73,18 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
     donnees_.Ajoute(bnotes_->Bloc());
     budget_->Core().ApresChargement([this](Ecritures& ecritures) { PosteEcheances(ecritures); });
 
+    // The accounts window judges use by fact, on the store as last written back.
+    comptes_->SetEmploi([this](const std::string& nom) {
+        // A table that could not be read cannot say the account is free.
+        if (!donnees_.Charge(budget_->Core()) || !donnees_.Charge(virement_->Table()) ||
+            !donnees_.Charge(debitDiffere_->Table()))
+            return true;
+        return CompteEmploye(nom, budget_->Core().Store(), virement_->Table().Fiches(),
+                             debitDiffere_->Table().Fiches());
+    });
+    QObject::connect(comptes_, &TComptes::comptesModifies, principale_.get(),
+                     [this] { principale_->SuitComptes(); });
+
     // The menu commands of the windows.
     principale_->Branche("Soldes1", [this] {
         // The month on screen first, so that an entry just typed is in its balance.

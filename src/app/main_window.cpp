@@ -22,6 +22,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -204,6 +205,7 @@ void TMainForm::AccueilleBudget(TBudget& budget)
         &budget, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
     sousFenetreBudget_->setObjectName(QStringLiteral("BudgetSousFenetre"));
     sousFenetreBudget_->setWindowIcon(budget.style()->standardIcon(QStyle::SP_FileDialogListView));
+    connect(&budget, &TBudget::demandeComptes, Action(QStringLiteral("Comptes1")), &QAction::trigger);
     budget.show();
 }
 
@@ -216,6 +218,21 @@ void TMainForm::ChoisitPremierCompte()
     // The activation that follows reads the month: it is read once at start-up.
     if (!appli_.Budget().SetCompte(compteCourant_, false))
         compteCourant_ = appli_.Budget().Core().Month().NomCompte();
+    appli_.Budget().SetAucunCompte(ui_->ComboBox1->count() == 0);
+    MontreCompteCourant();
+}
+
+void TMainForm::SuitComptes()
+{
+    appli_.Comptes().LitComptes(ui_->ComboBox1);
+    const auto noms = appli_.Comptes().Table().Noms();
+    if (std::find(noms.begin(), noms.end(), compteCourant_) == noms.end() ||
+        appli_.Budget().Core().Month().NomCompte() != compteCourant_) {
+        const std::string premier = noms.empty() ? std::string() : noms.front();
+        compteCourant_ =
+            appli_.Budget().SetCompte(premier) ? premier : appli_.Budget().Core().Month().NomCompte();
+    }
+    appli_.Budget().SetAucunCompte(noms.empty());
     MontreCompteCourant();
 }
 

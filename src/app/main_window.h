@@ -43,6 +43,9 @@ public:
     void AccueilleBudget(TBudget& budget);
     // Fills the account selector and makes its first entry the current account.
     void ChoisitPremierCompte();
+    // Refills the account selector from the accounts list; the current account stays when it
+    // is still there, otherwise the first one takes its place.
+    void SuitComptes();
     const std::string& CompteCourant() const { return compteCourant_; }
     QAction* Action(const QString& nom) const;
     // Enables the menu command (and its tool button) and runs `faire` when it is chosen: each

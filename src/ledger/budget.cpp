@@ -23,6 +23,17 @@ void Budget::EcritMois()
         storeModifie_ = true;
 }
 
+void Budget::RelitMois()
+{
+    const bool enModif = mois_.EnModif();
+    const int ligne = mois_.LigneModif();
+    const auto avant = mois_.Cellules(ligne);
+    EcritMois();
+    LitMois();
+    if (enModif)
+        mois_.ReprendCorrection(ligne, avant);
+}
+
 void Budget::SetCompte(const std::string& nom, bool montre)
 {
     VerifieNomCompte(nom); // before anything is written back

@@ -26,6 +26,8 @@ public:
 
     void EcritMois();
     void LitMois() { mois_.LitMois(ecritures_); }
+    // Writes the month back and reads it again, the correction in progress going on.
+    void RelitMois();
     // `montre`: the month on screen is written back and the new account's month is read.
     void SetCompte(const std::string& nom, bool montre);
     void AllerA(int annee, int mois);

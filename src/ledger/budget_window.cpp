@@ -60,6 +60,16 @@ namespace {
 
 constexpr int LargeursColonnes[NbColonnes] = {90, 160, 212, 100, 100, 10};
 
+// A stored text as a one-line field can show it: line ends and TABs become spaces.
+QString Affichable(const std::string& texte)
+{
+    QString q = VersQ(texte);
+    for (QChar& c : q)
+        if (c == u'\t' || c == u'\r' || c == u'\n')
+            c = u' ';
+    return q;
+}
+
 } // namespace
 
 TBudget::TBudget(Messages& messages, const Horloge& horloge, TPostes& postes, QWidget* parent)
@@ -99,7 +109,9 @@ TBudget::TBudget(Messages& messages, const Horloge& horloge, TPostes& postes, co
             [this](const QModelIndex& i) { Corrige(i.row()); });
     connect(ui_->StringGrid1, &QTableView::clicked, this,
             [this](const QModelIndex& i) { Marque(i.column(), i.row()); });
-    connect(&postes_, &TPostes::postesModifies, this, [this] { postes_.LitPostes(ui_->ComboBox1); });
+    connect(&postes_, &TPostes::postesModifies, this, [this] { RemplitPostes(); });
+    connect(ui_->BoutonComptes, &QPushButton::clicked, this, &TBudget::demandeComptes);
+    ui_->AucunCompte->hide();
 
     for (QWidget* w :
          std::initializer_list<QWidget*>{ui_->MaskEdit1, ui_->ComboBox1, ui_->ComboBox1->lineEdit(),
@@ -118,7 +130,7 @@ void TBudget::showEvent(QShowEvent* e)
         sous->resize(sous->size() - size() + QSize(770, 414));
         sous->move(0, 0);
     }
-    postes_.LitPostes(ui_->ComboBox1);
+    RemplitPostes();
 }
 
 void TBudget::closeEvent(QCloseEvent* e)
@@ -129,10 +141,53 @@ void TBudget::closeEvent(QCloseEvent* e)
 
 void TBudget::Active()
 {
-    budget_.EcritMois();
-    postes_.LitPostes(ui_->ComboBox1);
-    LitMois();
+    Relit();
     actif_ = true;
+}
+
+void TBudget::Relit()
+{
+    // Another window may have changed the categories: the entry line and a correction in
+    // progress stay as they were.
+    const Ligne ligne = Releve();
+    RemplitPostes();
+    Garde(messages_, [this] { budget_.RelitMois(); });
+    Affiche();
+    AfficheTotaux(true);
+    Restaure(ligne);
+}
+
+void TBudget::RemplitPostes()
+{
+    const QString texte = ui_->ComboBox1->currentText();
+    postes_.LitPostes(ui_->ComboBox1);
+    ui_->ComboBox1->setEditText(texte);
+}
+
+TBudget::Ligne TBudget::Releve() const
+{
+    QWidget* focus = nullptr;
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui_->MaskEdit1, ui_->ComboBox1, ui_->Edit2, ui_->Edit3, ui_->Edit6})
+        if (w == focusWidget() || w->isAncestorOf(focusWidget()))
+            focus = w;
+    return {TextesChamps(), remplis_, affiches_, actifs_, depuisRangee_, focus};
+}
+
+void TBudget::Restaure(const Ligne& ligne)
+{
+    ui_->MaskEdit1->SetTexte(ligne.textes[0]);
+    ui_->ComboBox1->setEditText(ligne.textes[1]);
+    ui_->Edit2->setText(ligne.textes[2]);
+    ui_->Edit3->setText(ligne.textes[3]);
+    ui_->Edit6->setText(ligne.textes[4]);
+    remplis_ = ligne.remplis;
+    affiches_ = ligne.affiches;
+    actifs_ = ligne.actifs;
+    depuisRangee_ = ligne.depuisRangee;
+    QWidget* focus = ligne.focus && ligne.focus->isEnabled() ? ligne.focus : ui_->MaskEdit1;
+    if (focus->isEnabled())
+        Focus(focus);
 }
 
 void TBudget::Desactive()
@@ -154,6 +209,10 @@ void TBudget::RendPostes()
 
 bool TBudget::SetCompte(const std::string& nom, bool lit)
 {
+    if (lit && isVisible() && nom == budget_.Month().NomCompte()) {
+        Relit(); // the same account: nothing typed is lost
+        return true;
+    }
     return Garde(messages_, [&] {
         const bool montre = lit && isVisible();
         // Changes on screen go back under their own account before the name changes.
@@ -196,6 +255,8 @@ void TBudget::AfficheTotaux(bool signale)
 
 void TBudget::Raz()
 {
+    actifs_.fill(false);
+    depuisRangee_ = false;
     ui_->MaskEdit1->SetTexte(QStringLiteral("__/__/____"));
     ui_->ComboBox1->setCurrentIndex(-1);
     ui_->ComboBox1->setEditText(QString());
@@ -204,36 +265,104 @@ void TBudget::Raz()
     ui_->Edit6->clear();
 }
 
+std::array<QString, 5> TBudget::TextesChamps() const
+{
+    return {ui_->MaskEdit1->Texte(), ui_->ComboBox1->currentText(), ui_->Edit2->text(), ui_->Edit3->text(),
+            ui_->Edit6->text()};
+}
+
+bool TBudget::Inchange(std::size_t champ) const
+{
+    return actifs_[champ] && TextesChamps()[champ] == affiches_[champ];
+}
+
 Saisie TBudget::LigneSaisie() const
 {
-    return {Vers1252(ui_->MaskEdit1->Texte()), Vers1252(ui_->ComboBox1->currentText()),
-            Vers1252(ui_->Edit2->text()), Vers1252(ui_->Edit3->text()), Vers1252(ui_->Edit6->text())};
+    const auto textes = TextesChamps();
+    std::array<std::string, 5> s;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = actifs_[i] && textes[i] == affiches_[i] ? remplis_[i] : Vers1252(textes[i]);
+    return {s[0], s[1], s[2], s[3], s[4]};
+}
+
+void TBudget::Remplit(const Saisie& saisie, bool depuisRangee)
+{
+    ui_->MaskEdit1->SetTexte(Affichable(saisie.date));
+    ui_->ComboBox1->setEditText(Affichable(saisie.poste));
+    ui_->Edit2->setText(Affichable(saisie.description));
+    ui_->Edit3->setText(Affichable(saisie.depense));
+    ui_->Edit6->setText(Affichable(saisie.recette));
+    remplis_ = {saisie.date, saisie.poste, saisie.description, saisie.depense, saisie.recette};
+    affiches_ = TextesChamps();
+    actifs_.fill(true);
+    depuisRangee_ = depuisRangee;
 }
 
 void TBudget::SetLectureSeule(bool lectureSeule)
 {
     lectureSeule_ = lectureSeule;
+    MetAJourSaisie();
+}
+
+void TBudget::SetAucunCompte(bool aucun)
+{
+    aucunCompte_ = aucun;
+    ui_->AucunCompte->setVisible(aucun);
+    MetAJourSaisie();
+    if (aucun && isVisible())
+        ui_->BoutonComptes->setFocus();
+}
+
+void TBudget::MetAJourSaisie()
+{
+    const bool saisie = !lectureSeule_ && !aucunCompte_;
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->MaskEdit1, ui_->ComboBox1, ui_->Edit2, ui_->Edit3,
                                                       ui_->Edit6, ui_->Button13, ui_->SpeedButton3})
-        w->setEnabled(!lectureSeule);
+        w->setEnabled(saisie);
+}
+
+int TBudget::TrouvePoste(const std::string& nom) const
+{
+    const std::string cherche = MajusculeInitiale(nom);
+    for (int i = 0; i < ui_->ComboBox1->count(); ++i)
+        if (MajusculeInitiale(Vers1252(ui_->ComboBox1->itemText(i))) == cherche)
+            return i;
+    return -1;
 }
 
 void TBudget::Valide()
 {
-    if (lectureSeule_)
+    if (lectureSeule_ || aucunCompte_)
         return;
     if (ui_->Edit3->text().isEmpty() && ui_->Edit6->text().isEmpty()) {
         Focus(ui_->Edit3);
         return;
     }
-    CompleteDate();
-    if (!DateAcceptable()) {
-        Focus(ui_->MaskEdit1);
-        return;
+    // The date of the row being corrected, left as it is, goes back as the row held it.
+    if (!(depuisRangee_ && Inchange(0))) {
+        CompleteDate();
+        if (!DateAcceptable()) {
+            Focus(ui_->MaskEdit1);
+            return;
+        }
     }
-    // Every road to validation files the entry under a category marked as used.
-    MarquePoste();
-    const Saisie saisie = LigneSaisie();
+    Saisie saisie = LigneSaisie();
+    // On every road (typed, pasted, corrected) the category is one of the list as it is now.
+    if (ui_->ComboBox1->count() > 0 || !saisie.poste.empty()) {
+        const int i = saisie.poste.empty() ? -1 : TrouvePoste(saisie.poste);
+        if (i < 0) {
+            messages_.Informe(saisie.poste.empty()
+                                  ? QStringLiteral("Choisissez un poste")
+                                  : QStringLiteral("Le poste %1 n'existe plus : choisissez un poste")
+                                        .arg(VersQ(saisie.poste)));
+            Focus(ui_->ComboBox1);
+            return;
+        }
+        // Filed under it, the category is marked as used.
+        const std::string marque = MajusculeInitiale(Vers1252(ui_->ComboBox1->itemText(i)));
+        ui_->ComboBox1->setItemText(i, VersQ(marque));
+        saisie.poste = marque;
+    }
     if (!Garde(messages_, [&] { budget_.Month().Valide(saisie); }))
         return;
     Raz();
@@ -275,12 +404,10 @@ void TBudget::FocusApres(QWidget* champ)
 
 void TBudget::VerifiePoste()
 {
-    if (ui_->ComboBox1->currentText().isEmpty()) {
-        if (ui_->ComboBox1->count() > 0)
-            FocusApres(ui_->ComboBox1);
-        return;
-    }
-    MarquePoste();
+    // An empty category is asked for at validation, with a message: leaving the selector
+    // empty must not hold the focus, or what is typed next would be lost.
+    if (!ui_->ComboBox1->currentText().isEmpty())
+        MarquePoste();
 }
 
 void TBudget::MarquePoste()
@@ -292,33 +419,34 @@ void TBudget::MarquePoste()
     if (PosteUtilise(nom))
         return;
     const QString marque = VersQ(MajusculeInitiale(nom));
-    // After "Coller" or a correction no item is current: the item is the one of that exact text.
+    // After "Coller" or a correction no item is current: the item is the one of that text.
     int i = ui_->ComboBox1->currentIndex();
     if (i < 0 || ui_->ComboBox1->itemText(i) != texte)
-        i = ui_->ComboBox1->findText(texte, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        i = TrouvePoste(nom);
     if (i >= 0)
         ui_->ComboBox1->setItemText(i, marque);
+    const bool inchange = Inchange(1);
     ui_->ComboBox1->setEditText(marque);
+    if (inchange) { // the stored text, marked, is still the program's own
+        remplis_[1] = MajusculeInitiale(remplis_[1]);
+        affiches_[1] = marque;
+    }
 }
 
 void TBudget::Corrige(int rangee)
 {
-    if (lectureSeule_)
+    if (lectureSeule_ || aucunCompte_)
         return;
     const auto saisie = budget_.Month().Corrige(rangee);
     if (!saisie)
         return;
-    ui_->MaskEdit1->SetTexte(VersQ(saisie->date));
-    ui_->ComboBox1->setEditText(VersQ(saisie->poste));
-    ui_->Edit2->setText(VersQ(saisie->description));
-    ui_->Edit3->setText(VersQ(saisie->depense));
-    ui_->Edit6->setText(VersQ(saisie->recette));
+    Remplit(*saisie, true);
     Focus(ui_->MaskEdit1);
 }
 
 void TBudget::Supprime()
 {
-    if (lectureSeule_)
+    if (lectureSeule_ || aucunCompte_)
         return;
     const QModelIndex courant = ui_->StringGrid1->currentIndex();
     if (!courant.isValid())
@@ -330,7 +458,7 @@ void TBudget::Supprime()
 
 void TBudget::Marque(int col, int rangee)
 {
-    if (lectureSeule_)
+    if (lectureSeule_ || aucunCompte_)
         return;
     if (!budget_.Month().Pointage())
         return;
@@ -368,17 +496,14 @@ void TBudget::AllerAuMois(int mois)
 
 void TBudget::Copier()
 {
-    tampon_ = {ui_->MaskEdit1->Texte(), ui_->ComboBox1->currentText(), ui_->Edit2->text(), ui_->Edit3->text(),
-               ui_->Edit6->text()};
+    tampon_ = LigneSaisie();
 }
 
 void TBudget::Coller()
 {
-    ui_->MaskEdit1->SetTexte(tampon_[0]);
-    ui_->ComboBox1->setEditText(tampon_[1]);
-    ui_->Edit2->setText(tampon_[2]);
-    ui_->Edit3->setText(tampon_[3]);
-    ui_->Edit6->setText(tampon_[4]);
+    if (lectureSeule_ || aucunCompte_)
+        return;
+    Remplit(tampon_, false);
 }
 
 bool TBudget::eventFilter(QObject* objet, QEvent* e)

@@ -43,6 +43,9 @@ public:
     void SetPointage(bool actif);
     // For a run whose ledger file could not be read: months are shown, never changed.
     void SetLectureSeule(bool lectureSeule);
+    bool LectureSeule() const { return lectureSeule_; }
+    // With no account to file under, the entry line takes nothing and says how to start.
+    void SetAucunCompte(bool aucun);
     // The balance of every account line; throws the conversion error of a bad opening balance.
     void Soldes(std::vector<std::string>& comptes) const { budget_.Soldes(comptes); }
 
@@ -51,6 +54,10 @@ public:
     void MoisSuivant();
     void MoisPrecedent();
     void AllerAuMois(int mois);
+
+signals:
+    // The button of the no-account notice: the accounts window is to be opened.
+    void demandeComptes();
 
 protected:
     bool eventFilter(QObject* objet, QEvent* e) override;
@@ -61,6 +68,8 @@ private:
     TBudget(Messages& messages, const Horloge& horloge, TPostes& postes, const Date& aujourdhui,
             QWidget* parent);
     void LitMois();
+    // The month written back and read again, the entry line and a correction kept.
+    void Relit();
     void MontreMois();
     void Raz();
     void Affiche();
@@ -77,7 +86,30 @@ private:
     bool DateAcceptable();
     void Corrige(int rangee);
     void Marque(int col, int rangee);
+    // The texts to file: a field still showing what the program put in it gives that text
+    // back whole, even where the field could not hold it unchanged.
     Saisie LigneSaisie() const;
+    std::array<QString, 5> TextesChamps() const;
+    bool Inchange(std::size_t champ) const;
+    // Fills the entry line with texts the user did not type (a row, the copy buffer).
+    void Remplit(const Saisie& saisie, bool depuisRangee);
+    // Refills the category selector, its text kept.
+    void RemplitPostes();
+    // The item of the category, its first letter's case aside; -1 when it is not in the list.
+    int TrouvePoste(const std::string& nom) const;
+    void MetAJourSaisie();
+    // The entry line as it stands, and back: a window opened meanwhile leaves it as it was.
+    struct Ligne
+    {
+        std::array<QString, 5> textes;
+        std::array<std::string, 5> remplis;
+        std::array<QString, 5> affiches;
+        std::array<bool, 5> actifs;
+        bool depuisRangee;
+        QWidget* focus;
+    };
+    Ligne Releve() const;
+    void Restaure(const Ligne& ligne);
 
     Messages& messages_;
     const Horloge& horloge_;
@@ -85,8 +117,14 @@ private:
     Budget budget_;
     bool actif_ = false;
     bool lectureSeule_ = false;
+    bool aucunCompte_ = false;
     bool deplaceFocus_ = false;
-    std::array<QString, 5> tampon_;
+    Saisie tampon_;
+    // What the program put in each field of the entry line, and what the field then showed.
+    std::array<std::string, 5> remplis_;
+    std::array<QString, 5> affiches_;
+    std::array<bool, 5> actifs_{};
+    bool depuisRangee_ = false;
 
     std::unique_ptr<Ui::TBudget> ui_;
     ModeleMois* modele_;

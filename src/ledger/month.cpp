@@ -211,8 +211,12 @@ bool Mois::Valide(const Saisie& saisie)
 {
     if (saisie.depense.empty() && saisie.recette.empty())
         return false;
-    const std::string depense = MontantSaisi(saisie.depense);
-    const std::string recette = MontantSaisi(saisie.recette);
+    // An amount left as the correction offered it keeps the row's own text, read or not.
+    auto montant = [this](const std::string& texte, const std::string& offert, int col) {
+        return enModif_ && texte == offert ? corrigee_[col] : MontantSaisi(texte);
+    };
+    const std::string depense = montant(saisie.depense, offerte_.depense, ColDepenses);
+    const std::string recette = montant(saisie.recette, offerte_.recette, ColRecettes);
     if (!enModif_ && nbLignes_ >= NbRangees)
         throw std::runtime_error("Le mois est complet : il ne peut pas recevoir plus de " +
                                  std::to_string(NbRangees) +
@@ -240,8 +244,25 @@ std::optional<Saisie> Mois::Corrige(int rangee)
     enModif_ = true;
     ligneModif_ = rangee;
     const auto& r = cellules_[rangee];
-    return Saisie{r[ColDate], r[ColPoste], r[ColDescription], std::string(Rogne(r[ColDepenses])),
-                  std::string(Rogne(r[ColRecettes]))};
+    corrigee_ = r;
+    offerte_ = Saisie{r[ColDate], r[ColPoste], r[ColDescription], std::string(Rogne(r[ColDepenses])),
+                      std::string(Rogne(r[ColRecettes]))};
+    return offerte_;
+}
+
+void Mois::ReprendCorrection(int rangee, const std::array<std::string, NbColonnes>& avant)
+{
+    if (rangee >= 0 && rangee < nbLignes_ && cellules_[rangee] == avant) {
+        enModif_ = true;
+        ligneModif_ = rangee;
+        return;
+    }
+    for (int r = 0; r < nbLignes_; ++r)
+        if (cellules_[r] == avant) {
+            enModif_ = true;
+            ligneModif_ = r;
+            return;
+        }
 }
 
 bool Mois::Supprime(int rangee)

@@ -39,6 +39,7 @@ public:
     int NbLignes() const { return nbLignes_; }
     bool MoisModifie() const { return moisModifie_; }
     const std::string& Cellule(int col, int rangee) const { return cellules_[rangee][col]; }
+    const std::array<std::string, NbColonnes>& Cellules(int rangee) const { return cellules_[rangee]; }
     std::string Titre() const;
     std::string Cle() const { return CleMois(code_, annee_, mois_); }
 
@@ -51,8 +52,12 @@ public:
     // Both amounts empty: nothing happens and it returns false. A bad amount throws the
     // conversion error and nothing changes; so does a full month.
     bool Valide(const Saisie& saisie);
-    // The row's texts for correction, or nothing below the entries.
+    // The row's texts for correction, or nothing below the entries. A field validated as it
+    // was offered here is written back as the row held it (an amount keeps its own text).
     std::optional<Saisie> Corrige(int rangee);
+    // After the month was read again: the correction of that row goes on if the row still
+    // holds what it held (found at its place, or else at the first row holding it).
+    void ReprendCorrection(int rangee, const std::array<std::string, NbColonnes>& avant);
     bool EnModif() const { return enModif_; }
     int LigneModif() const { return ligneModif_; }
     // Returns whether a correction in progress ended because its row was deleted.
@@ -76,6 +81,9 @@ private:
     bool moisModifie_ = false;
     bool enModif_ = false;
     int ligneModif_ = 0;
+    // What Corrige offered, and the row's cells then.
+    Saisie offerte_;
+    std::array<std::string, NbColonnes> corrigee_{};
     bool pointage_ = false;
     std::array<Rangee, NbRangees> cellules_{};
     // Lines of the month that the grid cannot show (unreadable positions, out of the grid,

@@ -186,6 +186,15 @@ void Ecritures::Ajoute(std::string_view ligne)
     copieAJour_ = false;
 }
 
+bool Ecritures::ACode(std::string_view code) const
+{
+    // Every line of ten characters or more has a month key in the index.
+    for (const auto& [cle, series] : index_)
+        if (!series.empty() && std::string_view(cle.c.data(), LongueurCle).starts_with(code))
+            return true;
+    return false;
+}
+
 void Ecritures::RetireMois(std::string_view cle)
 {
     copieAJour_ = false;

@@ -82,6 +82,8 @@ public:
                 f(Vue(i));
     }
     void Ajoute(std::string_view ligne);
+    // Whether any line stands under the account code (its first three characters).
+    bool ACode(std::string_view code) const;
     // Removes every line that starts with the key.
     void RetireMois(std::string_view cle);
 

@@ -9,11 +9,26 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
+#include <QValidator>
 
 namespace {
 
 constexpr QStringView ChiffresSolde = u"0123456789,";
+
+// Digits and the decimal comma; a dot, typed or pasted, is the comma, as in the ledger.
+class ValideSolde : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString& texte, int&) const override
+    {
+        texte.replace(u'.', u',');
+        for (QChar c : texte)
+            if (!ChiffresSolde.contains(c))
+                return Invalid;
+        return Acceptable;
+    }
+};
 
 } // namespace
 
@@ -25,8 +40,7 @@ TForm3::TForm3(Messages& messages, QWidget* parent)
     Refuse1252(ui_->Edit1, messages_);
     Refuse1252(ui_->Edit2, messages_);
     // Typed keys are filtered below; this keeps pasted or dropped text to the same set.
-    ui_->Edit2->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), ui_->Edit2));
+    ui_->Edit2->setValidator(new ValideSolde(ui_->Edit2));
     ui_->Edit2->installEventFilter(this);
 
     connect(ui_->Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
@@ -40,6 +54,15 @@ void TForm3::Init(const std::string& nom, const std::string& solde, std::vector<
     ui_->Edit1->setText(VersQ(nom));
     ui_->Edit2->setText(VersQ(solde));
     existants_ = std::move(existants);
+    modif_ = false;
+    ui_->Edit1->setReadOnly(false);
+}
+
+void TForm3::InitModif(const std::string& nom, const std::string& solde)
+{
+    Init(nom, solde);
+    modif_ = true;
+    ui_->Edit1->setReadOnly(true);
 }
 
 void TForm3::Result(std::string& nom, std::string& solde) const
@@ -54,12 +77,15 @@ void TForm3::Result(std::string& nom, std::string& solde) const
 
 void TForm3::Button1Click()
 {
-    const auto refus =
-        RefusCompte(Vers1252(ui_->Edit1->text()), CompleteSolde(Vers1252(ui_->Edit2->text())), existants_);
+    const std::string nom = Vers1252(ui_->Edit1->text());
+    const std::string solde = CompleteSolde(Vers1252(ui_->Edit2->text()));
+    const auto refus = modif_ ? RefusSolde(nom, solde) : RefusCompte(nom, solde, existants_);
     if (refus) {
         messages_.Informe(VersQ(*refus));
-        ui_->Edit1->setFocus();
-        ui_->Edit1->selectAll();
+        // The field at fault: the name's refusals come first, the balance's last.
+        QLineEdit* champ = modif_ || !RefusCompte(nom, ",00", existants_) ? ui_->Edit2 : ui_->Edit1;
+        champ->setFocus();
+        champ->selectAll();
         return;
     }
     accept();
@@ -86,7 +112,7 @@ bool TForm3::eventFilter(QObject* objet, QEvent* evenement)
         return false;
     const QString texte = touche->text();
     for (QChar c : texte)
-        if (c.isPrint() && !ChiffresSolde.contains(c))
+        if (c.isPrint() && !ChiffresSolde.contains(c) && c != u'.')
             return true;
     return false;
 }
@@ -94,5 +120,10 @@ bool TForm3::eventFilter(QObject* objet, QEvent* evenement)
 void TForm3::showEvent(QShowEvent* evenement)
 {
     QDialog::showEvent(evenement);
-    ui_->Edit1->setFocus();
+    if (modif_) {
+        ui_->Edit2->setFocus();
+        ui_->Edit2->selectAll();
+    } else {
+        ui_->Edit1->setFocus();
+    }
 }

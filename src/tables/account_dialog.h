@@ -21,6 +21,8 @@ public:
 
     // `existants` are the accounts' lines the new name is checked against when validated.
     void Init(const std::string& nom, const std::string& solde, std::vector<std::string> existants = {});
+    // For "Modifier": the name is shown, not edited; only the balance is checked.
+    void InitModif(const std::string& nom, const std::string& solde);
     // Both empty unless validated; an empty name otherwise means nothing was typed. The
     // balance comes completed to two decimals.
     void Result(std::string& nom, std::string& solde) const;
@@ -36,5 +38,6 @@ protected:
 private:
     Messages& messages_;
     std::vector<std::string> existants_;
+    bool modif_ = false;
     std::unique_ptr<Ui::TForm3> ui_;
 };

@@ -1,8 +1,11 @@
 #include "tables/accounts.h"
 
 #include "common/amount.h"
+#include "common/errors.h"
 #include "common/list_file.h"
 #include "common/text.h"
+#include "ledger/store.h"
+#include "recurring/records.h"
 
 namespace {
 
@@ -44,9 +47,31 @@ std::string CompleteSolde(std::string_view solde)
     return r;
 }
 
-bool CompteUtilise(std::string_view ligne)
+bool CompteEmploye(std::string_view nom, const Ecritures& store, const std::vector<std::string>& virements,
+                   const std::vector<std::string>& debits)
 {
-    return !ligne.empty() && EstMajusculeAZ(ligne.front());
+    if (store.ACode(CodeCompte(nom)))
+        return true;
+    auto nomme = [nom](const std::vector<std::string>& fiches, std::size_t champs, std::size_t comptes) {
+        for (const auto& f : fiches) {
+            const auto c = LitChamps(f, champs);
+            for (std::size_t k = 0; k < comptes; ++k)
+                if (c[k] == nom)
+                    return true;
+        }
+        return false;
+    };
+    return nomme(virements, 6, 1) || nomme(debits, 4, 2);
+}
+
+std::optional<std::string> RefusSolde(std::string_view nom, std::string_view solde)
+{
+    double valeur;
+    if (!EssaieLitMontant(solde, valeur))
+        return ErreurConversion::Flottant(std::string(solde)).what();
+    if (LigneCompte(nom, solde).size() > LongueurMax)
+        return "L'intitul\xE9 et le solde ne tiennent pas sur 255 caract\xE8res";
+    return std::nullopt;
 }
 
 std::optional<std::string> RefusCompte(std::string_view nom, std::string_view solde,
@@ -71,9 +96,7 @@ std::optional<std::string> RefusCompte(std::string_view nom, std::string_view so
                    " : leurs \xE9"
                    "critures seraient confondues";
     }
-    if (LigneCompte(nom, solde).size() > LongueurMax)
-        return "L'intitul\xE9 et le solde ne tiennent pas sur 255 caract\xE8res";
-    return std::nullopt;
+    return RefusSolde(nom, solde);
 }
 
 void Comptes::Charge(const std::string& base)
@@ -124,9 +147,23 @@ void Comptes::Ajoute(std::string_view nom, std::string_view solde)
     modifie_ = true;
 }
 
-std::optional<std::string> Comptes::RefusSuppression(std::size_t i) const
+void Comptes::ModifieSolde(std::size_t i, std::string_view solde)
 {
-    if (i < lignes_.size() && CompteUtilise(lignes_[i]))
+    if (i >= lignes_.size())
+        return;
+    std::string nom, ancien;
+    DecoupeCompte(lignes_[i], nom, ancien);
+    lignes_[i] = LigneCompte(nom, solde);
+    modifie_ = true;
+}
+
+std::optional<std::string> Comptes::RefusSuppression(std::size_t i, const Emploi& employe) const
+{
+    if (i >= lignes_.size())
+        return std::nullopt;
+    std::string nom, solde;
+    DecoupeCompte(lignes_[i], nom, solde);
+    if (employe && employe(nom))
         return "Ce compte est d\xE9j\xE0 utilis\xE9";
     return std::nullopt;
 }
@@ -136,9 +173,9 @@ std::string Comptes::QuestionSuppression(std::size_t i) const
     return "Supprimer le compte " + (i < lignes_.size() ? lignes_[i] : std::string()) + " ?";
 }
 
-void Comptes::Supprime(std::size_t i, bool confirme)
+void Comptes::Supprime(std::size_t i, bool confirme, const Emploi& employe)
 {
-    if (i >= lignes_.size() || RefusSuppression(i))
+    if (i >= lignes_.size() || RefusSuppression(i, employe))
         return;
     if (confirme)
         lignes_.erase(lignes_.begin() + static_cast<std::ptrdiff_t>(i));

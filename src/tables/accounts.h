@@ -3,6 +3,7 @@
 #include "common/data_owner.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,8 +22,12 @@ void DecoupeCompte(std::string_view ligne, std::string& nom, std::string& solde)
 // "1,234" are kept as typed.
 std::string CompleteSolde(std::string_view solde);
 
-// A line whose first character is "A" to "Z" belongs to an account in use.
-bool CompteUtilise(std::string_view ligne);
+class Ecritures;
+
+// Whether an account is in use, in fact: the ledger holds lines under its code, or a transfer
+// (its account) or a deferred-debit card (either account) names it.
+bool CompteEmploye(std::string_view nom, const Ecritures& store, const std::vector<std::string>& virements,
+                   const std::vector<std::string>& debits);
 
 // Why a new account cannot be added to `lignes`, or nothing when it can. The name must hold
 // no no-break space, its code must fit the ledger's three characters, no existing account may
@@ -30,6 +35,10 @@ bool CompteUtilise(std::string_view ligne);
 // 255 characters. An empty name is not refused: it means the user gave up.
 std::optional<std::string> RefusCompte(std::string_view nom, std::string_view solde,
                                        const std::vector<std::string>& lignes);
+
+// Why an opening balance cannot be kept for the account `nom`: it does not read as an amount,
+// or the line would not fit in 255 characters.
+std::optional<std::string> RefusSolde(std::string_view nom, std::string_view solde);
 
 // The accounts table, in the order the accounts were added.
 class Comptes : public Proprietaire
@@ -50,12 +59,16 @@ public:
 
     void Ajoute(std::string_view nom, std::string_view solde);
 
-    // Deleting line i: first the refusal (an account in use, which Supprime never removes),
-    // else the question; the answer removes the line or keeps it, and either way the table
-    // counts as changed.
-    std::optional<std::string> RefusSuppression(std::size_t i) const;
+    // Line i with a new opening balance, the name kept: the ledger's codes derive from it.
+    void ModifieSolde(std::size_t i, std::string_view solde);
+
+    // Deleting line i: first the refusal (an account `employe` says is in use, which Supprime
+    // never removes), else the question; the answer removes the line or keeps it, and either
+    // way the table counts as changed.
+    using Emploi = std::function<bool(const std::string& nom)>;
+    std::optional<std::string> RefusSuppression(std::size_t i, const Emploi& employe) const;
     std::string QuestionSuppression(std::size_t i) const;
-    void Supprime(std::size_t i, bool confirme);
+    void Supprime(std::size_t i, bool confirme, const Emploi& employe);
 
 private:
     std::vector<std::string> lignes_;

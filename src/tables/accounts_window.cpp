@@ -33,7 +33,9 @@ TComptes::TComptes(Messages& messages, TForm3& form3, QWidget* parent)
     Refuse1252(ui_->Edit1, messages_);
 
     connect(ui_->Button1, &QPushButton::clicked, this, &TComptes::Button1Click);
+    connect(ui_->Button2, &QPushButton::clicked, this, &TComptes::Button2Click);
     connect(ui_->Button3, &QPushButton::clicked, this, &TComptes::Button3Click);
+    connect(ui_->ListBox1, &QAbstractItemView::doubleClicked, this, &TComptes::Button2Click);
     connect(ui_->Button4, &QPushButton::clicked, this, &TComptes::Button4Click);
 }
 
@@ -58,6 +60,7 @@ void TComptes::SetLectureSeule(bool lectureSeule)
 {
     lectureSeule_ = lectureSeule;
     ui_->Button1->setEnabled(!lectureSeule);
+    ui_->Button2->setEnabled(!lectureSeule);
     ui_->Button3->setEnabled(!lectureSeule);
 }
 
@@ -76,25 +79,59 @@ void TComptes::Button1Click()
     modele_->Recharge();
     ui_->ListBox1->scrollToBottom();
     SoldeTot();
+    emit comptesModifies();
+}
+
+std::optional<std::size_t> TComptes::Choisi() const
+{
+    const auto choisies = ui_->ListBox1->selectionModel()->selectedIndexes();
+    if (choisies.isEmpty())
+        return std::nullopt;
+    return static_cast<std::size_t>(choisies.front().row());
+}
+
+void TComptes::Button2Click()
+{
+    if (lectureSeule_)
+        return;
+    const auto i = Choisi();
+    if (!i)
+        return;
+    std::string nom, solde;
+    DecoupeCompte(table_.Lignes()[*i], nom, solde);
+    form3_.setWindowTitle(QStringLiteral("Modifier compte"));
+    form3_.InitModif(nom, solde);
+    form3_.exec();
+    std::string lu, nouveau;
+    form3_.Result(lu, nouveau);
+    if (!form3_.Issue())
+        return;
+    table_.ModifieSolde(*i, nouveau);
+    modele_->Recharge();
+    ui_->ListBox1->setCurrentIndex(ui_->ListBox1->model()->index(static_cast<int>(*i), 0));
+    SoldeTot();
+    emit comptesModifies();
 }
 
 void TComptes::Button3Click()
 {
     if (lectureSeule_)
         return;
-    const auto choisies = ui_->ListBox1->selectionModel()->selectedIndexes();
-    if (choisies.isEmpty())
+    const auto choisi = Choisi();
+    if (!choisi)
         return;
-    const auto i = static_cast<std::size_t>(choisies.front().row());
-    if (const auto refus = table_.RefusSuppression(i)) {
+    const std::size_t i = *choisi;
+    if (const auto refus = table_.RefusSuppression(i, employe_)) {
         messages_.Informe(VersQ(*refus));
         return;
     }
     const bool oui = messages_.Confirme(VersQ(table_.QuestionSuppression(i)));
-    table_.Supprime(i, oui);
+    table_.Supprime(i, oui, employe_);
     if (oui)
         modele_->Recharge();
     SoldeTot();
+    if (oui)
+        emit comptesModifies();
 }
 
 void TComptes::Button4Click()

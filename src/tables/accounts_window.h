@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,11 +38,20 @@ public:
     // its text).
     void SoldeTot();
 
+    // How deletion learns whether an account is in use; without it, none is.
+    void SetEmploi(Comptes::Emploi employe) { employe_ = std::move(employe); }
+
     void Button1Click();
+    // "Modifier": the opening balance of the selected account, its name kept.
+    void Button2Click();
     void Button3Click();
     void Button4Click();
     // For a run whose accounts file could not be read: the list is shown, never changed.
     void SetLectureSeule(bool lectureSeule);
+
+signals:
+    // An account was added, changed or deleted.
+    void comptesModifies();
 
 protected:
     void showEvent(QShowEvent* evenement) override;
@@ -52,5 +62,7 @@ private:
     std::unique_ptr<Ui::TComptes> ui_;
     Comptes table_;
     bool lectureSeule_ = false;
+    Comptes::Emploi employe_;
     ModeleLignes* modele_;
+    std::optional<std::size_t> Choisi() const;
 };

@@ -86,12 +86,16 @@ void Refuse1252(QLineEdit* champ, Messages& messages)
 {
     auto precedent = std::make_shared<QString>(champ->text());
     QPointer<QLineEdit> garde(champ);
-    QObject::connect(champ, &QLineEdit::textChanged, champ, [garde, precedent, &messages](const QString& t) {
-        const auto refus = TexteRefuse(t);
-        if (!refus) {
+    // The program's own filling of the field is never refused: only the user's edits are.
+    QObject::connect(champ, &QLineEdit::textChanged, champ, [garde, precedent](const QString& t) {
+        // A refused edit, undone inside its own signal, still reaches here afterwards.
+        if (garde && t == garde->text())
             *precedent = t;
+    });
+    QObject::connect(champ, &QLineEdit::textEdited, champ, [garde, precedent, &messages](const QString& t) {
+        const auto refus = TexteRefuse(t);
+        if (!refus || !garde)
             return;
-        }
         garde->setText(*precedent);
         messages.Informe(*refus);
     });

@@ -23,7 +23,7 @@ std::vector<std::string> Vers1252(const QStringList& textes);
 // or TAB (which would split or shift a stored line); nothing when it can.
 std::optional<QString> TexteRefuse(const QString& texte);
 // Refuses, with that message, what the user types or pastes into the field: the field goes
-// back to its text before.
+// back to its text before. What the program puts in the field is left as it is.
 void Refuse1252(QLineEdit* champ, Messages& messages);
 
 // "Courier New", or the system's fixed font when it is missing.

@@ -33,15 +33,18 @@ void TapeEcriture(TBudget& budget, const QString& description)
     QTest::keyClick(Enfant<QLineEdit>(budget, "Edit3"), Qt::Key_Return);
 }
 
-const QByteArray Entree = Lignes({"0001998030000"
+// The entry above, on the account Banque (code 25C), which Compte holds.
+const QByteArray Entree = Lignes({"25C1998030000"
                                   "05/03/1998",
-                                  "0001998030001"
+                                  "25C1998030001"
                                   "Loyer",
-                                  "0001998030002"
+                                  "25C1998030002"
                                   "pain",
-                                  "0001998030003"
+                                  "25C1998030003"
                                   "           5,00",
-                                  "0001998030004", "0001998030005"});
+                                  "25C1998030004", "25C1998030005"});
+const QByteArray Compte = Lignes({"Banque\xA0"
+                                  "1,00"});
 
 } // namespace
 
@@ -71,7 +74,11 @@ void TestProgrammeFichiers::fichierIllisibleLesAutresChargesEtQuestionAuDepart()
     QVERIFY(!Enfant<QPushButton>(p.appli->Comptes(), "Button1")->isEnabled());
     QVERIFY(Enfant<QPushButton>(p.appli->Postes(), "Button4")->isEnabled());
 
+    // With no account to file under, nothing can be typed: an entry would go where no ledger
+    // shows it.
+    QVERIFY(Enfant<QLabel>(p.appli->Budget(), "LabelAucunCompte")->isVisible());
     TapeEcriture(p.appli->Budget(), QStringLiteral("pain"));
+    QVERIFY(!p.appli->Budget().Core().Modifie());
     p.messages.recus.clear();
     p.messages.reponses = {false};
     p.Quitte();
@@ -86,8 +93,8 @@ void TestProgrammeFichiers::fichierIllisibleLesAutresChargesEtQuestionAuDepart()
     p.Quitte();
     QCOMPARE(p.messages.Textes(), QStringList(2, question));
     QVERIFY(!p.appli->Principale().isVisible());
-    QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), " \r\n" + Entree); // a new store's line, then the entry
-    QCOMPARE(p.Lit(QStringLiteral("Budget.pst")), Lignes({"Loyer"}));
+    QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), QByteArray(" \r\n")); // a new store's line alone
+    QCOMPARE(p.Lit(QStringLiteral("Budget.pst")), Lignes({"loyer"}));
     // The unreadable file is left as it was.
     QVERIFY(QFileInfo(p.dossier.filePath(QStringLiteral("Budget.cpt"))).isDir());
     QVERIFY(QFileInfo::exists(p.dossier.filePath(QStringLiteral("Budget.cpt/x"))));
@@ -122,6 +129,7 @@ void TestProgrammeFichiers::sauvegardeAuTraversDUnLien()
     QVERIFY(QFile::link(QStringLiteral("ailleurs/registre.bgt"),
                         p.dossier.filePath(QStringLiteral("Budget.bgt"))));
     p.Ecrit(QStringLiteral("Budget.pst"), Lignes({"loyer"}));
+    p.Ecrit(QStringLiteral("Budget.cpt"), Compte);
     p.Demarre();
     QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
     TapeEcriture(p.appli->Budget(), QStringLiteral("pain"));
@@ -145,9 +153,11 @@ void TestProgrammeFichiers::fichierEnLectureSeuleSignale()
     QFile fichier(p.dossier.filePath(QStringLiteral("Budget.bgt")));
     QVERIFY(fichier.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     QVERIFY(!(fichier.permissions() & QFileDevice::WriteOwner));
+    p.Ecrit(QStringLiteral("Budget.cpt"), Compte);
     p.Demarre();
     QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
     TapeEcriture(p.appli->Budget(), QStringLiteral("pain"));
+    QVERIFY(p.appli->Budget().Core().Modifie());
     p.Quitte();
     QCOMPARE(p.messages.Textes(), QStringList{QStringLiteral("Ne peut créer le fichier Budget.bgt")});
     QVERIFY(p.appli->Principale().isVisible());

@@ -1,6 +1,7 @@
 #include "tables/accounts.h"
 
 #include "common/errors.h"
+#include "ledger/store.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -140,22 +141,107 @@ TEST(RefusCompte, NomsQuiNePeuventPasEtreAjoutes)
     EXPECT_EQ(RefusCompte("Livret", std::string(245, '1') + ",00", existants), std::nullopt);
 }
 
-TEST(Suppression, UnCompteEnUsageNeSeSupprimePas)
+TEST(Suppression, UnCompteEnUsageSeJugeSurLesFaits)
 {
-    const std::pair<std::string, bool> cas[] = {
-        {"Banque", true},      {"Zinc", true},        {"banque", false}, {"\xE9pargne", false},
-        {"\xC9pargne", false}, {"1er compte", false}, {"_x", false},
+    // Banque's code is 25C; "Bnaque" has the same letters, so the same code.
+    struct Cas
+    {
+        const char* nom;
+        std::vector<std::string> store, virements, debits;
+        bool employe;
     };
-    for (const auto& [nom, utilise] : cas) {
-        SCOPED_TRACE(nom);
-        const std::string ligne = LigneCompte(nom, "1,00");
-        EXPECT_EQ(CompteUtilise(ligne), utilise);
+    const std::string tab(1, '\t');
+    const Cas cas[] = {
+        {"Banque", {}, {}, {}, false}, // a capital alone says nothing
+        {"Banque",
+         {"25C1998030000"
+          "05/03/1998"},
+         {},
+         {},
+         true},
+        {"Banque",
+         {"25C1998039990"
+          "05/03/1998"},
+         {},
+         {},
+         true}, // a pending posting
+        {"Bnaque",
+         {"25C1998030000"
+          "05/03/1998"},
+         {},
+         {},
+         true}, // the same lines on screen
+        {"Banque",
+         {"5841998030000"
+          "05/03/1998",
+          " "},
+         {},
+         {},
+         false},
+        {"Banque",
+         {},
+         {"Banque" + tab + "Loyer" + tab + "05/03/1998" + tab + "loyer" + tab + "500" + tab},
+         {},
+         true},
+        // Named elsewhere than in its account field, a transfer does not use it.
+        {"Banque",
+         {},
+         {"Caisse" + tab + "Banque" + tab + "05/03/1998" + tab + "Banque" + tab + tab},
+         {},
+         false},
+        {"Banque", {}, {}, {"Carte" + tab + "Banque" + tab + "05/03/1998" + tab + "10/03/1998"}, true},
+        {"Carte", {}, {}, {"Carte" + tab + "Banque" + tab + "05/03/1998" + tab + "10/03/1998"}, true},
+        {"Banq", {}, {}, {"Carte" + tab + "Banque" + tab + "05/03/1998" + tab + "10/03/1998"}, false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom + (c.store.empty() ? std::string() : " " + c.store[0]));
+        DossierTemporaire dossier;
+        std::string fichier;
+        for (const auto& l : c.store)
+            fichier += l + "\r\n";
+        dossier.Ecrit("Budget.bgt", fichier);
+        Ecritures store;
+        store.Charge(dossier.Base());
+        EXPECT_EQ(CompteEmploye(c.nom, store, c.virements, c.debits), c.employe);
+
         Comptes comptes;
-        comptes.Ajoute(nom, "1,00");
-        EXPECT_EQ(comptes.RefusSuppression(0),
-                  utilise ? std::optional<std::string>("Ce compte est d\xE9j\xE0 utilis\xE9") : std::nullopt);
-        comptes.Supprime(0, true);
-        EXPECT_EQ(comptes.Lignes().size(), utilise ? 1u : 0u);
+        comptes.Ajoute("caisse", "1,00");
+        comptes.Ajoute(c.nom, "1,00");
+        const Comptes::Emploi employe = [&](const std::string& nom) {
+            return CompteEmploye(nom, store, c.virements, c.debits);
+        };
+        EXPECT_EQ(comptes.RefusSuppression(1, employe),
+                  c.employe ? std::optional<std::string>("Ce compte est d\xE9j\xE0 utilis\xE9")
+                            : std::nullopt);
+        comptes.Supprime(1, true, employe);
+        EXPECT_EQ(comptes.Noms().size(), c.employe ? 2u : 1u);
+        EXPECT_EQ(comptes.Noms()[0], "caisse");
+    }
+}
+
+TEST(Modification, LeSoldeChangeLeNomReste)
+{
+    Comptes comptes;
+    comptes.Ajoute("Banque", "1000,00");
+    comptes.Ajoute("caisse", "5,50");
+    comptes.ModifieSolde(0, "12,34");
+    EXPECT_EQ(comptes.Lignes()[0], "Banque" + std::string(16, '\xA0') + "12,34");
+    EXPECT_EQ(comptes.Lignes()[1], LigneCompte("caisse", "5,50"));
+    EXPECT_EQ(comptes.SoldeTot(), "          17,84");
+    EXPECT_TRUE(comptes.Modifie());
+    comptes.ModifieSolde(5, "1,00"); // no such line: nothing happens
+    EXPECT_EQ(comptes.Lignes().size(), 2u);
+
+    const std::pair<std::string, std::optional<std::string>> soldes[] = {
+        {"12,34", std::nullopt},
+        {",00", std::nullopt},
+        {"1,234", std::nullopt},
+        {"1,2,3", "'1,2,3' n'est pas une valeur flottante correcte"},
+        {std::string(250, '1') + ",00", "L'intitul\xE9 et le solde ne tiennent pas sur 255 caract\xE8res"},
+    };
+    for (const auto& [solde, refus] : soldes) {
+        SCOPED_TRACE(solde);
+        EXPECT_EQ(RefusSolde("Banque", solde), refus);
     }
 }
 
@@ -172,7 +258,7 @@ TEST(Suppression, LaQuestionCiteLaLigneEtLaReponseMarqueLaTable)
         ASSERT_FALSE(comptes.Modifie());
         EXPECT_EQ(comptes.QuestionSuppression(1),
                   "Supprimer le compte livret" + std::string(17, '\xA0') + "3,50 ?");
-        comptes.Supprime(1, oui);
+        comptes.Supprime(1, oui, {});
         EXPECT_TRUE(comptes.Modifie());
         EXPECT_EQ(comptes.Lignes(), oui ? std::vector<std::string>({lignes[0], lignes[2]}) : lignes);
         EXPECT_EQ(comptes.Noms(), oui ? std::vector<std::string>({"banque", "banque"})

@@ -3,6 +3,7 @@
 #include "tables/accounts.h"
 #include "tables/accounts_window.h"
 #include "ui/scripted.h"
+#include "ui/text.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -191,7 +193,8 @@ private slots:
             << QStringLiteral("0123456789,") << QStringLiteral("0123456789,");
         QTest::addRow("lettres") << QStringLiteral("1a2B") << QStringLiteral("12");
         QTest::addRow("moins") << QStringLiteral("-5") << QStringLiteral("5");
-        QTest::addRow("point") << QStringLiteral("3.14") << QStringLiteral("314");
+        // The dot is the decimal comma, as in the ledger's amount fields.
+        QTest::addRow("point") << QStringLiteral("3.14") << QStringLiteral("3,14");
         QTest::addRow("espace") << QStringLiteral("1 2") << QStringLiteral("12");
     }
     void filtreDuSolde()
@@ -263,19 +266,27 @@ private slots:
         QTest::addColumn<QStringList>("reste");
         QTest::addColumn<bool>("modifie");
         QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("employe");
         const QString banque = Ligne(QStringLiteral("Banque"), 16, QStringLiteral("12,00"));
         const QString epargne = Ligne(QStringLiteral("épargne"), 14, QStringLiteral("100,00"));
+        const QString banqueEmploye = QStringLiteral("Banque");
         QTest::addRow("en usage") << 0 << true << QStringLiteral("Ce compte est déjà utilisé")
                                   << QStringList{banque, epargne} << false
-                                  << QStringLiteral("         112,00");
+                                  << QStringLiteral("         112,00") << banqueEmploye;
+        // A capital initial says nothing about use.
+        QTest::addRow("majuscule sans usage")
+            << 0 << true << QStringLiteral("Supprimer le compte ") + banque + QStringLiteral(" ?")
+            << QStringList{epargne} << true << QStringLiteral("         100,00") << QStringLiteral("épargne");
         QTest::addRow("OK") << 1 << true
                             << QStringLiteral("Supprimer le compte ") + epargne + QStringLiteral(" ?")
-                            << QStringList{banque} << true << QStringLiteral("          12,00");
+                            << QStringList{banque} << true << QStringLiteral("          12,00")
+                            << banqueEmploye;
         QTest::addRow("Annuler") << 1 << false
                                  << QStringLiteral("Supprimer le compte ") + epargne + QStringLiteral(" ?")
-                                 << QStringList{banque, epargne} << true << QStringLiteral("         112,00");
+                                 << QStringList{banque, epargne} << true << QStringLiteral("         112,00")
+                                 << banqueEmploye;
         QTest::addRow("rien de choisi") << -1 << true << QString() << QStringList{banque, epargne} << false
-                                        << QStringLiteral("         112,00");
+                                        << QStringLiteral("         112,00") << banqueEmploye;
     }
     void supprime()
     {
@@ -285,12 +296,24 @@ private slots:
         QFETCH(QStringList, reste);
         QFETCH(bool, modifie);
         QFETCH(QString, total);
+        QFETCH(QString, employe);
         Charge({LigneCompte("Banque", "12,00"), LigneCompte("\xE9pargne", "100,00")});
+        // The fact of use is the core's to judge; the window asks it about the chosen name.
+        QStringList demandes;
+        comptes->SetEmploi([&](const std::string& nom) {
+            demandes.append(VersQ(nom));
+            return VersQ(nom) == employe;
+        });
+        QSignalSpy changements(comptes.get(), &TComptes::comptesModifies);
         Montre();
         if (choisi >= 0)
             CliqueLigne(Liste(), choisi);
         messages->reponses = {reponse};
         QTest::mouseClick(Controle<QPushButton>(comptes.get(), "Button3"), Qt::LeftButton);
+        QCOMPARE(demandes.isEmpty(), choisi < 0);
+        if (choisi >= 0)
+            QCOMPARE(demandes.front(), choisi == 0 ? QStringLiteral("Banque") : QStringLiteral("épargne"));
+        QCOMPARE(changements.size(), reste.size() < 2 ? 1 : 0);
 
         QCOMPARE(messages->Textes(), message.isEmpty() ? QStringList() : QStringList{message});
         if (!message.isEmpty())
@@ -300,6 +323,72 @@ private slots:
         QCOMPARE(Lignes(Liste()), reste);
         QCOMPARE(comptes->Table().Modifie(), modifie);
         QCOMPARE(Total(), total);
+    }
+
+    void modifieLeSolde_data()
+    {
+        QTest::addColumn<QString>("frappe");
+        QTest::addColumn<Fin>("fin");
+        QTest::addColumn<QString>("solde");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addRow("point décimal")
+            << QStringLiteral("12.34") << Fin::Ok << QStringLiteral("12,34") << QStringList();
+        QTest::addRow("Entrée") << QStringLiteral("7") << Fin::Entree << QStringLiteral("7,00")
+                                << QStringList();
+        QTest::addRow("Annuler") << QStringLiteral("7") << Fin::Annuler << QStringLiteral("1000,00")
+                                 << QStringList();
+        QTest::addRow("illisible") << QStringLiteral("1,2,3") << Fin::Ok << QStringLiteral("1000,00")
+                                   << QStringList{
+                                          QStringLiteral("'1,2,3' n'est pas une valeur flottante correcte")};
+    }
+    void modifieLeSolde()
+    {
+        QFETCH(QString, frappe);
+        QFETCH(Fin, fin);
+        QFETCH(QString, solde);
+        QFETCH(QStringList, messages);
+        Charge({LigneCompte("Banque", "1000,00"), LigneCompte("caisse", "5,00")});
+        QSignalSpy changements(comptes.get(), &TComptes::comptesModifies);
+        Montre();
+        CliqueLigne(Liste(), 0);
+        bool ouvert = false;
+        QuandOuvert(*form3, [&] {
+            ouvert = true;
+            QCOMPARE(form3->windowTitle(), QStringLiteral("Modifier compte"));
+            auto* nom = Controle<QLineEdit>(form3.get(), "Edit1");
+            auto* edit2 = Controle<QLineEdit>(form3.get(), "Edit2");
+            // The name shows, not to be changed: the ledger's codes derive from it.
+            QCOMPARE(nom->text(), QStringLiteral("Banque"));
+            QVERIFY(nom->isReadOnly());
+            QCOMPARE(edit2->text(), QStringLiteral("1000,00"));
+            QCOMPARE(form3->focusWidget(), edit2);
+            edit2->selectAll();
+            Tape(edit2, frappe);
+            if (fin == Fin::Entree)
+                QTest::keyClick(edit2, Qt::Key_Return);
+            else if (fin == Fin::Annuler)
+                QTest::mouseClick(Controle<QPushButton>(form3.get(), "Button2"), Qt::LeftButton);
+            else
+                QTest::mouseClick(Controle<QPushButton>(form3.get(), "Button1"), Qt::LeftButton);
+            if (form3->isVisible()) { // refused: the dialog stays with the balance as typed
+                QCOMPARE(edit2->text(), frappe);
+                form3->reject();
+            }
+        });
+        QTest::mouseClick(Controle<QPushButton>(comptes.get(), "Button2"), Qt::LeftButton);
+        QVERIFY(ouvert);
+        QCOMPARE(this->messages->Textes(), messages);
+        QCOMPARE(Lignes(Liste()), (QStringList{VersQ(LigneCompte("Banque", Vers1252(solde))),
+                                               VersQ(LigneCompte("caisse", "5,00"))}));
+        const bool change = solde != QStringLiteral("1000,00");
+        QCOMPARE(comptes->Table().Modifie(), change);
+        QCOMPARE(changements.size(), change ? 1 : 0);
+        // A name given anew after a change of balance stays free for the next "Ajouter".
+        QuandOuvert(*form3, [&] {
+            QVERIFY(!Controle<QLineEdit>(form3.get(), "Edit1")->isReadOnly());
+            form3->reject();
+        });
+        QTest::mouseClick(Controle<QPushButton>(comptes.get(), "Button1"), Qt::LeftButton);
     }
 
     void soldeIllisible()
