@@ -7,8 +7,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <functional>
 
 namespace {
@@ -18,15 +20,15 @@ template <class W> W* Enfant(QWidget& parent, const char* nom)
     return parent.findChild<W*>(QString::fromLatin1(nom));
 }
 
-const char* const Avril = "0001998040000"
+const char* const Avril = "25C1998040000"
                           "02/04/1998";
 
-// The ledger file after one entry of March, filed under `poste`.
+// The ledger file after one entry of March on the account Banque (code 25C), filed under `poste`.
 QByteArray Fichier(const char* poste, const char* description, const char* montant)
 {
-    return Lignes({Avril}) + "0001998030000" + "05/03/1998\r\n" + "0001998030001" + poste + "\r\n" +
-           "0001998030002" + description + "\r\n" + "0001998030003" + montant + "\r\n" + "0001998030004\r\n" +
-           "0001998030005\r\n";
+    return Lignes({Avril}) + "25C1998030000" + "05/03/1998\r\n" + "25C1998030001" + poste + "\r\n" +
+           "25C1998030002" + description + "\r\n" + "25C1998030003" + montant + "\r\n" + "25C1998030004\r\n" +
+           "25C1998030005\r\n";
 }
 
 struct Route
@@ -43,6 +45,26 @@ void Colle(QWidget* champ, const QString& texte)
     QApplication::clipboard()->setText(texte);
     champ->setFocus();
     QTest::keyClick(champ, Qt::Key_V, Qt::ControlModifier);
+}
+
+// Once the modal window that the next command opens is up, acts in it, then closes it.
+void DansLaFenetre(std::function<void(QWidget&)> faire = {})
+{
+    QTimer::singleShot(0, [faire] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        QWidget& fenetre = *QApplication::activeModalWidget();
+        if (faire)
+            faire(fenetre);
+        fenetre.close();
+    });
+}
+
+void DoubleClic(TBudget& b, int rangee)
+{
+    auto* grille = Enfant<QTableView>(b, "StringGrid1");
+    const QPoint centre = grille->visualRect(grille->model()->index(rangee, 2)).center();
+    QTest::mouseClick(grille->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(grille->viewport(), Qt::LeftButton, {}, centre);
 }
 
 const QString RetourALaLigne =
@@ -140,17 +162,91 @@ void TestProgrammeSaisie::chaqueRouteJusquAuxFichiers()
              Colle(Enfant<QLineEdit>(b, "Edit6"), QStringLiteral("3\t4"));
              Colle(Enfant<QComboBox>(b, "ComboBox1")->lineEdit(), texte);
              QVERIFY(Enfant<QComboBox>(b, "ComboBox1")->currentText().isEmpty());
+             QTest::keyClick(Enfant<QComboBox>(b, "ComboBox1"), Qt::Key_Down);
              QTest::keyClicks(Enfant<QLineEdit>(b, "Edit2"), QStringLiteral("appartement"));
              Enfant<QLineEdit>(b, "Edit3")->setText(QStringLiteral("7"));
              QTest::keyClick(Enfant<QLineEdit>(b, "Edit3"), Qt::Key_Return);
          },
-         Lignes({Avril}), Fichier("", "appartement", "           7,00"), Lignes({"alimentation", "loyer"}),
-         QStringList(3, RetourALaLigne)},
+         Lignes({Avril}), Fichier("Alimentation", "appartement", "           7,00"),
+         Lignes({"Alimentation", "loyer"}), QStringList(3, RetourALaLigne)},
+        {"Tabulation enregistrée, ligne corrigée sans changement",
+         [](Programme&, TBudget& b) {
+             DoubleClic(b, 0);
+             QCOMPARE(Enfant<QLineEdit>(b, "Edit2")->text(), QStringLiteral("Loyer juin"));
+             QTest::keyClick(Enfant<QLineEdit>(b, "Edit3"), Qt::Key_Return);
+         },
+         Fichier("Loyer", "Loyer\tjuin", "         500,00"),
+         Fichier("Loyer", "Loyer\tjuin", "         500,00"),
+         Lignes({"alimentation", "Loyer"}),
+         {}},
+        {"Calculatrice ouverte en pleine saisie",
+         [](Programme& p, TBudget& b) {
+             auto* date = Enfant<MaskEdit>(b, "MaskEdit1");
+             date->setFocus();
+             QTest::keyClicks(date, QStringLiteral("05031998"));
+             QTest::keyClick(date, Qt::Key_Tab);
+             QTest::keyClick(Enfant<QComboBox>(b, "ComboBox1"), Qt::Key_Down);
+             QTest::keyClick(Enfant<QComboBox>(b, "ComboBox1"), Qt::Key_Tab);
+             QTest::keyClicks(Enfant<QLineEdit>(b, "Edit2"), QStringLiteral("courses"));
+             for (const char* fenetre : {"Calculatrice1", "Euro1", "Bilan1"}) {
+                 DansLaFenetre();
+                 p.Action(fenetre)->trigger();
+             }
+             // The field typed in keeps the focus for when the frame is active again.
+             QCOMPARE(b.focusWidget(), Enfant<QLineEdit>(b, "Edit2"));
+             QTest::keyClicks(Enfant<QLineEdit>(b, "Edit2"), QStringLiteral(" du soir"));
+             QTest::keyClick(Enfant<QLineEdit>(b, "Edit2"), Qt::Key_Tab);
+             QTest::keyClicks(Enfant<QLineEdit>(b, "Edit3"), QStringLiteral("12"));
+             QTest::keyClick(Enfant<QLineEdit>(b, "Edit3"), Qt::Key_Return);
+         },
+         Lignes({Avril}),
+         Fichier("Alimentation", "courses du soir", "          12,00"),
+         Lignes({"Alimentation", "loyer"}),
+         {}},
+        {"Soldes ouverts pendant une correction",
+         [](Programme& p, TBudget& b) {
+             DoubleClic(b, 0);
+             DansLaFenetre();
+             p.Action("Soldes1")->trigger();
+             auto* montant = Enfant<QLineEdit>(b, "Edit3");
+             QCOMPARE(montant->text(), QStringLiteral("12,00"));
+             montant->setText(QStringLiteral("20"));
+             QTest::keyClick(montant, Qt::Key_Return);
+         },
+         Fichier("alimentation", "courses", "          12,00"),
+         Fichier("Alimentation", "courses", "          20,00"),
+         Lignes({"Alimentation", "loyer"}),
+         {}},
+        {"Coller après la suppression du poste",
+         [](Programme& p, TBudget& b) {
+             Enfant<MaskEdit>(b, "MaskEdit1")->SetTexte(QStringLiteral("05/03/1998"));
+             Enfant<QComboBox>(b, "ComboBox1")->setEditText(QStringLiteral("loyer"));
+             Enfant<QLineEdit>(b, "Edit2")->setText(QStringLiteral("mars"));
+             Enfant<QLineEdit>(b, "Edit3")->setText(QStringLiteral("500"));
+             p.Action("Copier1")->trigger();
+             DansLaFenetre([](QWidget& postes) {
+                 auto* liste = Enfant<QListView>(postes, "ListBox1");
+                 liste->selectionModel()->select(liste->model()->index(1, 0),
+                                                 QItemSelectionModel::ClearAndSelect);
+                 Enfant<QPushButton>(postes, "Button3")->click();
+             });
+             p.Action("Postes1")->trigger();
+             p.Action("Coller1")->trigger();
+             QTest::keyClick(Enfant<QLineEdit>(b, "Edit3"), Qt::Key_Return);
+             QCOMPARE(Enfant<QLineEdit>(b, "Edit2")->text(), QStringLiteral("mars"));
+         },
+         Lignes({Avril}),
+         Lignes({Avril}),
+         Lignes({"alimentation"}),
+         {QStringLiteral("Supprimer le poste loyer ?"),
+          QStringLiteral("Le poste loyer n'existe plus : choisissez un poste")}},
     };
     for (const auto& r : routes) {
         qInfo() << r.nom;
         Programme p;
         p.Ecrit(QStringLiteral("Budget.pst"), Lignes({"alimentation", "loyer"}));
+        p.Ecrit(QStringLiteral("Budget.cpt"), Lignes({"Banque\xA0"
+                                                      "1,00"}));
         p.Ecrit(QStringLiteral("Budget.bgt"), r.depart);
         p.Demarre();
         QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -94,6 +95,11 @@ private slots:
     void uneSeuleLectureDeLHorloge();
     void titreEnTexteSimple();
     void lesGrandsMontantsSeLisentEnEntier();
+    void champNonModifieRenduTelQuel_data();
+    void champNonModifieRenduTelQuel();
+    void lePosteEstVerifieSurChaqueRoute();
+    void sansCompteRienNeSeSaisit();
+    void uneAutreFenetreLaisseLaLigneEtLaCorrection();
 };
 
 void TestBudgetFenetre::routeDUneEcriture()
@@ -233,6 +239,7 @@ void TestBudgetFenetre::dateIncorrecteRefuseeDateVideCompletee()
     QCOMPARE(f.messages.recus.size(), 1);
     // A blank date at validation takes today's date too.
     f.Date()->SetTexte(QString());
+    QTest::keyClick(f.Poste(), Qt::Key_Down);
     f.Edit("Edit3")->setText(QStringLiteral("3"));
     QTest::keyClick(f.Edit("Edit3"), Qt::Key_Return);
     QCOMPARE(f.Cellule(0, 0), QStringLiteral("15/03/1998"));
@@ -242,6 +249,7 @@ void TestBudgetFenetre::montantIncorrectGardeLaLigne()
 {
     Fenetre f;
     f.Date()->SetTexte(QStringLiteral("05/03/1998"));
+    QTest::keyClick(f.Poste(), Qt::Key_Down);
     f.Edit("Edit2")->setText(QStringLiteral("x"));
     f.Edit("Edit3")->setText(QStringLiteral("1.234.5"));
     QTest::keyClick(f.Edit("Edit3"), Qt::Key_Return);
@@ -261,16 +269,42 @@ void TestBudgetFenetre::montantIncorrectGardeLaLigne()
 void TestBudgetFenetre::posteObligatoireSeulementSIlYEnA()
 {
     {
+        // Leaving the selector empty lets the focus go on: what is typed next is not lost.
         Fenetre f;
-        f.Poste()->setFocus();
+        QVERIFY(f.actif);
+        f.Date()->setFocus();
+        QTest::keyClicks(f.Date(), QStringLiteral("05031998"));
+        QTest::keyClick(f.Date(), Qt::Key_Tab);
+        QVERIFY(f.Poste()->hasFocus());
         QTest::keyClick(f.Poste(), Qt::Key_Tab);
-        QTRY_VERIFY(f.Poste()->hasFocus());
+        QTest::qWait(50);
+        QVERIFY(f.Edit("Edit2")->hasFocus());
+        QTest::keyClicks(f.Edit("Edit2"), QStringLiteral("pain"));
+        QTest::keyClick(f.Edit("Edit2"), Qt::Key_Tab);
+        QTest::keyClicks(f.Edit("Edit3"), QStringLiteral("2"));
+        QTest::keyClick(f.Edit("Edit3"), Qt::Key_Return);
+        // Validated without a category: it is asked for, and the line stays as typed.
+        QCOMPARE(f.messages.Textes(), QStringList{QStringLiteral("Choisissez un poste")});
+        QVERIFY(f.Poste()->hasFocus());
+        QCOMPARE(f.Date()->Texte(), QStringLiteral("05/03/1998"));
+        QCOMPARE(f.Edit("Edit2")->text(), QStringLiteral("pain"));
+        QCOMPARE(f.Edit("Edit3")->text(), QStringLiteral("2"));
+        QCOMPARE(f.budget.Core().Month().NbLignes(), 0);
+        QTest::keyClick(f.Poste(), Qt::Key_Down);
+        f.budget.Valide();
+        QCOMPARE(f.Cellule(0, 1), QStringLiteral("Alimentation"));
+        QCOMPARE(f.Cellule(0, 2), QStringLiteral("pain"));
     }
+    // With no category at all there is none to choose: the entry goes without one.
     Fenetre f({});
     f.Poste()->setFocus();
     QTest::keyClick(f.Poste(), Qt::Key_Tab);
     QTest::qWait(20);
     QVERIFY(f.Edit("Edit2")->hasFocus());
+    f.Edit("Edit3")->setText(QStringLiteral("2"));
+    f.budget.Valide();
+    QCOMPARE(f.Cellule(0, 3), QStringLiteral("           2,00"));
+    QVERIFY(f.messages.recus.isEmpty());
 }
 
 void TestBudgetFenetre::compteImpossibleRefuse()
@@ -389,6 +423,190 @@ void TestBudgetFenetre::lesGrandsMontantsSeLisentEnEntier()
     // Only leading spaces may fall outside the cell, never a digit.
     QVERIFY2(TexteVisible(f.Grille(), 0, 3).endsWith(QStringLiteral("123456789,50")),
              qPrintable(TexteVisible(f.Grille(), 0, 3)));
+}
+
+void TestBudgetFenetre::champNonModifieRenduTelQuel_data()
+{
+    QTest::addColumn<QByteArray>("description");
+    QTest::addColumn<QByteArray>("depense");
+    QTest::addColumn<QString>("montre");
+    QTest::addColumn<QString>("tape");      // typed at the end of the description
+    QTest::addColumn<QString>("montant");   // typed in place of the spent amount
+    QTest::addColumn<QByteArray>("rangee"); // cells 2 and 3 once validated, joined by "|"
+    const QByteArray montant = "         500,00";
+    QTest::addRow("tabulation") << QByteArray("Loyer\tjuin") << montant << QStringLiteral("Loyer juin")
+                                << QString() << QString() << QByteArray("Loyer\tjuin|") + montant;
+    QTest::addRow("retour à la ligne")
+        << QByteArray("Loyer\r\njuin") << montant << QStringLiteral("Loyer  juin") << QString() << QString()
+        << QByteArray("Loyer\r\njuin|") + montant;
+    QTest::addRow("300 caractères") << QByteArray(300, 'd') << montant << QString(242, u'd') << QString()
+                                    << QString() << QByteArray(300, 'd') + "|" + montant;
+    // A field the user edits is written as it shows.
+    QTest::addRow("description modifiée")
+        << QByteArray("Loyer\tjuin") << montant << QStringLiteral("Loyer juin") << QStringLiteral("!")
+        << QString() << QByteArray("Loyer juin!|") + montant;
+    // An amount kept as a file from elsewhere holds it; changed, it takes the ledger's form.
+    QTest::addRow("montant d'ailleurs") << QByteArray("loyer") << QByteArray("500") << QStringLiteral("loyer")
+                                        << QString() << QString() << QByteArray("loyer|500");
+    QTest::addRow("montant modifié") << QByteArray("Loyer\tjuin") << QByteArray("500")
+                                     << QStringLiteral("Loyer juin") << QString() << QStringLiteral("600")
+                                     << QByteArray("Loyer\tjuin|         600,00");
+}
+
+void TestBudgetFenetre::champNonModifieRenduTelQuel()
+{
+    QFETCH(QByteArray, description);
+    QFETCH(QByteArray, depense);
+    QFETCH(QString, montre);
+    QFETCH(QString, tape);
+    QFETCH(QString, montant);
+    QFETCH(QByteArray, rangee);
+    Fenetre f;
+    const std::string cle = "25C199803";
+    for (const std::string& l :
+         {cle + "0000" + "05/03/1998", cle + "0001" + "Loyer", cle + "0002" + description.toStdString(),
+          cle + "0003" + depense.toStdString(), cle + "0004", cle + "0005", cle + "0010" + "06/03/1998",
+          cle + "0011" + "Loyer", cle + "0012" + "autre", cle + "0013" + "1", cle + "0014", cle + "0015"})
+        f.budget.Core().Store().Ajoute(l);
+    f.budget.Active();
+    // The other row first: its texts must not stand in for the second's.
+    f.DoubleClic(1, 2);
+    QCOMPARE(f.Edit("Edit2")->text(), QStringLiteral("autre"));
+    f.DoubleClic(0, 2);
+    QCOMPARE(f.Edit("Edit2")->text(), montre);
+    QVERIFY(f.messages.recus.isEmpty()); // the program's own filling is never refused
+    if (!tape.isEmpty()) {
+        f.Edit("Edit2")->setFocus();
+        QTest::keyClick(f.Edit("Edit2"), Qt::Key_End);
+        QTest::keyClicks(f.Edit("Edit2"), tape);
+    }
+    if (!montant.isEmpty()) {
+        f.Edit("Edit3")->selectAll();
+        QTest::keyClicks(f.Edit("Edit3"), montant);
+    }
+    QTest::keyClick(f.Edit("Edit3"), Qt::Key_Return);
+    QVERIFY2(f.messages.recus.isEmpty(), qPrintable(f.messages.Textes().join(u'|')));
+    const auto& mois = f.budget.Core().Month();
+    QCOMPARE(mois.NbLignes(), 2);
+    QCOMPARE(QByteArray::fromStdString(mois.Cellule(2, 0) + "|" + mois.Cellule(3, 0)), rangee);
+    QCOMPARE(mois.Cellule(2, 1), std::string("autre"));
+    QCOMPARE(mois.Cellule(1, 0), std::string("Loyer"));
+}
+
+void TestBudgetFenetre::lePosteEstVerifieSurChaqueRoute()
+{
+    Fenetre f;
+    QVERIFY(f.actif);
+    f.Date()->SetTexte(QStringLiteral("07/03/1998"));
+    f.Poste()->setFocus();
+    QTest::keyClick(f.Poste(), Qt::Key_Down);
+    QTest::keyClick(f.Poste(), Qt::Key_Down);
+    QCOMPARE(f.Poste()->currentText(), QStringLiteral("loyer"));
+    f.Edit("Edit2")->setText(QStringLiteral("mars"));
+    f.Edit("Edit3")->setText(QStringLiteral("500"));
+    f.budget.Copier();
+    f.budget.Valide();
+    QCOMPARE(f.Cellule(0, 1), QStringLiteral("Loyer"));
+
+    // Pasted as copied, before its mark: the same category all the same.
+    f.budget.Coller();
+    QCOMPARE(f.Poste()->currentText(), QStringLiteral("loyer"));
+    f.budget.Valide();
+    QCOMPARE(f.Cellule(1, 1), QStringLiteral("Loyer"));
+    QVERIFY(f.messages.recus.isEmpty());
+
+    // Deleted meanwhile in the categories window: the paste is not filed under it.
+    f.Poste()->setEditText(QStringLiteral("alimentation"));
+    f.Edit("Edit2")->setText(QStringLiteral("marché"));
+    f.Edit("Edit3")->setText(QStringLiteral("4"));
+    f.budget.Copier();
+    f.budget.Desactive();
+    const auto& noms = f.postes.Table().Noms();
+    const auto i = std::find(noms.begin(), noms.end(), "alimentation") - noms.begin();
+    f.postes.Table().Supprime(static_cast<std::size_t>(i), true);
+    emit f.postes.postesModifies();
+    f.budget.Active();
+    f.budget.Coller();
+    f.budget.Valide();
+    QCOMPARE(f.messages.Textes(),
+             QStringList{QStringLiteral("Le poste alimentation n'existe plus : choisissez un poste")});
+    QCOMPARE(f.budget.Core().Month().NbLignes(), 2);
+    QCOMPARE(f.Edit("Edit2")->text(), QStringLiteral("marché"));
+    QCOMPARE(f.Edit("Edit3")->text(), QStringLiteral("4"));
+    QVERIFY(f.Poste()->hasFocus());
+}
+
+void TestBudgetFenetre::sansCompteRienNeSeSaisit()
+{
+    Fenetre f;
+    QVERIFY(f.actif);
+    auto* avis = f.Champ<QLabel>("LabelAucunCompte");
+    auto* bouton = f.Champ<QPushButton>("BoutonComptes");
+    QVERIFY(!avis->isVisible());
+    f.budget.Copier();
+    f.Edit("Edit3")->setText(QStringLiteral("9"));
+    f.budget.Copier();
+
+    f.budget.SetAucunCompte(true);
+    QVERIFY(avis->isVisible() && bouton->isVisible());
+    QCOMPARE(avis->text(), QStringLiteral("Créez d'abord un compte : Fichier > Comptes"));
+    QTest::qWait(50); // the layout makes room at its next pass
+    QVERIFY2(avis->fontMetrics().horizontalAdvance(avis->text()) <= avis->contentsRect().width(),
+             "the notice is cut");
+    for (QWidget* w : std::initializer_list<QWidget*>{f.Date(), f.Poste(), f.Edit("Edit2"), f.Edit("Edit3"),
+                                                      f.Edit("Edit6"), f.Champ<QPushButton>("Button13")})
+        QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+    // No road files an entry: the keys, the button, a paste, a correction.
+    QTest::keyClick(f.Edit("Edit3"), Qt::Key_Return);
+    f.budget.Valide();
+    f.budget.Coller();
+    QCOMPARE(f.Edit("Edit3")->text(), QStringLiteral("9"));
+    QVERIFY(!f.budget.Core().Month().MoisModifie());
+    QSignalSpy demandes(&f.budget, &TBudget::demandeComptes);
+    QVERIFY(bouton->hasFocus());
+    QTest::keyClick(bouton, Qt::Key_Space);
+    QCOMPARE(demandes.size(), 1);
+
+    f.budget.SetAucunCompte(false);
+    QVERIFY(!avis->isVisible());
+    QVERIFY(f.Date()->isEnabled() && f.Edit("Edit3")->isEnabled());
+}
+
+void TestBudgetFenetre::uneAutreFenetreLaisseLaLigneEtLaCorrection()
+{
+    Fenetre f;
+    QVERIFY(f.actif);
+    f.Tape(QStringLiteral("05031998"), 1, QStringLiteral("courses"), QStringLiteral("12"));
+    f.Tape(QStringLiteral("06031998"), 1, QStringLiteral("pain"), QStringLiteral("2"));
+
+    // Half-typed: a window opens and closes, and the categories change meanwhile.
+    f.Date()->SetTexte(QStringLiteral("09/03/1998"));
+    f.Edit("Edit2")->setFocus();
+    QTest::keyClicks(f.Edit("Edit2"), QStringLiteral("journal"));
+    f.Poste()->setEditText(QStringLiteral("loyer"));
+    f.budget.Desactive();
+    f.postes.Table().Ajoute("sorties");
+    emit f.postes.postesModifies();
+    f.budget.Active();
+    QCOMPARE(f.Date()->Texte(), QStringLiteral("09/03/1998"));
+    QCOMPARE(f.Poste()->currentText(), QStringLiteral("loyer"));
+    QCOMPARE(f.Edit("Edit2")->text(), QStringLiteral("journal"));
+    QCOMPARE(f.Poste()->count(), 3);
+    QVERIFY(f.Edit("Edit2")->hasFocus());
+
+    // A correction in progress goes on: the validation replaces its row.
+    f.DoubleClic(1, 2);
+    QCOMPARE(f.Edit("Edit2")->text(), QStringLiteral("pain"));
+    f.budget.Desactive();
+    f.budget.Active();
+    QCOMPARE(f.Edit("Edit2")->text(), QStringLiteral("pain"));
+    QVERIFY(f.budget.Core().Month().EnModif());
+    f.Edit("Edit3")->setText(QStringLiteral("3"));
+    f.budget.Valide();
+    QCOMPARE(f.budget.Core().Month().NbLignes(), 2);
+    QCOMPARE(f.Cellule(1, 2), QStringLiteral("pain"));
+    QCOMPARE(f.Cellule(1, 3), QStringLiteral("           3,00"));
+    QVERIFY(f.messages.recus.isEmpty());
 }
 
 QTEST_MAIN(TestBudgetFenetre)
