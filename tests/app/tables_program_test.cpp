@@ -6,6 +6,7 @@
 #include "tables/categories_window.h"
 #include "ui/mask_edit.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -44,6 +45,7 @@ private slots:
     void comptesEtPostesEcritsPuisLaissesIntacts();
     void uneEcritureTapeeJusquAuFichier();
     void changerDeCompteEcritLeMoisAffiche();
+    void sansCompteLeRegistreMeneAuxComptes();
 };
 
 void TestProgrammeTables::comptesEtPostesEcritsPuisLaissesIntacts()
@@ -172,6 +174,95 @@ void TestProgrammeTables::changerDeCompteEcritLeMoisAffiche()
     selecteur->setCurrentIndex(0);
     emit selecteur->activated(0);
     QCOMPARE(grille->model()->index(0, 2).data().toString(), QStringLiteral("pain"));
+}
+
+void TestProgrammeTables::sansCompteLeRegistreMeneAuxComptes()
+{
+    Programme p;
+    p.Ecrit(QStringLiteral("Budget.pst"), Lignes({"loyer"}));
+    p.Demarre();
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
+    auto& budget = p.appli->Budget();
+    auto& comptes = p.appli->Comptes();
+    auto& form3 = p.appli->Form3();
+    auto* selecteur = p.Barre()->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    auto* titre = Enfant<QLabel>(budget, "Panel1");
+    // The first run: nothing to file under, and the way to start.
+    QVERIFY(Enfant<QLabel>(budget, "LabelAucunCompte")->isVisible());
+    QVERIFY(!Enfant<MaskEdit>(budget, "MaskEdit1")->isEnabled());
+    QCOMPARE(selecteur->count(), 0);
+
+    auto ajoute = [&](const QString& nom, const QString& solde) {
+        DansLaFenetre(form3, [&form3, nom, solde] {
+            QTest::keyClicks(Enfant<QLineEdit>(form3, "Edit1"), nom);
+            QTest::keyClicks(Enfant<QLineEdit>(form3, "Edit2"), solde);
+            Enfant<QPushButton>(form3, "Button1")->click();
+        });
+        Enfant<QPushButton>(comptes, "Button1")->click();
+    };
+    auto choisit = [&](int ligne) {
+        auto* liste = Enfant<QAbstractItemView>(comptes, "ListBox1");
+        liste->selectionModel()->select(liste->model()->index(ligne, 0), QItemSelectionModel::ClearAndSelect);
+    };
+    DansLaFenetre(comptes, [&] {
+        ajoute(QStringLiteral("Banque"), QStringLiteral("100"));
+        // The selector follows at once, while the accounts window is still open.
+        QCOMPARE(selecteur->count(), 1);
+        ajoute(QStringLiteral("Caisse"), QStringLiteral("5"));
+        comptes.accept();
+    });
+    Enfant<QPushButton>(budget, "BoutonComptes")->click();
+    QCOMPARE(selecteur->count(), 2);
+    QCOMPARE(selecteur->currentText(), QStringLiteral("Banque"));
+    QCOMPARE(titre->text(), QStringLiteral("Banque - Mars 1998"));
+    QVERIFY(!Enfant<QLabel>(budget, "LabelAucunCompte")->isVisible());
+    QVERIFY(Enfant<MaskEdit>(budget, "MaskEdit1")->isEnabled());
+
+    // Caisse on screen, then deleted: the first account takes its place; never used, it goes
+    // whatever its initial.
+    selecteur->setCurrentIndex(1);
+    emit selecteur->activated(1);
+    QCOMPARE(titre->text(), QStringLiteral("Caisse - Mars 1998"));
+    DansLaFenetre(comptes, [&] {
+        choisit(1);
+        Enfant<QPushButton>(comptes, "Button3")->click();
+        comptes.accept();
+    });
+    p.Action("Comptes1")->trigger();
+    QCOMPARE(selecteur->count(), 1);
+    QCOMPARE(selecteur->itemText(0), QStringLiteral("Banque"));
+    QCOMPARE(titre->text(), QStringLiteral("Banque - Mars 1998"));
+    QCOMPARE(p.appli->Principale().CompteCourant(), std::string("Banque"));
+
+    // With an entry, Banque is in use; its opening balance can still be corrected.
+    budget.Core().Month().Valide({"05/03/1998", "Loyer", "mars", "500", ""});
+    DansLaFenetre(comptes, [&] {
+        choisit(0);
+        Enfant<QPushButton>(comptes, "Button3")->click();
+        DansLaFenetre(form3, [&form3] {
+            auto* solde = Enfant<QLineEdit>(form3, "Edit2");
+            solde->selectAll();
+            QTest::keyClicks(solde, QStringLiteral("12.34"));
+            QTest::keyClick(solde, Qt::Key_Return);
+        });
+        Enfant<QPushButton>(comptes, "Button2")->click();
+        comptes.accept();
+    });
+    p.Action("Comptes1")->trigger();
+    QCOMPARE(selecteur->currentText(), QStringLiteral("Banque"));
+
+    p.Quitte();
+    QVERIFY(!p.appli->Principale().isVisible());
+    QCOMPARE(p.messages.Textes(), (QStringList{QStringLiteral("Supprimer le compte Caisse") +
+                                                   QString(17, QChar(0xA0)) + QStringLiteral("5,00 ?"),
+                                               QStringLiteral("Ce compte est déjà utilisé")}));
+    QCOMPARE(p.Lit(QStringLiteral("Budget.cpt")),
+             Lignes({"Banque\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0"
+                     "\xA0\xA0\xA0\xA0"
+                     "12,34"}));
+    // A new store's line, then the entry under Banque.
+    QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")).left(26), QByteArray(" \r\n25C1998030000"
+                                                                      "05/03/1998"));
 }
 
 QTEST_MAIN(TestProgrammeTables)
