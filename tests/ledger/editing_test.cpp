@@ -107,6 +107,69 @@ TEST_F(Saisies, ACorrectionReplacesItsRowAndKeepsTheMark)
     EXPECT_FALSE(mois.EnModif());
 }
 
+TEST_F(Saisies, ACorrectionGivenBackAsOfferedKeepsTheRowsOwnAmounts)
+{
+    // Amounts from a file written elsewhere: unpadded, or not even a number.
+    struct Cas
+    {
+        std::string stocke, rendu, ecrit;
+    };
+    const Cas cas[] = {
+        {"500", "500", "500"},
+        {"  12,5", "12,5", "  12,5"},
+        {"douze", "douze", "douze"},
+        {"500", "600", "         600,00"},
+        {"  12,5", "12,50", "          12,50"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.stocke + " -> " + c.rendu);
+        Ecritures store;
+        store.Ajoute("25C1998030000"
+                     "05/03/1998");
+        store.Ajoute("25C1998030003" + c.stocke);
+        mois.LitMois(store);
+        const auto offerte = mois.Corrige(0);
+        ASSERT_TRUE(offerte);
+        Saisie s = *offerte;
+        s.depense = c.rendu;
+        ASSERT_TRUE(mois.Valide(s));
+        EXPECT_EQ(mois.Cellule(ColDepenses, 0), c.ecrit);
+        // Not in a correction, the same text is the user's and takes the ledger's form.
+        if (c.ecrit == c.stocke && c.rendu != "douze") {
+            s.date = "06/03/1998";
+            ASSERT_TRUE(mois.Valide(s));
+            EXPECT_NE(mois.Cellule(ColDepenses, 1), c.stocke);
+        }
+    }
+}
+
+TEST_F(Saisies, ACorrectionGoesOnAfterTheMonthIsReadAgain)
+{
+    Budget budget(1998, 3);
+    budget.SetCompte("Banque", true);
+    auto& m = budget.Month();
+    ASSERT_TRUE(m.Valide({"05/03/1998", "P", "a", "1", ""}));
+    ASSERT_TRUE(m.Valide({"06/03/1998", "P", "b", "2", ""}));
+    ASSERT_TRUE(m.Corrige(1));
+    budget.RelitMois();
+    EXPECT_TRUE(m.EnModif());
+    EXPECT_EQ(m.LigneModif(), 1);
+    ASSERT_TRUE(m.Valide({"06/03/1998", "P", "b", "3", ""}));
+    EXPECT_EQ(m.NbLignes(), 2);
+    EXPECT_EQ(m.Cellule(ColDepenses, 1), "           3,00");
+
+    // The row it was correcting now stands elsewhere: the correction follows it; gone, it ends.
+    ASSERT_TRUE(m.Corrige(1));
+    const auto avant = m.Cellules(1);
+    m.ReprendCorrection(0, avant);
+    EXPECT_EQ(m.LigneModif(), 1);
+    budget.LitMois();
+    auto autre = avant;
+    autre[ColDescription] = "c";
+    m.ReprendCorrection(1, autre);
+    EXPECT_FALSE(m.EnModif());
+}
+
 TEST_F(Saisies, DeletingShiftsRowsUpAndKeepsACorrectionOnItsRow)
 {
     Entre("01/03/1998", "a");
