@@ -78,6 +78,16 @@ void TestUi::caracteresHors1252Refuses()
     }
     QCOMPARE(messages.recus.size(), 4);
     QVERIFY(messages.recus[3].texte.contains(QStringLiteral("tabulations")));
+
+    // What the program itself puts in the field is never refused, and is what a refused edit
+    // goes back to.
+    champ.setText(QStringLiteral("Loyer\tjuin"));
+    QCOMPARE(champ.text(), QStringLiteral("Loyer\tjuin"));
+    QCOMPARE(messages.recus.size(), 4);
+    champ.setText(QStringLiteral("mars"));
+    champ.insert(QStringLiteral("a\nb"));
+    QCOMPARE(champ.text(), QStringLiteral("mars"));
+    QCOMPARE(messages.recus.size(), 5);
 }
 
 void TestUi::selecteurSansSaisie()
