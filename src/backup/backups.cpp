@@ -1,0 +1,594 @@
+#include "backup/backups.h"
+
+#include "common/errors.h"
+#include "common/list_file.h"
+
+#include <zstd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <exception>
+#include <fcntl.h>
+#include <functional>
+#include <map>
+#include <set>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::string_view Signature = "VARNEL-SAUVEGARDE 1\n";
+constexpr std::string_view Prefixe = "Budget-";
+constexpr std::string_view Extension = ".vbk";
+constexpr std::size_t TailleEnTete = 512;
+// No data file of a household comes near it; a backup claiming more is damaged or hostile.
+constexpr std::uint64_t ContenuMax = std::uint64_t{4} << 30;
+
+std::int64_t JoursDepuis1970(int a, int m, int j)
+{
+    // Days from the civil date, proleptic Gregorian calendar.
+    a -= m <= 2;
+    const std::int64_t ere = (a >= 0 ? a : a - 399) / 400;
+    const auto ae = static_cast<unsigned>(a - ere * 400);
+    const unsigned jda = static_cast<unsigned>((153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + j - 1);
+    const unsigned jde = ae * 365 + ae / 4 - ae / 100 + jda;
+    return ere * 146097 + static_cast<std::int64_t>(jde) - 719468;
+}
+
+std::string Horodatage(const Instant& q)
+{
+    char t[32];
+    std::snprintf(t, sizeof t, "%04d%02d%02d-%02d%02d%02d", q.date.annee, q.date.mois, q.date.jour,
+                  q.heure.heures, q.heure.minutes, q.heure.secondes);
+    return t;
+}
+
+bool LitNombre(std::string_view t, int& v)
+{
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    return r.ec == std::errc() && r.ptr == t.data() + t.size();
+}
+
+bool LitHorodatage(std::string_view t, Instant& q)
+{
+    if (t.size() != 15 || t[8] != '-')
+        return false;
+    for (std::size_t i = 0; i < t.size(); ++i)
+        if (i != 8 && (t[i] < '0' || t[i] > '9'))
+            return false;
+    LitNombre(t.substr(0, 4), q.date.annee);
+    LitNombre(t.substr(4, 2), q.date.mois);
+    LitNombre(t.substr(6, 2), q.date.jour);
+    LitNombre(t.substr(9, 2), q.heure.heures);
+    LitNombre(t.substr(11, 2), q.heure.minutes);
+    LitNombre(t.substr(13, 2), q.heure.secondes);
+    return q.date.mois >= 1 && q.date.mois <= 12 && q.date.jour >= 1 && q.date.jour <= 31 &&
+           q.heure.heures < 24 && q.heure.minutes < 60 && q.heure.secondes < 60;
+}
+
+// "Budget-yyyymmdd-hhmmss.vbk", or with "-n" after the time when two saves share a second.
+bool EstNomDeSauvegarde(std::string_view nom)
+{
+    if (!nom.starts_with(Prefixe) || !nom.ends_with(Extension))
+        return false;
+    std::string_view milieu = nom.substr(Prefixe.size(), nom.size() - Prefixe.size() - Extension.size());
+    Instant q;
+    if (milieu.size() > 15) {
+        int n = 0;
+        if (milieu[15] != '-' || !LitNombre(milieu.substr(16), n) || n < 2 || milieu[16] == '0')
+            return false;
+        milieu = milieu.substr(0, 15);
+    }
+    return LitHorodatage(milieu, q);
+}
+
+// The rank of a backup among those of one second: 1, then the "-n" it carries.
+int Rang(std::string_view nom)
+{
+    const std::string_view milieu =
+        nom.substr(Prefixe.size(), nom.size() - Prefixe.size() - Extension.size());
+    int n = 1;
+    if (milieu.size() > 16)
+        LitNombre(milieu.substr(16), n);
+    return n;
+}
+
+bool EcritTout(int fd, std::string_view t)
+{
+    while (!t.empty()) {
+        const ssize_t n = ::write(fd, t.data(), t.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        t.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool SynchroniseDossier(const std::string& dossier)
+{
+    const int fd = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+// A file mapped read-only: the page cache's own pages, neither copied nor freshly allocated.
+class Projection
+{
+public:
+    explicit Projection(const std::string& nom)
+    {
+        const int fd = ::open(nom.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        struct stat st;
+        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            if (fd >= 0)
+                ::close(fd);
+            throw ErreurFichier::Ouverture(nom);
+        }
+        taille_ = static_cast<std::size_t>(st.st_size);
+        if (taille_ > 0) {
+            void* p = ::mmap(nullptr, taille_, PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p == MAP_FAILED) {
+                ::close(fd);
+                throw ErreurFichier::Ouverture(nom);
+            }
+            ::madvise(p, taille_, MADV_SEQUENTIAL | MADV_WILLNEED);
+            debut_ = static_cast<const char*>(p);
+        }
+        ::close(fd);
+    }
+    Projection(Projection&& o) noexcept
+        : debut_(std::exchange(o.debut_, nullptr)), taille_(std::exchange(o.taille_, 0))
+    {}
+    Projection(const Projection&) = delete;
+    Projection& operator=(const Projection&) = delete;
+    ~Projection()
+    {
+        if (debut_)
+            ::munmap(const_cast<char*>(debut_), taille_);
+    }
+    std::string_view Vue() const { return {debut_ ? debut_ : "", taille_}; }
+
+private:
+    const char* debut_ = nullptr;
+    std::size_t taille_ = 0;
+};
+
+struct Morceau
+{
+    const char* debut;
+    std::size_t taille;
+};
+
+using Sortie = std::function<bool(const char*, std::size_t)>;
+
+// One zstd frame of the pieces, handed to `sortie` a megabyte at a time, on a few cores where
+// the library can. False when `sortie` failed.
+bool Compresse(const std::vector<Morceau>& morceaux, const Sortie& sortie)
+{
+    std::size_t total = 0;
+    for (const auto& m : morceaux)
+        total += m.taille;
+    std::unique_ptr<ZSTD_CCtx, decltype(&ZSTD_freeCCtx)> cctx(ZSTD_createCCtx(), ZSTD_freeCCtx);
+    if (!cctx)
+        throw std::bad_alloc();
+    ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_compressionLevel, 1);
+    ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_checksumFlag, 1);
+    // A ledger of decades compresses in tens of milliseconds on several cores, not a hundred on one.
+    const int coeurs = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 9u)) - 1;
+    ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_nbWorkers, coeurs); // ignored by a single-thread build
+    ZSTD_CCtx_setPledgedSrcSize(cctx.get(), total);
+    // A small buffer used again and again: fresh memory the size of the set would cost more to
+    // touch than the compression itself.
+    std::vector<char> tampon(std::size_t{1} << 20);
+    const Morceau vide{nullptr, 0};
+    for (std::size_t i = 0; i < std::max<std::size_t>(morceaux.size(), 1); ++i) {
+        const Morceau& m = morceaux.empty() ? vide : morceaux[i];
+        ZSTD_inBuffer in{m.debut, m.taille, 0};
+        const bool dernier = i + 1 >= morceaux.size();
+        for (;;) {
+            ZSTD_outBuffer out{tampon.data(), tampon.size(), 0};
+            const std::size_t reste =
+                ZSTD_compressStream2(cctx.get(), &out, &in, dernier ? ZSTD_e_end : ZSTD_e_continue);
+            if (ZSTD_isError(reste))
+                throw std::runtime_error(ZSTD_getErrorName(reste));
+            if (out.pos > 0 && !sortie(tampon.data(), out.pos))
+                return false;
+            if (dernier ? reste == 0 : in.pos == in.size)
+                break;
+        }
+    }
+    return true;
+}
+
+// The header: text lines, then spaces up to its fixed size, so that it can be written last,
+// once the ledger's entries are counted, while the compression runs.
+std::string EnTete(const Instant& quand, std::size_t nombre, std::uint64_t ecritures,
+                   const std::string& derniere)
+{
+    std::string t(Signature);
+    t += "Instant " + Horodatage(quand) + "\n";
+    t += "Ecritures " + std::to_string(ecritures) + "\n";
+    t += "Derniere " + derniere + "\n";
+    t += "Fichiers " + std::to_string(nombre) + "\n\n";
+    t.resize(TailleEnTete - 1, ' ');
+    return t + "\n";
+}
+
+// `sortie` takes the compressed frame, which starts after the header; `tete` the header.
+bool ArchiveDe(const Instant& quand, const std::vector<VueFichier>& fichiers, const Sortie& sortie,
+               const Sortie& tete)
+{
+    std::vector<std::string> entetes;
+    entetes.reserve(fichiers.size());
+    std::vector<Morceau> morceaux;
+    std::string_view ledger;
+    for (const auto& f : fichiers) {
+        entetes.push_back(f.nom + "\n" + std::to_string(f.contenu.size()) + "\n");
+        morceaux.push_back({entetes.back().data(), entetes.back().size()});
+        morceaux.push_back({f.contenu.data(), f.contenu.size()});
+        if (f.nom.ends_with(".bgt"))
+            ledger = f.contenu;
+    }
+    std::uint64_t ecritures = 0;
+    std::string derniere;
+    std::thread compte([&] { CompteEcritures(ledger, ecritures, derniere); });
+    bool ok = false;
+    try {
+        ok = Compresse(morceaux, sortie);
+    } catch (...) {
+        compte.join();
+        throw;
+    }
+    compte.join();
+    const std::string t = EnTete(quand, fichiers.size(), ecritures, derniere);
+    return ok && tete(t.data(), t.size());
+}
+
+std::vector<VueFichier> Vues(const std::vector<FichierGarde>& fichiers)
+{
+    std::vector<VueFichier> v;
+    for (const auto& f : fichiers)
+        v.push_back({f.nom, f.contenu});
+    return v;
+}
+
+} // namespace
+
+std::int64_t Instant::Secondes() const
+{
+    return JoursDepuis1970(date.annee, date.mois, date.jour) * 86400 + heure.heures * 3600 +
+           heure.minutes * 60 + heure.secondes;
+}
+
+void CompteEcritures(std::string_view ledger, std::uint64_t& ecritures, std::string& derniere)
+{
+    // A row's date cell is its column 0: the 13th character of its line is "0".
+    std::string cleMax;
+    std::string_view dateMax;
+    PourChaqueLigne(ledger, [&](std::size_t debut, std::size_t n) {
+        if (n < 23 || ledger[debut + 12] != '0')
+            return;
+        ++ecritures;
+        const std::string_view d = ledger.substr(debut + 13, 10);
+        const char cle[8] = {d[6], d[7], d[8], d[9], d[3], d[4], d[0], d[1]};
+        if (std::string_view(cle, 8) > cleMax) {
+            cleMax.assign(cle, 8);
+            dateMax = d;
+        }
+    });
+    derniere = std::string(dateMax);
+}
+
+std::string Archive(const Instant& quand, const std::vector<FichierGarde>& fichiers)
+{
+    std::string octets(TailleEnTete, ' ');
+    ArchiveDe(
+        quand, Vues(fichiers),
+        [&](const char* d, std::size_t n) {
+            octets.append(d, n);
+            return true;
+        },
+        [&](const char* d, std::size_t n) {
+            octets.replace(0, n, d, n);
+            return true;
+        });
+    return octets;
+}
+
+bool LitEnTete(std::string_view o, InfoSauvegarde& info)
+{
+    if (o.size() < TailleEnTete || !o.starts_with(Signature))
+        return false;
+    const std::size_t fin = o.substr(0, TailleEnTete).find("\n\n");
+    if (fin == std::string_view::npos)
+        return false;
+    std::string_view reste = o.substr(Signature.size(), fin + 1 - Signature.size());
+    bool instant = false;
+    while (!reste.empty()) {
+        const std::size_t nl = reste.find('\n');
+        const std::string_view ligne = reste.substr(0, nl);
+        reste.remove_prefix(nl + 1);
+        const std::size_t sp = ligne.find(' ');
+        const std::string_view cle = ligne.substr(0, sp);
+        const std::string_view valeur =
+            sp == std::string_view::npos ? std::string_view() : ligne.substr(sp + 1);
+        if (cle == "Instant")
+            instant = LitHorodatage(valeur, info.instant);
+        else if (cle == "Ecritures")
+            std::from_chars(valeur.data(), valeur.data() + valeur.size(), info.ecritures);
+        else if (cle == "Derniere" && valeur.size() <= 10)
+            info.derniere = std::string(valeur);
+    }
+    return instant;
+}
+
+std::vector<FichierGarde> Desarchive(std::string_view o, const std::string& nom,
+                                     const std::vector<std::string>& permis)
+{
+    InfoSauvegarde info;
+    if (!LitEnTete(o, info))
+        throw ErreurFichier::Ouverture(nom);
+    const std::string_view trame = o.substr(TailleEnTete);
+    const unsigned long long taille = ZSTD_getFrameContentSize(trame.data(), trame.size());
+    if (taille == ZSTD_CONTENTSIZE_ERROR || taille == ZSTD_CONTENTSIZE_UNKNOWN || taille > ContenuMax)
+        throw ErreurFichier::Ouverture(nom);
+    std::string contenu(static_cast<std::size_t>(taille), '\0');
+    const std::size_t n = ZSTD_decompress(contenu.data(), contenu.size(), trame.data(), trame.size());
+    if (ZSTD_isError(n) || n != contenu.size())
+        throw ErreurFichier::Ouverture(nom);
+
+    std::vector<FichierGarde> fichiers;
+    std::set<std::string> vus;
+    std::string_view r = contenu;
+    while (!r.empty()) {
+        const std::size_t a = r.find('\n');
+        const std::size_t b = a == std::string_view::npos ? a : r.find('\n', a + 1);
+        if (b == std::string_view::npos)
+            throw ErreurFichier::Ouverture(nom);
+        const std::string fichier(r.substr(0, a));
+        std::uint64_t longueur = 0;
+        const std::string_view texte = r.substr(a + 1, b - a - 1);
+        const auto lu = std::from_chars(texte.data(), texte.data() + texte.size(), longueur);
+        r.remove_prefix(b + 1);
+        if (lu.ec != std::errc() || lu.ptr != texte.data() + texte.size() || longueur > r.size() ||
+            std::find(permis.begin(), permis.end(), fichier) == permis.end() || !vus.insert(fichier).second)
+            throw ErreurFichier::Ouverture(nom);
+        fichiers.push_back({fichier, std::string(r.substr(0, static_cast<std::size_t>(longueur)))});
+        r.remove_prefix(static_cast<std::size_t>(longueur));
+    }
+    return fichiers;
+}
+
+Sauvegardes::Sauvegardes(std::string dossier) : dossier_(dossier.empty() ? "." : std::move(dossier)) {}
+
+std::string Sauvegardes::Chemin() const
+{
+    return dossier_ + "/sauvegardes";
+}
+
+std::string Sauvegardes::Ecrit(const Instant& quand, const std::vector<FichierGarde>& fichiers) const
+{
+    return EcritVues(quand, Vues(fichiers));
+}
+
+std::string Sauvegardes::EcritVues(const Instant& quand, const std::vector<VueFichier>& p) const
+{
+    const std::string chemin = Chemin();
+    std::string base = std::string(Prefixe) + Horodatage(quand);
+    const auto echec = [&](const std::string& n) { return ErreurFichier::Creation("sauvegardes/" + n); };
+
+    // The folder is ours alone: a link or a file in its place is not followed nor replaced.
+    struct stat st;
+    if (::lstat(chemin.c_str(), &st) != 0) {
+        if (errno != ENOENT || ::mkdir(chemin.c_str(), 0700) != 0 || !SynchroniseDossier(dossier_))
+            throw echec(base + std::string(Extension));
+    } else if (!S_ISDIR(st.st_mode)) {
+        throw echec(base + std::string(Extension));
+    }
+
+    std::string temporaire = chemin + "/.sauvegarde-en-cours-XXXXXX";
+    const int fd = ::mkstemp(temporaire.data());
+    if (fd < 0)
+        throw echec(base + std::string(Extension));
+    bool ok = false;
+    try {
+        ok = ::lseek(fd, TailleEnTete, SEEK_SET) == static_cast<off_t>(TailleEnTete) &&
+             ArchiveDe(
+                 quand, p,
+                 [fd](const char* d, std::size_t n) {
+                     return EcritTout(fd, {d, n});
+                 },
+                 [fd](const char* d, std::size_t n) {
+                     return ::pwrite(fd, d, n, 0) == static_cast<ssize_t>(n);
+                 }) &&
+             ::fsync(fd) == 0;
+    } catch (...) {
+        ::close(fd);
+        ::unlink(temporaire.c_str());
+        throw;
+    }
+    ok = ::close(fd) == 0 && ok;
+    std::string nom = base + std::string(Extension);
+    // Two saves in one second: the second gets "-2", and so on; link() never replaces a file.
+    for (int n = 2; ok; ++n) {
+        if (::link(temporaire.c_str(), (chemin + "/" + nom).c_str()) == 0)
+            break;
+        if (errno != EEXIST || n > 999)
+            ok = false;
+        else
+            nom = base + "-" + std::to_string(n) + std::string(Extension);
+    }
+    ::unlink(temporaire.c_str());
+    if (!ok || !SynchroniseDossier(chemin)) {
+        if (ok)
+            ::unlink((chemin + "/" + nom).c_str());
+        throw echec(nom);
+    }
+    return nom;
+}
+
+std::string Sauvegardes::EcritDepuisDisque(const Instant& quand, const std::vector<std::string>& noms) const
+{
+    std::vector<Projection> projections;
+    projections.reserve(noms.size());
+    std::vector<VueFichier> fichiers;
+    for (const auto& n : noms) {
+        const std::string chemin = dossier_ + "/" + n;
+        if (!FichierExiste(chemin))
+            continue;
+        VerifieFichierOrdinaire(chemin);
+        projections.emplace_back(chemin);
+        fichiers.push_back({n, projections.back().Vue()});
+    }
+    return EcritVues(quand, fichiers);
+}
+
+std::vector<InfoSauvegarde> Sauvegardes::Liste() const
+{
+    std::vector<InfoSauvegarde> liste;
+    const std::string chemin = Chemin();
+    DIR* d = ::opendir(chemin.c_str());
+    if (!d)
+        return liste;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string nom = e->d_name;
+        if (!EstNomDeSauvegarde(nom))
+            continue;
+        const std::string plein = chemin + "/" + nom;
+        struct stat st;
+        if (::lstat(plein.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        const int fd = ::open(plein.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        char tete[TailleEnTete];
+        const ssize_t n = ::read(fd, tete, sizeof tete);
+        ::close(fd);
+        InfoSauvegarde info;
+        if (n <= 0 || !LitEnTete(std::string_view(tete, static_cast<std::size_t>(n)), info))
+            continue;
+        info.fichier = nom;
+        info.taille = static_cast<std::uint64_t>(st.st_size);
+        liste.push_back(std::move(info));
+    }
+    ::closedir(d);
+    std::sort(liste.begin(), liste.end(), [](const InfoSauvegarde& a, const InfoSauvegarde& b) {
+        return a.instant.Secondes() != b.instant.Secondes() ? b.instant < a.instant
+                                                            : Rang(a.fichier) > Rang(b.fichier);
+    });
+    return liste;
+}
+
+std::vector<FichierGarde> Sauvegardes::Lit(const std::string& fichier,
+                                           const std::vector<std::string>& permis) const
+{
+    if (!EstNomDeSauvegarde(fichier))
+        throw ErreurFichier::Ouverture("sauvegardes/" + fichier);
+    const std::string plein = Chemin() + "/" + fichier;
+    struct stat st;
+    if (::lstat(plein.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        throw ErreurFichier::Ouverture("sauvegardes/" + fichier);
+    const Octets o = ChargeOctets(plein);
+    return Desarchive(o.Vue(), "sauvegardes/" + fichier, permis);
+}
+
+std::vector<std::string> Sauvegardes::Elague(const Instant& maintenant, std::uint64_t limite) const
+{
+    const auto liste = Liste();
+    const auto garde = AGarder(liste, maintenant, limite);
+    std::vector<std::string> otees;
+    for (std::size_t i = 0; i < liste.size(); ++i)
+        if (!garde[i] && ::unlink((Chemin() + "/" + liste[i].fichier).c_str()) == 0)
+            otees.push_back(liste[i].fichier);
+    if (!otees.empty())
+        SynchroniseDossier(Chemin());
+    return otees;
+}
+
+std::vector<bool> AGarder(const std::vector<InfoSauvegarde>& liste, const Instant& maintenant,
+                          std::uint64_t limite)
+{
+    std::vector<std::size_t> ordre(liste.size());
+    for (std::size_t i = 0; i < ordre.size(); ++i)
+        ordre[i] = i;
+    // Newest first.
+    std::stable_sort(ordre.begin(), ordre.end(),
+                     [&](std::size_t a, std::size_t b) { return liste[b].instant < liste[a].instant; });
+    std::vector<bool> garde(liste.size(), false);
+    const std::int64_t now = maintenant.Secondes();
+    std::set<std::int64_t> semaines, mois;
+    for (std::size_t k = 0; k < ordre.size(); ++k) {
+        const auto& s = liste[ordre[k]];
+        const std::int64_t age = now - s.instant.Secondes();
+        constexpr std::int64_t Jour = 86400;
+        bool g = false;
+        if (age < 7 * Jour)
+            g = true; // a clock set back makes ages negative: such backups count as recent
+        else if (age < (7 + 8 * 7) * Jour)
+            // Weeks from Monday to Sunday: 01/01/1970 was a Thursday.
+            g = semaines
+                    .insert((JoursDepuis1970(s.instant.date.annee, s.instant.date.mois, s.instant.date.jour) +
+                             3) /
+                            7)
+                    .second;
+        else if (age < 2 * 366 * Jour)
+            g = mois.insert(s.instant.date.annee * 12 + s.instant.date.mois).second;
+        garde[ordre[k]] = g || k == 0;
+    }
+    std::uint64_t total = 0;
+    for (std::size_t i = 0; i < liste.size(); ++i)
+        if (garde[i])
+            total += liste[i].taille;
+    for (std::size_t k = ordre.size(); k-- > 1 && total > limite;)
+        if (garde[ordre[k]]) {
+            garde[ordre[k]] = false;
+            total -= liste[ordre[k]].taille;
+        }
+    return garde;
+}
+
+struct SauvegardeParallele::Etat
+{
+    std::thread fil;
+    std::string nom;
+    std::exception_ptr erreur;
+};
+
+SauvegardeParallele::SauvegardeParallele(const Sauvegardes& ou, const Instant& quand,
+                                         std::vector<std::string> noms)
+    : etat_(std::make_unique<Etat>())
+{
+    Etat* e = etat_.get();
+    e->fil = std::thread([e, ou, quand, noms = std::move(noms)] {
+        try {
+            e->nom = ou.EcritDepuisDisque(quand, noms);
+        } catch (...) {
+            e->erreur = std::current_exception();
+        }
+    });
+}
+
+SauvegardeParallele::~SauvegardeParallele()
+{
+    if (etat_ && etat_->fil.joinable())
+        etat_->fil.join();
+}
+
+std::string SauvegardeParallele::Attend()
+{
+    if (etat_->fil.joinable())
+        etat_->fil.join();
+    if (etat_->erreur)
+        std::rethrow_exception(etat_->erreur);
+    return etat_->nom;
+}

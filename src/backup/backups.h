@@ -1,0 +1,114 @@
+#pragma once
+
+#include "common/date.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The automatic backups: before a save replaces the data files, the set it replaces is kept,
+// compressed, in the folder "sauvegardes" beside them, one file per save. Their format and
+// their schedule are described in docs/backups.md.
+
+// A moment of the host's clock, as the program reads it (local time).
+struct Instant
+{
+    Date date;
+    Heure heure;
+    // Seconds since 01/01/1970 of this local time, for ages and orderings.
+    std::int64_t Secondes() const;
+    bool operator<(const Instant& o) const { return Secondes() < o.Secondes(); }
+};
+
+// One data file of a set: its bare name in the data folder and its bytes. A file that did not
+// exist when the set was taken is absent from it.
+struct FichierGarde
+{
+    std::string nom;
+    std::string contenu;
+};
+
+// A file of a set seen in place: its bytes are not copied on their way to the compressor.
+struct VueFichier
+{
+    std::string nom;
+    std::string_view contenu;
+};
+
+// What the list of backups shows, read from a backup's header without decompressing it.
+struct InfoSauvegarde
+{
+    std::string fichier; // bare name in the backups folder
+    Instant instant;
+    std::uint64_t ecritures = 0; // entries of the ledger
+    std::string derniere;        // the ledger's last entry date, dd/mm/yyyy, or empty
+    std::uint64_t taille = 0;    // bytes on disk
+};
+
+// The ledger's entries and its last entry date, from the ledger file's bytes.
+void CompteEcritures(std::string_view ledger, std::uint64_t& ecritures, std::string& derniere);
+
+// A backup file's bytes: a short text header, then the files in one zstd frame.
+std::string Archive(const Instant& quand, const std::vector<FichierGarde>& fichiers);
+// The header of a backup's bytes; false when they are not a backup of this program.
+bool LitEnTete(std::string_view octets, InfoSauvegarde& info);
+// The files of a backup. Only bare names among `permis` are taken; anything else, a damaged
+// frame or a size above the bound is refused with ErreurFichier::Ouverture naming the backup.
+std::vector<FichierGarde> Desarchive(std::string_view octets, const std::string& nom,
+                                     const std::vector<std::string>& permis);
+
+// The backups folder of a data folder.
+class Sauvegardes
+{
+public:
+    // `dossier`: the data folder ("." for the current one).
+    explicit Sauvegardes(std::string dossier);
+
+    const std::string& Dossier() const { return dossier_; }
+    // "…/sauvegardes".
+    std::string Chemin() const;
+
+    // Writes the set as a new backup, flushed to disk with its folder entry before it
+    // returns. Throws ErreurFichier::Creation naming the backup, nothing left behind.
+    std::string Ecrit(const Instant& quand, const std::vector<FichierGarde>& fichiers) const;
+    // Reads, compresses and writes the named files of the data folder that exist.
+    std::string EcritDepuisDisque(const Instant& quand, const std::vector<std::string>& noms) const;
+    // The backups, newest first. Files of another shape are not listed.
+    std::vector<InfoSauvegarde> Liste() const;
+    // The files of one listed backup (see Desarchive).
+    std::vector<FichierGarde> Lit(const std::string& fichier, const std::vector<std::string>& permis) const;
+    // Removes what the schedule no longer keeps; the names removed.
+    std::vector<std::string> Elague(const Instant& maintenant, std::uint64_t limite = LimiteOctets) const;
+
+    // The space the backups may take in all; the newest is kept whatever its size.
+    static constexpr std::uint64_t LimiteOctets = std::uint64_t{1} << 30;
+
+private:
+    std::string EcritVues(const Instant& quand, const std::vector<VueFichier>& fichiers) const;
+    std::string dossier_;
+};
+
+// The schedule: which of the backups (any order) are kept at `maintenant`. Every backup of the
+// last 7 days; then the newest of each week for 8 weeks, the newest of each month for 24 months;
+// then, oldest first, what exceeds `limite` bytes is dropped, never the newest backup.
+std::vector<bool> AGarder(const std::vector<InfoSauvegarde>& liste, const Instant& maintenant,
+                          std::uint64_t limite);
+
+// A backup taken on another core while the save writes its temporaries: started before them,
+// waited for before the renames. Attend throws the backup's error, if any.
+class SauvegardeParallele
+{
+public:
+    SauvegardeParallele(const Sauvegardes& ou, const Instant& quand, std::vector<std::string> noms);
+    ~SauvegardeParallele();
+    SauvegardeParallele(const SauvegardeParallele&) = delete;
+    SauvegardeParallele& operator=(const SauvegardeParallele&) = delete;
+    // The backup's name.
+    std::string Attend();
+
+private:
+    struct Etat;
+    std::unique_ptr<Etat> etat_;
+};
