@@ -160,6 +160,7 @@ std::string_view TAide::PageDe(const QWidget* widget)
 void TAide::Montre(std::string_view page)
 {
     page_->setSource(QUrl(Adresse(page)));
+    SuitPage();
     if (!isVisible()) {
         if (QScreen* ecran = parentWidget() ? parentWidget()->screen() : screen()) {
             const QRect zone = ecran->availableGeometry();
@@ -240,7 +241,10 @@ bool TAide::eventFilter(QObject* objet, QEvent* evenement)
             // The key is taken from the menu's shortcut, so that the page is the window's own.
             touche->accept();
             if (type == QEvent::KeyPress) {
-                QWidget* ici = QApplication::focusWidget();
+                // The widget the key went to; the focus widget when it reached the window first.
+                QWidget* ici = qobject_cast<QWidget*>(objet);
+                if (!ici)
+                    ici = QApplication::focusWidget();
                 if (!ici)
                     ici = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
                                                             : QApplication::activeWindow();
