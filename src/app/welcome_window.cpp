@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -75,6 +76,9 @@ TPostesCourants::TPostesCourants(QWidget* parent) : QDialog(parent)
         article->setCheckState(Qt::Checked);
     }
     liste_->setMinimumHeight(liste_->sizeHintForRow(0) * 10);
+    liste_->setMinimumWidth(liste_->sizeHintForColumn(0) + liste_->verticalScrollBar()->sizeHint().width() +
+                            4 * liste_->frameWidth());
+    setMinimumWidth(fontMetrics().averageCharWidth() * 50);
     tout->addWidget(liste_, 1);
     auto* boutons = new QDialogButtonBox(this);
     auto* ajouter = boutons->addButton(QStringLiteral("&Ajouter"), QDialogButtonBox::AcceptRole);
