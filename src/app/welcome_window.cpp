@@ -168,7 +168,7 @@ TAccueil::TAccueil(Appli& appli, QMdiArea& zone, QMdiSubWindow& budget)
 
     tout->addWidget(Titre(QStringLiteral("3. Saisissez vos écritures"), page, 1.2));
     tout->addWidget(
-        Texte(QStringLiteral("Dans le livre du compte : la date, le poste, le libellé, le montant "
+        Texte(QStringLiteral("Dans le livre du compte : la date, le poste, la description, le montant "
                              "en dépense ou en recette, puis Entrée."),
               page));
     auto* saisir = Bouton(QStringLiteral("&Saisir les écritures"), "Saisir", page);
