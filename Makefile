@@ -5,6 +5,8 @@ PACKAGES := build-essential cmake ninja-build qt6-base-dev qt6-translations-l10n
             libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick faketime \
             fonts-liberation2 openbox qt6-svg-dev desktop-file-utils appstream dpkg-dev \
             clang libclang-rt-14-dev libzstd-dev pkg-config
+# The package's own check, run by `make test` on the package `make deb` builds.
+PACKAGES += lintian
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -12,7 +14,7 @@ PREFIX ?= /usr/local
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test deps bench build-release build-test install deb build-fuzz fuzz fuzz-smoke kill-test
+.PHONY: run test deps bench build-release build-test build-deb install uninstall deb build-fuzz fuzz fuzz-smoke kill-test
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -24,9 +26,19 @@ deps:
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
 	fi
 
+# Only the program and what it needs: the tests and the benches are built by `make test` and
+# `make bench`.
 build-release: deps
 	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build build/release -j $(JOBS)
+	cmake --build build/release -j $(JOBS) --target varnel-budget
+
+# The package's build: Debian's hardening flags, debug symbols kept for the -dbgsym package.
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all
+build-deb: deps
+	$(DEB_FLAGS) CXXFLAGS="$$($(DEB_FLAGS) dpkg-buildflags --get CXXFLAGS) $$($(DEB_FLAGS) dpkg-buildflags --get CPPFLAGS)" \
+	  LDFLAGS="$$($(DEB_FLAGS) dpkg-buildflags --get LDFLAGS)" \
+	  cmake -S . -B build/deb -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build/deb -j $(JOBS) --target varnel-budget icons docs
 
 build-test: deps
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARNEL_SANITIZE=ON -DVARNEL_WERROR=ON
@@ -35,22 +47,33 @@ build-test: deps
 run: build-release
 	./build/release/varnel-budget
 
-test: build-test build-fuzz
+test: build-test build-fuzz build-deb
 	ctest --test-dir build/test --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory fuzz-smoke
 
 bench: build-release
+	cmake --build build/release -j $(JOBS)
 	@set -e; for b in build/release/bench/*_bench; do echo "== $$b"; ./$$b; done
 	@echo "== bench/startup.sh"; ./bench/startup.sh build/release
 
 # Installs the program, its menu entry, icons and metainfo under $(PREFIX) (/usr/local by
 # default; PREFIX=$$HOME/.local for one user).
 install: build-release
+	cmake --build build/release -j $(JOBS) --target icons docs
 	cmake --install build/release --prefix $(PREFIX)
 
-# The Debian package, in build/release/packages/.
-deb: build-release
-	cd build/release && cpack -B packages
+# Removes what `make install` put under $(PREFIX): the same list of files, found by installing
+# into a scratch folder.
+uninstall: build-release
+	cmake --build build/release -j $(JOBS) --target icons docs
+	@tmp=$$(mktemp -d) && cmake --install build/release --prefix "$$tmp" > /dev/null && \
+	cd "$$tmp" && find . -type f | while read -r f; do \
+	  if [ -e "$(PREFIX)/$${f#./}" ]; then echo "rm $(PREFIX)/$${f#./}"; rm -f "$(PREFIX)/$${f#./}"; fi; \
+	done; rm -rf "$$tmp"
+
+# The Debian package and its -dbgsym package, in build/deb/packages/.
+deb: build-deb
+	cd build/deb && cpack -B packages
 
 # Fuzz targets: clang's libFuzzer with ASan and UBSan over the loaders and the month's
 # operations. `make fuzz` runs each for FUZZ_SECONDS (60 by default) from the seeds in

@@ -5,6 +5,9 @@
 
 #include "app/about_dialog.h"
 #include "app/application.h"
+#include "app/welcome_window.h"
+#include "help/help_window.h"
+#include "help/pages.h"
 #include "ledger/budget_window.h"
 #include "tables/accounts_window.h"
 #include "tables/categories_window.h"
@@ -16,6 +19,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QIcon>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -65,32 +69,75 @@ const Commande Commandes[] = {
     {nullptr, "Calculatrice1", u"C&alculatrice", u"Calculatrice", false},
     {nullptr, "Horloge1", u"&Horloge", u"Horloge", false},
     {nullptr, "Euro1", u"&Euro conversion", u"Convertisseur euro", false},
-    {"Aide", "APropos1", u"&A propos...", u"Informations", true},
+    {"Aide", "Sommaire1", u"&Sommaire", u"Manuel de l'utilisateur", true},
+    {nullptr, "APropos1", u"&A propos...", u"Informations", true},
+};
+
+// The key of each menu command, shown in its menu. Ctrl+Shift keeps the Ctrl letters to the text
+// fields (Ctrl+C copies the selected text there); Quitter also answers the desktop's Ctrl+Q.
+struct Touche
+{
+    const char* nom;
+    const char* touches; // the first one is shown in the menu
+};
+
+const Touche Touches[] = {
+    {"Comptes1", "Ctrl+Shift+A"},
+    {"Postes1", "Ctrl+Shift+P"},
+    {"Virements1", "Ctrl+Shift+T"},
+    {"Debits1", "Ctrl+Shift+D"},
+    {"Quitter1", "Alt+X; Ctrl+Q"},
+    {"Copier1", "Ctrl+Shift+C"},
+    {"Coller1", "Ctrl+Shift+V"},
+    {"Rechercher1", "Ctrl+F"},
+    {"Saisie1", "Ctrl+Shift+S"},
+    {"Soldes1", "Ctrl+Shift+O"},
+    {"Repartition1", "Ctrl+Shift+R"},
+    {"Bilan1", "Ctrl+Shift+B"},
+    {"Pointage1", "Ctrl+Shift+K"},
+    {"Tableau1", "Ctrl+Shift+L"},
+    {"Etat1", "Ctrl+Shift+E"},
+    {"Emprunts1", "F5"},
+    {"Placements1", "F6"},
+    {"BlocNotes1", "F7"},
+    {"Calendrier1", "F8"},
+    {"Calculatrice1", "F9"},
+    {"Horloge1", "F11"},
+    {"Euro1", "F12"},
+    {"Sommaire1", "F1"},
+    {"APropos1", "Ctrl+F1"},
 };
 
 const char16_t* const TitresMenus[][2] = {{u"Fichier", u"&Fichier"},         {u"Edition", u"&Edition"},
                                           {u"Budget", u"&Budget"},           {u"Outils", u"&Outils"},
                                           {u"Utilitaires", u"&Utilitaires"}, {u"Aide", u"&Aide"}};
 
-// Each tool button runs its menu command; its picture is drawn by the style.
+// Each tool button runs its menu command. Its picture is the icon theme's one of that standard
+// name, or the drawing of the same name in the program's resources when the theme has none.
 struct Bouton
 {
     const char* nom;
     const char* action;
-    QStyle::StandardPixmap image;
+    const char* image;
 };
 
 const Bouton Boutons[] = {
-    {"SpeedButton2", "Comptes1", QStyle::SP_DirHomeIcon},
-    {"SpeedButton3", "Postes1", QStyle::SP_FileDialogDetailedView},
-    {"SpeedButton7", "Copier1", QStyle::SP_FileDialogNewFolder},
-    {"SpeedButton8", "Coller1", QStyle::SP_DialogSaveButton},
-    {"SpeedButton9", "Rechercher1", QStyle::SP_FileDialogContentsView},
-    {"SpeedButton1", "Saisie1", QStyle::SP_FileDialogListView},
-    {"SpeedButton5", "Repartition1", QStyle::SP_FileDialogInfoView},
-    {"SpeedButton4", "Soldes1", QStyle::SP_DriveHDIcon},
-    {"SpeedButton6", "Bilan1", QStyle::SP_ComputerIcon},
+    {"SpeedButton2", "Comptes1", "x-office-address-book"},
+    {"SpeedButton3", "Postes1", "view-list-details"},
+    {"SpeedButton7", "Copier1", "edit-copy"},
+    {"SpeedButton8", "Coller1", "edit-paste"},
+    {"SpeedButton9", "Rechercher1", "edit-find"},
+    {"SpeedButton1", "Saisie1", "document-edit"},
+    {"SpeedButton5", "Repartition1", "office-chart-pie"},
+    {"SpeedButton4", "Soldes1", "office-chart-bar"},
+    {"SpeedButton6", "Bilan1", "x-office-spreadsheet"},
 };
+
+QIcon Image(const char* nom)
+{
+    const QString n = QString::fromLatin1(nom);
+    return QIcon::fromTheme(n, QIcon(QStringLiteral(":/icones/%1.svg").arg(n)));
+}
 
 QString Q(const char16_t* t)
 {
@@ -115,6 +162,8 @@ TMainForm::TMainForm(Appli& appli) : appli_(appli), ui_(std::make_unique<Ui::TMa
     CreeActions();
     CreeMenus();
     CreeBarre();
+    // F1 in any window opens that window's page of the manual.
+    aide_ = new TAide(this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -140,7 +189,9 @@ void TMainForm::CreeActions()
         a->setStatusTip(Q(c.bulle));
         a->setEnabled(c.active);
     }
-    Action(QStringLiteral("Quitter1"))->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
+    for (const auto& t : Touches)
+        if (QAction* a = Action(QString::fromLatin1(t.nom)))
+            a->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(t.touches)));
     Action(QStringLiteral("Pointage1"))->setCheckable(true);
 
     auto relie = [this](const char* nom, auto&& faire) {
@@ -152,6 +203,7 @@ void TMainForm::CreeActions()
     relie("Copier1", [this] { appli_.Budget().Copier(); });
     relie("Coller1", [this] { appli_.Budget().Coller(); });
     relie("APropos1", [this] { appli_.Ouvre(appli_.APropos()); });
+    relie("Sommaire1", [this] { aide_->Montre(PageSommaire); });
     relie("Comptes1", [this] { appli_.Ouvre(appli_.Comptes()); });
     relie("Postes1", [this] {
         appli_.Postes().raise();
@@ -188,7 +240,7 @@ void TMainForm::CreeBarre()
 {
     for (const auto& b : Boutons) {
         auto* bouton = ui_->SpeedPanel->findChild<QToolButton*>(QString::fromLatin1(b.nom));
-        bouton->setIcon(style()->standardIcon(b.image));
+        bouton->setIcon(Image(b.image));
         QAction* action = Action(QString::fromLatin1(b.action));
         bouton->setEnabled(action->isEnabled());
         connect(action, &QAction::enabledChanged, bouton, &QToolButton::setEnabled);
@@ -204,7 +256,7 @@ void TMainForm::AccueilleBudget(TBudget& budget)
     sousFenetreBudget_ = ui_->ClientArea->addSubWindow(
         &budget, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
     sousFenetreBudget_->setObjectName(QStringLiteral("BudgetSousFenetre"));
-    sousFenetreBudget_->setWindowIcon(budget.style()->standardIcon(QStyle::SP_FileDialogListView));
+    sousFenetreBudget_->setWindowIcon(Image("document-edit"));
     connect(&budget, &TBudget::demandeComptes, Action(QStringLiteral("Comptes1")), &QAction::trigger);
     budget.show();
 }
@@ -268,6 +320,8 @@ void TMainForm::showEvent(QShowEvent* e)
     charge_ = true;
     Tic();
     appli_.Charge();
+    if (appli_.Comptes().Table().Lignes().empty())
+        accueil_ = new TAccueil(appli_, *ui_->ClientArea, *sousFenetreBudget_);
 }
 
 void TMainForm::resizeEvent(QResizeEvent* e)

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,8 @@ class QAction;
 class QComboBox;
 class QMdiSubWindow;
 class QTimer;
+class TAccueil;
+class TAide;
 class TBudget;
 
 namespace Ui {
@@ -55,6 +58,7 @@ public:
     void Quitter();
     void Saisie();
     void Pointage();
+    TAide& Aide() { return *aide_; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -78,4 +82,7 @@ private:
     std::unique_ptr<Ui::TMainForm> ui_;
     QMdiSubWindow* sousFenetreBudget_ = nullptr;
     QTimer* Timer1;
+    TAide* aide_ = nullptr;
+    // The first start's welcome, in the ledger's place while the folder has no account.
+    QPointer<TAccueil> accueil_;
 };

@@ -67,8 +67,9 @@ void TestCadre::menus_data()
                                                 QStringLiteral("C&alculatrice"), QStringLiteral("&Horloge"),
                                                 QStringLiteral("&Euro conversion")}
                                  << QStringLiteral("aaaa");
-    QTest::addRow("Aide") << QStringLiteral("&Aide") << QStringList{QStringLiteral("&A propos...")}
-                          << QStringLiteral("a");
+    QTest::addRow("Aide") << QStringLiteral("&Aide")
+                          << QStringList{QStringLiteral("&Sommaire"), QStringLiteral("&A propos...")}
+                          << QStringLiteral("aa");
 }
 
 void TestCadre::menus()
