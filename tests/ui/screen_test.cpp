@@ -1,4 +1,5 @@
 #include "app/program.h"
+#include "desk/euro_window.h"
 #include "support/message_box.h"
 #include "support/visible_text.h"
 #include "ui/messages.h"
@@ -20,6 +21,7 @@ private slots:
     void boiteMontreToutSonTexte_data();
     void boiteMontreToutSonTexte();
     void donneesEnTexteSimpleEtChiffresEntiers();
+    void fenetreRouverteOuElleEtait();
 };
 
 namespace {
@@ -217,6 +219,21 @@ void TestEcran::donneesEnTexteSimpleEtChiffresEntiers()
     }
     QVERIFY2(fautes.isEmpty(), qPrintable(fautes.join(QLatin1Char('\n'))));
     p.Quitte();
+}
+
+void TestEcran::fenetreRouverteOuElleEtait()
+{
+    TEurof eurof;
+    eurof.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&eurof));
+    eurof.move(321, 234);
+    QTRY_COMPARE(eurof.pos(), QPoint(321, 234));
+    eurof.hide();
+    // What a window manager does when it maps the window again from its inner geometry.
+    eurof.move(eurof.pos() + QPoint(10, 40));
+    eurof.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&eurof));
+    QCOMPARE(eurof.pos(), QPoint(321, 234));
 }
 
 QTEST_MAIN(TestEcran)
