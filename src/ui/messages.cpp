@@ -33,13 +33,16 @@ std::unique_ptr<QMessageBox> BoiteMessage(QMessageBox::Icon icone, const QString
         boite->setText(texte);
         return boite;
     }
-    // The box's own sizing keeps a long text on one line and lets the window's width cut it;
-    // the label wraps at a width of its own instead, never narrower than the title.
+    // The box sizes itself at each showing: it keeps the label on one line unless its minimum
+    // width passes half the screen (at most 500), and lets its own width cut the rest. So a
+    // text that fits on one line gets a label as wide as itself; a longer one a label just
+    // past that limit, which makes the box wrap it.
     const QFontMetrics mesure(etiquette->font());
     const QScreen* ecran = parent ? parent->screen() : QGuiApplication::primaryScreen();
     const int large = ecran ? ecran->availableGeometry().width() : 1024;
     // The widest the box may be, as the box itself reckons it, less its icon and margins.
     const int limite = (large <= 1024 ? large : std::min(large - 480, 1000)) - 120;
+    const int repli = std::min(large / 2, 500) + 1;
     // A word wider than the box (a long path or figure) may break anywhere.
     int mot = 0;
     QString affiche;
@@ -62,10 +65,10 @@ std::unique_ptr<QMessageBox> BoiteMessage(QMessageBox::Icon icone, const QString
     const int naturelle =
         mesure.boundingRect(QRect(0, 0, 100000, 100000), Qt::TextExpandTabs, affiche).width() +
         mesure.averageCharWidth();
-    const int maximum =
+    const int ligne =
         std::max(std::min(mesure.averageCharWidth() * 60, limite), mot + mesure.averageCharWidth());
-    etiquette->setWordWrap(true);
-    etiquette->setMinimumWidth(std::min(std::max(naturelle, mesure.averageCharWidth() * 28), maximum));
+    etiquette->setMinimumWidth(naturelle <= ligne ? std::max(naturelle, mesure.averageCharWidth() * 28)
+                                                  : std::min(std::max(ligne, repli), limite));
     return boite;
 }
 

@@ -21,6 +21,7 @@ private slots:
     void boiteMontreToutSonTexte_data();
     void boiteMontreToutSonTexte();
     void donneesEnTexteSimpleEtChiffresEntiers();
+    void afficheurEntier();
     void fenetreRouverteOuElleEtait();
 };
 
@@ -219,6 +220,31 @@ void TestEcran::donneesEnTexteSimpleEtChiffresEntiers()
     }
     QVERIFY2(fautes.isEmpty(), qPrintable(fautes.join(QLatin1Char('\n'))));
     p.Quitte();
+}
+
+void TestEcran::afficheurEntier()
+{
+    TEurof eurof;
+    eurof.FormActivate();
+    eurof.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&eurof));
+    auto* montant = eurof.findChild<QLabel*>(QStringLiteral("Label1"));
+    auto* resultat = eurof.findChild<QLabel*>(QStringLiteral("Label2"));
+    const auto entier = [](QLabel* l) {
+        return QFontMetrics(l->font()).horizontalAdvance(l->text()) <= l->contentsRect().width();
+    };
+    // An amount keyed in has no length limit: its first digits stay on screen.
+    const QString cle = QStringLiteral("123456789012345678901234567890");
+    for (QChar c : cle)
+        eurof.findChild<QPushButton*>(QStringLiteral("Button%1").arg(c))->click();
+    QCOMPARE(montant->text(), cle);
+    QVERIFY(entier(montant));
+    // A short one afterwards is drawn at the display's own size again.
+    eurof.findChild<QPushButton*>(QStringLiteral("Button11"))->click();
+    eurof.findChild<QPushButton*>(QStringLiteral("Button5"))->click();
+    QCOMPARE(montant->text(), QStringLiteral("5"));
+    QCOMPARE(montant->font(), resultat->font());
+    QVERIFY(entier(montant));
 }
 
 void TestEcran::fenetreRouverteOuElleEtait()
