@@ -364,7 +364,7 @@ void TMainForm::closeEvent(QCloseEvent* e)
     if (!quitte_) {
         appli_.Budget().RendPostes();
         if (appli_.Donnees().Modifie() &&
-            !appli_.Msg().Confirme(QStringLiteral("Quitter sans enregistrer les modifications ?"))) {
+            !appli_.Msg().ConfirmePrudent(QStringLiteral("Quitter sans enregistrer les modifications ?"))) {
             e->ignore();
             return;
         }

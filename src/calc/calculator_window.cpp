@@ -1,6 +1,7 @@
 #include "calc/calculator_window.h"
 
 #include "ui/dialog.h"
+#include "ui/grid.h"
 #include "ui/guard.h"
 #include "ui/text.h"
 
@@ -79,6 +80,7 @@ void FenetreCalcul::Installe(const Controles& controles, const QStringList& ente
     c_ = controles;
     modele_ = new ModeleCalcul(entetes, this);
     c_.grille->setModel(modele_);
+    ProtegeChiffres(c_.grille);
     c_.grille->verticalHeader()->hide();
     c_.grille->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     c_.grille->verticalHeader()->setDefaultSectionSize(20);

@@ -7,6 +7,7 @@
 #include "reports/navigation_window.h"
 #include "tables/categories_window.h"
 #include "ui/dialog.h"
+#include "ui/grid.h"
 #include "ui/messages.h"
 #include "ui/text.h"
 #include "ui_forecast_report_window.h"
@@ -25,6 +26,7 @@ TEtatP::TEtatP(Messages& messages, const Horloge& horloge, const Ecritures& stor
 {
     ui_->setupUi(this);
     BordureDialogue(this);
+    ProtegeChiffres(ui_->StringGrid1);
     for (int c = 0; c < 3; ++c)
         ui_->StringGrid1->setColumnWidth(c, LargeursColonnes[c]);
     ui_->StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -6,6 +6,7 @@
 #include "tables/categories.h"
 #include "tables/categories_window.h"
 #include "ui/combo.h"
+#include "ui/grid.h"
 #include "ui/guard.h"
 #include "ui/keys.h"
 #include "ui/mask_edit.h"
@@ -93,6 +94,7 @@ TBudget::TBudget(Messages& messages, const Horloge& horloge, TPostes& postes, co
 
     modele_ = new ModeleMois(budget_.Month(), this);
     ui_->StringGrid1->setModel(modele_);
+    ProtegeChiffres(ui_->StringGrid1);
     ui_->StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     for (int c = 0; c < NbColonnes; ++c)
         ui_->StringGrid1->setColumnWidth(c, LargeursColonnes[c]);

@@ -7,6 +7,7 @@
 #include "common/errors.h"
 #include "reports/search.h"
 #include "tables/categories_window.h"
+#include "ui/grid.h"
 #include "ui/guard.h"
 #include "ui/text.h"
 
@@ -49,6 +50,7 @@ TRechercher::TRechercher(const Ecritures& store, const TPostes& postes, Messages
     ui_->setupUi(this);
     modele_ = new ModeleResultats(this);
     ui_->ListBox1->setModel(modele_);
+    ProtegeChiffres(ui_->ListBox1);
     ui_->ListBox1->setFont(PoliceFixe());
     connect(ui_->Button2, &QPushButton::clicked, this, &TRechercher::Button2Click);
     connect(ui_->Button1, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,17 +1,56 @@
 #include "ui/dialog.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+
+namespace {
+
+class Position : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* objet, QEvent* evenement) override
+    {
+        auto* fenetre = static_cast<QWidget*>(objet);
+        if (evenement->type() == QEvent::Hide && !evenement->spontaneous()) {
+            // Where the frame stands, whatever the manager's decorations.
+            place_ = fenetre->pos();
+            garde_ = true;
+        } else if (evenement->type() == QEvent::Show && garde_ && !evenement->spontaneous()) {
+            fenetre->move(place_);
+        }
+        return false;
+    }
+
+private:
+    QPoint place_;
+    bool garde_ = false;
+};
+
+} // namespace
 
 void BordureDialogue(QDialog* dialogue)
 {
     dialogue->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    GardePosition(dialogue);
 }
 
 void CentreSurEcran(QWidget* fenetre)
 {
     if (const QScreen* ecran = QGuiApplication::primaryScreen())
         fenetre->move(ecran->availableGeometry().center() - fenetre->rect().center());
+}
+
+void GardePosition(QWidget* fenetre)
+{
+    const QString nom = QStringLiteral("GardePosition");
+    if (fenetre->findChild<QObject*>(nom, Qt::FindDirectChildrenOnly))
+        return;
+    auto* garde = new Position(fenetre);
+    garde->setObjectName(nom);
+    fenetre->installEventFilter(garde);
 }

@@ -4,6 +4,10 @@ class QDialog;
 class QWidget;
 
 // A dialog border with a title and only the system menu's close box: no minimise or maximise.
+// The dialog reopens where it was closed (see GardePosition).
 void BordureDialogue(QDialog* dialogue);
 // Centred on the screen, for the windows the references place there.
 void CentreSurEcran(QWidget* fenetre);
+// Between a hiding and the next showing, the window keeps its frame's place: a window manager
+// that maps it again from its inner geometry would move it by its frame's size at each opening.
+void GardePosition(QWidget* fenetre);

@@ -4,6 +4,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <memory>
@@ -108,4 +109,27 @@ QFont PoliceFixe()
     if (QFontInfo(courier).family() == QStringLiteral("Courier New"))
         return courier;
     return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+}
+
+void AfficheEntier(QLabel* etiquette, const QString& texte)
+{
+    const char* const cle = "policeAffichage";
+    if (!etiquette->property(cle).isValid())
+        etiquette->setProperty(cle, etiquette->font());
+    QFont police = etiquette->property(cle).value<QFont>();
+    const int largeur = etiquette->contentsRect().width() - 2 * etiquette->margin() - 2;
+    for (int essai = 0; essai < 40 && largeur > 0 && QFontMetrics(police).horizontalAdvance(texte) > largeur;
+         ++essai) {
+        if (police.pixelSize() > 0) {
+            if (police.pixelSize() <= 4)
+                break;
+            police.setPixelSize(police.pixelSize() - 1);
+        } else {
+            if (police.pointSizeF() <= 4)
+                break;
+            police.setPointSizeF(police.pointSizeF() - 0.5);
+        }
+    }
+    etiquette->setFont(police);
+    etiquette->setText(texte);
 }

@@ -28,3 +28,8 @@ void Refuse1252(QLineEdit* champ, Messages& messages);
 
 // "Courier New", or the system's fixed font when it is missing.
 QFont PoliceFixe();
+
+class QLabel;
+// Sets a display's text, in a font narrowed from the label's own as far as the text needs to
+// show whole: a long amount is never cut on the left.
+void AfficheEntier(QLabel* etiquette, const QString& texte);
