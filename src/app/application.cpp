@@ -62,6 +62,9 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
     virement_ = new TVirement(messages_, *comptes_, *postes_, cadre);
     debitDiffere_ = new TDebitDiffere(messages_, *comptes_, cadre);
     rechercher_ = new TRechercher(store, *postes_, messages_, horloge_, cadre);
+    repartition_->AjouteCommandes(messages_);
+    soldes_->AjouteCommandes(messages_);
+    bilan_->AjouteCommandes(messages_);
 
     // The data files, in the load and save order.
     donnees_.Ajoute(comptes_->Table());

@@ -2,8 +2,10 @@
 
 #include "ui/dialog.h"
 #include "ui/guard.h"
+#include "ui/table_commands.h"
 #include "ui/text.h"
 
+#include <QBoxLayout>
 #include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -79,6 +81,8 @@ void FenetreCalcul::Installe(const Controles& controles, const QStringList& ente
     c_ = controles;
     modele_ = new ModeleCalcul(entetes, this);
     c_.grille->setModel(modele_);
+    AjouteCommandesTableau(this, c_.grille, qobject_cast<QBoxLayout*>(c_.calculer->parentWidget()->layout()),
+                           horloge_, messages_);
     c_.grille->verticalHeader()->hide();
     c_.grille->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     c_.grille->verticalHeader()->setDefaultSectionSize(20);
