@@ -175,7 +175,6 @@ void TGraphique::Courbes(const QString& titre, const QStringList& abscisses,
 
 void TGraphique::ChoixPeriode(int annee, int mois, int nombreMois, Trace trace)
 {
-    trace_ = std::move(trace);
     if (!annee_) {
         auto* rangee = new QHBoxLayout;
         auto ajoute = [&](const QString& legende, QSpinBox*& champ, const char* nom, int bas, int haut) {
@@ -198,13 +197,14 @@ void TGraphique::ChoixPeriode(int annee, int mois, int nombreMois, Trace trace)
                     trace_(annee_->value(), mois_->value(), nombre_->value());
             });
     }
-    const Trace garde = std::move(trace_);
-    trace_ = nullptr;
-    annee_->setValue(annee);
-    mois_->setValue(mois);
-    nombre_->setValue(nombreMois);
-    trace_ = garde;
-    trace_(annee, mois, nombreMois);
+    if (!trace_) {
+        // The first time only: later openings keep the period the user chose.
+        annee_->setValue(annee);
+        mois_->setValue(mois);
+        nombre_->setValue(nombreMois);
+    }
+    trace_ = std::move(trace);
+    trace_(annee_->value(), mois_->value(), nombre_->value());
 }
 
 QString TGraphique::Detail(int serie, int index) const

@@ -45,7 +45,8 @@ public:
                  const std::vector<SerieGraphique>& series);
 
     // A period chosen above the chart (the first month, the number of months), drawn again
-    // by `trace` at each change.
+    // by `trace` at each change; the given period is the one shown at the first call, later
+    // calls keep the user's.
     using Trace = std::function<void(int annee, int mois, int nombreMois)>;
     void ChoixPeriode(int annee, int mois, int nombreMois, Trace trace);
 

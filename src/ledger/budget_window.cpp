@@ -417,3 +417,22 @@ bool TBudget::eventFilter(QObject* objet, QEvent* e)
     }
     return QWidget::eventFilter(objet, e);
 }
+
+bool TBudget::SelectionneEcriture(const std::string& date, const std::string& poste,
+                                  const std::string& description)
+{
+    const Mois& mois = budget_.Month();
+    int trouvee = -1;
+    for (int passe = 0; passe < 2 && trouvee < 0; ++passe)
+        for (int r = 0; r < mois.NbLignes() && trouvee < 0; ++r)
+            if (mois.Cellule(0, r) == date && mois.Cellule(1, r) == poste &&
+                (passe == 1 || mois.Cellule(2, r) == description))
+                trouvee = r;
+    if (trouvee < 0)
+        return false;
+    ui_->StringGrid1->setCurrentIndex(modele_->index(trouvee, 0));
+    ui_->StringGrid1->selectRow(trouvee);
+    ui_->StringGrid1->scrollTo(modele_->index(trouvee, 0));
+    ui_->StringGrid1->setFocus();
+    return true;
+}
