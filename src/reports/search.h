@@ -24,7 +24,7 @@ struct CriteresRecherche
     // Both bounds included.
     double bas = 0, haut = 9999999;
     // Empty, or a text the description must contain, letter case and accents ignored.
-    std::string description;
+    std::string description{};
 };
 
 // The criteria fields as the user left them, Windows-1252 texts.
@@ -32,7 +32,7 @@ struct TextesRecherche
 {
     std::string du, au, bas, haut;
     // No default: an empty description lets every entry pass.
-    std::string description;
+    std::string description{};
 };
 // The empty fields with their defaults, which the window writes back so that the user sees
 // them: today for a date whose first character is a space (the blank "  /  /    "), "0" and

@@ -62,9 +62,15 @@ class TestRechercher : public QObject
     QStringList Resultats()
     {
         QStringList r;
-        const auto* m = Controle<QListView>("ListBox1")->model();
-        for (int i = 0; i < m->rowCount(); ++i)
-            r << m->index(i, 0).data().toString();
+        // The columns date, category, spending and income, laid out as one line.
+        const auto* m = Controle<QTableView>("ListBox1")->model();
+        for (int i = 0; i < m->rowCount(); ++i) {
+            const QString depense = m->index(i, 4).data().toString();
+            r << m->index(i, 1).data().toString() + QLatin1Char(' ') +
+                     (m->index(i, 2).data().toString() + QString(21, QLatin1Char(' '))).left(25) +
+                     (depense.isEmpty() ? QString(15, QLatin1Char(' ')) : depense) +
+                     m->index(i, 5).data().toString();
+        }
         return r;
     }
     void Ouvre()
