@@ -61,14 +61,16 @@ TGraphique::TGraphique(Messages& messages, QWidget* parent) : QDialog(parent), m
     auto* colonne = new QVBoxLayout(this);
     graphe_ = new QChart;
     graphe_->setLocalizeNumbers(true);
-    graphe_->setLocale(QLocale(QLocale::French, QLocale::France));
+    // The program's amounts have a decimal comma and no thousands separator.
+    QLocale francais(QLocale::French, QLocale::France);
+    francais.setNumberOptions(QLocale::OmitGroupSeparator);
+    graphe_->setLocale(francais);
     vue_ = new QChartView(graphe_, this);
     vue_->setObjectName(QStringLiteral("vueGraphique"));
     vue_->setRenderHint(QPainter::Antialiasing);
     colonne->addWidget(vue_, 1);
     detail_ = new QLabel(this);
     detail_->setObjectName(QStringLiteral("detail"));
-    detail_->setText(QStringLiteral("Placez la souris sur une barre pour lire ses montants."));
     colonne->addWidget(detail_);
 
     auto* boutons = new QHBoxLayout;
@@ -104,6 +106,10 @@ void TGraphique::Habille()
         axe->setTitleBrush(pal.brush(QPalette::Text));
     }
     graphe_->legend()->setAlignment(Qt::AlignBottom);
+    for (QAbstractSeries* serie : graphe_->series())
+        if (auto* barres = qobject_cast<QBarSeries*>(serie))
+            for (QBarSet* ensemble : barres->barSets())
+                ensemble->setLabelColor(pal.color(QPalette::Text));
 }
 
 void TGraphique::Barres(const QString& titre, const QStringList& libelles,
@@ -119,12 +125,17 @@ void TGraphique::Barres(const QString& titre, const QStringList& libelles,
     for (std::size_t s = 0; s < series.size(); ++s) {
         auto* ensemble = new QBarSet(series[s].nom);
         for (const double v : series[s].valeurs)
-            *ensemble << v;
+            *ensemble << std::round(v * 100) / 100; // the cents shown, without a binary residue
         const int numero = static_cast<int>(s);
         connect(ensemble, &QBarSet::hovered, this,
                 [this, numero](bool dedans, int index) { Survole(numero, index, dedans); });
         barres->append(ensemble);
     }
+    // Each bar carries its amount while there is room for it; beyond, the hover tells.
+    barres->setLabelsVisible(static_cast<std::size_t>(libelles.size()) * series.size() <= 16);
+    barres->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    barres->setLabelsFormat(QStringLiteral("@value"));
+    barres->setLabelsPrecision(15);
     graphe_->addSeries(barres);
     QStringList affiches = libelles;
     for (int k = 0; k < affiches.size(); ++k)
@@ -132,6 +143,9 @@ void TGraphique::Barres(const QString& titre, const QStringList& libelles,
             affiches[k] += QStringLiteral(" (dépassé)");
     auto* x = new QBarCategoryAxis;
     x->append(affiches);
+    if (affiches.size() > 12)
+        x->setLabelsAngle(-90);
+    detail_->setText(QStringLiteral("Placez la souris sur une barre pour lire ses montants."));
     auto* y = new QValueAxis;
     Echelle(y, series);
     graphe_->addAxis(x, Qt::AlignBottom);
@@ -152,6 +166,10 @@ void TGraphique::Courbes(const QString& titre, const QStringList& abscisses,
     graphe_->setTitle(titre);
     auto* x = new QBarCategoryAxis;
     x->append(abscisses);
+    // Upright month labels once they no longer fit side by side.
+    if (abscisses.size() > 12)
+        x->setLabelsAngle(-90);
+    detail_->setText(QStringLiteral("Placez la souris sur un point pour lire son montant."));
     auto* y = new QValueAxis;
     Echelle(y, series);
     graphe_->addAxis(x, Qt::AlignBottom);

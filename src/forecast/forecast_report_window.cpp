@@ -41,7 +41,7 @@ TEtatP::TEtatP(Messages& messages, const Horloge& horloge, const Ecritures& stor
     connect(ui_->Navigation, &TNavigation::periodeChangee, this, &TEtatP::Calcule);
     connect(ui_->Button1, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui_->boutonGraphique, &QPushButton::clicked, this, &TEtatP::Graphique);
-    AjouteCommandesTableau(this, ui_->StringGrid1, ui_->rangeeTitre, horloge, messages,
+    AjouteCommandesTableau(this, ui_->StringGrid1, ui_->rangeeCommandes, horloge, messages,
                            [this] { return ui_->Panel1->text(); });
 }
 

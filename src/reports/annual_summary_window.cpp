@@ -35,7 +35,7 @@ TBilan::TBilan(const Ecritures& store, const TPostes& postes, const Horloge& hor
 void TBilan::AjouteCommandes(Messages& messages)
 {
     messages_ = &messages;
-    AjouteCommandesTableau(this, ui_->StringGrid1, ui_->rangeeTitre, horloge_, messages,
+    AjouteCommandesTableau(this, ui_->StringGrid1, ui_->rangeeCommandes, horloge_, messages,
                            [this] { return ui_->Panel1->text(); });
 }
 

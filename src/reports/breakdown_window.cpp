@@ -37,7 +37,7 @@ TRepartition::TRepartition(const Ecritures& store, const TPostes& postes, const 
 void TRepartition::AjouteCommandes(Messages& messages)
 {
     messages_ = &messages;
-    AjouteCommandesTableau(this, ui_->StringGrid1, ui_->rangeeTitre, horloge_, messages,
+    AjouteCommandesTableau(this, ui_->StringGrid1, ui_->rangeeCommandes, horloge_, messages,
                            [this] { return ui_->Panel1->text(); });
 }
 

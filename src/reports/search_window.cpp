@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStyle>
 #include <QToolButton>
 
 // The results in columns, read in place from the store, in the order of the column sorted on.
@@ -98,9 +99,14 @@ TRechercher::TRechercher(const Ecritures& store, const TPostes& postes, Messages
     ui_->ListBox1->horizontalHeader()->setSortIndicatorShown(true);
     ui_->ListBox1->horizontalHeader()->setSectionsClickable(true);
     ui_->ListBox1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    const int largeurs[] = {110, 95, 150, 190, 110, 110};
+    // The amounts as stored are 15 characters wide: their columns hold that many whole, and
+    // the date its ten.
+    const QFontMetrics mesure(ui_->ListBox1->font());
+    const int marge = 2 * ui_->ListBox1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+    const int largeurs[] = {14, 10, 18, 22, 16, 16};
     for (int c = 0; c < TableResultats::NombreColonnes; ++c)
-        ui_->ListBox1->setColumnWidth(c, largeurs[c]);
+        ui_->ListBox1->setColumnWidth(c, mesure.horizontalAdvance(QString(largeurs[c], QLatin1Char('0'))) +
+                                             marge);
     connect(ui_->ListBox1->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
             [this](int colonne, Qt::SortOrder ordre) {
                 if (colonne >= 0)

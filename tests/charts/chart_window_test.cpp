@@ -202,6 +202,8 @@ private slots:
         QCOMPARE(g.Graphe()->backgroundBrush().color(), p.color(QPalette::Base));
         for (QAbstractAxis* axe : g.Graphe()->axes())
             QCOMPARE(axe->labelsBrush().color(), p.color(QPalette::Text));
+        for (QBarSet* b : qobject_cast<QBarSeries*>(g.Graphe()->series().value(0))->barSets())
+            QCOMPARE(b->labelColor(), p.color(QPalette::Text));
     }
 
     void imagePngEtSvg()
