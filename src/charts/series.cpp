@@ -97,7 +97,7 @@ std::vector<BarreEtat> BarresEtat(const Etat& etat)
     std::vector<BarreEtat> barres;
     barres.reserve(etat.lignes.size());
     for (const auto& l : etat.lignes) {
-        BarreEtat b{l.poste, LitOuZero(l.prevu), LitOuZero(l.realise)};
+        BarreEtat b{l.poste, LitOuZero(l.prevu), l.net};
         if (b.prevu != 0 || b.realise != 0)
             barres.push_back(std::move(b));
     }

@@ -45,7 +45,8 @@ struct BarreEtat
     bool Depasse() const { return realise > prevu; }
 };
 
-// The forecast against actual's rows as figures: a cell left empty is zero.
+// The forecast against actual's rows as figures: the planned amount (an empty cell is zero)
+// and the net spending with its sign, so that a category of income is never overspent.
 std::vector<BarreEtat> BarresEtat(const Etat& etat);
 
 struct CourbeSolde

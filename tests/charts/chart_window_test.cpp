@@ -2,6 +2,8 @@
 
 #include "charts/chart_window.h"
 #include "charts/series.h"
+#include "forecast/forecast_report_window.h"
+#include "forecast/forecast_table_window.h"
 #include "reports/annual_summary_window.h"
 #include "reports/breakdown_window.h"
 #include "ui/scripted.h"
@@ -150,6 +152,28 @@ private slots:
         QCOMPARE(t.valeurs[2][2], 869.5);
         QCOMPARE(t.valeurs[2][4], -1300.0);
         QCOMPARE(t.valeurs[0][0], 0.0);
+    }
+
+    void etatSuitLeMoisDuRapport()
+    {
+        TTableauP tableau{horloge, *postes};
+        TEtatP etat{messages, horloge, *store, *postes, tableau};
+        tableau.Table().Ecrit(1998, "Eau", {"", "", "50"});
+        tableau.Table().Ecrit(1998, "Loyer", {"", "", "250", "", "1500"});
+        etat.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&etat));
+        // March: the rent over its forecast, the water under it, the pay as income.
+        Trace t = OuvreGraphique(etat, "boutonGraphique");
+        QCOMPARE(t.libelles, (QStringList{QStringLiteral("Eau"), QStringLiteral("Loyer (dépassé)"),
+                                          QStringLiteral("Salaire")}));
+        QCOMPARE(t.noms, (QStringList{QStringLiteral("Prévu"), QStringLiteral("Réalisé")}));
+        QCOMPARE(t.valeurs, (QList<QList<double>>{{50, 250, 0}, {30, 301, -1200.5}}));
+        // May, as the report pages to it: 1300 spent against 1500 planned.
+        etat.findChild<QPushButton*>(QStringLiteral("Button6"))->click(); // "Mai"
+        t = OuvreGraphique(etat, "boutonGraphique");
+        QCOMPARE(t.libelles, QStringList{QStringLiteral("Loyer")});
+        QCOMPARE(t.valeurs, (QList<QList<double>>{{1500}, {1300}}));
+        QVERIFY(messages.recus.isEmpty());
     }
 
     void etatMarqueLesDepassements()

@@ -91,19 +91,24 @@ TEST_F(Series, BilanParPosteEtParMois)
 TEST(SeriesEtat, PrevuRealiseEtDepassement)
 {
     Etat etat;
-    etat.lignes = {{"Loyer", "                500,00", "                 520"},
-                   {"Eau", "                 50,00", "                  35"},
-                   {"Vide", "", ""},
-                   {"Imprevu", "", "                  12"}};
+    etat.lignes = {{"Loyer", "                   500", "                 520", 520.4},
+                   {"Eau", "                    50", "                  35", 35},
+                   {"Vide", "", "", 0},
+                   {"Salaire", "", "                1500", -1500},
+                   {"Imprevu", "", "                  12", 12}};
     const auto barres = BarresEtat(etat);
-    ASSERT_EQ(barres.size(), 3u);
+    ASSERT_EQ(barres.size(), 4u);
     EXPECT_EQ(barres[0].poste, "Loyer");
     EXPECT_DOUBLE_EQ(barres[0].prevu, 500);
-    EXPECT_DOUBLE_EQ(barres[0].realise, 520);
+    EXPECT_DOUBLE_EQ(barres[0].realise, 520.4);
     EXPECT_TRUE(barres[0].Depasse());
     EXPECT_FALSE(barres[1].Depasse());
-    EXPECT_EQ(barres[2].poste, "Imprevu");
-    EXPECT_TRUE(barres[2].Depasse());
+    // Income is spending below zero: never overspent.
+    EXPECT_EQ(barres[2].poste, "Salaire");
+    EXPECT_DOUBLE_EQ(barres[2].realise, -1500);
+    EXPECT_FALSE(barres[2].Depasse());
+    EXPECT_EQ(barres[3].poste, "Imprevu");
+    EXPECT_TRUE(barres[3].Depasse());
 }
 
 TEST_F(Series, SoldesEnFinDeMois)
