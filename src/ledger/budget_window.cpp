@@ -84,8 +84,9 @@ TBudget::TBudget(Messages& messages, const Horloge& horloge, TPostes& postes, co
 
     modele_ = new ModeleMois(budget_.Month(), this);
     ui_->StringGrid1->setModel(modele_);
-    AjouteCommandesTableau(this, ui_->StringGrid1, ui_->ligneHaut, horloge_, messages_,
-                           [this] { return ui_->Panel1->text(); });
+    AjouteCommandesTableau(
+        this, ui_->StringGrid1, ui_->ligneHaut, horloge_, messages_, [this] { return ui_->Panel1->text(); },
+        ui_->Header1->Titres());
     ui_->StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     for (int c = 0; c < NbColonnes; ++c)
         ui_->StringGrid1->setColumnWidth(c, LargeursColonnes[c]);

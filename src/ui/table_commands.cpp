@@ -63,7 +63,8 @@ QString ChoisitFichier(QWidget* parent, const QString& legende, const QString& f
     return Choix()(parent, legende, filtre);
 }
 
-TableauExport TableauDeGrille(const QAbstractItemView* grille, const QString& titre, const QString& periode)
+TableauExport TableauDeGrille(const QAbstractItemView* grille, const QString& titre, const QString& periode,
+                              const QStringList& entetes)
 {
     TableauExport t;
     t.titre = Vers1252(titre);
@@ -71,7 +72,9 @@ TableauExport TableauDeGrille(const QAbstractItemView* grille, const QString& ti
     const QAbstractItemModel* m = grille->model();
     const int colonnes = m->columnCount();
     for (int c = 0; c < colonnes; ++c)
-        t.entetes.push_back(Vers1252(m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()));
+        t.entetes.push_back(Vers1252(entetes.isEmpty()
+                                         ? m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()
+                                         : entetes.value(c)));
     const int n = m->rowCount();
     t.rangees.reserve(static_cast<std::size_t>(n));
     std::vector<std::string> rangee(static_cast<std::size_t>(colonnes));
@@ -336,12 +339,12 @@ void CommandesTableau::Copie()
 
 CommandesTableau* AjouteCommandesTableau(QWidget* fenetre, QAbstractItemView* grille, QBoxLayout* barre,
                                          const Horloge& horloge, Messages& messages,
-                                         std::function<QString()> periode)
+                                         std::function<QString()> periode, QStringList entetes)
 {
     auto* c = new CommandesTableau(
         fenetre,
-        [fenetre, grille, periode] {
-            return TableauDeGrille(grille, fenetre->windowTitle(), periode ? periode() : QString());
+        [fenetre, grille, periode, entetes] {
+            return TableauDeGrille(grille, fenetre->windowTitle(), periode ? periode() : QString(), entetes);
         },
         horloge, messages);
     if (barre)

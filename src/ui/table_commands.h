@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class Horloge;
@@ -20,8 +21,10 @@ using ChoixFichier = std::function<QString(QWidget* parent, const QString& legen
 void RemplaceChoixFichier(ChoixFichier choix);
 QString ChoisitFichier(QWidget* parent, const QString& legende, const QString& filtre);
 
-// The table a grid shows, its texts as shown: the header row, then every row that has a text.
-TableauExport TableauDeGrille(const QAbstractItemView* grille, const QString& titre, const QString& periode);
+// The table a grid shows, its texts as shown: the header row (the model's, or `entetes` for a
+// grid whose titles stand in a header of their own), then every row that has a text.
+TableauExport TableauDeGrille(const QAbstractItemView* grille, const QString& titre, const QString& periode,
+                              const QStringList& entetes = {});
 
 // Draws the table on pages: on each one the title, the period, the date of printing and
 // "Page n / N"; the totals of the figure columns after the last row. Returns the page count.
@@ -63,4 +66,4 @@ private:
 // window's caption and `periode`'s text; the button put at the end of `barre`.
 CommandesTableau* AjouteCommandesTableau(QWidget* fenetre, QAbstractItemView* grille, QBoxLayout* barre,
                                          const Horloge& horloge, Messages& messages,
-                                         std::function<QString()> periode = {});
+                                         std::function<QString()> periode = {}, QStringList entetes = {});

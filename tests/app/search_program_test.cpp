@@ -6,7 +6,10 @@
 #include "ui/mask_edit.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QChart>
+#include <QClipboard>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +17,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -98,6 +102,8 @@ private slots:
     void doubleClicEtEntreeOuvrentLeMois_data();
     void doubleClicEtEntreeOuvrentLeMois();
     void evolutionDesSoldesDepuisLeMenu();
+    void chaqueTableauSeCopieEtSImprime_data();
+    void chaqueTableauSeCopieEtSImprime();
 };
 
 void TestProgrammeRecherche::colonnesTriTotauxEtDescription()
@@ -281,6 +287,73 @@ void TestProgrammeRecherche::evolutionDesSoldesDepuisLeMenu()
     });
     action->trigger();
     QVERIFY(vu);
+    QVERIFY(p.messages.recus.isEmpty());
+    p.Quitte();
+}
+
+void TestProgrammeRecherche::chaqueTableauSeCopieEtSImprime_data()
+{
+    QTest::addColumn<QString>("commande");
+    QTest::addColumn<QString>("debut");
+    QTest::addRow("soldes") << QStringLiteral("Soldes1")
+                            << QStringLiteral("Compte\t    Débit\t    Crédit\nBanque\t");
+    QTest::addRow("répartition") << QStringLiteral("Repartition1")
+                                 << QStringLiteral("Poste\tDépenses\tRecettes\nAlimentation\t");
+    QTest::addRow("bilan") << QStringLiteral("Bilan1")
+                           << QStringLiteral("Poste\tDépenses\tRecettes\nAlimentation\t");
+    QTest::addRow("état") << QStringLiteral("Etat1")
+                          << QStringLiteral("Poste\tPrévu\tRéalisé\nAlimentation\t");
+    QTest::addRow("emprunts") << QStringLiteral("Emprunts1")
+                              << QStringLiteral("Mois\tDate\tCapital\tIntérêt\tSolde\n");
+    QTest::addRow("placements") << QStringLiteral("Placements1") << QStringLiteral("Mois\t");
+    QTest::addRow("recherche") << QStringLiteral("Rechercher1")
+                               << QStringLiteral("Compte\tDate\tPoste\tDescription\tDépenses\tRecettes\n");
+    QTest::addRow("grand livre") << QString()
+                                 << QStringLiteral("Date\tPoste\tDescription\tDépenses\tRecettes\t\n");
+}
+
+void TestProgrammeRecherche::chaqueTableauSeCopieEtSImprime()
+{
+    QFETCH(QString, commande);
+    QFETCH(QString, debut);
+    Programme p;
+    PrepareFichiers(p);
+    p.Demarre();
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
+    QGuiApplication::clipboard()->clear();
+    // The commands of the window: the copy, and the print key shown beside its menu item.
+    auto verifie = [&](QWidget& fenetre) {
+        QAction* copier = nullptr;
+        QAction* imprimer = nullptr;
+        for (QAction* a : fenetre.actions()) {
+            if (a->objectName() == QLatin1String("actionCopier"))
+                copier = a;
+            if (a->objectName() == QLatin1String("actionImprimer"))
+                imprimer = a;
+        }
+        QVERIFY(copier && imprimer);
+        QCOMPARE(imprimer->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+        QVERIFY(fenetre.findChild<QToolButton*>(QStringLiteral("boutonImprimer"))->isVisible());
+        copier->trigger();
+        const QString texte = QGuiApplication::clipboard()->text();
+        QVERIFY2(texte.startsWith(debut), qPrintable(texte));
+    };
+    if (commande.isEmpty()) {
+        verifie(p.appli->Budget());
+    } else {
+        QDialog* fenetre = nullptr;
+        bool vu = false;
+        QTimer::singleShot(0, &p.appli->Principale(), [&] {
+            QTRY_VERIFY(QApplication::activeModalWidget());
+            fenetre = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(fenetre);
+            vu = true;
+            verifie(*fenetre);
+            fenetre->reject();
+        });
+        p.Action(commande.toLatin1().constData())->trigger();
+        QVERIFY(vu);
+    }
     QVERIFY(p.messages.recus.isEmpty());
     p.Quitte();
 }
