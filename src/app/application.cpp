@@ -5,6 +5,8 @@
 #include "app/splash_window.h"
 #include "calc/loan_window.h"
 #include "calc/savings_window.h"
+#include "charts/chart_window.h"
+#include "charts/series.h"
 #include "desk/calculator_window.h"
 #include "desk/calendar_window.h"
 #include "desk/clock_window.h"
@@ -28,8 +30,11 @@
 
 #include "common/text.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLockFile>
+
+#include <optional>
 
 Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), horloge_(horloge)
 {
@@ -62,6 +67,12 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
     virement_ = new TVirement(messages_, *comptes_, *postes_, cadre);
     debitDiffere_ = new TDebitDiffere(messages_, *comptes_, cadre);
     rechercher_ = new TRechercher(store, *postes_, messages_, horloge_, cadre);
+    evolution_ = new TGraphique(messages_, cadre);
+    evolution_->setObjectName(QStringLiteral("EvolutionSoldes"));
+    evolution_->setWindowTitle(QStringLiteral("Evolution des soldes"));
+    repartition_->AjouteCommandes(messages_);
+    soldes_->AjouteCommandes(messages_);
+    bilan_->AjouteCommandes(messages_);
 
     // The data files, in the load and save order.
     donnees_.Ajoute(comptes_->Table());
@@ -101,7 +112,42 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
         Ouvre(*repartition_);
     });
     principale_->Branche("Bilan1", [this] { Ouvre(*bilan_); });
-    principale_->Branche("Rechercher1", [this] { Ouvre(*rechercher_); });
+    principale_->Branche("Rechercher1", [this] {
+        std::vector<std::string> comptes;
+        comptes_->Cpt(comptes);
+        for (auto& c : comptes)
+            c = c.substr(0, c.find(EspaceInsecable));
+        rechercher_->SetComptes(std::move(comptes));
+        std::optional<TRechercher::Choix> choisi;
+        rechercher_->SurChoix([&](const TRechercher::Choix& c) { choisi = c; });
+        Ouvre(*rechercher_);
+        rechercher_->SurChoix({});
+        // The entry's month in the ledger once the search has closed, its row selected.
+        if (choisi && principale_->ChoisitCompte(choisi->compte)) {
+            budget_->Core().AllerA(choisi->annee, choisi->mois);
+            budget_->AllerAuMois(choisi->mois);
+            budget_->SelectionneEcriture(choisi->date, choisi->poste, choisi->description);
+        }
+    });
+    principale_->Action(QStringLiteral("EvolutionSoldes1"))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    principale_->Branche("EvolutionSoldes1", [this] {
+        // The month on screen first, as for the balances.
+        budget_->Core().EcritMois();
+        std::vector<std::string> comptes;
+        comptes_->Cpt(comptes);
+        const Date jour = horloge_.Aujourdhui();
+        const Periode debut = DebutParDefaut(Periode(jour.annee, jour.mois));
+        evolution_->ChoixPeriode(
+            debut.Annee(), debut.NumeroMois(), 24, [this, comptes](int annee, int mois, int nombre) {
+                SoldesMensuels soldes;
+                Garde(messages_, [&] {
+                    soldes = SoldesParMois(budget_->Core().Store(), comptes, Periode(annee, mois), nombre);
+                });
+                evolution_->CourbesSoldes(QStringLiteral("Soldes en fin de mois"), soldes);
+            });
+        Ouvre(*evolution_);
+    });
     principale_->Branche("Virements1", [this] { Ouvre(*virement_); });
     principale_->Branche("Debits1", [this] { Ouvre(*debitDiffere_); });
     principale_->Branche("Tableau1", [this] { Ouvre(*tableauP_); });

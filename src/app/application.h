@@ -13,6 +13,7 @@ class TAboutBox;
 class TBnotes;
 class TBilan;
 class TBudget;
+class TGraphique;
 class TCalendrier;
 class TComptes;
 class TEmprunt;
@@ -76,6 +77,7 @@ public:
     TRepartition& Repartition() { return *repartition_; }
     TBilan& Bilan() { return *bilan_; }
     TRechercher& Rechercher() { return *rechercher_; }
+    TGraphique& EvolutionSoldes() { return *evolution_; }
 
 private:
     // Posts the due transfers, then the due deferred debits, once the ledger file is read.
@@ -107,4 +109,5 @@ private:
     TRepartition* repartition_ = nullptr;
     TBilan* bilan_ = nullptr;
     TRechercher* rechercher_ = nullptr;
+    TGraphique* evolution_ = nullptr;
 };

@@ -57,6 +57,7 @@ const Commande Commandes[] = {
     {nullptr, "Soldes1", u"S&oldes des comptes", u"Soldes des comptes", false},
     {nullptr, "Repartition1", u"&Répartition par postes", u"Répartition des opérations par postes", false},
     {nullptr, "Bilan1", u"&Bilan annuel", u"Totaux par poste", false},
+    {nullptr, "EvolutionSoldes1", u"É&volution des soldes", u"Solde de chaque compte en fin de mois", false},
     {nullptr, "Pointage1", u"&Pointage", u"Pointer les écritures", true},
     {nullptr, "", u"", u"", false},
     {nullptr, "Tableau1", u"&Tableau prévisionnel", u"", false},
@@ -303,6 +304,15 @@ void TMainForm::CompteChoisi(int index)
     if (appli_.Budget().SetCompte(choisi))
         compteCourant_ = choisi;
     MontreCompteCourant();
+}
+
+bool TMainForm::ChoisitCompte(const std::string& nom)
+{
+    const bool fait = nom == compteCourant_ || appli_.Budget().SetCompte(nom);
+    if (fait)
+        compteCourant_ = nom;
+    MontreCompteCourant();
+    return fait;
 }
 
 void TMainForm::Tic()

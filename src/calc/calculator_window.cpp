@@ -3,8 +3,10 @@
 #include "ui/dialog.h"
 #include "ui/grid.h"
 #include "ui/guard.h"
+#include "ui/table_commands.h"
 #include "ui/text.h"
 
+#include <QBoxLayout>
 #include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -81,6 +83,8 @@ void FenetreCalcul::Installe(const Controles& controles, const QStringList& ente
     modele_ = new ModeleCalcul(entetes, this);
     c_.grille->setModel(modele_);
     ProtegeChiffres(c_.grille);
+    AjouteCommandesTableau(this, c_.grille, qobject_cast<QBoxLayout*>(c_.calculer->parentWidget()->layout()),
+                           horloge_, messages_);
     c_.grille->verticalHeader()->hide();
     c_.grille->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     c_.grille->verticalHeader()->setDefaultSectionSize(20);

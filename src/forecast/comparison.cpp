@@ -140,6 +140,7 @@ Etat CalculeEtat(const Ecritures& store, const std::vector<std::string>& postes,
         if (valeur != 0)
             ligne.prevu = AligneDroite(prevu, LargeurPrevu);
         ligne.realise = TexteRealise(s.depenses - s.recettes);
+        ligne.net = s.depenses - s.recettes;
         etat.lignes.push_back(std::move(ligne));
     }
     return etat;

@@ -12,6 +12,7 @@ struct LigneEtat
     std::string poste;
     std::string prevu;   // the planned text as stored, right-aligned to 22
     std::string realise; // the net booked amount, rounded, without sign, right-aligned to 20
+    double net = 0;      // the same, spending less income, with its sign and cents (for the chart)
 };
 
 struct Etat

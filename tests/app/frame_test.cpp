@@ -53,11 +53,12 @@ void TestCadre::menus_data()
                                            QStringLiteral("S&oldes des comptes"),
                                            QStringLiteral("&Répartition par postes"),
                                            QStringLiteral("&Bilan annuel"),
+                                           QStringLiteral("É&volution des soldes"),
                                            QStringLiteral("&Pointage"),
                                            QString(),
                                            QStringLiteral("&Tableau prévisionnel"),
                                            QStringLiteral("&Etat des prévisons")}
-                            << QStringLiteral("a-aaaa-aa");
+                            << QStringLiteral("a-aaaaa-aa");
     QTest::addRow("Outils") << QStringLiteral("&Outils")
                             << QStringList{QStringLiteral("&Emprunts"), QStringLiteral("&Placements"),
                                            QString(), QStringLiteral("&Bloc-notes")}
