@@ -43,6 +43,11 @@ int Renomme(const char* ancien, const char* nouveau)
     return Echoue() ? -1 : ::rename(ancien, nouveau);
 }
 
+int Lie(const char* fichier, const char* nouveau)
+{
+    return Echoue() ? -1 : ::link(fichier, nouveau);
+}
+
 std::string DossierDe(const std::string& nom)
 {
     const auto barre = nom.rfind('/');

@@ -13,6 +13,8 @@ ssize_t Ecrit(int fd, const void* octets, std::size_t taille);
 ssize_t EcritVecteurs(int fd, const iovec* morceaux, int nombre);
 int Synchronise(int fd);
 int Renomme(const char* ancien, const char* nouveau);
+// A second name (a hard link) for a file.
+int Lie(const char* fichier, const char* nouveau);
 // The folder that holds a file named by its path ("." for a bare name), whose entry a rename
 // changes.
 std::string DossierDe(const std::string& nom);
