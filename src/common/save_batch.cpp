@@ -264,6 +264,18 @@ bool Complete(const std::vector<Entree>& entrees)
     return SynchroniseDossiers(entrees) && ok;
 }
 
+// Whether every replaced file still has its old content under its second name. Checked before
+// the journal says ANNULER: from then on a missing second name means that file is back.
+bool Defaisable(const std::vector<Entree>& entrees)
+{
+    for (const auto& e : entrees) {
+        struct stat a;
+        if (!e.ancien.empty() && Fait(e) && !FichierAMoi(e.cheminAncien, a))
+            return false;
+    }
+    return true;
+}
+
 // Puts every target back as it was before the save. Safe to run again after a kill: the old
 // content of a replaced file is in its link until that link is renamed back.
 bool Defait(const std::vector<Entree>& entrees)
@@ -493,7 +505,8 @@ void LotSauvegarde::Valide()
         echec = nullptr; // a second try went through: the new set is whole
     if (echec) {
         // The journal says so first, so that a kill in the middle goes on undoing at the next start.
-        if (!EcritJournal(journal, TexteJournal(entrees, Annuler)) || !Defait(entrees))
+        if (!Defaisable(entrees) || !EcritJournal(journal, TexteJournal(entrees, Annuler)) ||
+            !Defait(entrees))
             throw ErreurFichier::Creation(echec->nom); // the journal stays for the next start
     }
     RetireJournal(journal);
@@ -537,7 +550,9 @@ BilanRecuperation RecupereSauvegarde(const std::string& dossier, const std::stri
             complet = complet && (Fait(e) || Pret(e));
         if (complet && Complete(entrees)) {
             bilan.etat = Recuperation::Terminee;
-        } else if ((annuler || EcritJournal(chemin, TexteJournal(entrees, Annuler))) && Defait(entrees)) {
+        } else if ((annuler ||
+                    (Defaisable(entrees) && EcritJournal(chemin, TexteJournal(entrees, Annuler)))) &&
+                   Defait(entrees)) {
             bilan.etat = Recuperation::Annulee;
         } else {
             // The journal stays, so that the next start tries again; its temporaries too.
