@@ -10,12 +10,13 @@ namespace {
 
 long panne = 0;
 long appels = 0;
+int erreurPanne = EIO;
 
 bool Echoue()
 {
     ++appels;
     if (panne != 0 && appels == panne) {
-        errno = EIO;
+        errno = erreurPanne;
         return true;
     }
     return false;
@@ -64,9 +65,10 @@ bool SynchroniseDossier(const char* dossier)
     return ok;
 }
 
-void PanneAu(long n)
+void PanneAu(long n, int erreur)
 {
     panne = n;
+    erreurPanne = erreur;
     appels = 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <string>
 #include <sys/types.h>
@@ -21,8 +22,9 @@ std::string DossierDe(const std::string& nom);
 // Flushes the folder's entries, so that a rename reaches the disk. False when it failed.
 bool SynchroniseDossier(const char* dossier);
 
-// The test seam: the n-th call from now (1 for the next one) fails; 0 makes none fail.
-void PanneAu(long n);
+// The test seam: the n-th call from now (1 for the next one) fails with `erreur`; 0 makes none
+// fail.
+void PanneAu(long n, int erreur = EIO);
 // The calls made since the last PanneAu.
 long Appels();
 
