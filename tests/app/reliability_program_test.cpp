@@ -27,6 +27,7 @@ private slots:
     void casDuVerrou_data();
     void casDuVerrou();
     void messagesDuDemarrageDansLOrdre();
+    void fichierTropGrandRefuseEtJamaisEcrit();
 };
 
 namespace {
@@ -348,6 +349,31 @@ void TestFiabilite::messagesDuDemarrageDansLOrdre()
     QCOMPARE(textes.value(0), QStringLiteral("Ne peut ouvrir le fichier Budget.prv"));
     QCOMPARE(textes.value(1), QStringLiteral("Ne peut ouvrir le fichier Budget.bnt"));
     QCOMPARE(textes.value(2), QStringLiteral("Virement automatique effectué"));
+}
+
+// A notepad file far above what notes could be: refused at start with its own message, and
+// neither read nor written again.
+void TestFiabilite::fichierTropGrandRefuseEtJamaisEcrit()
+{
+    Programme p;
+    Prepare(p);
+    const QString notes = p.dossier.filePath(QStringLiteral("Budget.bnt"));
+    {
+        QFile f(notes);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(qint64{20} << 20)); // sparse
+    }
+    const QDateTime avant = QFileInfo(notes).lastModified();
+    p.Demarre();
+    QTRY_COMPARE(p.messages.recus.size(), 1);
+    QVERIFY2(p.messages.recus[0].texte.startsWith(
+                 QStringLiteral("Le fichier Budget.bnt dépasse 16 Mo : il est abîmé")),
+             qPrintable(p.messages.recus[0].texte));
+    p.messages.recus.clear();
+    p.Quitte(); // asks whether to quit with a file left unread; the scripted answer is OK
+    QVERIFY(!p.appli->Principale().isVisible());
+    QCOMPARE(QFileInfo(notes).size(), qint64{20} << 20);
+    QCOMPARE(QFileInfo(notes).lastModified(), avant);
 }
 
 QTEST_MAIN(TestFiabilite)
