@@ -67,16 +67,34 @@ bool EcritTout(int fd, const std::string& texte)
     return true;
 }
 
+// The journal's name is taken by something this program cannot replace (a folder, another
+// user's file in a shared folder).
+bool PlacePrise(int erreur)
+{
+    return erreur == EISDIR || erreur == ENOTEMPTY || erreur == EEXIST || erreur == EPERM ||
+           erreur == EACCES || erreur == EBUSY;
+}
+
 // The journal itself goes through a temporary file and a rename: it is there whole or not at all.
-bool EcritJournal(const std::string& journal, const std::string& texte)
+// `journal`: where it goes, and where it stands once written. When its name is taken by
+// something that cannot be replaced, the flushed temporary stays the journal under its own
+// name, which the recovery looks for then; a Budget.jnl planted there never blocks a save.
+bool EcritJournal(std::string& journal, const std::string& texte)
 {
     std::string temporaire = ModeleTemporaire(journal, SorteTemporaire::Nouveau);
+    if (const auto marque = journal.rfind(Marque); marque != std::string::npos)
+        temporaire = ModeleTemporaire(journal.substr(0, marque), SorteTemporaire::Nouveau);
     const int fd = ::mkstemp(temporaire.data());
     if (fd < 0)
         return false;
     bool ok = EcritTout(fd, texte) && es::Synchronise(fd) == 0;
     ok = ::close(fd) == 0 && ok;
-    ok = ok && es::Renomme(temporaire.c_str(), journal.c_str()) == 0;
+    if (ok && es::Renomme(temporaire.c_str(), journal.c_str()) != 0) {
+        struct stat st;
+        ok = PlacePrise(errno) && ::lstat(journal.c_str(), &st) == 0 && !FichierAMoi(journal, st);
+        if (ok)
+            journal = temporaire;
+    }
     if (!ok) {
         ::unlink(temporaire.c_str());
         return false;
@@ -128,10 +146,9 @@ std::string Situe(const std::string& dossier, Entree& e)
 }
 
 // Reads and checks the journal: the reason it is refused, or empty.
-std::string LitJournal(const std::string& dossier, const std::string& journal,
+std::string LitJournal(const std::string& dossier, const std::string& chemin,
                        const std::set<std::string>& cibles, std::vector<Entree>& entrees, bool& annuler)
 {
-    const std::string chemin = dossier + journal;
     struct stat st;
     if (::lstat(chemin.c_str(), &st) != 0)
         return "il ne peut pas \xEAtre lu";
@@ -486,11 +503,13 @@ void LotSauvegarde::Valide()
         if (e.ancien.empty())
             throw ErreurFichier::Creation(remplacements_[i].nom);
     }
-    const std::string journal = dossier_ + journal_;
+    std::string journal = dossier_ + journal_;
     if (!EcritJournal(journal, TexteJournal(entrees, Fin))) {
         // Not known to be on disk: no file was replaced yet, so the save stops here whole.
-        ::unlink(journal.c_str());
-        throw ErreurFichier::Creation(journal);
+        struct stat st;
+        if (FichierAMoi(journal, st))
+            ::unlink(journal.c_str());
+        throw ErreurFichier::Creation(dossier_ + journal_);
     }
 
     // From here on the journal holds the save: it is completed, or undone.
@@ -530,16 +549,48 @@ LotSauvegarde::Portee::~Portee()
     actif = ancien_;
 }
 
+namespace {
+
+// The journal a save kept under its temporary name because Budget.jnl was taken: one of this
+// user's, whole.
+std::string JournalDeRepli(const std::string& dossier, const std::string& journal,
+                           const std::set<std::string>& cibles)
+{
+    DIR* d = ::opendir(DossierOuPoint(dossier).c_str());
+    std::string trouve;
+    while (const dirent* f = d ? ::readdir(d) : nullptr) {
+        std::vector<Entree> entrees;
+        bool annuler = false;
+        if (EstTemporaireDe(f->d_name, journal, SorteTemporaire::Nouveau) &&
+            LitJournal(dossier, dossier + f->d_name, cibles, entrees, annuler).empty()) {
+            trouve = dossier + f->d_name;
+            break;
+        }
+    }
+    if (d)
+        ::closedir(d);
+    return trouve;
+}
+
+} // namespace
+
 BilanRecuperation RecupereSauvegarde(const std::string& dossier, const std::string& journal,
                                      const std::set<std::string>& cibles)
 {
     BilanRecuperation bilan;
-    const std::string chemin = dossier + journal;
+    std::string chemin = dossier + journal;
     struct stat st;
     if (::lstat(chemin.c_str(), &st) == 0) {
         std::vector<Entree> entrees;
         bool annuler = false;
-        bilan.refus = LitJournal(dossier, journal, cibles, entrees, annuler);
+        bilan.refus = LitJournal(dossier, chemin, cibles, entrees, annuler);
+        if (!bilan.refus.empty() && !FichierAMoi(chemin, st)) {
+            if (const std::string repli = JournalDeRepli(dossier, journal, cibles); !repli.empty()) {
+                chemin = repli;
+                entrees.clear();
+                bilan.refus = LitJournal(dossier, chemin, cibles, entrees, annuler);
+            }
+        }
         if (!bilan.refus.empty()) {
             bilan.etat = Recuperation::Refusee;
             return bilan; // nothing is touched, not even the temporaries

@@ -152,8 +152,9 @@ std::string Journal(const DossierTemporaire& d)
     return (d / "Budget.jnl").string();
 }
 
-// Runs f in a child killed after `attente` microseconds (or when f ends).
-void TueApres(const std::function<void()>& f, long attente)
+// Runs f in a child and kills it: `attente` microseconds after it started or, when `journal`
+// is given, that long after the journal appeared (or when f ends).
+void TueApres(const std::function<void()>& f, long attente, const std::string& journal = {})
 {
     const pid_t enfant = ::fork();
     ASSERT_GE(enfant, 0);
@@ -165,9 +166,15 @@ void TueApres(const std::function<void()>& f, long attente)
         }
         ::_exit(0);
     }
+    int statut = 0;
+    if (!journal.empty()) {
+        struct stat st;
+        while (::lstat(journal.c_str(), &st) != 0)
+            if (::waitpid(enfant, &statut, WNOHANG) == enfant)
+                return;
+    }
     ::usleep(static_cast<useconds_t>(attente));
     ::kill(enfant, SIGKILL);
-    int statut = 0;
     ::waitpid(enfant, &statut, 0);
 }
 
@@ -315,13 +322,35 @@ TEST_F(Interruption, JournalForgeNonApplique)
         EXPECT_EQ(d.Lit("Notes.txt"), "notes");
         EXPECT_EQ(ailleurs.Lit("important.txt"), "ne pas toucher");
         EXPECT_EQ(ailleurs.Lit("autre.txt"), "ne pas toucher non plus");
-        if (c.sorte == Fichier) {
-            // The next save replaces the refused journal and goes through.
-            Sauvegarde s(jeu, d);
-            EXPECT_NO_THROW(s.Sauve());
-            EXPECT_EQ(jeu.Lit(d), Jeu::Etat::Nouveau);
-        }
+        // The next save goes through whatever holds the journal's name: it replaces a file, a
+        // link or a FIFO, and keeps its journal under its own name beside a folder.
+        Sauvegarde s(jeu, d);
+        EXPECT_NO_THROW(s.Sauve());
+        EXPECT_EQ(jeu.Lit(d), Jeu::Etat::Nouveau);
+        EXPECT_EQ(ailleurs.Lit("important.txt"), "ne pas toucher");
+        EXPECT_EQ(fs::is_directory(journal), c.sorte == Repertoire);
+        for (const auto& n : Fichiers(d))
+            EXPECT_EQ(n.find("Budget.jnl.~varnel"), std::string::npos) << n;
     }
+}
+
+// A save killed after its journal, which it had to keep under its own name since a folder took
+// Budget.jnl: the next start finds it and completes the save.
+TEST_F(Interruption, JournalGardeSousSonNomQuandLaPlaceEstPrise)
+{
+    jeu.EcritAncien(dossier);
+    fs::create_directory(Journal(dossier));
+    const std::string octets = Texte(jeu.nouveau.at(".pst"));
+    dossier.Ecrit("Budget.pst.~varnel-N-a1B2c3", octets);
+    dossier.Ecrit("Budget.cpt.~varnel-N-a1B2c3", Texte(jeu.nouveau.at(".cpt")));
+    dossier.Ecrit("Budget.jnl.~varnel-N-Jj00Kk",
+                  "VARNEL-JOURNAL 2\n" + std::to_string(Texte(jeu.nouveau.at(".cpt")).size()) +
+                      "\tBudget.cpt\tBudget.cpt.~varnel-N-a1B2c3\t\n" + std::to_string(octets.size()) +
+                      "\tBudget.pst\tBudget.pst.~varnel-N-a1B2c3\t\nFIN\n");
+    EXPECT_EQ(Recupere(dossier).etat, Recuperation::Terminee);
+    EXPECT_EQ(dossier.Lit("Budget.pst"), octets);
+    EXPECT_EQ(dossier.Lit("Budget.cpt"), Texte(jeu.nouveau.at(".cpt")));
+    EXPECT_EQ(Fichiers(dossier), FichiersDeDonnees({"Budget.jnl"}));
 }
 
 // Only the temporaries the save itself makes are ever removed; the user's own files, even
@@ -460,9 +489,10 @@ TEST(MessagesRecuperation, SontEnWindows1252)
     }
 }
 
-// The save killed at random moments spread over it, then the recovery killed at random
-// moments too: after a recovery that ran to its end, the set of files is the old one or the new
-// one, byte for byte, with nothing left behind.
+// The save killed at random moments: half spread over the whole save, half within the renames
+// (shortly after the journal appeared); and the recovery that follows killed too, at random.
+// After a recovery that ran to its end, the set of files is the old one or the new one, byte for
+// byte, with nothing left behind.
 TEST_F(Interruption, SauvegardeTueeAuHasard)
 {
     const char* env = std::getenv("VARNEL_KILLS");
@@ -472,7 +502,7 @@ TEST_F(Interruption, SauvegardeTueeAuHasard)
         SCOPED_TRACE(memeTaille ? "same size" : "sizes differ");
         const Jeu gros(4000, memeTaille);
 
-        // How long a whole save and a whole recovery take here, to spread the kills over them.
+        // How long a whole save takes here, to spread the kills over it.
         gros.EcritAncien(dossier);
         auto debut = std::chrono::steady_clock::now();
         {
@@ -483,16 +513,19 @@ TEST_F(Interruption, SauvegardeTueeAuHasard)
             std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - debut);
 
         std::uniform_int_distribution<long> moment(0, duree.count() * 5 / 4 + 1);
-        int avant = 0, pendant = 0, apres = 0, recuperationsTuees = 0;
+        std::uniform_int_distribution<long> court(0, 400), recuperation(0, 5000);
+        int avant = 0, pendant = 0, apres = 0, recuperationsTuees = 0, recuperationsInterrompues = 0;
         for (int k = 0; k < essais / 2; ++k) {
             SCOPED_TRACE(k);
             gros.EcritAncien(dossier);
-            TueApres(
-                [&] {
-                    Sauvegarde s(gros, dossier);
-                    s.Sauve();
-                },
-                moment(hasard));
+            const auto sauve = [&] {
+                Sauvegarde s(gros, dossier);
+                s.Sauve();
+            };
+            if (k % 2 == 0)
+                TueApres(sauve, moment(hasard));
+            else
+                TueApres(sauve, court(hasard), Journal(dossier));
 
             const bool journal = fs::exists(Journal(dossier));
             const auto etat = gros.Lit(dossier);
@@ -505,11 +538,10 @@ TEST_F(Interruption, SauvegardeTueeAuHasard)
             else
                 ADD_FAILURE() << "files torn with no journal";
 
-            if (journal && k % 2 == 0) {
-                // The recovery itself killed, at a moment within a save's time.
-                std::uniform_int_distribution<long> court(0, duree.count() / 4 + 1);
-                TueApres([&] { Recupere(dossier); }, court(hasard));
+            if (journal) {
+                TueApres([&] { Recupere(dossier); }, recuperation(hasard));
                 ++recuperationsTuees;
+                recuperationsInterrompues += fs::exists(Journal(dossier)) ? 1 : 0;
             }
             const auto bilan = Recupere(dossier);
             EXPECT_NE(bilan.etat, Recuperation::Impossible);
@@ -518,10 +550,10 @@ TEST_F(Interruption, SauvegardeTueeAuHasard)
             EXPECT_EQ(Fichiers(dossier), FichiersDeDonnees());
         }
         std::printf("%s, %d kills: %d before the journal, %d during the renames, %d after; %d recoveries "
-                    "killed\n",
+                    "killed, %d of them before their end\n",
                     memeTaille ? "same sizes" : "sizes differ", essais / 2, avant, pendant, apres,
-                    recuperationsTuees);
-        EXPECT_GT(avant + pendant + apres, 0);
+                    recuperationsTuees, recuperationsInterrompues);
+        EXPECT_GT(pendant, 0) << "no kill fell within the renames";
     }
 }
 
