@@ -64,6 +64,34 @@ std::uint64_t TailleMax(const std::string& nom)
     return 64 * Mo; // the files of later features
 }
 
+enum class Chaine { Suivie, Refusee, Rompue };
+
+// The end of the chain of links from `nom`. Rompue: a loop, or a link that cannot be read.
+Chaine SuitLiens(const std::string& nom, std::string& cible)
+{
+    cible = nom;
+    // A bounded walk, so that a loop of links ends as an error rather than hanging.
+    for (int sauts = 0; sauts < 40; ++sauts) {
+        struct stat st;
+        if (::lstat(cible.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return Chaine::Suivie;
+        if (!LienSuivi(cible))
+            return Chaine::Refusee;
+        std::string lien(4096, '\0');
+        const ssize_t n = ::readlink(cible.c_str(), lien.data(), lien.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= lien.size())
+            return Chaine::Rompue;
+        lien.resize(static_cast<std::size_t>(n));
+        if (lien.front() == '/') {
+            cible = lien;
+        } else {
+            const auto barre = cible.rfind('/');
+            cible = (barre == std::string::npos ? std::string() : cible.substr(0, barre + 1)) + lien;
+        }
+    }
+    return Chaine::Rompue;
+}
+
 } // namespace
 
 std::string TexteTaille(std::uint64_t octets)
@@ -73,7 +101,9 @@ std::string TexteTaille(std::uint64_t octets)
 
 void VerifieFichierOrdinaire(const std::string& nom)
 {
-    if (!LienSuivi(nom))
+    // Every link of the chain, as the save checks them.
+    std::string cible;
+    if (SuitLiens(nom, cible) == Chaine::Refusee)
         throw ErreurFichier::LienRefuse(nom);
     // Opening a FIFO would block the start-up, and a device is no data file.
     struct stat st;
@@ -208,25 +238,14 @@ bool Inscriptible(const std::string& nom)
 
 std::string CibleSauvegarde(const std::string& nom)
 {
-    std::string cible = nom;
-    // A bounded walk, so that a loop of links ends as an error rather than hanging.
-    for (int sauts = 0; sauts < 40; ++sauts) {
-        struct stat st;
-        if (::lstat(cible.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return cible;
-        if (!LienSuivi(cible))
-            throw ErreurFichier::LienRefuse(nom);
-        std::string lien(4096, '\0');
-        const ssize_t n = ::readlink(cible.c_str(), lien.data(), lien.size());
-        if (n < 0 || static_cast<std::size_t>(n) >= lien.size())
-            throw ErreurFichier::Creation(nom);
-        lien.resize(static_cast<std::size_t>(n));
-        if (lien.front() == '/')
-            cible = lien;
-        else {
-            const auto barre = cible.rfind('/');
-            cible = (barre == std::string::npos ? std::string() : cible.substr(0, barre + 1)) + lien;
-        }
+    std::string cible;
+    switch (SuitLiens(nom, cible)) {
+    case Chaine::Suivie:
+        return cible;
+    case Chaine::Refusee:
+        throw ErreurFichier::LienRefuse(nom);
+    case Chaine::Rompue:
+        break;
     }
     throw ErreurFichier::Creation(nom);
 }

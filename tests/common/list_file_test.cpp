@@ -252,5 +252,11 @@ TEST_F(ListeFichier, PlantedLinkInASharedFolderIsNotFollowed)
         EXPECT_THROW(ChargeOctets(lien.string()), ErreurFichier);
         EXPECT_THROW(SauveListe(lien.string(), {"perdu"}), ErreurFichier);
         EXPECT_EQ(dossier.Lit("prive/secret.txt"), "secret\r\n");
+        // Reached through a link of the user's own, the planted one is refused all the same.
+        fs::remove(dossier / "Budget.bgt");
+        fs::create_symlink(lien, dossier / "Budget.bgt");
+        EXPECT_THROW(ChargeOctets(Chemin("Budget.bgt")), ErreurFichier);
+        EXPECT_THROW(SauveListe(Chemin("Budget.bgt"), {"perdu"}), ErreurFichier);
+        EXPECT_EQ(dossier.Lit("prive/secret.txt"), "secret\r\n");
     }
 }
