@@ -32,7 +32,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QLockFile>
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/data_lock.h"
 
 #include <optional>
 
@@ -176,12 +179,59 @@ Appli::~Appli() = default;
 bool Appli::Demarre()
 {
     // One program per data folder: a second one would overwrite the first one's save.
-    verrou_ = std::make_unique<QLockFile>(QString::fromLocal8Bit(NomFichier(donnees_.FichierBase(), ".lck")));
-    verrou_->setStaleLockTime(0); // a running program's lock never goes stale by age
-    if (!verrou_->tryLock()) {
+    const std::string nom = NomFichier(donnees_.FichierBase(), ".lck");
+    verrou_ = std::make_unique<VerrouDonnees>();
+    const auto etat = verrou_->Prend(nom);
+    if (etat != VerrouDonnees::Etat::Pris) {
+        const QFileInfo fichier(QString::fromLocal8Bit(nom));
+        const QString dossier = QDir::toNativeSeparators(fichier.absolutePath());
+        const QString lck = fichier.fileName();
+        QString texte;
+        switch (etat) {
+        case VerrouDonnees::Etat::AutreExemplaire:
+            texte = QStringLiteral(
+                "Les données de ce dossier sont déjà ouvertes par un autre exemplaire du programme.");
+            break;
+        case VerrouDonnees::Etat::AutreProgramme:
+            texte = QStringLiteral(
+                        "Les données du dossier %1 sont ouvertes par un autre utilisateur ou sur un autre "
+                        "ordinateur (verrou %2).")
+                        .arg(dossier, lck);
+            break;
+        case VerrouDonnees::Etat::LectureSeule:
+            texte = QStringLiteral(
+                        "Le dossier %1 est en lecture seule : le programme ne peut ni y poser son verrou "
+                        "%2 ni y enregistrer les données.")
+                        .arg(dossier, lck);
+            break;
+        case VerrouDonnees::Etat::Plein:
+            texte = QStringLiteral(
+                        "Le disque du dossier %1 est plein : le programme ne peut ni y poser son verrou "
+                        "%2 ni y enregistrer les données. Libérez de la place puis relancez-le.")
+                        .arg(dossier, lck);
+            break;
+        case VerrouDonnees::Etat::Interdit:
+            texte =
+                QStringLiteral("Le programme n'a pas le droit d'écrire dans le dossier %1 : il ne peut ni y "
+                               "poser son verrou %2 ni y enregistrer les données.")
+                    .arg(dossier, lck);
+            break;
+        case VerrouDonnees::Etat::PasUnFichier:
+            texte = QStringLiteral(
+                        "Dans le dossier %1, %2 n'est pas un fichier ordinaire : retirez-le pour ouvrir "
+                        "les données.")
+                        .arg(dossier, lck);
+            break;
+        case VerrouDonnees::Etat::AutreErreur:
+        case VerrouDonnees::Etat::Pris:
+            texte =
+                QStringLiteral("Le verrou %2 ne peut pas être posé dans le dossier %1 (erreur système %3).")
+                    .arg(dossier, lck)
+                    .arg(verrou_->Erreur());
+            break;
+        }
         verrou_.reset();
-        messages_.Erreur(QStringLiteral(
-            "Les données de ce dossier sont déjà ouvertes par un autre exemplaire du programme."));
+        messages_.Erreur(texte);
         return false;
     }
     principale_->showMaximized();
@@ -195,11 +245,21 @@ void Appli::Libere()
 
 void Appli::Charge()
 {
-    const std::string recuperation = MessageRecuperation(donnees_.Recupere());
-    if (!recuperation.empty())
-        messages_.Informe(VersQ(recuperation));
+    const auto bilan = donnees_.Recupere();
+    const std::string recuperation = MessageRecuperation(bilan);
+    if (!recuperation.empty()) {
+        if (bilan.etat == Recuperation::Terminee || bilan.etat == Recuperation::Annulee)
+            messages_.Informe(VersQ(recuperation));
+        else
+            messages_.Erreur(VersQ(recuperation));
+    }
+    // The read errors first, in the load order, then what the postings did.
+    annonces_.clear();
     for (const auto& echec : donnees_.ChargeTout())
         messages_.Erreur(VersQ(echec.message));
+    for (const auto& annonce : annonces_)
+        messages_.Informe(annonce);
+    annonces_.clear();
     // A table whose file did not load is shown but not changed: it is not saved either.
     comptes_->SetLectureSeule(!donnees_.Charge(comptes_->Table()));
     postes_->SetLectureSeule(!donnees_.Charge(postes_->Table()));
@@ -239,12 +299,12 @@ void Appli::PosteEcheances(Ecritures& store)
     std::vector<std::string> fiches;
     virement_->Table().GetVir(fiches);
     if (VirAuto(store, fiches, jour)) {
-        messages_.Informe(QStringLiteral("Virement automatique effectué"));
+        annonces_.push_back(QStringLiteral("Virement automatique effectué"));
         virement_->Table().SetVir(fiches);
     }
     debitDiffere_->Table().GetVir(fiches);
     if (Differe(store, fiches, jour)) {
-        messages_.Informe(QStringLiteral("Débit différé effectué"));
+        annonces_.push_back(QStringLiteral("Débit différé effectué"));
         debitDiffere_->Table().SetVir(fiches);
     }
 }

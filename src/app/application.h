@@ -2,13 +2,15 @@
 
 #include "app/data_files.h"
 
+#include <QString>
 #include <memory>
+#include <vector>
 
 class Ecritures;
 class Horloge;
 class Messages;
 class QDialog;
-class QLockFile;
+class VerrouDonnees;
 class TAboutBox;
 class TBnotes;
 class TBilan;
@@ -42,7 +44,7 @@ public:
 
     // Shows the frame maximised; its first showing loads the data.
     // False, with the message shown and no data file touched, when another copy of the
-    // program holds the data folder.
+    // program holds the data folder or its lock cannot be made.
     bool Demarre();
     // Gives the data folder up, when the frame closes.
     void Libere();
@@ -86,7 +88,9 @@ private:
     Messages& messages_;
     const Horloge& horloge_;
     FichiersDonnees donnees_;
-    std::unique_ptr<QLockFile> verrou_;
+    std::unique_ptr<VerrouDonnees> verrou_;
+    // The postings' messages, shown after the read errors of the whole load.
+    std::vector<QString> annonces_;
     std::unique_ptr<TMainForm> principale_;
     // Owned by the frame, as Qt children.
     TAboutBox* aPropos_ = nullptr;

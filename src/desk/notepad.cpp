@@ -31,6 +31,10 @@ void BlocNotes::Sauve(const std::string& base)
     if (!Modifie())
         return;
     SauveListe(FichierNotes(base), texte_.Lignes());
+}
+
+void BlocNotes::Enregistre()
+{
     texte_.MarqueEnregistre();
 }
 

@@ -32,10 +32,12 @@ public:
     explicit BlocNotes(TexteNotes& texte);
 
     // A missing file means no notes. Throws ErreurFichier when it cannot be read.
+    std::string Extension() const override { return ".bnt"; }
     void Charge(const std::string& base) override;
     // Only when the text was changed; no lines at all make an empty file. Throws ErreurFichier
-    // when it cannot be written, the text still counting as changed.
+    // when it cannot be written. The text counts as changed until the batch went through.
     void Sauve(const std::string& base) override;
+    void Enregistre() override;
     bool Modifie() const override;
 
 private:

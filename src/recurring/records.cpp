@@ -74,6 +74,10 @@ void ListeFiches::Sauve(const std::string& base)
     if (!aSauver_)
         return;
     SauveListe(NomFichier(base, extension_), fiches_);
+}
+
+void ListeFiches::Enregistre()
+{
     aSauver_ = false;
     modifieUtilisateur_ = false;
 }

@@ -40,7 +40,10 @@ class ListeFiches : public Proprietaire
 {
 public:
     void Charge(const std::string& base) override;
+    std::string Extension() const override { return extension_; }
+    // The flags stay set until the batch went through (Enregistre).
     void Sauve(const std::string& base) override;
+    void Enregistre() override;
     bool Modifie() const override { return modifieUtilisateur_; }
     bool ASauver() const { return aSauver_; }
 

@@ -94,6 +94,8 @@ TEST_F(Notes, ChargeChaqueFinDeLigneEtSauveEnCrLf)
         EXPECT_TRUE(bloc.Modifie());
         bloc.Sauve(dossier.Base());
         EXPECT_EQ(dossier.Lit("Budget.bnt"), c.sauve);
+        EXPECT_TRUE(bloc.Modifie()) << "saved only once the save batch went through";
+        bloc.Enregistre();
         EXPECT_FALSE(bloc.Modifie());
     }
 }

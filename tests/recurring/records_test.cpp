@@ -99,6 +99,8 @@ TEST_F(Fichiers, SansFichierVirementsGardentLaFicheVideEtDebitsFinissentVides)
     EXPECT_TRUE(debits.ASauver());
     debits.Sauve(dossier.Base());
     EXPECT_EQ(dossier.Lit("Budget.ddf"), "");
+    EXPECT_TRUE(debits.ASauver()) << "saved only once the save batch went through";
+    debits.Enregistre();
     EXPECT_FALSE(debits.ASauver());
 }
 
@@ -156,7 +158,8 @@ protected:
     void SetUp() override
     {
         liste.SetVir({"Banque\tLoyer\t05/03/1998\tLoyer\t500,00\t", "A\tB"});
-        liste.Sauve(dossier.Base()); // clears the flags
+        liste.Sauve(dossier.Base());
+        liste.Enregistre(); // the save went through: the flags are cleared
         liste.Ouvre();
     }
     Textes Lue() const { return liste.Champs(); }
@@ -262,6 +265,7 @@ TEST_F(Carte, DeplacementsAjoutEtSuppression)
     EXPECT_TRUE(liste.Modifie());
 
     liste.Sauve(dossier.Base());
+    liste.Enregistre();
     liste.Supprime(false); // Annuler: kept, yet marked
     EXPECT_EQ(liste.Fiches().size(), 3u);
     EXPECT_TRUE(liste.ASauver());
@@ -278,6 +282,7 @@ TEST_F(Carte, ListeVideMontreUneFicheVideQuiNeMarqueRien)
 {
     liste.SetVir({});
     liste.Sauve(dossier.Base());
+    liste.Enregistre();
     liste.Ouvre();
     EXPECT_EQ(liste.Fiches(), Textes{" "});
     EXPECT_FALSE(liste.ASauver());
@@ -287,6 +292,7 @@ TEST_F(Carte, ListeVideMontreUneFicheVideQuiNeMarqueRien)
     // Deleting the only record leaves a blank card; closing leaves the list empty.
     liste.SetVir({"A\tB"});
     liste.Sauve(dossier.Base());
+    liste.Enregistre();
     liste.Ouvre();
     liste.Supprime(true);
     EXPECT_EQ(liste.Fiches(), Textes{" "});

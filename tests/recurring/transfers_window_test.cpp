@@ -181,7 +181,8 @@ private slots:
         auto* libelle = C<QLineEdit>("Edit1");
         if (geste == 3) {
             Tape("Edit1", "x");
-            w->Table().Sauve(f->dossier.Base()); // clears the flags
+            w->Table().Sauve(f->dossier.Base());
+            w->Table().Enregistre(); // the save went through: the flags are cleared
         }
         QVERIFY(!w->Table().ASauver());
         switch (geste) {
