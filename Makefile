@@ -4,7 +4,7 @@
 PACKAGES := build-essential cmake ninja-build qt6-base-dev qt6-translations-l10n \
             libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick faketime \
             fonts-liberation2 openbox qt6-svg-dev desktop-file-utils appstream dpkg-dev \
-            clang libclang-rt-14-dev
+            clang libclang-rt-14-dev libofx-dev
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

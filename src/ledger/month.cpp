@@ -209,6 +209,16 @@ std::string MontantSaisi(const std::string& texte)
 
 bool Mois::Valide(const Saisie& saisie)
 {
+    return Valide(saisie, nullptr);
+}
+
+bool Mois::Valide(const Saisie& saisie, const std::string& pointage)
+{
+    return !enModif_ && Valide(saisie, &pointage);
+}
+
+bool Mois::Valide(const Saisie& saisie, const std::string* pointage)
+{
     if (saisie.depense.empty() && saisie.recette.empty())
         return false;
     const std::string depense = MontantSaisi(saisie.depense);
@@ -225,6 +235,8 @@ bool Mois::Valide(const Saisie& saisie)
     r[ColDescription] = saisie.description;
     r[ColDepenses] = depense;
     r[ColRecettes] = recette;
+    if (pointage)
+        r[ColPointage] = *pointage;
     if (!enModif_)
         ++nbLignes_;
     Tri();
