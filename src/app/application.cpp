@@ -12,6 +12,8 @@
 #include "desk/notepad_window.h"
 #include "forecast/forecast_report_window.h"
 #include "forecast/forecast_table_window.h"
+#include "import/import_dialog.h"
+#include "import/memory.h"
 #include "ledger/budget_window.h"
 #include "ledger/posting.h"
 #include "recurring/deferred_debits_window.h"
@@ -28,6 +30,7 @@
 
 #include "common/text.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLockFile>
 
@@ -62,6 +65,9 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
     virement_ = new TVirement(messages_, *comptes_, *postes_, cadre);
     debitDiffere_ = new TDebitDiffere(messages_, *comptes_, cadre);
     rechercher_ = new TRechercher(store, *postes_, messages_, horloge_, cadre);
+    memoireImport_ = std::make_unique<MemoireImport>();
+    import_ =
+        new TImport(messages_, budget_->Core(), postes_->Table(), comptes_->Table(), *memoireImport_, cadre);
 
     // The data files, in the load and save order.
     donnees_.Ajoute(comptes_->Table());
@@ -71,6 +77,7 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
     donnees_.Ajoute(budget_->Core());
     donnees_.Ajoute(tableauP_->Table());
     donnees_.Ajoute(bnotes_->Bloc());
+    donnees_.Ajoute(*memoireImport_);
     budget_->Core().ApresChargement([this](Ecritures& ecritures) { PosteEcheances(ecritures); });
 
     // The menu commands of the windows.
@@ -89,6 +96,17 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
         Ouvre(*repartition_);
     });
     principale_->Branche("Bilan1", [this] { Ouvre(*bilan_); });
+    principale_->Branche("Importer1", [this] {
+        if (!donnees_.Charge(budget_->Core()) || !donnees_.Charge(*memoireImport_)) {
+            messages_.Erreur(QStringLiteral("Les données n'ont pas pu être lues au démarrage : "
+                                            "rien ne peut être importé."));
+            return;
+        }
+        budget_->Desactive();
+        import_->Lance(principale_->CompteCourant());
+        budget_->Active();
+    });
+    principale_->Action(QStringLiteral("Importer1"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     principale_->Branche("Rechercher1", [this] { Ouvre(*rechercher_); });
     principale_->Branche("Virements1", [this] { Ouvre(*virement_); });
     principale_->Branche("Debits1", [this] { Ouvre(*debitDiffere_); });

@@ -6,6 +6,7 @@
 
 class Ecritures;
 class Horloge;
+class MemoireImport;
 class Messages;
 class QDialog;
 class QLockFile;
@@ -21,6 +22,7 @@ class TEurof;
 class TDebitDiffere;
 class TForm3;
 class THorloge;
+class TImport;
 class TMainForm;
 class TPlacement;
 class TPocket;
@@ -76,6 +78,8 @@ public:
     TRepartition& Repartition() { return *repartition_; }
     TBilan& Bilan() { return *bilan_; }
     TRechercher& Rechercher() { return *rechercher_; }
+    TImport& Import() { return *import_; }
+    MemoireImport& MemoireImports() { return *memoireImport_; }
 
 private:
     // Posts the due transfers, then the due deferred debits, once the ledger file is read.
@@ -107,4 +111,6 @@ private:
     TRepartition* repartition_ = nullptr;
     TBilan* bilan_ = nullptr;
     TRechercher* rechercher_ = nullptr;
+    std::unique_ptr<MemoireImport> memoireImport_;
+    TImport* import_ = nullptr;
 };

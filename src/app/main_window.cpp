@@ -39,6 +39,9 @@ const Commande Commandes[] = {
     {"Fichier", "Comptes1", u"&Comptes", u"", true},
     {nullptr, "Postes1", u"&Postes", u"", true},
     {nullptr, "", u"", u"", false},
+    {nullptr, "Importer1", u"&Importer un relevé...", u"Importer un relevé de la banque (OFX, QIF, CSV)",
+     false},
+    {nullptr, "", u"", u"", false},
     {nullptr, "Virements1", u"&Virements automatiques", u"", false},
     {nullptr, "Debits1", u"&Débits différés", u"Comptes à débit différé", false},
     {nullptr, "", u"", u"", false},
@@ -89,6 +92,7 @@ const Bouton Boutons[] = {
     {"SpeedButton5", "Repartition1", QStyle::SP_FileDialogInfoView},
     {"SpeedButton4", "Soldes1", QStyle::SP_DriveHDIcon},
     {"SpeedButton6", "Bilan1", QStyle::SP_ComputerIcon},
+    {"SpeedButtonImport", "Importer1", QStyle::SP_ArrowDown},
 };
 
 QString Q(const char16_t* t)

@@ -51,7 +51,10 @@ const Cas Echantillons[] = {
     {"releve_2.ofx",
      "OFX",
      "4973000011112222",
-     {{"02/04/2024", "Librairie L\xF3" "dz", -1590, "CC-0402-1", 21, "", true},
+     {{"02/04/2024",
+       "Librairie L\xF3"
+       "dz",
+       -1590, "CC-0402-1", 21, "", true},
       {"29/04/2024", "Station Essence", -6000, "CC-0429-2", 28, ""},
       {"30/04/2024", "Remboursement caf\xE9", 1200, "CC-0430-3", 36, ""}},
      {}},
@@ -91,9 +94,11 @@ const Cas Echantillons[] = {
     {"sans_entete.csv",
      "CSV",
      "",
-     {{"08/08/2024", "Cr\xEAperie Ty Breizh", -1840, "", 1}, {"09/08/2024", "P\xE9"
-                                                                           "age A11",
-                                                             -970, "", 2}},
+     {{"08/08/2024", "Cr\xEAperie Ty Breizh", -1840, "", 1},
+      {"09/08/2024",
+       "P\xE9"
+       "age A11",
+       -970, "", 2}},
      {},
      {0, 1, 2, -1, -1}},
 };
@@ -143,7 +148,11 @@ TEST(Lecteurs, ColonnesCsvReconnuesOuAChoisir)
     } const cas[] = {
         {"signe.csv", true, {0, 1, 2, -1, -1}, ';', "DATE;LIBELLE;MONTANT"},
         {"debit_credit.csv", true, {0, 2, -1, 3, 4}, ',', "DATE OPERATION;DATE VALEUR;LIBELLE;DEBIT;CREDIT"},
-        {"entete_avant.csv", true, {0, 1, -1, 2, 3}, ';', "DATE;NATURE DE L OPERATION;DEBIT EUROS;CREDIT EUROS;"},
+        {"entete_avant.csv",
+         true,
+         {0, 1, -1, 2, 3},
+         ';',
+         "DATE;NATURE DE L OPERATION;DEBIT EUROS;CREDIT EUROS;"},
         {"sans_entete.csv", false, {-1, -1, -1, -1, -1}, ';', "sans en-t\xEAte, 4 colonnes"},
     };
     for (const auto& c : cas) {
@@ -172,10 +181,24 @@ TEST(Lecteurs, MontantsEtDates)
         const char* texte;
         std::optional<std::int64_t> centimes;
     } const montants[] = {
-        {"12,50", 1250},        {"-12,5", -1250},   {"1 234,56", 123456}, {"1.234,56", 123456},
-        {"1,234.56", 123456},   {"+3", 300},        {"42.30-", -4230},    {"\xA0" "7,00 EUR", 700},
-        {"12,3,4", std::nullopt}, {"1,2345", std::nullopt}, {"12a", std::nullopt}, {"", std::nullopt},
-        {"--3", std::nullopt},  {"3-4", std::nullopt}, {"1.23.4", std::nullopt}, {"99999999999999", std::nullopt},
+        {"12,50", 1250},
+        {"-12,5", -1250},
+        {"1 234,56", 123456},
+        {"1.234,56", 123456},
+        {"1,234.56", 123456},
+        {"+3", 300},
+        {"42.30-", -4230},
+        {"\xA0"
+         "7,00 EUR",
+         700},
+        {"12,3,4", std::nullopt},
+        {"1,2345", std::nullopt},
+        {"12a", std::nullopt},
+        {"", std::nullopt},
+        {"--3", std::nullopt},
+        {"3-4", std::nullopt},
+        {"1.23.4", std::nullopt},
+        {"99999999999999", std::nullopt},
     };
     for (const auto& m : montants) {
         SCOPED_TRACE(m.texte);
@@ -225,7 +248,8 @@ TEST(Lecteurs, FichiersIllisiblesNommentLaLigne)
         std::string message;
     } const cas[] = {
         {"vide", "  \r\n\r\n", "Le fichier est vide."},
-        {"binaire", std::string("PK\x03\x04\0\0abc", 9), "Ligne 1 : ce fichier n'est pas un texte (fichier binaire ?)."},
+        {"binaire", std::string("PK\x03\x04\0\0abc", 9),
+         "Ligne 1 : ce fichier n'est pas un texte (fichier binaire ?)."},
         {"un million de lignes", millionDeLignes,
          "Ce fichier a trop de lignes (1000001) pour un relev\xE9 bancaire."},
         {"date du 31/02", "Date;Libell\xE9;Montant\n31/02/2024;X;-1,00\n",
@@ -238,9 +262,11 @@ TEST(Lecteurs, FichiersIllisiblesNommentLaLigne)
          "Ligne 43 : le relev\xE9 s'arr\xEAte avant sa fin (\xAB </OFX> \xBB manque) : le fichier est "
          "peut-\xEAtre tronqu\xE9."},
         {"QIF tronqu\xE9", "!Type:Bank\nD05/03/2024\nT-1,00\n",
-         "Ligne 3 : la derni\xE8re op\xE9ration n'est pas termin\xE9" "e par \xAB ^ \xBB : le fichier est peut-\xEAtre tronqu\xE9."},
+         "Ligne 3 : la derni\xE8re op\xE9ration n'est pas termin\xE9"
+         "e par \xAB ^ \xBB : le fichier est peut-\xEAtre tronqu\xE9."},
         {"QIF d'investissements", "!Type:Invst\nD05/03/2024\n^\n",
-         "Ligne 1 : ce relev\xE9 QIF n'est pas celui d'un compte bancaire ou d'une carte (\xAB !Type:Invst \xBB)."},
+         "Ligne 1 : ce relev\xE9 QIF n'est pas celui d'un compte bancaire ou d'une carte (\xAB !Type:Invst "
+         "\xBB)."},
         {"texte sans colonnes", "bonjour\nau revoir\n",
          "Ce fichier n'a pas de colonnes : ce n'est pas un relev\xE9 au format CSV."},
     };
@@ -274,8 +300,9 @@ TEST(Lecteurs, UnFichierTropGrandEstRefuseSansEtreLu)
 
 TEST(Lecteurs, FichierEnPartieLisible)
 {
-    const std::string texte = "Date;Libell\xE9;Montant\n01/02/2024;A;-1,00\n31/02/2024;B;-2,00\n03/02/2024;C;x\n"
-                              "04/02/2024;D\n05/02/2024;E;3,00\n";
+    const std::string texte =
+        "Date;Libell\xE9;Montant\n01/02/2024;A;-1,00\n31/02/2024;B;-2,00\n03/02/2024;C;x\n"
+        "04/02/2024;D\n05/02/2024;E;3,00\n";
     const Releve r = LitReleve(texte, MemoireImport());
     ASSERT_EQ(r.operations.size(), 2u);
     EXPECT_EQ(r.operations[0].libelle, "A");
