@@ -10,6 +10,10 @@
 #include <memory>
 #include <unistd.h>
 
+// libofx's own switches for what it writes on the standard error: a damaged statement is
+// reported to the user here, not on a terminal.
+extern int ofx_ERROR_msg, ofx_WARNING_msg, ofx_INFO_msg, ofx_STATUS_msg, ofx_PARSER_msg;
+
 namespace {
 
 // Tags are compared in capitals, the raw text is searched without copying it.
@@ -169,6 +173,7 @@ Releve LitOfx(std::string_view octets)
 
     Collecte collecte;
     {
+        ofx_ERROR_msg = ofx_WARNING_msg = ofx_INFO_msg = ofx_STATUS_msg = ofx_PARSER_msg = 0;
         const Temporaire fichier(octets);
         const std::unique_ptr<void, int (*)(LibofxContextPtr)> ctx(libofx_get_new_context(),
                                                                    libofx_free_context);
