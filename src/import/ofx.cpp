@@ -156,30 +156,64 @@ Releve LitOfx(std::string_view octets)
     std::vector<Brute> brutes;
     std::size_t compte = 0;
     int ligne = 1;
-    for (auto p = Cherche(octets, "<STMTTRN>", racine); p != std::string_view::npos;) {
+    // The next closing tags are looked for again only once passed: one pass over the file.
+    constexpr auto Aucun = std::string_view::npos;
+    std::size_t finBloc = 0, finListe = 0;
+    bool finBlocVue = false, finListeVue = false;
+    auto suivante = [&](std::string_view balise, std::size_t& cache, bool& vue, std::size_t depuis) {
+        if (!vue || (cache != Aucun && cache < depuis)) {
+            cache = Cherche(octets, balise, depuis);
+            vue = true;
+        }
+        return cache;
+    };
+    for (auto p = Cherche(octets, "<STMTTRN>", racine); p != Aucun;) {
         const auto suivant = Cherche(octets, "<STMTTRN>", p + 1);
-        auto fin = Cherche(octets, "</STMTTRN>", p + 1);
-        if (fin == std::string_view::npos || (suivant != std::string_view::npos && suivant < fin))
+        auto fin = suivante("</STMTTRN>", finBloc, finBlocVue, p + 1);
+        if (fin == Aucun || (suivant != Aucun && suivant < fin))
             fin = suivant;
-        if (const auto liste = Cherche(octets, "</BANKTRANLIST>", p + 1);
-            liste != std::string_view::npos && liste < fin)
+        if (const auto liste = suivante("</BANKTRANLIST>", finListe, finListeVue, p + 1);
+            liste != Aucun && liste < fin)
             fin = liste;
-        const std::string_view bloc =
-            octets.substr(p, fin == std::string_view::npos ? std::string_view::npos : fin - p);
+        const std::string_view bloc = octets.substr(p, fin == Aucun ? Aucun : fin - p);
         brutes.push_back(
             {Ligne(octets, p, compte, ligne), Valeur(bloc, "<DTPOSTED>"), Valeur(bloc, "<TRNAMT>")});
         p = suivant;
     }
 
+    // libofx takes more than linear time over a long list of transactions: a long statement of
+    // one account goes through it in parts, each the whole file with a slice of the list.
+    std::vector<std::size_t> debuts;
+    for (auto p = Cherche(octets, "<STMTTRN>", racine); p != std::string_view::npos;
+         p = Cherche(octets, "<STMTTRN>", p + 1))
+        debuts.push_back(p);
+    const auto liste = Cherche(octets, "</BANKTRANLIST>", racine);
+    const bool uneListe = liste != std::string_view::npos && !debuts.empty() && debuts.back() < liste &&
+                          Cherche(octets, "<BANKTRANLIST>", Cherche(octets, "<BANKTRANLIST>", racine) + 1) ==
+                              std::string_view::npos &&
+                          Cherche(octets, "</BANKTRANLIST>", liste + 1) == std::string_view::npos;
+    constexpr std::size_t Tranche = 400;
     Collecte collecte;
-    {
-        ofx_ERROR_msg = ofx_WARNING_msg = ofx_INFO_msg = ofx_STATUS_msg = ofx_PARSER_msg = 0;
-        const Temporaire fichier(octets);
+    ofx_ERROR_msg = ofx_WARNING_msg = ofx_INFO_msg = ofx_STATUS_msg = ofx_PARSER_msg = 0;
+    auto lit = [&](std::string_view texte) {
+        const Temporaire fichier(texte);
         const std::unique_ptr<void, int (*)(LibofxContextPtr)> ctx(libofx_get_new_context(),
                                                                    libofx_free_context);
         ofx_set_account_cb(ctx.get(), SurCompte, &collecte);
         ofx_set_transaction_cb(ctx.get(), SurTransaction, &collecte);
         libofx_proc_file(ctx.get(), fichier.Nom().c_str(), AUTODETECT);
+    };
+    if (!uneListe || debuts.size() <= Tranche) {
+        lit(octets);
+    } else {
+        const std::string_view avant = octets.substr(0, debuts.front()), apres = octets.substr(liste);
+        for (std::size_t k = 0; k < debuts.size(); k += Tranche) {
+            const std::size_t fin = k + Tranche < debuts.size() ? debuts[k + Tranche] : liste;
+            std::string partie;
+            partie.reserve(avant.size() + (fin - debuts[k]) + apres.size());
+            partie.append(avant).append(octets.substr(debuts[k], fin - debuts[k])).append(apres);
+            lit(partie);
+        }
     }
     if (collecte.transactions.size() != brutes.size())
         throw ErreurReleve(AvecLigne(brutes.empty() ? 1 : brutes.back().ligne,
