@@ -10,10 +10,11 @@
 #include "ui/messages.h"
 #include "ui/text.h"
 
+#include <QAbstractTableModel>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QTableWidgetItem>
+#include <QStyle>
 
 namespace {
 
@@ -22,6 +23,94 @@ const char16_t* const Titres[] = {u"",         u"Date",  u"Description", u"Dépe
 const QString AChoisir = QStringLiteral("(à choisir)");
 
 } // namespace
+
+// The preview's lines, read from the core's list as the view paints them: a statement of
+// thousands of lines is shown at once.
+class ModeleApercu : public QAbstractTableModel
+{
+public:
+    ModeleApercu(Apercu& apercu, std::function<void()> coche, QObject* parent)
+        : QAbstractTableModel(parent), apercu_(apercu), coche_(std::move(coche))
+    {}
+    void Recharge()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+    void Change(int rangee) { emit dataChanged(index(rangee, 0), index(rangee, TImport::NbCols - 1)); }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(apercu_.lignes.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : TImport::NbCols;
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < TImport::NbCols)
+            return QString::fromUtf16(Titres[section]);
+        return {};
+    }
+    Qt::ItemFlags flags(const QModelIndex& i) const override
+    {
+        const Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        return i.column() == TImport::ColCoche ? f | Qt::ItemIsUserCheckable : f;
+    }
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        if (!i.isValid())
+            return {};
+        const auto& l = apercu_.lignes[static_cast<std::size_t>(i.row())];
+        if (role == Qt::CheckStateRole && i.column() == TImport::ColCoche)
+            return l.coche ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::TextAlignmentRole &&
+            (i.column() == TImport::ColDepenses || i.column() == TImport::ColRecettes))
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        if (role != Qt::DisplayRole)
+            return {};
+        switch (i.column()) {
+        case TImport::ColDate:
+            return VersQ(l.date);
+        // A cut description shows its mark; the ledger receives the text before it.
+        case TImport::ColDescription:
+            return VersQ(l.libelle) + (l.coupe ? QStringLiteral("…") : QString());
+        case TImport::ColDepenses:
+            return VersQ(l.depense);
+        case TImport::ColRecettes:
+            return VersQ(l.recette);
+        case TImport::ColPoste:
+            return l.poste.empty() ? AChoisir : VersQ(l.poste);
+        case TImport::ColRemarque: {
+            QStringList remarques;
+            if (!l.doublon.empty())
+                remarques << QStringLiteral("Doublon : ") + VersQ(l.doublon);
+            if (l.poste.empty())
+                remarques << QStringLiteral("poste à choisir");
+            if (l.op.approche)
+                remarques << QStringLiteral("texte adapté au jeu de caractères");
+            if (l.coupe)
+                remarques << QStringLiteral("description coupée à %1 caractères").arg(LongueurLibelle);
+            return remarques.join(QStringLiteral(" ; "));
+        }
+        default:
+            return {};
+        }
+    }
+    bool setData(const QModelIndex& i, const QVariant& valeur, int role) override
+    {
+        if (!i.isValid() || role != Qt::CheckStateRole || i.column() != TImport::ColCoche)
+            return false;
+        apercu_.lignes[static_cast<std::size_t>(i.row())].coche = valeur.toInt() == Qt::Checked;
+        emit dataChanged(i, i);
+        coche_();
+        return true;
+    }
+
+private:
+    Apercu& apercu_;
+    std::function<void()> coche_;
+};
 
 TImport::TImport(Messages& messages, Budget& budget, Postes& postes, const Comptes& comptes,
                  MemoireImport& memoire, QWidget* parent)
@@ -34,27 +123,18 @@ TImport::TImport(Messages& messages, Budget& budget, Postes& postes, const Compt
             this, QStringLiteral("Importer un relevé"), QString(),
             QStringLiteral("Relevés (*.ofx *.qfx *.qif *.csv *.txt);;Tous les fichiers (*)"));
     };
+    modele_ = new ModeleApercu(
+        apercu_, [this] { Resume(); }, this);
     auto* g = ui_->lignes;
-    g->setColumnCount(NbCols);
-    QStringList titres;
-    for (const auto* t : Titres)
-        titres << QString::fromUtf16(t);
-    g->setHorizontalHeaderLabels(titres);
+    g->setModel(modele_);
     g->verticalHeader()->setVisible(false);
-    g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    g->horizontalHeader()->setSectionResizeMode(ColDescription, QHeaderView::Stretch);
-    g->horizontalHeader()->setStretchLastSection(false);
+    g->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    g->horizontalHeader()->setStretchLastSection(true);
     connect(ui_->compte, &QComboBox::activated, this, [this] { CompteChoisi(); });
     connect(ui_->poste, &QComboBox::activated, this, &TImport::PosteChoisi);
     connect(ui_->relire, &QPushButton::clicked, this, &TImport::Relit);
     connect(ui_->importer, &QPushButton::clicked, this, &TImport::Importe);
     connect(ui_->annuler, &QPushButton::clicked, this, &QDialog::reject);
-    connect(g, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (remplit_ || item->column() != ColCoche)
-            return;
-        apercu_.lignes[static_cast<std::size_t>(item->row())].coche = item->checkState() == Qt::Checked;
-        Resume();
-    });
 }
 
 TImport::~TImport() = default;
@@ -166,40 +246,22 @@ void TImport::Analyse()
 
 void TImport::Remplit()
 {
-    remplit_ = true;
+    modele_->Recharge();
+    // Widths from the first lines' texts: measuring thousands of lines would delay the preview.
     auto* g = ui_->lignes;
-    g->setUpdatesEnabled(false);
-    g->clearContents();
-    g->setRowCount(static_cast<int>(apercu_.lignes.size()));
-    for (int r = 0; r < g->rowCount(); ++r) {
-        const auto& l = apercu_.lignes[static_cast<std::size_t>(r)];
-        auto* coche = new QTableWidgetItem();
-        coche->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        coche->setCheckState(l.coche ? Qt::Checked : Qt::Unchecked);
-        g->setItem(r, ColCoche, coche);
-        g->setItem(r, ColDate, new QTableWidgetItem(VersQ(l.date)));
-        // A cut description shows its mark; the ledger receives the text before it.
-        g->setItem(r, ColDescription,
-                   new QTableWidgetItem(VersQ(l.libelle) + (l.coupe ? QStringLiteral("…") : QString())));
-        for (int c : {ColDepenses, ColRecettes}) {
-            auto* m = new QTableWidgetItem(VersQ(c == ColDepenses ? l.depense : l.recette));
-            m->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            g->setItem(r, c, m);
-        }
-        g->setItem(r, ColPoste, new QTableWidgetItem(l.poste.empty() ? AChoisir : VersQ(l.poste)));
-        QStringList remarques;
-        if (!l.doublon.empty())
-            remarques << QStringLiteral("Doublon : ") + VersQ(l.doublon);
-        if (l.poste.empty())
-            remarques << QStringLiteral("poste à choisir");
-        if (l.op.approche)
-            remarques << QStringLiteral("texte adapté au jeu de caractères");
-        if (l.coupe)
-            remarques << QStringLiteral("description coupée à %1 caractères").arg(LongueurLibelle);
-        g->setItem(r, ColRemarque, new QTableWidgetItem(remarques.join(QStringLiteral(" ; "))));
+    const QFontMetrics m(g->font());
+    const int marge = 2 * m.horizontalAdvance(QLatin1Char('M'));
+    for (int c = 0; c < NbCols; ++c) {
+        int largeur = m.horizontalAdvance(modele_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        if (c == ColCoche)
+            largeur = g->style()->pixelMetric(QStyle::PM_IndicatorWidth) + marge;
+        for (int r = 0; r < std::min(modele_->rowCount(), 200); ++r)
+            largeur = std::max(largeur, m.horizontalAdvance(modele_->index(r, c).data().toString()));
+        // Amounts and dates keep their whole text whatever the lines below hold.
+        if (c == ColDepenses || c == ColRecettes)
+            largeur = std::max(largeur, m.horizontalAdvance(QStringLiteral("9999999999,99")));
+        g->setColumnWidth(c, std::min(largeur + marge, c == ColDescription || c == ColRemarque ? 420 : 260));
     }
-    g->setUpdatesEnabled(true);
-    remplit_ = false;
 
     QStringList refusees;
     for (const auto& l : apercu_.refusees)
@@ -237,19 +299,13 @@ void TImport::PosteChoisi(int index)
     if (index <= 0)
         return;
     const std::string poste = Vers1252(ui_->poste->itemText(index));
-    remplit_ = true;
-    for (const auto& plage : ui_->lignes->selectedRanges())
-        for (int r = plage.topRow(); r <= plage.bottomRow(); ++r) {
-            auto& l = apercu_.lignes[static_cast<std::size_t>(r)];
-            const bool sansPoste = l.poste.empty();
-            l.poste = poste;
-            ui_->lignes->item(r, ColPoste)->setText(VersQ(poste));
-            if (sansPoste && l.doublon.empty()) {
-                l.coche = true;
-                ui_->lignes->item(r, ColCoche)->setCheckState(Qt::Checked);
-            }
-        }
-    remplit_ = false;
+    for (const QModelIndex& i : ui_->lignes->selectionModel()->selectedRows()) {
+        auto& l = apercu_.lignes[static_cast<std::size_t>(i.row())];
+        if (l.poste.empty() && l.doublon.empty())
+            l.coche = true;
+        l.poste = poste;
+        modele_->Change(i.row());
+    }
     Resume();
 }
 

@@ -11,6 +11,7 @@
 class Budget;
 class Comptes;
 class Messages;
+class ModeleApercu;
 class Postes;
 namespace Ui {
 class TImport;
@@ -60,5 +61,5 @@ private:
     LectureCsv csv_;
     bool estCsv_ = false;
     Apercu apercu_;
-    bool remplit_ = false;
+    ModeleApercu* modele_;
 };

@@ -7,7 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <functional>
 
 namespace {
@@ -55,7 +55,7 @@ template <class W> W* Enfant(QWidget& parent, const char* nom)
 // Selects `rangee` and files it under the category at `index` of the selector.
 void ChoisitPoste(TImport& d, int rangee, const QString& poste)
 {
-    auto* lignes = Enfant<QTableWidget>(d, "lignes");
+    auto* lignes = Enfant<QTableView>(d, "lignes");
     lignes->selectRow(rangee);
     auto* choix = Enfant<QComboBox>(d, "poste");
     const int index = choix->findText(poste);
@@ -66,20 +66,21 @@ void ChoisitPoste(TImport& d, int rangee, const QString& poste)
 
 QStringList Colonne(TImport& d, int colonne)
 {
-    auto* lignes = Enfant<QTableWidget>(d, "lignes");
+    auto* lignes = Enfant<QTableView>(d, "lignes");
     QStringList r;
-    for (int i = 0; i < lignes->rowCount(); ++i)
+    for (int i = 0; i < lignes->model()->rowCount(); ++i)
         r << TexteVisible(lignes, i, colonne);
     return r;
 }
 
 QString Coches(TImport& d)
 {
-    auto* lignes = Enfant<QTableWidget>(d, "lignes");
+    auto* lignes = Enfant<QTableView>(d, "lignes");
     QString r;
-    for (int i = 0; i < lignes->rowCount(); ++i)
-        r += lignes->item(i, TImport::ColCoche)->checkState() == Qt::Checked ? QLatin1Char('x')
-                                                                             : QLatin1Char('.');
+    for (int i = 0; i < lignes->model()->rowCount(); ++i)
+        r += lignes->model()->index(i, TImport::ColCoche).data(Qt::CheckStateRole).toInt() == Qt::Checked
+                 ? QLatin1Char('x')
+                 : QLatin1Char('.');
     return r;
 }
 
