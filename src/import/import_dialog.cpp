@@ -192,10 +192,13 @@ bool TImport::Prepare(const std::string& chemin, const std::string& compteCouran
                                               !csv_.titres[static_cast<std::size_t>(c)].empty()
                                           ? VersQ(csv_.titres[static_cast<std::size_t>(c)])
                                           : QString();
+                // A long title is shortened here, so that five pickers fit beside each other.
+                const QString court = titre.size() > 18 ? titre.left(17) + QStringLiteral("…") : titre;
                 combos[k]->addItem(titre.isEmpty() ? QString::number(c + 1)
-                                                   : QStringLiteral("%1 : %2").arg(c + 1).arg(titre));
+                                                   : QStringLiteral("%1 : %2").arg(c + 1).arg(court));
             }
             combos[k]->setCurrentIndex(choix[k] + 1);
+            combos[k]->setMinimumWidth(combos[k]->sizeHint().width());
         }
     }
     QString titre = QStringLiteral("%1 (%2)").arg(VersQ(nomFichier_), VersQ(releve_.format));

@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <functional>
 
@@ -129,6 +131,21 @@ void TestProgrammeImport::ofxPuisCsvJusquAuxFichiers()
     Importe(p, QStringLiteral("releve.csv"), [&](TImport& d) {
         QCOMPARE(Colonne(d, TImport::ColPoste),
                  (QStringList{QStringLiteral("Alimentation"), QStringLiteral("(à choisir)")}));
+        // The column pickers show their whole text.
+        for (const char* nom : {"colDate", "colLibelle", "colMontant", "colDebit", "colCredit"}) {
+            auto* choix = Enfant<QComboBox>(d, nom);
+            QVERIFY2(choix->isVisible(), nom);
+            QStyleOptionComboBox option;
+            option.initFrom(choix);
+            const QRect champ = choix->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                               QStyle::SC_ComboBoxEditField, choix);
+            QVERIFY2(choix->fontMetrics().horizontalAdvance(choix->currentText()) <= champ.width(),
+                     qPrintable(QStringLiteral("%1 %2 %3")
+                                    .arg(QString::fromLatin1(nom))
+                                    .arg(champ.width())
+                                    .arg(choix->fontMetrics().horizontalAdvance(choix->currentText()))));
+        }
+        QCOMPARE(Enfant<QComboBox>(d, "colLibelle")->currentText(), QStringLiteral("2 : Libellé"));
         ChoisitPoste(d, 1, QStringLiteral("Frais"));
         Enfant<QCheckBox>(d, "pointe")->setChecked(false);
         QTest::mouseClick(Enfant<QPushButton>(d, "importer"), Qt::LeftButton);
