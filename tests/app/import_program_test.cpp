@@ -93,6 +93,7 @@ class TestProgrammeImport : public QObject
     Q_OBJECT
 private slots:
     void ofxPuisCsvJusquAuxFichiers();
+    void colonnesChoisiesUneFois();
 };
 
 void TestProgrammeImport::ofxPuisCsvJusquAuxFichiers()
@@ -211,6 +212,49 @@ void TestProgrammeImport::ofxPuisCsvJusquAuxFichiers()
     p.Quitte();
     QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), budget);
     QCOMPARE(p.Lit(QStringLiteral("Budget.imp")), memoire);
+}
+
+void TestProgrammeImport::colonnesChoisiesUneFois()
+{
+    Programme p;
+    p.Ecrit(QStringLiteral("Budget.cpt"), "Banque" + Nbsp21 + "100,00\r\n");
+    p.Ecrit(QStringLiteral("Budget.pst"), "loisirs\r\n");
+    p.Ecrit(QStringLiteral("sans.csv"), Echantillon("sans_entete.csv"));
+    p.Demarre();
+    Importe(p, QStringLiteral("sans.csv"), [&](TImport& d) {
+        // Nothing to read until the columns are picked.
+        QCOMPARE(Colonne(d, TImport::ColDate), QStringList());
+        QVERIFY(!Enfant<QPushButton>(d, "importer")->isEnabled());
+        const struct
+        {
+            const char* nom;
+            int index; // 0 is "(aucune)"
+        } choix[] = {{"colDate", 1}, {"colLibelle", 2}, {"colMontant", 3}};
+        for (const auto& c : choix)
+            Enfant<QComboBox>(d, c.nom)->setCurrentIndex(c.index);
+        QTest::mouseClick(Enfant<QPushButton>(d, "relire"), Qt::LeftButton);
+        QCOMPARE(Colonne(d, TImport::ColDescription),
+                 (QStringList{QStringLiteral("Crêperie Ty Breizh"), QStringLiteral("Péage A11")}));
+        QCOMPARE(Colonne(d, TImport::ColDepenses),
+                 (QStringList{QStringLiteral("18,40"), QStringLiteral("9,70")}));
+        Enfant<QTableView>(d, "lignes")->selectAll();
+        auto* poste = Enfant<QComboBox>(d, "poste");
+        poste->setCurrentIndex(1);
+        emit poste->activated(1);
+        QCOMPARE(Coches(d), QStringLiteral("xx"));
+        QTest::mouseClick(Enfant<QPushButton>(d, "importer"), Qt::LeftButton);
+    });
+    p.Quitte();
+    QVERIFY(p.Lit(QStringLiteral("Budget.imp"))
+                .contains("COLONNES\tsans en-t\xEAte, 4 colonnes\t0\t1\t2\t-1\t-1\r\n"));
+
+    // The next file of the same layout is read at once, and its lines are already there.
+    p.Redemarre();
+    Importe(p, QStringLiteral("sans.csv"), [&](TImport& d) {
+        QCOMPARE(Coches(d), QStringLiteral(".."));
+        QCOMPARE(Colonne(d, TImport::ColPoste),
+                 (QStringList{QStringLiteral("Loisirs"), QStringLiteral("Loisirs")}));
+    });
 }
 
 QTEST_MAIN(TestProgrammeImport)
