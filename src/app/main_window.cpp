@@ -44,6 +44,9 @@ const Commande Commandes[] = {
     {"Fichier", "Comptes1", u"&Comptes", u"", true},
     {nullptr, "Postes1", u"&Postes", u"", true},
     {nullptr, "", u"", u"", false},
+    {nullptr, "Importer1", u"&Importer un relevé...", u"Importer un relevé de la banque (OFX, QIF, CSV)",
+     false},
+    {nullptr, "", u"", u"", false},
     {nullptr, "Virements1", u"&Virements automatiques", u"", false},
     {nullptr, "Debits1", u"&Débits différés", u"Comptes à débit différé", false},
     {nullptr, "", u"", u"", false},
@@ -98,6 +101,8 @@ const Touche Touches[] = {
     {"Pointage1", "Ctrl+Shift+K"},
     {"Tableau1", "Ctrl+Shift+L"},
     {"Etat1", "Ctrl+Shift+E"},
+    {"EvolutionSoldes1", "Ctrl+Shift+G"},
+    {"Importer1", "Ctrl+I"},
     {"Emprunts1", "F5"},
     {"Placements1", "F6"},
     {"BlocNotes1", "F7"},
@@ -132,6 +137,7 @@ const Bouton Boutons[] = {
     {"SpeedButton5", "Repartition1", "office-chart-pie"},
     {"SpeedButton4", "Soldes1", "office-chart-bar"},
     {"SpeedButton6", "Bilan1", "x-office-spreadsheet"},
+    {"SpeedButtonImport", "Importer1", "document-import"},
 };
 
 QIcon Image(const char* nom)

@@ -258,7 +258,7 @@ void TestProgrammeRecherche::evolutionDesSoldesDepuisLeMenu()
     QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
     QAction* action = p.Action("EvolutionSoldes1");
     QVERIFY(action->isEnabled());
-    QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
     auto& g = p.appli->EvolutionSoldes();
     bool vu = false;
     QTimer::singleShot(0, &g, [&] {

@@ -149,10 +149,10 @@ private slots:
         for (const QAction* a : menu->actions())
             vues << a->text() + QLatin1Char('|') + a->shortcut().toString();
         QCOMPARE(vues, (QStringList{QStringLiteral("&Imprimer...|Ctrl+P"),
-                                    QStringLiteral("&Aperçu avant impression...|Ctrl+Shift+P"),
-                                    QStringLiteral("Enregistrer en &PDF...|Ctrl+Shift+D"),
-                                    QStringLiteral("Exporter en &CSV...|Ctrl+Shift+E"),
-                                    QStringLiteral("Copier le &tableau|Ctrl+Shift+C")}));
+                                    QStringLiteral("&Aperçu avant impression...|Ctrl+Alt+P"),
+                                    QStringLiteral("Enregistrer en &PDF...|Ctrl+Alt+D"),
+                                    QStringLiteral("Exporter en &CSV...|Ctrl+Alt+E"),
+                                    QStringLiteral("Copier le &tableau|Ctrl+Alt+C")}));
         // The key works from the grid: the copy reaches the clipboard.
         QGuiApplication::clipboard()->clear();
         f->dialogue.show();
