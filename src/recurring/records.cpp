@@ -47,7 +47,8 @@ std::optional<std::string> MontantFiche(std::string_view texte, std::string& mes
         t[point] = ',';
     double valeur;
     if (!EssaieLitMontant(t, valeur)) {
-        message = ErreurConversion::Flottant(t).what();
+        // The user's own text, not the one with the comma put in.
+        message = ErreurConversion::Flottant(std::string(texte)).what();
         return std::nullopt;
     }
     return t;

@@ -92,5 +92,6 @@ private:
 };
 
 // A typed amount as it is kept: empty or all spaces stay as typed; otherwise its first "."
-// becomes "," and the text must read as an amount (else the conversion message).
+// becomes "," and the text must read as an amount (else the conversion message, which quotes
+// the text as typed).
 std::optional<std::string> MontantFiche(std::string_view texte, std::string& message);

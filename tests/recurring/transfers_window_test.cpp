@@ -160,6 +160,13 @@ private slots:
         QVERIFY(w->isVisible());
         QCOMPARE(f->messages.Textes().last(), QStringLiteral("'x' n'est pas une valeur flottante correcte"));
         QCOMPARE(w->focusWidget(), C<QLineEdit>("Edit3"));
+        // The message quotes what was typed, the dot as it stands.
+        C<QLineEdit>("Edit3")->clear();
+        Tape("Edit3", "1.234,5");
+        QTest::mouseClick(C<QPushButton>("Button1"), Qt::LeftButton);
+        QVERIFY(w->isVisible());
+        QCOMPARE(f->messages.Textes().last(),
+                 QStringLiteral("'1.234,5' n'est pas une valeur flottante correcte"));
         C<QLineEdit>("Edit3")->clear();
         w->close();
         QVERIFY(!w->isVisible());
