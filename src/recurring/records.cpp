@@ -38,6 +38,15 @@ std::string JointChamps(const std::vector<std::string>& champs)
     return r;
 }
 
+std::string TexteAffichable(std::string_view texte)
+{
+    std::string r(texte);
+    for (char& c : r)
+        if (c == '\t' || c == '\r' || c == '\n')
+            c = ' ';
+    return r;
+}
+
 std::optional<std::string> MontantFiche(std::string_view texte, std::string& message)
 {
     if (Rogne(texte).empty())
@@ -200,6 +209,6 @@ std::vector<std::string> ListeFiches::Lignes() const
     std::vector<std::string> lignes;
     lignes.reserve(fiches_.size());
     for (const auto& f : fiches_)
-        lignes.push_back(LigneListe(f));
+        lignes.push_back(TexteAffichable(LigneListe(f)));
     return lignes;
 }

@@ -22,6 +22,9 @@ inline constexpr std::string_view DateVide = "  /  /    ";
 // Nothing is trimmed.
 std::vector<std::string> LitChamps(std::string_view fiche, std::size_t nombre);
 std::string JointChamps(const std::vector<std::string>& champs);
+// A stored text as a one-line field can show it: each TAB, CR or LF a space. What the card
+// shows this way goes back as it was stored unless the user edits that field.
+std::string TexteAffichable(std::string_view texte);
 
 enum class SorteChamp { Texte, Date, Montant };
 
@@ -72,6 +75,7 @@ public:
     void Supprime(bool confirme);
     void MarqueModifie();
 
+    // The list's lines, as the list box shows them (TexteAffichable).
     std::vector<std::string> Lignes() const;
     virtual std::string LigneListe(std::string_view fiche) const = 0;
 
