@@ -149,6 +149,8 @@ std::optional<Refus> ListeFiches::EcritFiche(const std::vector<std::string>& car
             break;
         }
     }
+    if (auto refus = RefusFiche(champs))
+        return refus;
     std::string fiche = JointChamps(champs);
     if (fiche.size() > LongueurMaxFiche) {
         // The longest changed field is the one to shorten.

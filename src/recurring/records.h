@@ -83,6 +83,8 @@ protected:
     ListeFiches(std::string extension, std::vector<SorteChamp> sortes);
     // After every load, whether the file exists or not.
     virtual void ApresChargement() {}
+    // A card whose fields each read but do not make a record together.
+    virtual std::optional<Refus> RefusFiche(const std::vector<std::string>&) const { return std::nullopt; }
 
     std::vector<std::string> fiches_{std::string(FicheVide)};
     bool aSauver_ = false;
