@@ -33,7 +33,8 @@ public:
 
     // A missing file means no notes. Throws ErreurFichier when it cannot be read.
     void Charge(const std::string& base) override;
-    // Only when the text was changed; no lines at all make an empty file. Throws ErreurFichier
+    // Only when the text was changed; an empty text makes an empty file, or the one empty line
+    // that the file read held. Throws ErreurFichier
     // when it cannot be written, the text still counting as changed.
     void Sauve(const std::string& base) override;
     bool Modifie() const override;
@@ -41,4 +42,7 @@ public:
 private:
     TexteNotes& texte_;
     bool charge_ = false;
+    // The field cannot tell no line from one empty line: a file of one empty line is written
+    // back so while the text stays empty.
+    bool uneLigneVide_ = false;
 };
