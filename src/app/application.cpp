@@ -310,17 +310,20 @@ void Appli::PosteEcheances(Ecritures& store)
 {
     // Transfers first: a deferred debit's total counts what they posted on its account.
     const Date jour = horloge_.Aujourdhui();
+    const std::vector<std::string> comptes = comptes_->Table().Noms();
     std::vector<std::string> fiches;
     virement_->Table().GetVir(fiches);
-    if (VirAuto(store, fiches, jour)) {
-        annonces_.push_back(QStringLiteral("Virement automatique effectué"));
+    const Passage virements = VirAuto(store, fiches, jour, comptes);
+    if (!virements.message.empty())
+        annonces_.push_back(VersQ(virements.message));
+    if (virements.poste)
         virement_->Table().SetVir(fiches);
-    }
     debitDiffere_->Table().GetVir(fiches);
-    if (Differe(store, fiches, jour)) {
-        annonces_.push_back(QStringLiteral("Débit différé effectué"));
+    const Passage debits = Differe(store, fiches, jour, comptes);
+    if (!debits.message.empty())
+        annonces_.push_back(VersQ(debits.message));
+    if (debits.poste)
         debitDiffere_->Table().SetVir(fiches);
-    }
 }
 
 void Appli::Ouvre(QDialog& fenetre)
