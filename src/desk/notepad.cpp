@@ -45,6 +45,13 @@ void BlocNotes::Enregistre()
     texte_.MarqueEnregistre();
 }
 
+void BlocNotes::Restaure(const Etat& e)
+{
+    texte_.Remplace(e.lignes);
+    if (e.modifie)
+        texte_.MarqueModifie();
+}
+
 bool BlocNotes::Modifie() const
 {
     return charge_ && texte_.Modifie();

@@ -20,6 +20,7 @@ public:
     // Changed by the user since the last load or save.
     virtual bool Modifie() const = 0;
     virtual void MarqueEnregistre() = 0;
+    virtual void MarqueModifie() = 0;
     // Whether the user may edit the text.
     virtual void PermetSaisie(bool permis) = 0;
 };
@@ -40,6 +41,16 @@ public:
     void Sauve(const std::string& base) override;
     void Enregistre() override;
     bool Modifie() const override;
+
+    // The notes and their flag, for the undo list.
+    struct Etat
+    {
+        std::vector<std::string> lignes;
+        bool modifie = false;
+        bool operator==(const Etat&) const = default;
+    };
+    Etat Cliche() const { return {texte_.Lignes(), texte_.Modifie()}; }
+    void Restaure(const Etat& e);
 
 private:
     TexteNotes& texte_;

@@ -219,6 +219,11 @@ void MemoNotes::MarqueEnregistre()
     document()->setModified(false);
 }
 
+void MemoNotes::MarqueModifie()
+{
+    document()->setModified(true);
+}
+
 void MemoNotes::PermetSaisie(bool permis)
 {
     setReadOnly(!permis);

@@ -31,6 +31,7 @@ public:
     void Remplace(const std::vector<std::string>& lignes) override;
     bool Modifie() const override;
     void MarqueEnregistre() override;
+    void MarqueModifie() override;
     void PermetSaisie(bool permis) override;
 
     // The characters from `debut` to `fin` replaced by `texte`, as the accessibility interface

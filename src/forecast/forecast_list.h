@@ -36,6 +36,20 @@ public:
     void Sauve(const std::string& base) override;
     bool Modifie() const override { return modifie_; }
 
+    // The whole table and its flag, for the undo list.
+    struct Etat
+    {
+        std::vector<std::string> lignes;
+        bool modifie = false;
+        bool operator==(const Etat&) const = default;
+    };
+    Etat Cliche() const { return {lignes_, modifie_}; }
+    void Restaure(const Etat& e)
+    {
+        lignes_ = e.lignes;
+        modifie_ = e.modifie;
+    }
+
     const std::vector<std::string>& Lignes() const { return lignes_; }
     void GetPrevi(std::vector<std::string>& dest) const { dest = lignes_; }
 

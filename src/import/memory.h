@@ -41,6 +41,21 @@ public:
     std::string Poste(const std::string& normalise) const;
     void NotePoste(const std::string& normalise, const std::string& poste);
 
+    // What it knows and its flags, for the undo list.
+    struct Etat
+    {
+        std::vector<std::string> lignes;
+        bool modifie = false, ecritures = false;
+        bool operator==(const Etat&) const = default;
+    };
+    Etat Cliche() const { return {Lignes(), modifie_, ecritures_}; }
+    void Restaure(const Etat& e)
+    {
+        Lit(e.lignes);
+        modifie_ = e.modifie;
+        ecritures_ = e.ecritures;
+    }
+
     // The file's lines, as Sauve writes them.
     std::vector<std::string> Lignes() const;
     // Reads the lines of a file; lines it does not know are kept as they are.

@@ -2,6 +2,7 @@
 
 #include "common/date.h"
 #include "ledger/balances.h"
+#include "undo/ledger_trace.h"
 
 void Budget::Charge(const std::string& base)
 {
@@ -68,4 +69,25 @@ void Budget::MoisPrecedent()
 void Budget::Soldes(std::vector<std::string>& comptes) const
 {
     ::Soldes(comptes, ecritures_);
+}
+
+bool Budget::Valide(const Saisie& saisie)
+{
+    Pas pas(pile_, mois_.EnModif() ? "la correction" : "la saisie");
+    GardeMois(pas, *this);
+    return mois_.Valide(saisie);
+}
+
+void Budget::Supprime(int rangee)
+{
+    Pas pas(pile_, "la suppression");
+    GardeMois(pas, *this);
+    mois_.Supprime(rangee);
+}
+
+void Budget::Marque(int col, int rangee)
+{
+    Pas pas(pile_, "le pointage");
+    GardeMois(pas, *this);
+    mois_.Marque(col, rangee);
 }

@@ -4,6 +4,8 @@
 #include "ledger/month.h"
 #include "ledger/store.h"
 
+class PileAnnulation;
+
 #include <functional>
 #include <string>
 
@@ -36,6 +38,17 @@ public:
     void MoisPrecedent();
     void Pst(std::vector<std::string>& dest) const { ecritures_.Pst(dest); }
     void Soldes(std::vector<std::string>& comptes) const;
+
+    // --- the changes of the month on screen, each a step of the undo list when one follows
+    void Suit(PileAnnulation* pile) { pile_ = pile; }
+    PileAnnulation* Pile() const { return pile_; }
+    // "la saisie" or "la correction"; as Mois::Valide.
+    bool Valide(const Saisie& saisie);
+    void Supprime(int rangee);
+    void Marque(int col, int rangee);
+    // Whether a month was written back since loading; the undo list puts it back.
+    bool StoreModifie() const { return storeModifie_; }
+    void SetStoreModifie(bool modifie) { storeModifie_ = modifie; }
     // Runs after a ledger file was read, never when there is none: the posting of the due
     // recurring operations plugs in here.
     void ApresChargement(std::function<void(Ecritures&)> poste) { apresChargement_ = std::move(poste); }
@@ -45,4 +58,5 @@ private:
     Mois mois_;
     bool storeModifie_ = false;
     std::function<void(Ecritures&)> apresChargement_;
+    PileAnnulation* pile_ = nullptr;
 };

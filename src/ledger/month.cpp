@@ -24,6 +24,27 @@ void Mois::SetNomCompte(const std::string& nom)
     code_ = CodeCompte(nom);
 }
 
+Mois::Etat Mois::Cliche() const
+{
+    return {nomCompte_,   code_,     annee_,   mois_,      nbLignes_,
+            moisModifie_, cellules_, gardees_, fragments_, rangeesSansDate_};
+}
+
+void Mois::Restaure(const Etat& e)
+{
+    nomCompte_ = e.nomCompte;
+    code_ = e.code;
+    annee_ = e.annee;
+    mois_ = e.mois;
+    nbLignes_ = e.nbLignes;
+    moisModifie_ = e.moisModifie;
+    cellules_ = e.cellules;
+    gardees_ = e.gardees;
+    fragments_ = e.fragments;
+    rangeesSansDate_ = e.rangeesSansDate;
+    enModif_ = false;
+}
+
 void Mois::SetMois(int annee, int mois)
 {
     annee_ = annee;

@@ -25,7 +25,25 @@ struct Saisie
 // One account's month on screen: a grid of six columns and 128 rows, and the editing state.
 class Mois
 {
+    using Rangee = std::array<std::string, NbColonnes>;
+
 public:
+    // Everything a change of the month can touch, for the undo list: the account and month,
+    // the rows, the lines kept aside and the modified flag.
+    struct Etat
+    {
+        std::string nomCompte, code;
+        int annee = 0, mois = 0, nbLignes = 0;
+        bool moisModifie = false;
+        std::array<Rangee, NbRangees> cellules{};
+        std::vector<std::string> gardees, fragments;
+        std::vector<std::vector<std::string>> rangeesSansDate;
+        bool operator==(const Etat&) const = default;
+    };
+    Etat Cliche() const;
+    // The state put back; a correction in progress ends.
+    void Restaure(const Etat& etat);
+
     Mois(int annee, int mois) : annee_(annee), mois_(mois) {}
 
     // --- the month model
@@ -76,7 +94,6 @@ public:
     void Marque(int col, int rangee);
 
 private:
-    using Rangee = std::array<std::string, NbColonnes>;
     // `pointage`: the mark of the new row, or nullptr to leave the column as it is.
     bool Valide(const Saisie& saisie, const std::string* pointage);
     std::string nomCompte_, code_ = "000";

@@ -225,6 +225,125 @@ void Ecritures::RetireMois(std::string_view cle)
     index_.erase(trouve);
 }
 
+std::size_t Ecritures::Logique(std::size_t brute) const
+{
+    std::size_t trous = 0;
+    for (const auto& r : retraits_)
+        if (r.debut < brute)
+            trous += r.nombre;
+    return brute - trous;
+}
+
+LignesMois Ecritures::Releve(std::string_view cle) const
+{
+    LignesMois m;
+    m.cle = cle;
+    if (cle.size() != LongueurCle)
+        return m;
+    const auto trouve = index_.find(Cle::De(cle.data()));
+    if (trouve == index_.end())
+        return m;
+    for (const auto& s : trouve->second) {
+        const std::size_t debut = Logique(s.debut);
+        for (std::size_t k = 0; k < s.nombre; ++k) {
+            m.places.push_back(debut + k);
+            m.positions.push_back(positions_[s.debut + k]);
+            m.longueurs.push_back(longueurs_[s.debut + k]);
+        }
+    }
+    return m;
+}
+
+void Ecritures::Remet(const LignesMois& m)
+{
+    if (m.cle.size() != LongueurCle || m.places.size() != m.positions.size() ||
+        m.places.size() != m.longueurs.size())
+        return;
+    Resserre();
+    copieAJour_ = false;
+    const Cle cle = Cle::De(m.cle.data());
+
+    // Out with the month's lines as they stand.
+    std::vector<Serie> otees;
+    if (const auto t = index_.find(cle); t != index_.end()) {
+        otees = std::move(t->second);
+        index_.erase(t);
+    }
+    std::size_t otes = 0;
+    if (!otees.empty()) {
+        std::size_t ecrit = otees.front().debut;
+        for (std::size_t k = 0; k < otees.size(); ++k) {
+            const std::size_t de = otees[k].debut + otees[k].nombre;
+            const std::size_t a = k + 1 < otees.size() ? otees[k + 1].debut : positions_.size();
+            std::memmove(positions_.data() + ecrit, positions_.data() + de, (a - de) * sizeof(std::uint32_t));
+            std::memmove(longueurs_.data() + ecrit, longueurs_.data() + de, a - de);
+            ecrit += a - de;
+            otes += otees[k].nombre;
+        }
+        positions_.resize(ecrit);
+        longueurs_.resize(ecrit);
+    }
+
+    // In with the kept ones, from the last, so that each stretch between them moves once. The
+    // j-th kept line has r[j] = places[j] - j other lines before it.
+    const std::size_t n = m.places.size();
+    const std::size_t avant = positions_.size();
+    std::vector<std::size_t> r(n);
+    for (std::size_t j = 0; j < n; ++j)
+        r[j] = std::min(m.places[j] >= j ? m.places[j] - j : 0, avant);
+    for (std::size_t j = 1; j < n; ++j)
+        r[j] = std::max(r[j], r[j - 1]);
+    positions_.resize(avant + n);
+    longueurs_.resize(avant + n);
+    std::size_t fin = avant;
+    for (std::size_t j = n; j-- > 0;) {
+        std::memmove(positions_.data() + r[j] + j + 1, positions_.data() + r[j],
+                     (fin - r[j]) * sizeof(std::uint32_t));
+        std::memmove(longueurs_.data() + r[j] + j + 1, longueurs_.data() + r[j], fin - r[j]);
+        positions_[r[j] + j] = m.positions[j];
+        longueurs_[r[j] + j] = m.longueurs[j];
+        fin = r[j];
+    }
+    taille_ = taille_ - otes + n;
+
+    // Every other run: back by the lines taken out before it, on by the lines put in before
+    // it, cut in two where a kept line comes back inside it.
+    std::vector<std::size_t> cumul(otees.size());
+    for (std::size_t k = 0, c = 0; k < otees.size(); ++k)
+        cumul[k] = c += otees[k].nombre;
+    for (auto& [k, series] : index_) {
+        std::vector<Serie> nouvelles;
+        nouvelles.reserve(series.size());
+        for (const auto& s : series) {
+            const auto o = std::upper_bound(otees.begin(), otees.end(), s.debut,
+                                            [](std::size_t d, const Serie& x) { return d < x.debut; }) -
+                           otees.begin();
+            std::size_t debut = s.debut - (o > 0 ? cumul[static_cast<std::size_t>(o - 1)] : 0);
+            std::size_t reste = s.nombre;
+            std::size_t j = static_cast<std::size_t>(std::upper_bound(r.begin(), r.end(), debut) - r.begin());
+            while (reste > 0) {
+                const std::size_t bout = j < n && r[j] < debut + reste ? r[j] : debut + reste;
+                nouvelles.push_back({debut + j, bout - debut});
+                reste -= bout - debut;
+                debut = bout;
+                while (j < n && r[j] <= debut)
+                    ++j;
+            }
+        }
+        series = std::move(nouvelles);
+    }
+    if (n > 0) {
+        auto& series = index_[cle];
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::size_t place = r[j] + j;
+            if (!series.empty() && series.back().debut + series.back().nombre == place)
+                ++series.back().nombre;
+            else
+                series.push_back({place, 1});
+        }
+    }
+}
+
 void Ecritures::Vide()
 {
     fichier_ = {};

@@ -17,6 +17,17 @@ inline constexpr std::size_t LongueurCle = 9;
 inline constexpr std::string_view RangeeAttente = "999";
 
 std::string CleMois(std::string_view code, int annee, int mois);
+
+// The lines of one month with their places in store order, as the undo list keeps them: five
+// bytes a line, pointing into memory that never moves while the store lives.
+struct LignesMois
+{
+    std::string cle;
+    std::vector<std::size_t> places; // ascending
+    std::vector<std::uint32_t> positions;
+    std::vector<std::uint8_t> longueurs;
+    bool operator==(const LignesMois&) const = default;
+};
 // The last three characters of "00" followed by the row number.
 std::string NumeroRangee(int rangee);
 
@@ -87,6 +98,12 @@ public:
     // Removes every line that starts with the key.
     void RetireMois(std::string_view cle);
 
+    // The lines of a month key as they stand, and back: Remet takes the month's lines out and
+    // puts the kept ones again at their places, every other line keeping its order, so that a
+    // month written back and undone leaves the file as it was.
+    LignesMois Releve(std::string_view cle) const;
+    void Remet(const LignesMois& lignes);
+
 private:
     // A line is five bytes: its offset in the file's buffer and its length. A line added later,
     // one of 255 characters or more and one past four gigabytes have the length Loin and the
@@ -136,6 +153,8 @@ private:
     static void Indexe(Index& index, std::string_view ligne, std::size_t position);
     // The position among every entry, holes included, of the i-th line.
     std::size_t Brute(std::size_t i) const;
+    // The place in store order of the entry at position `brute`, holes not counted.
+    std::size_t Logique(std::size_t brute) const;
     struct Lecture
     {
         explicit Lecture(int& n) : n_(n) { ++n_; }

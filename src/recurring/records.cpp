@@ -100,6 +100,15 @@ void ListeFiches::SetVir(const std::vector<std::string>& source)
         position_ = fiches_.empty() ? 0 : fiches_.size() - 1;
 }
 
+void ListeFiches::Restaure(const Etat& e)
+{
+    fiches_ = e.fiches;
+    aSauver_ = e.aSauver;
+    modifieUtilisateur_ = e.modifie;
+    provisoire_ = e.provisoire;
+    Ferme();
+}
+
 void ListeFiches::Ouvre()
 {
     position_ = 0;

@@ -50,6 +50,17 @@ public:
     bool Modifie() const override { return modifieUtilisateur_; }
     bool ASauver() const { return aSauver_; }
 
+    // The records and flags, for the undo list. Put back while no card is open: a blank
+    // record the card had added for itself goes as Ferme would take it.
+    struct Etat
+    {
+        std::vector<std::string> fiches;
+        bool aSauver = false, modifie = false, provisoire = false;
+        bool operator==(const Etat&) const = default;
+    };
+    Etat Cliche() const { return {fiches_, aSauver_, modifieUtilisateur_, provisoire_}; }
+    void Restaure(const Etat& e);
+
     const std::vector<std::string>& Fiches() const { return fiches_; }
     void GetVir(std::vector<std::string>& dest) const { dest = fiches_; }
     // The records become the given ones; the position is left alone.

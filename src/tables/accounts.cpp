@@ -1,5 +1,7 @@
 #include "tables/accounts.h"
 
+#include "undo/history.h"
+
 #include "common/amount.h"
 #include "common/errors.h"
 #include "common/list_file.h"
@@ -143,6 +145,8 @@ std::string Comptes::SoldeTot() const
 
 void Comptes::Ajoute(std::string_view nom, std::string_view solde)
 {
+    Pas pas(pile_, "l'ajout du compte");
+    GardeTable(pas, *this);
     lignes_.push_back(LigneCompte(nom, solde));
     modifie_ = true;
 }
@@ -151,6 +155,8 @@ void Comptes::ModifieSolde(std::size_t i, std::string_view solde)
 {
     if (i >= lignes_.size())
         return;
+    Pas pas(pile_, "la modification du solde");
+    GardeTable(pas, *this);
     std::string nom, ancien;
     DecoupeCompte(lignes_[i], nom, ancien);
     lignes_[i] = LigneCompte(nom, solde);
@@ -177,6 +183,9 @@ void Comptes::Supprime(std::size_t i, bool confirme, const Emploi& employe)
 {
     if (i >= lignes_.size() || RefusSuppression(i, employe))
         return;
+    // A deletion given up only marks the table: it is no step of its own.
+    Pas pas(confirme ? pile_ : nullptr, "la suppression du compte");
+    GardeTable(pas, *this);
     if (confirme)
         lignes_.erase(lignes_.begin() + static_cast<std::ptrdiff_t>(i));
     modifie_ = true;

@@ -23,6 +23,7 @@ void DecoupeCompte(std::string_view ligne, std::string& nom, std::string& solde)
 std::string CompleteSolde(std::string_view solde);
 
 class Ecritures;
+class PileAnnulation;
 
 // Whether an account is in use, in fact: the ledger holds lines under its code, or a transfer
 // (its account) or a deferred-debit card (either account) names it.
@@ -51,6 +52,22 @@ public:
     void Sauve(const std::string& base) override;
     bool Modifie() const override { return modifie_; }
 
+    // The whole table and its flag, for the undo list.
+    struct Etat
+    {
+        std::vector<std::string> lignes;
+        bool modifie = false;
+        bool operator==(const Etat&) const = default;
+    };
+    Etat Cliche() const { return {lignes_, modifie_}; }
+    void Restaure(const Etat& e)
+    {
+        lignes_ = e.lignes;
+        modifie_ = e.modifie;
+    }
+    // Each add, change and deletion becomes a step of this list.
+    void Suit(PileAnnulation* pile) { pile_ = pile; }
+
     const std::vector<std::string>& Lignes() const { return lignes_; }
     std::vector<std::string> Noms() const;
 
@@ -74,4 +91,5 @@ public:
 private:
     std::vector<std::string> lignes_;
     bool modifie_ = false;
+    PileAnnulation* pile_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "tables/categories.h"
 
+#include "undo/history.h"
+
 #include "common/list_file.h"
 #include "common/text.h"
 
@@ -169,6 +171,8 @@ std::optional<std::size_t> Postes::Ajoute(std::string_view saisie)
     std::string nom = Saisie(saisie);
     if (nom.empty())
         return std::nullopt;
+    Pas pas(pile_, "l'ajout du poste");
+    GardeTable(pas, *this);
     const std::size_t i = Insere(std::move(nom));
     modifie_ = true;
     return i;
@@ -179,6 +183,8 @@ bool Postes::Renomme(std::size_t i, std::string_view saisie)
     std::string nom = Saisie(saisie);
     if (nom.empty() || i >= noms_.size())
         return false;
+    Pas pas(pile_, "la modification du poste");
+    GardeTable(pas, *this);
     noms_[i] = std::move(nom);
     modifie_ = true;
     return true;
@@ -204,6 +210,8 @@ void Postes::Supprime(std::size_t i, bool confirme)
 {
     if (i >= noms_.size() || RefusSuppression(i))
         return;
+    Pas pas(confirme ? pile_ : nullptr, "la suppression du poste");
+    GardeTable(pas, *this);
     if (confirme)
         noms_.erase(noms_.begin() + static_cast<std::ptrdiff_t>(i));
     modifie_ = true;
@@ -211,6 +219,8 @@ void Postes::Supprime(std::size_t i, bool confirme)
 
 void Postes::EcritPostes(const std::vector<std::string>& noms)
 {
+    Pas pas(pile_, "le marquage des postes");
+    GardeTable(pas, *this);
     const std::size_t n = std::min(noms.size(), noms_.size());
     for (std::size_t i = 0; i < n; ++i) {
         if (noms[i] != noms_[i] && noms[i] == MajusculeInitiale(noms_[i])) {

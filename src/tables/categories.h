@@ -11,6 +11,8 @@
 // A category's first letter is its used mark: the ledger raises it ("A" to "Z") when an entry
 // is filed under the category, and a used category cannot be deleted.
 
+class PileAnnulation;
+
 inline constexpr std::string_view PosteDebitDiffere = "D\xE9"
                                                       "bit diff\xE9r\xE9";
 
@@ -38,6 +40,22 @@ public:
     void Sauve(const std::string& base) override;
     bool Modifie() const override { return modifie_; }
 
+    // The whole table and its flag, for the undo list.
+    struct Etat
+    {
+        std::vector<std::string> lignes;
+        bool modifie = false;
+        bool operator==(const Etat&) const = default;
+    };
+    Etat Cliche() const { return {noms_, modifie_}; }
+    void Restaure(const Etat& e)
+    {
+        noms_ = e.lignes;
+        modifie_ = e.modifie;
+    }
+    // Each add, change, deletion and mark becomes a step of this list.
+    void Suit(PileAnnulation* pile) { pile_ = pile; }
+
     const std::vector<std::string>& Noms() const { return noms_; }
 
     // The typed name, trimmed and with a small first letter, at its sorted place (after equal
@@ -63,4 +81,5 @@ private:
 
     std::vector<std::string> noms_;
     bool modifie_ = false;
+    PileAnnulation* pile_ = nullptr;
 };

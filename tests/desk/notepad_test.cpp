@@ -23,6 +23,7 @@ public:
     }
     bool Modifie() const override { return modifie; }
     void MarqueEnregistre() override { modifie = false; }
+    void MarqueModifie() override { modifie = true; }
     void PermetSaisie(bool p) override { saisie = p; }
 
     // What the user does in the field.

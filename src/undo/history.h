@@ -1,0 +1,120 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// What one change may touch, as it stood before the change. Undo and redo are the same move:
+// the kept state goes back in place and the state found there is kept instead, so a step holds
+// one copy of what it touched, never two.
+class Trace
+{
+public:
+    virtual ~Trace() = default;
+    virtual void Echange() = 0;
+    // Whether the thing still holds the kept state: the change changed nothing there.
+    virtual bool Inchangee() const = 0;
+};
+
+// The changes of the data since the program started, each named for the menu ("la
+// suppression"), each able to go back and come again, the last one first.
+class PileAnnulation
+{
+public:
+    // Opens a step. A step opened while another is open joins it: an import marks the
+    // categories inside its own step.
+    void Commence(std::string nom);
+    // The state of one thing the open step may change, taken the first time only: `qui` and
+    // `cle` tell the things apart (a table; a month of the ledger).
+    void Garde(const void* qui, const std::string& cle, const std::function<std::unique_ptr<Trace>()>& trace);
+    // Closes the step: kept when it changed something, which ends what could be redone.
+    void Termine();
+    bool Ouverte() const { return profondeur_ > 0; }
+
+    bool PeutAnnuler() const { return !faites_.empty(); }
+    bool PeutRetablir() const { return !defaites_.empty(); }
+    // The names of the step the next undo and redo would take, empty when there is none.
+    std::string NomAnnulation() const { return faites_.empty() ? std::string() : faites_.back().nom; }
+    std::string NomRetablissement() const { return defaites_.empty() ? std::string() : defaites_.back().nom; }
+    // False when there is nothing to undo (or redo), or while a step is open.
+    bool Annule();
+    bool Retablit();
+    std::size_t NbFaites() const { return faites_.size(); }
+
+    // Called after every change of the lists (a step kept, undone or redone).
+    void SurChangement(std::function<void()> f) { surChangement_ = std::move(f); }
+
+private:
+    struct Etape
+    {
+        std::string nom;
+        struct Piece
+        {
+            const void* qui;
+            std::string cle;
+            std::unique_ptr<Trace> trace;
+        };
+        std::vector<Piece> pieces;
+    };
+    void Previent() const;
+
+    std::vector<Etape> faites_, defaites_;
+    Etape ouverte_;
+    int profondeur_ = 0;
+    std::function<void()> surChangement_;
+};
+
+// A step for the length of a scope; no step at all without a list (a table not followed).
+class Pas
+{
+public:
+    Pas(PileAnnulation* pile, std::string nom) : pile_(pile)
+    {
+        if (pile_)
+            pile_->Commence(std::move(nom));
+    }
+    ~Pas()
+    {
+        if (pile_)
+            pile_->Termine();
+    }
+    Pas(const Pas&) = delete;
+    Pas& operator=(const Pas&) = delete;
+
+    PileAnnulation* Pile() const { return pile_; }
+    void Garde(const void* qui, const std::string& cle, const std::function<std::unique_ptr<Trace>()>& trace)
+    {
+        if (pile_)
+            pile_->Garde(qui, cle, trace);
+    }
+
+private:
+    PileAnnulation* pile_;
+};
+
+// The trace of a table whose whole state is a small value: `T::Cliche()` gives it and
+// `T::Restaure()` puts it back, flags included.
+template <class T> class TraceTable : public Trace
+{
+public:
+    explicit TraceTable(T& table) : table_(table), etat_(table.Cliche()) {}
+    void Echange() override
+    {
+        auto actuel = table_.Cliche();
+        table_.Restaure(etat_);
+        etat_ = std::move(actuel);
+    }
+    bool Inchangee() const override { return table_.Cliche() == etat_; }
+
+private:
+    T& table_;
+    decltype(std::declval<const T&>().Cliche()) etat_;
+};
+
+// Keeps a table's state in the open step of `pas`.
+template <class T> void GardeTable(Pas& pas, T& table)
+{
+    pas.Garde(&table, std::string(), [&table] { return std::make_unique<TraceTable<T>>(table); });
+}
