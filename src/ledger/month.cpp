@@ -172,6 +172,7 @@ void Mois::LitMois(const Ecritures& store)
 
     moisModifie_ = false;
     enModif_ = false;
+    ++lectures_;
 }
 
 bool Mois::EcritMois(Ecritures& store) const

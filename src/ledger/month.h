@@ -55,6 +55,8 @@ public:
     int NumeroMois() const { return mois_; }
     void SetMois(int annee, int mois);
     int NbLignes() const { return nbLignes_; }
+    // How many times a month was read: a change of month or account reads one.
+    int Lectures() const { return lectures_; }
     bool MoisModifie() const { return moisModifie_; }
     const std::string& Cellule(int col, int rangee) const { return cellules_[rangee][col]; }
     const std::array<std::string, NbColonnes>& Cellules(int rangee) const { return cellules_[rangee]; }
@@ -99,6 +101,7 @@ private:
     std::string nomCompte_, code_ = "000";
     int annee_, mois_;
     int nbLignes_ = 0;
+    int lectures_ = 0;
     bool moisModifie_ = false;
     bool enModif_ = false;
     int ligneModif_ = 0;

@@ -25,10 +25,13 @@ void PileAnnulation::Termine()
         return;
     Etape etape = std::move(ouverte_);
     ouverte_ = {};
-    // A refused or given-up operation leaves no step behind.
-    std::erase_if(etape.pieces, [](const Etape::Piece& p) { return p.trace->Inchangee(); });
-    if (etape.pieces.empty())
+    // A refused or given-up operation leaves no step behind. A step kept keeps every piece:
+    // the month on screen shows again even where only other months changed.
+    if (std::all_of(etape.pieces.begin(), etape.pieces.end(),
+                    [](const Etape::Piece& p) { return p.trace->Inchangee(); }))
         return;
+    for (auto& p : etape.pieces)
+        p.trace->Fin();
     faites_.push_back(std::move(etape));
     defaites_.clear();
     Previent();

@@ -16,6 +16,8 @@ public:
     virtual void Echange() = 0;
     // Whether the thing still holds the kept state: the change changed nothing there.
     virtual bool Inchangee() const = 0;
+    // The step is over: what it left may be noted.
+    virtual void Fin() {}
 };
 
 // The changes of the data since the program started, each named for the menu ("la

@@ -5,8 +5,6 @@ void TraceStockage::Echange()
     LignesMois actuelles = store_.Releve(lignes_.cle);
     store_.Remet(lignes_);
     lignes_ = std::move(actuelles);
-    if (budget_ && budget_->Month().Cle() == lignes_.cle && !budget_->Month().MoisModifie())
-        budget_->LitMois();
 }
 
 TraceMois::TraceMois(Budget& budget)
@@ -30,6 +28,7 @@ void TraceMois::Echange()
 {
     Mois& m = budget_.Month();
     const bool surEcran = SurEcran();
+    const bool relu = !surEcran || m.Lectures() != lectures_;
     if (!surEcran) {
         // The month on screen goes back to the store first, as at any change of month.
         budget_.EcritMois();
@@ -46,6 +45,10 @@ void TraceMois::Echange()
     } else {
         m.Restaure(etat_);
     }
+    if (relu && m.MoisModifie()) {
+        budget_.EcritMois();
+        budget_.LitMois();
+    }
     if (surEcran) {
         etat_ = std::move(actuel);
     } else {
@@ -54,6 +57,7 @@ void TraceMois::Echange()
         etat_.moisModifie = false;
     }
     relire_ = !surEcran;
+    Fin();
 }
 
 void GardeMois(Pas& pas, Budget& budget)
@@ -64,5 +68,5 @@ void GardeMois(Pas& pas, Budget& budget)
 void GardeStockage(Pas& pas, Budget& budget, const std::string& cle)
 {
     pas.Garde(&budget.Store(), cle,
-              [&budget, &cle] { return std::make_unique<TraceStockage>(budget.Store(), cle, &budget); });
+              [&budget, &cle] { return std::make_unique<TraceStockage>(budget.Store(), cle); });
 }

@@ -5,20 +5,16 @@
 
 #include <string>
 
-// One month's lines in the store, at their places: what an import touches. The month on
-// screen, when it is that one and holds no change, is read again.
+// One month's lines in the store, at their places: what an import touches.
 class TraceStockage : public Trace
 {
 public:
-    TraceStockage(Ecritures& store, const std::string& cle, Budget* budget = nullptr)
-        : store_(store), budget_(budget), lignes_(store.Releve(cle))
-    {}
+    TraceStockage(Ecritures& store, const std::string& cle) : store_(store), lignes_(store.Releve(cle)) {}
     void Echange() override;
     bool Inchangee() const override { return store_.Releve(lignes_.cle) == lignes_; }
 
 private:
     Ecritures& store_;
-    Budget* budget_;
     LignesMois lignes_;
 };
 
@@ -31,6 +27,7 @@ public:
     explicit TraceMois(Budget& budget);
     void Echange() override;
     bool Inchangee() const override;
+    void Fin() override { lectures_ = budget_.Month().Lectures(); }
 
 private:
     bool SurEcran() const;
@@ -41,9 +38,14 @@ private:
     bool relire_ = false;
     TraceStockage store_;
     bool storeModifie_;
+    // The month's reads when the step (or its last undo or redo) was over: a read since means
+    // the month went back to the store, changes and all, and a run without the step would
+    // have written back the state before it just the same.
+    int lectures_ = 0;
 };
 
 // Keeps the month on screen in the open step of `pas`.
 void GardeMois(Pas& pas, Budget& budget);
-// Keeps a month of the ledger's store in the open step of `pas`.
+// Keeps a month of the ledger's store in the open step of `pas`. The step keeps the month on
+// screen too (GardeMois, before anything is written back), which shows it again.
 void GardeStockage(Pas& pas, Budget& budget, const std::string& cle);

@@ -304,18 +304,6 @@ std::string Texte(int n)
     return "t" + std::to_string(n);
 }
 
-void Montre(const char* qui, Programme& p, const Evenement& e)
-{
-    if (!std::getenv("VARNEL_UNDO_TRACE"))
-        return;
-    const Mois& m = p.budget.Month();
-    std::string s;
-    for (int r = 0; r < m.NbLignes(); ++r)
-        s += m.Cellule(ColDescription, r) + (m.Cellule(ColPointage, r).empty() ? "" : "x") + " ";
-    std::printf("%s %d %d %d: %s %d [%s] %d\n", qui, e.sorte, e.a, e.b, m.NomCompte().c_str(), m.NumeroMois(),
-                s.c_str(), m.MoisModifie());
-}
-
 void Applique(Programme& p, const Evenement& e)
 {
     Mois& m = p.budget.Month();
@@ -468,8 +456,6 @@ TEST(PileAnnulation, FilesAreThoseOfARunWithoutTheUndoneChanges)
             const Evenement e{Tirages[hasard() % std::size(Tirages)], static_cast<int>(hasard() % 1000),
                               static_cast<int>(hasard() % 1000)};
             if (e.sorte == Annule || e.sorte == Retablit) {
-                if (std::getenv("VARNEL_UNDO_TRACE"))
-                    std::printf("%d: %s\n", graine, e.sorte == Annule ? "undo" : "redo");
                 auto& de = e.sorte == Annule ? faites : defaites;
                 auto& vers = e.sorte == Annule ? defaites : faites;
                 const std::string compte = p.budget.Month().NomCompte();
@@ -477,7 +463,6 @@ TEST(PileAnnulation, FilesAreThoseOfARunWithoutTheUndoneChanges)
                 ASSERT_EQ(e.sorte == Annule ? p.pile.Annule() : p.pile.Retablit(), !de.empty());
                 if (de.empty())
                     continue;
-                Montre("S after", p, e);
                 actif[de.back()] = e.sorte == Retablit;
                 vers.push_back(de.back());
                 de.pop_back();
@@ -493,11 +478,7 @@ TEST(PileAnnulation, FilesAreThoseOfARunWithoutTheUndoneChanges)
                 continue;
             }
             const std::size_t avant = p.pile.NbFaites();
-            if (std::getenv("VARNEL_UNDO_TRACE"))
-                std::printf("%d: %d %d %d screen %s %d\n", graine, e.sorte, e.a, e.b,
-                            p.budget.Month().NomCompte().c_str(), p.budget.Month().NumeroMois());
             Applique(p, e);
-            Montre("S", p, e);
             journal.push_back(e);
             actif.push_back(true);
             if (p.pile.NbFaites() > avant) {
@@ -514,10 +495,8 @@ TEST(PileAnnulation, FilesAreThoseOfARunWithoutTheUndoneChanges)
 
         Programme t(temoin.Base());
         for (std::size_t i = 0; i < journal.size(); ++i)
-            if (actif[i]) {
+            if (actif[i])
                 Applique(t, journal[i]);
-                Montre("T", t, journal[i]);
-            }
         t.donnees.SauveTout();
 
         for (const char* f : {"Budget.cpt", "Budget.pst", "Budget.bgt"}) {
