@@ -93,6 +93,12 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
     donnees_.Ajoute(*memoireImport_);
     budget_->Core().ApresChargement([this](Ecritures& ecritures) { PosteEcheances(ecritures); });
 
+    // Every change of the data is a step of the undo list, shown in the Edition menu.
+    comptes_->Table().Suit(&annulations_);
+    postes_->Table().Suit(&annulations_);
+    budget_->Core().Suit(&annulations_);
+    annulations_.SurChangement([this] { principale_->MontreAnnulations(annulations_); });
+
     // The accounts window judges use by fact, on the store as last written back.
     comptes_->SetEmploi([this](const std::string& nom) {
         // A table that could not be read cannot say the account is free.
@@ -165,13 +171,27 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
         import_->Lance(principale_->CompteCourant());
         budget_->Active();
     });
-    principale_->Branche("Virements1", [this] { Ouvre(*virement_); });
-    principale_->Branche("Debits1", [this] { Ouvre(*debitDiffere_); });
-    principale_->Branche("Tableau1", [this] { Ouvre(*tableauP_); });
+    // What these windows change is one step per opening.
+    principale_->Branche("Virements1", [this] {
+        Ouvre(*virement_, "la modification des virements",
+              [this](Pas& p) { GardeTable(p, virement_->Table()); });
+    });
+    principale_->Branche("Debits1", [this] {
+        Ouvre(*debitDiffere_,
+              "la modification des d\xE9"
+              "bits diff\xE9r\xE9s",
+              [this](Pas& p) { GardeTable(p, debitDiffere_->Table()); });
+    });
+    principale_->Branche("Tableau1", [this] {
+        Ouvre(*tableauP_, "la modification des pr\xE9visions",
+              [this](Pas& p) { GardeTable(p, tableauP_->Table()); });
+    });
     principale_->Branche("Etat1", [this] { Ouvre(*etatP_); });
     principale_->Branche("Emprunts1", [this] { Ouvre(*emprunt_); });
     principale_->Branche("Placements1", [this] { Ouvre(*placement_); });
-    principale_->Branche("BlocNotes1", [this] { Ouvre(*bnotes_); });
+    principale_->Branche("BlocNotes1", [this] {
+        Ouvre(*bnotes_, "la modification du bloc-notes", [this](Pas& p) { GardeTable(p, bnotes_->Bloc()); });
+    });
     principale_->Branche("Calendrier1", [this] { Ouvre(*calendrier_); });
     // These tools start afresh at each opening from the frame.
     principale_->Branche("Calculatrice1", [this] {
@@ -331,4 +351,29 @@ void Appli::Ouvre(QDialog& fenetre)
     budget_->Desactive();
     fenetre.exec();
     budget_->Active();
+}
+
+void Appli::Ouvre(QDialog& fenetre, const std::string& nom, const std::function<void(Pas&)>& garde)
+{
+    budget_->Desactive();
+    {
+        Pas pas(&annulations_, nom);
+        garde(pas);
+        fenetre.exec();
+    }
+    budget_->Active();
+}
+
+void Appli::Defait(bool annule)
+{
+    if (QApplication::activeModalWidget() || annulations_.Ouverte())
+        return;
+    // A category marked in the ledger's selector reaches its table first, as at any change of
+    // window; that is no step of its own.
+    postes_->Table().Suit(nullptr);
+    budget_->RendPostes();
+    postes_->Table().Suit(&annulations_);
+    const auto mois = budget_->Core().Month().Cliche();
+    if (annule ? annulations_.Annule() : annulations_.Retablit())
+        principale_->ApresAnnulation(!(budget_->Core().Month().Cliche() == mois));
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "app/data_files.h"
+#include "undo/history.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,6 +58,12 @@ public:
     bool Quitte();
     // Shows a window modally over the frame. The ledger counts as deactivated meanwhile.
     void Ouvre(QDialog& fenetre);
+    // The same, what the window changes being one step of the undo list.
+    void Ouvre(QDialog& fenetre, const std::string& nom, const std::function<void(Pas&)>& garde);
+    // Undoes (or redoes) the last change, while no window is open over the frame; the ledger
+    // then shows the month it touched, and the other windows their tables when next opened.
+    void Defait(bool annule);
+    PileAnnulation& Annulations() { return annulations_; }
 
     Messages& Msg() { return messages_; }
     const Horloge& Horl() const { return horloge_; }
@@ -92,6 +100,7 @@ private:
     Messages& messages_;
     const Horloge& horloge_;
     FichiersDonnees donnees_;
+    PileAnnulation annulations_;
     std::unique_ptr<VerrouDonnees> verrou_;
     // The postings' messages, shown after the read errors of the whole load.
     std::vector<QString> annonces_;

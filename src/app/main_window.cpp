@@ -14,12 +14,15 @@
 #include "ui/combo.h"
 #include "ui/messages.h"
 #include "ui/text.h"
+#include "undo/history.h"
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -51,7 +54,10 @@ const Commande Commandes[] = {
     {nullptr, "Debits1", u"&Débits différés", u"Comptes à débit différé", false},
     {nullptr, "", u"", u"", false},
     {nullptr, "Quitter1", u"&Quitter", u"Quitter l'application", true},
-    {"Edition", "Copier1", u"&Copier", u"", true},
+    {"Edition", "Annuler1", u"&Annuler", u"Annuler la dernière modification des données", false},
+    {nullptr, "Retablir1", u"Ré&tablir", u"Rétablir la dernière modification annulée", false},
+    {nullptr, "", u"", u"", false},
+    {nullptr, "Copier1", u"&Copier", u"", true},
     {nullptr, "Coller1", u"C&oller", u"", true},
     {nullptr, "", u"", u"", false},
     {nullptr, "Rechercher1", u"&Rechercher", u"", false},
@@ -91,6 +97,8 @@ const Touche Touches[] = {
     {"Virements1", "Ctrl+Shift+T"},
     {"Debits1", "Ctrl+Shift+D"},
     {"Quitter1", "Alt+X; Ctrl+Q"},
+    {"Annuler1", "Ctrl+Z"},
+    {"Retablir1", "Ctrl+Y; Ctrl+Shift+Z"},
     {"Copier1", "Ctrl+Shift+C"},
     {"Coller1", "Ctrl+Shift+V"},
     {"Rechercher1", "Ctrl+F"},
@@ -177,6 +185,9 @@ TMainForm::TMainForm(Appli& appli) : appli_(appli), ui_(std::make_unique<Ui::TMa
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TMainForm::Tic);
     Timer1->start();
+
+    // Ctrl+Z in a field of the frame with nothing of its own to undo goes to the menu's Annuler.
+    qApp->installEventFilter(this);
 }
 
 TMainForm::~TMainForm() = default;
@@ -207,6 +218,8 @@ void TMainForm::CreeActions()
     relie("Quitter1", [this] { Quitter(); });
     relie("Saisie1", [this] { Saisie(); });
     relie("Pointage1", [this] { Pointage(); });
+    relie("Annuler1", [this] { appli_.Defait(true); });
+    relie("Retablir1", [this] { appli_.Defait(false); });
     relie("Copier1", [this] { appli_.Budget().Copier(); });
     relie("Coller1", [this] { appli_.Budget().Coller(); });
     relie("APropos1", [this] { appli_.Ouvre(appli_.APropos()); });
@@ -352,6 +365,45 @@ void TMainForm::changeEvent(QEvent* e)
     QMainWindow::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow())
         MontreCompteCourant();
+}
+
+void TMainForm::MontreAnnulations(const PileAnnulation& pile)
+{
+    QAction* annuler = Action(QStringLiteral("Annuler1"));
+    annuler->setEnabled(pile.PeutAnnuler());
+    annuler->setText(pile.PeutAnnuler() ? QStringLiteral("&Annuler ") + VersQ(pile.NomAnnulation())
+                                        : QStringLiteral("&Annuler"));
+    QAction* retablir = Action(QStringLiteral("Retablir1"));
+    retablir->setEnabled(pile.PeutRetablir());
+    retablir->setText(pile.PeutRetablir() ? QStringLiteral("Ré&tablir ") + VersQ(pile.NomRetablissement())
+                                          : QStringLiteral("Ré&tablir"));
+}
+
+void TMainForm::ApresAnnulation(bool mois)
+{
+    compteCourant_ = appli_.Budget().Core().Month().NomCompte();
+    SuitComptes();
+    appli_.Budget().Rafraichit(mois);
+}
+
+bool TMainForm::eventFilter(QObject* objet, QEvent* e)
+{
+    if (e->type() != QEvent::ShortcutOverride)
+        return QMainWindow::eventFilter(objet, e);
+    auto* champ = qobject_cast<QLineEdit*>(objet);
+    if (!champ || champ->window() != this)
+        return QMainWindow::eventFilter(objet, e);
+    const auto* k = static_cast<QKeyEvent*>(e);
+    const QKeySequence touche(k->keyCombination());
+    const bool annule = k->matches(QKeySequence::Undo) || touche == QKeySequence(Qt::CTRL | Qt::Key_Z);
+    const bool retablit = k->matches(QKeySequence::Redo) || touche == QKeySequence(Qt::CTRL | Qt::Key_Y) ||
+                          touche == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    // What was typed in the field goes back first; then the key is the menu's.
+    if ((annule && !champ->isUndoAvailable()) || (retablit && !annule && !champ->isRedoAvailable())) {
+        e->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(objet, e);
 }
 
 void TMainForm::Saisie()

@@ -8,6 +8,7 @@
 #include <string>
 
 class Appli;
+class PileAnnulation;
 class QAction;
 class QComboBox;
 class QMdiSubWindow;
@@ -57,6 +58,12 @@ public:
     // subsystem plugs its window in here.
     void Branche(const char* nom, std::function<void()> faire);
 
+    // The Edition menu names the step the next undo and redo would take.
+    void MontreAnnulations(const PileAnnulation& pile);
+    // After an undo or redo: the account selector follows the accounts and the ledger, which
+    // shows its month again when the step touched it (`mois`).
+    void ApresAnnulation(bool mois);
+
     void Quitter();
     void Saisie();
     void Pointage();
@@ -67,6 +74,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
     void CreeActions();

@@ -9,6 +9,7 @@
 #include "ui/guard.h"
 #include "ui/messages.h"
 #include "ui/text.h"
+#include "undo/ledger_trace.h"
 
 #include <QAbstractTableModel>
 #include <QFileDialog>
@@ -316,8 +317,16 @@ void TImport::Importe()
 {
     const std::string compte = Vers1252(ui_->compte->currentText());
     BilanImport bilan;
+    // One step of the undo list: the month on screen as it stood, every month filed into, the
+    // categories' marks and what the import remembers.
+    Pas pas(budget_.Pile(), "l'import du relev\xE9");
     const bool fait = Garde(messages_, [&] {
         VerifieNomCompte(compte);
+        GardeMois(pas, budget_);
+        GardeTable(pas, memoire_);
+        for (const auto& l : apercu_.lignes)
+            if (l.coche)
+                GardeStockage(pas, budget_, CleMois(CodeCompte(compte), l.op.date.annee, l.op.date.mois));
         budget_.EcritMois();
         bilan = ::Importe(apercu_, budget_.Store(), postes_, memoire_, compte, ui_->pointe->isChecked());
         if (estCsv_ && !(csv_.colonnes == ColonnesCsv()))
@@ -325,8 +334,10 @@ void TImport::Importe()
         // The month on screen is read again: it may have received entries.
         budget_.LitMois();
     });
-    if (!fait)
+    if (!fait) {
+        pas.Abandonne();
         return;
+    }
     messages_.Informe(VersQ(TexteBilan(bilan)));
     accept();
 }

@@ -13,6 +13,7 @@
 #include "ui/messages.h"
 #include "ui/table_commands.h"
 #include "ui/text.h"
+#include "undo/history.h"
 
 #include <QAbstractTableModel>
 #include <QCloseEvent>
@@ -205,6 +206,18 @@ void TBudget::Desactive()
     RendPostes();
 }
 
+void TBudget::Rafraichit(bool mois)
+{
+    if (mois) {
+        RemplitPostes();
+        MontreMois();
+    } else {
+        const Ligne ligne = Releve();
+        RemplitPostes();
+        Restaure(ligne);
+    }
+}
+
 void TBudget::RendPostes()
 {
     std::vector<std::string> noms;
@@ -369,8 +382,11 @@ void TBudget::Valide()
         ui_->ComboBox1->setItemText(i, VersQ(marque));
         saisie.poste = marque;
     }
-    if (!Garde(messages_, [&] { budget_.Month().Valide(saisie); }))
+    // The categories' marks go back at once, in the entry's own step of the undo list.
+    Pas pas(budget_.Pile(), budget_.Month().EnModif() ? "la correction" : "la saisie");
+    if (!Garde(messages_, [&] { budget_.Valide(saisie); }))
         return;
+    RendPostes();
     Raz();
     Focus(ui_->MaskEdit1);
     Affiche();
@@ -457,7 +473,7 @@ void TBudget::Supprime()
     const QModelIndex courant = ui_->StringGrid1->currentIndex();
     if (!courant.isValid())
         return;
-    budget_.Month().Supprime(courant.row());
+    budget_.Supprime(courant.row());
     Affiche();
     AfficheTotaux(false);
 }
@@ -468,7 +484,7 @@ void TBudget::Marque(int col, int rangee)
         return;
     if (!budget_.Month().Pointage())
         return;
-    budget_.Month().Marque(col, rangee);
+    budget_.Marque(col, rangee);
     modele_->Rafraichit();
 }
 

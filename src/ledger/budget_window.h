@@ -34,6 +34,9 @@ public:
     void Desactive();
     // Gives the category selector's list back to the categories window.
     void RendPostes();
+    // After an undo or redo: the category selector refilled and, when the step touched the
+    // month (`mois`), the month shown again with an empty entry line.
+    void Rafraichit(bool mois);
 
     // False, with a message, when the account cannot be made current. `lit`: the new account's
     // month is read when the window is visible; otherwise the next activation reads it.

@@ -37,6 +37,19 @@ void PileAnnulation::Termine()
     Previent();
 }
 
+void PileAnnulation::Abandonne()
+{
+    if (profondeur_ != 1) {
+        Termine();
+        return;
+    }
+    profondeur_ = 0;
+    Etape etape = std::move(ouverte_);
+    ouverte_ = {};
+    for (auto p = etape.pieces.rbegin(); p != etape.pieces.rend(); ++p)
+        p->trace->Echange();
+}
+
 bool PileAnnulation::Annule()
 {
     if (faites_.empty() || profondeur_ > 0)

@@ -33,6 +33,9 @@ public:
     void Garde(const void* qui, const std::string& cle, const std::function<std::unique_ptr<Trace>()>& trace);
     // Closes the step: kept when it changed something, which ends what could be redone.
     void Termine();
+    // Closes the outermost step putting back everything it kept: an operation that stopped
+    // half-way changes nothing and leaves no step.
+    void Abandonne();
     bool Ouverte() const { return profondeur_ > 0; }
 
     bool PeutAnnuler() const { return !faites_.empty(); }
@@ -81,6 +84,12 @@ public:
     {
         if (pile_)
             pile_->Termine();
+    }
+    void Abandonne()
+    {
+        if (pile_)
+            pile_->Abandonne();
+        pile_ = nullptr;
     }
     Pas(const Pas&) = delete;
     Pas& operator=(const Pas&) = delete;

@@ -157,6 +157,18 @@ TEST(PileAnnulation, NamesOrderAndSteps)
         EXPECT_FALSE(pile.Annule());
     }
     EXPECT_EQ(pile.NomAnnulation(), "l'import du relev\xE9");
+
+    // An operation that stopped half-way puts back what it had changed, and leaves no step.
+    const auto avant = comptes.Cliche();
+    const std::size_t n = pile.NbFaites();
+    {
+        Pas pas(&pile, "l'import du relev\xE9");
+        comptes.Ajoute("Partiel", "0,00");
+        pas.Abandonne();
+    }
+    EXPECT_EQ(comptes.Cliche(), avant);
+    EXPECT_EQ(pile.NbFaites(), n);
+    EXPECT_FALSE(pile.Ouverte());
 }
 
 // Each small table goes back to its exact state, flags included, and forth again.
