@@ -12,6 +12,7 @@ namespace es {
 ssize_t Ecrit(int fd, const void* octets, std::size_t taille);
 ssize_t EcritVecteurs(int fd, const iovec* morceaux, int nombre);
 int Synchronise(int fd);
+int Tronque(int fd, off_t taille);
 int Renomme(const char* ancien, const char* nouveau);
 // The folder that holds a file named by its path ("." for a bare name), whose entry a rename
 // changes.
