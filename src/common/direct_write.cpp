@@ -20,7 +20,7 @@ constexpr std::size_t Bloc = 4096;
 constexpr std::size_t Capacite = std::size_t{4} << 20;
 
 std::atomic<std::size_t> seuil{EcritureDirecte::SeuilParDefaut};
-std::atomic<bool> refus{false};
+std::atomic<EcritureDirecte::Refus> refus{EcritureDirecte::Refus::Aucun};
 
 // The buffer kept from one save to the next, so that its memory stays warm; a save that
 // finds it taken (another thread's) uses one of its own.
@@ -54,7 +54,7 @@ void EcritureDirecte::FixeSeuil(std::size_t octets)
     seuil = octets;
 }
 
-void EcritureDirecte::SimuleRefus(bool r)
+void EcritureDirecte::SimuleRefus(Refus r)
 {
     refus = r;
 }
@@ -115,7 +115,7 @@ void EcritureDirecte::Choisit()
         return;
     const int drapeaux = ::fcntl(fd_, F_GETFL);
     // A filesystem without direct writes refuses the flag (EINVAL): ordinary writes then.
-    if (drapeaux >= 0 && ::fcntl(fd_, F_SETFL, drapeaux | O_DIRECT) == 0)
+    if (drapeaux >= 0 && refus.load() != Refus::Drapeau && ::fcntl(fd_, F_SETFL, drapeaux | O_DIRECT) == 0)
         mode_ = Mode::Directe;
 }
 
@@ -150,7 +150,7 @@ bool EcritureDirecte::EcritTout(const char* octets, std::size_t longueur, std::s
     while (fait < utiles) {
         const std::size_t demande = mode_ == Mode::Directe ? longueur - fait : utiles - fait;
         ssize_t n;
-        if (mode_ == Mode::Directe && refus.load()) {
+        if (mode_ == Mode::Directe && refus.load() == Refus::Ecriture) {
             n = -1;
             errno = EINVAL;
         } else

@@ -31,9 +31,10 @@ public:
     static constexpr std::size_t SeuilParDefaut = std::size_t{1} << 20;
 
     // Test seams: the size from which files are written directly, and a filesystem that
-    // refuses direct writes (the first one fails with EINVAL).
+    // refuses direct writes (EINVAL), either the flag itself or the first write.
+    enum class Refus { Aucun, Drapeau, Ecriture };
     static void FixeSeuil(std::size_t octets);
-    static void SimuleRefus(bool refus);
+    static void SimuleRefus(Refus refus);
 
 private:
     enum class Mode { Indecis, Directe, Ordinaire };
