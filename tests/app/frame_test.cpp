@@ -45,10 +45,12 @@ void TestCadre::menus_data()
                                             QString(),
                                             QStringLiteral("&Quitter")}
                              << QStringLiteral("aa-a-aa-a");
-    QTest::addRow("Edition") << QStringLiteral("&Edition")
-                             << QStringList{QStringLiteral("&Copier"), QStringLiteral("C&oller"), QString(),
-                                            QStringLiteral("&Rechercher")}
-                             << QStringLiteral("aa-a");
+    QTest::addRow("Edition")
+        << QStringLiteral("&Edition")
+        << QStringList{QStringLiteral("&Annuler"),   QStringLiteral("Ré&tablir"), QString(),
+                       QStringLiteral("&Copier"),    QStringLiteral("C&oller"),   QString(),
+                       QStringLiteral("&Rechercher")} // nothing to undo or redo at the start
+        << QStringLiteral("xx-aa-a");
     QTest::addRow("Budget") << QStringLiteral("&Budget")
                             << QStringList{QStringLiteral("&Saisie"),
                                            QString(),
