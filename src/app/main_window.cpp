@@ -81,15 +81,15 @@ struct Bouton
 };
 
 const Bouton Boutons[] = {
-    {"SpeedButton2", "Comptes1", QStyle::SP_DirHomeIcon},
-    {"SpeedButton3", "Postes1", QStyle::SP_FileDialogDetailedView},
-    {"SpeedButton7", "Copier1", QStyle::SP_FileDialogNewFolder},
-    {"SpeedButton8", "Coller1", QStyle::SP_DialogSaveButton},
-    {"SpeedButton9", "Rechercher1", QStyle::SP_FileDialogContentsView},
-    {"SpeedButton1", "Saisie1", QStyle::SP_FileDialogListView},
-    {"SpeedButton5", "Repartition1", QStyle::SP_FileDialogInfoView},
-    {"SpeedButton4", "Soldes1", QStyle::SP_DriveHDIcon},
-    {"SpeedButton6", "Bilan1", QStyle::SP_ComputerIcon},
+    {"boutonComptes", "Comptes1", QStyle::SP_DirHomeIcon},
+    {"boutonPostes", "Postes1", QStyle::SP_FileDialogDetailedView},
+    {"boutonCopier", "Copier1", QStyle::SP_FileDialogNewFolder},
+    {"boutonColler", "Coller1", QStyle::SP_DialogSaveButton},
+    {"boutonRechercher", "Rechercher1", QStyle::SP_FileDialogContentsView},
+    {"boutonSaisie", "Saisie1", QStyle::SP_FileDialogListView},
+    {"boutonRepartition", "Repartition1", QStyle::SP_FileDialogInfoView},
+    {"boutonSoldes", "Soldes1", QStyle::SP_DriveHDIcon},
+    {"boutonBilan", "Bilan1", QStyle::SP_ComputerIcon},
 };
 
 QString Q(const char16_t* t)
@@ -109,18 +109,18 @@ void SelecteurCompte::showPopup()
 TMainForm::TMainForm(Appli& appli) : appli_(appli), ui_(std::make_unique<Ui::TMainForm>())
 {
     ui_->setupUi(this);
-    statusBar()->addPermanentWidget(ui_->Panel1);
+    statusBar()->addPermanentWidget(ui_->heure);
 
     // The menu commands stay in the table above, which the subsystems enable through Branche.
     CreeActions();
     CreeMenus();
     CreeBarre();
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &TMainForm::Tic);
-    Timer1->start();
+    minuterie_ = new QTimer(this);
+    minuterie_->setObjectName(QStringLiteral("minuterie"));
+    minuterie_->setInterval(1000);
+    connect(minuterie_, &QTimer::timeout, this, &TMainForm::Tic);
+    minuterie_->start();
 }
 
 TMainForm::~TMainForm() = default;
@@ -187,21 +187,21 @@ void TMainForm::CreeMenus()
 void TMainForm::CreeBarre()
 {
     for (const auto& b : Boutons) {
-        auto* bouton = ui_->SpeedPanel->findChild<QToolButton*>(QString::fromLatin1(b.nom));
+        auto* bouton = ui_->barreOutils->findChild<QToolButton*>(QString::fromLatin1(b.nom));
         bouton->setIcon(style()->standardIcon(b.image));
         QAction* action = Action(QString::fromLatin1(b.action));
         bouton->setEnabled(action->isEnabled());
         connect(action, &QAction::enabledChanged, bouton, &QToolButton::setEnabled);
         connect(bouton, &QToolButton::clicked, action, &QAction::trigger);
     }
-    ui_->ComboBox1->Suit(compteCourant_);
-    RefuseSaisie(ui_->ComboBox1);
-    connect(ui_->ComboBox1, &QComboBox::activated, this, &TMainForm::CompteChoisi);
+    ui_->selecteurCompte->Suit(compteCourant_);
+    RefuseSaisie(ui_->selecteurCompte);
+    connect(ui_->selecteurCompte, &QComboBox::activated, this, &TMainForm::CompteChoisi);
 }
 
 void TMainForm::AccueilleBudget(TBudget& budget)
 {
-    sousFenetreBudget_ = ui_->ClientArea->addSubWindow(
+    sousFenetreBudget_ = ui_->zoneFenetres->addSubWindow(
         &budget, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
     sousFenetreBudget_->setObjectName(QStringLiteral("BudgetSousFenetre"));
     sousFenetreBudget_->setWindowIcon(budget.style()->standardIcon(QStyle::SP_FileDialogListView));
@@ -211,20 +211,21 @@ void TMainForm::AccueilleBudget(TBudget& budget)
 
 void TMainForm::ChoisitPremierCompte()
 {
-    appli_.Comptes().LitComptes(ui_->ComboBox1);
-    compteCourant_ = ui_->ComboBox1->count() > 0 ? Vers1252(ui_->ComboBox1->itemText(0)) : std::string();
+    appli_.Comptes().LitComptes(ui_->selecteurCompte);
+    compteCourant_ =
+        ui_->selecteurCompte->count() > 0 ? Vers1252(ui_->selecteurCompte->itemText(0)) : std::string();
     // An account the ledger cannot keep is not shown as current: the selector names the
     // account whose entries are on screen.
     // The activation that follows reads the month: it is read once at start-up.
     if (!appli_.Budget().SetCompte(compteCourant_, false))
         compteCourant_ = appli_.Budget().Core().Month().NomCompte();
-    appli_.Budget().SetAucunCompte(ui_->ComboBox1->count() == 0);
+    appli_.Budget().SetAucunCompte(ui_->selecteurCompte->count() == 0);
     MontreCompteCourant();
 }
 
 void TMainForm::SuitComptes()
 {
-    appli_.Comptes().LitComptes(ui_->ComboBox1);
+    appli_.Comptes().LitComptes(ui_->selecteurCompte);
     const auto noms = appli_.Comptes().Table().Noms();
     if (std::find(noms.begin(), noms.end(), compteCourant_) == noms.end() ||
         appli_.Budget().Core().Month().NomCompte() != compteCourant_) {
@@ -238,8 +239,8 @@ void TMainForm::SuitComptes()
 
 void TMainForm::MontreCompteCourant()
 {
-    ui_->ComboBox1->setEditText(VersQ(compteCourant_));
-    if (auto* edition = ui_->ComboBox1->lineEdit()) {
+    ui_->selecteurCompte->setEditText(VersQ(compteCourant_));
+    if (auto* edition = ui_->selecteurCompte->lineEdit()) {
         edition->deselect();
         edition->setCursorPosition(0);
     }
@@ -247,7 +248,7 @@ void TMainForm::MontreCompteCourant()
 
 void TMainForm::CompteChoisi(int index)
 {
-    const std::string choisi = Vers1252(ui_->ComboBox1->itemText(index));
+    const std::string choisi = Vers1252(ui_->selecteurCompte->itemText(index));
     if (appli_.Budget().SetCompte(choisi))
         compteCourant_ = choisi;
     MontreCompteCourant();
@@ -255,8 +256,8 @@ void TMainForm::CompteChoisi(int index)
 
 void TMainForm::Tic()
 {
-    ui_->Panel1->setText(VersQ(TexteHeure(appli_.Horl().HeureDuJour())));
-    if (!ui_->ComboBox1->view()->isVisible())
+    ui_->heure->setText(VersQ(TexteHeure(appli_.Horl().HeureDuJour())));
+    if (!ui_->selecteurCompte->view()->isVisible())
         MontreCompteCourant();
 }
 
@@ -273,8 +274,8 @@ void TMainForm::showEvent(QShowEvent* e)
 void TMainForm::resizeEvent(QResizeEvent* e)
 {
     QMainWindow::resizeEvent(e);
-    ui_->ComboBox1->move(width() - 180, ui_->ComboBox1->y());
-    ui_->Label1->move(width() - 260, ui_->Label1->y());
+    ui_->selecteurCompte->move(width() - 180, ui_->selecteurCompte->y());
+    ui_->texteCompte->move(width() - 260, ui_->texteCompte->y());
 }
 
 void TMainForm::changeEvent(QEvent* e)
@@ -289,7 +290,7 @@ void TMainForm::Saisie()
     appli_.Budget().SetCompte(compteCourant_);
     sousFenetreBudget_->show();
     sousFenetreBudget_->raise();
-    ui_->ClientArea->setActiveSubWindow(sousFenetreBudget_);
+    ui_->zoneFenetres->setActiveSubWindow(sousFenetreBudget_);
 }
 
 void TMainForm::Pointage()

@@ -77,5 +77,5 @@ private:
 
     std::unique_ptr<Ui::TMainForm> ui_;
     QMdiSubWindow* sousFenetreBudget_ = nullptr;
-    QTimer* Timer1;
+    QTimer* minuterie_;
 };

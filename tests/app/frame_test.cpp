@@ -104,15 +104,15 @@ void TestCadre::boutonsEtBulles()
         const char* nom;
         int gauche;
         const char16_t* bulle;
-    } boutons[] = {{"SpeedButton2", 12, u"Comptes"},
-                   {"SpeedButton3", 36, u"Postes"},
-                   {"SpeedButton7", 68, u"Copier"},
-                   {"SpeedButton8", 92, u"Coller"},
-                   {"SpeedButton9", 116, u"Rechercher"},
-                   {"SpeedButton1", 148, u"Saisie"},
-                   {"SpeedButton5", 172, u"Répartition par postes"},
-                   {"SpeedButton4", 196, u"Soldes"},
-                   {"SpeedButton6", 220, u"Bilan annuel"}};
+    } boutons[] = {{"boutonComptes", 12, u"Comptes"},
+                   {"boutonPostes", 36, u"Postes"},
+                   {"boutonCopier", 68, u"Copier"},
+                   {"boutonColler", 92, u"Coller"},
+                   {"boutonRechercher", 116, u"Rechercher"},
+                   {"boutonSaisie", 148, u"Saisie"},
+                   {"boutonRepartition", 172, u"Répartition par postes"},
+                   {"boutonSoldes", 196, u"Soldes"},
+                   {"boutonBilan", 220, u"Bilan annuel"}};
     for (const auto& b : boutons) {
         auto* bouton = cadre.findChild<QToolButton*>(QString::fromLatin1(b.nom));
         QVERIFY2(bouton, b.nom);
@@ -121,7 +121,7 @@ void TestCadre::boutonsEtBulles()
         QVERIFY(!bouton->icon().isNull());
     }
     // A hint reaches the status line when the pointer rests on its control.
-    auto* comptes = cadre.findChild<QToolButton*>(QStringLiteral("SpeedButton2"));
+    auto* comptes = cadre.findChild<QToolButton*>(QStringLiteral("boutonComptes"));
     QStatusTipEvent survol(comptes->statusTip());
     QApplication::sendEvent(comptes, &survol);
     QCOMPARE(cadre.statusBar()->currentMessage(), QStringLiteral("Comptes"));
@@ -139,7 +139,7 @@ void TestCadre::selecteurRefuseLesTouches()
                                                   "Caisse\xA0"
                                                   "2,00"}));
     p.Demarre();
-    auto* selecteur = p.Barre()->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    auto* selecteur = p.Barre()->findChild<QComboBox*>(QStringLiteral("selecteurCompte"));
     QCOMPARE(selecteur->currentText(), QStringLiteral("Banque"));
     QCOMPARE(selecteur->count(), 2);
     selecteur->setFocus();
@@ -167,8 +167,8 @@ void TestCadre::regleDeRedimensionnement()
     cadre.showNormal();
     cadre.resize(600, 480);
     QTRY_COMPARE(cadre.width(), 600);
-    QCOMPARE(p.Barre()->findChild<QComboBox*>(QStringLiteral("ComboBox1"))->x(), 420);
-    QCOMPARE(p.Barre()->findChild<QLabel*>(QStringLiteral("Label1"))->x(), 340);
+    QCOMPARE(p.Barre()->findChild<QComboBox*>(QStringLiteral("selecteurCompte"))->x(), 420);
+    QCOMPARE(p.Barre()->findChild<QLabel*>(QStringLiteral("texteCompte"))->x(), 340);
 }
 
 void TestCadre::pointageDeuxFois()
@@ -176,7 +176,7 @@ void TestCadre::pointageDeuxFois()
     Programme p;
     p.Demarre();
     QAction* pointage = p.Action("Pointage1");
-    auto* grille = p.appli->Budget().findChild<QTableView*>(QStringLiteral("StringGrid1"));
+    auto* grille = p.appli->Budget().findChild<QTableView*>(QStringLiteral("grilleMois"));
     QVERIFY(!pointage->isChecked());
     pointage->trigger();
     QVERIFY(pointage->isChecked());
@@ -207,7 +207,7 @@ void TestCadre::horlogeDansLaLigneDEtat()
 {
     Programme p;
     p.Demarre();
-    auto* horloge = p.appli->Principale().statusBar()->findChild<QLabel*>(QStringLiteral("Panel1"));
+    auto* horloge = p.appli->Principale().statusBar()->findChild<QLabel*>(QStringLiteral("heure"));
     QCOMPARE(horloge->text(), QStringLiteral("10:20:30"));
     p.horloge.heure = {10, 20, 31};
     QTRY_COMPARE_WITH_TIMEOUT(horloge->text(), QStringLiteral("10:20:31"), 5000);
