@@ -271,13 +271,6 @@ void TMainForm::showEvent(QShowEvent* e)
     appli_.Charge();
 }
 
-void TMainForm::resizeEvent(QResizeEvent* e)
-{
-    QMainWindow::resizeEvent(e);
-    ui_->selecteurCompte->move(width() - 180, ui_->selecteurCompte->y());
-    ui_->texteCompte->move(width() - 260, ui_->texteCompte->y());
-}
-
 void TMainForm::changeEvent(QEvent* e)
 {
     QMainWindow::changeEvent(e);

@@ -24,6 +24,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 // The grid shows the month model's cells; they are the only copy.
 class ModeleMois : public QAbstractTableModel
@@ -59,6 +60,24 @@ private:
 namespace {
 
 constexpr int LargeursColonnes[NbColonnes] = {90, 160, 212, 100, 100, 10};
+// The titles above the grid, drawn with their own widths.
+constexpr int LargeursTitres[5] = {90, 159, 217, 103, 80};
+constexpr int HauteurRangee = 22;
+
+// What the widest cell of a column must show whole, whatever the font.
+int LargeurUtile(const QFontMetrics& fm, int colonne)
+{
+    const int marge = 8;
+    switch (colonne) {
+    case ColDate:
+        return fm.horizontalAdvance(QStringLiteral("00/00/0000")) + marge;
+    case ColDepenses:
+    case ColRecettes:
+        return fm.horizontalAdvance(QStringLiteral("-999999999,99")) + marge;
+    default:
+        return 0;
+    }
+}
 
 // A stored text as a one-line field can show it: line ends and TABs become spaces.
 QString Affichable(const std::string& texte)
@@ -94,8 +113,9 @@ TBudget::TBudget(Messages& messages, const Horloge& horloge, TPostes& postes, co
     modele_ = new ModeleMois(budget_.Month(), this);
     ui_->grilleMois->setModel(modele_);
     ui_->grilleMois->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    for (int c = 0; c < NbColonnes; ++c)
-        ui_->grilleMois->setColumnWidth(c, LargeursColonnes[c]);
+    LargeursDeDepart();
+    ui_->grilleMois->viewport()->installEventFilter(this);
+    connect(ui_->grilleMois->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { Aligne(); });
 
     for (int m = 1; m <= 12; ++m)
         connect(findChild<QPushButton*>(QStringLiteral("boutonMois%1").arg(m)), &QPushButton::clicked, this,
@@ -123,11 +143,64 @@ TBudget::TBudget(Messages& messages, const Horloge& horloge, TPostes& postes, co
 
 TBudget::~TBudget() = default;
 
+// The design's widths, widened where a larger font would cut a date or an amount.
+void TBudget::LargeursDeDepart()
+{
+    QTableView* grille = ui_->grilleMois;
+    const QFontMetrics fm = grille->fontMetrics();
+    for (int c = 0; c < NbColonnes; ++c)
+        grille->setColumnWidth(c, std::max(LargeursColonnes[c], LargeurUtile(fm, c)));
+    grille->verticalHeader()->setDefaultSectionSize(std::max(HauteurRangee, fm.height() + 6));
+    grille->verticalHeader()->setMinimumSectionSize(grille->verticalHeader()->defaultSectionSize());
+
+    int mois = 0;
+    for (auto* bouton : ui_->boutonsMois->findChildren<QPushButton*>())
+        mois = std::max(mois, bouton->fontMetrics().horizontalAdvance(bouton->text()) + 10);
+    ui_->boutonsMois->setFixedWidth(std::max(ui_->boutonsMois->minimumWidth(), mois + 2));
+}
+
+// The description column takes the width the other columns leave; the entry line, the titles
+// and the totals follow the columns.
+void TBudget::Aligne()
+{
+    QTableView* grille = ui_->grilleMois;
+    int autres = 0;
+    for (int c = 0; c < NbColonnes; ++c)
+        if (c != ColDescription)
+            autres += grille->columnWidth(c);
+    const int description = std::max(LargeursColonnes[ColDescription], grille->viewport()->width() - autres);
+    if (grille->columnWidth(ColDescription) != description) {
+        grille->setColumnWidth(ColDescription, description); // comes back here
+        return;
+    }
+
+    QWidget* champs[] = {ui_->date, ui_->poste, nullptr, ui_->depense, ui_->recette};
+    for (int c = 0; c < 5; ++c) {
+        if (champs[c])
+            champs[c]->setFixedWidth(grille->columnWidth(c));
+        ui_->enTete->resizeSection(c, LargeursTitres[c] + grille->columnWidth(c) - LargeursColonnes[c]);
+    }
+    ui_->description->setMaximumWidth(description);
+    ui_->totalDepenses->setFixedWidth(grille->columnWidth(ColDepenses));
+    ui_->totalRecettes->setFixedWidth(grille->columnWidth(ColRecettes));
+    // The totals end where the receipts column ends.
+    const int fin =
+        grille->viewport()
+            ->mapTo(this,
+                    QPoint(grille->columnViewportPosition(ColRecettes) + grille->columnWidth(ColRecettes), 0))
+            .x();
+    const int reste = std::max(0, width() - layout()->contentsMargins().right() - fin);
+    if (ui_->espace7->sizeHint().width() != reste) {
+        ui_->espace7->changeSize(reste, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        ui_->totaux->invalidate();
+    }
+}
+
 void TBudget::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     if (auto* sous = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        sous->resize(sous->size() - size() + QSize(770, 414));
+        sous->resize(sous->size() - size() + QSize(770, 414).expandedTo(minimumSizeHint()));
         sous->move(0, 0);
     }
     RemplitPostes();
@@ -508,6 +581,11 @@ void TBudget::Coller()
 
 bool TBudget::eventFilter(QObject* objet, QEvent* e)
 {
+    if (objet == ui_->grilleMois->viewport()) {
+        if (e->type() == QEvent::Resize)
+            Aligne();
+        return QWidget::eventFilter(objet, e);
+    }
     if (TouchePage(
             e, [this] { MoisSuivant(); }, [this] { MoisPrecedent(); }))
         return true;

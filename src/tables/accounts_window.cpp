@@ -24,9 +24,6 @@ TComptes::TComptes(Messages& messages, TForm3& form3, QWidget* parent)
     modele_ = new ModeleLignes(table_.Lignes(), this);
     ui_->listeComptes->setModel(modele_);
     ui_->listeComptes->setFont(PoliceFixe());
-    QPalette noir = ui_->listeComptes->palette();
-    noir.setColor(QPalette::Text, Qt::black);
-    ui_->listeComptes->setPalette(noir);
     // The total is right-aligned by its leading spaces, which only a fixed pitch shows.
     ui_->soldeTotal->setFont(PoliceFixe());
     ui_->soldeTotal->setFixedWidth(
