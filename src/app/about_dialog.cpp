@@ -10,6 +10,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui
 {
     ui_->setupUi(this);
     BordureDialogue(this);
+    TailleFixe(this);
     ui_->icone->setPixmap(ImageProgramme(87, 103));
     // "Ok" is also the cancel button: Escape closes the box through it.
     connect(ui_->boutonOk, &QPushButton::clicked, this, &QDialog::accept);

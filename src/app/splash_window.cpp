@@ -11,6 +11,7 @@ TSplash::TSplash(QWidget* parent)
 {
     ui_->setupUi(this);
     ui_->image->setPixmap(ImageProgramme(105, 137));
+    TailleFixe(this);
 }
 
 TSplash::~TSplash() = default;

@@ -37,6 +37,7 @@ TForm3::TForm3(Messages& messages, QWidget* parent)
 {
     ui_->setupUi(this);
     BordureDialogue(this);
+    TailleFixe(this);
     Refuse1252(ui_->intitule, messages_);
     Refuse1252(ui_->soldeInitial, messages_);
     // Typed keys are filtered below; this keeps pasted or dropped text to the same set.

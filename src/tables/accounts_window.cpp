@@ -18,8 +18,6 @@ TComptes::TComptes(Messages& messages, TForm3& form3, QWidget* parent)
 {
     ui_->setupUi(this);
     BordureDialogue(this);
-    // Once, at creation: from then on the window opens where the user left it.
-    CentreSurEcran(this);
 
     modele_ = new ModeleLignes(table_.Lignes(), this);
     ui_->listeComptes->setModel(modele_);
@@ -29,6 +27,9 @@ TComptes::TComptes(Messages& messages, TForm3& form3, QWidget* parent)
     ui_->soldeTotal->setFixedWidth(
         ui_->soldeTotal->fontMetrics().horizontalAdvance(QString(17, QLatin1Char('0'))));
     Refuse1252(ui_->soldeTotal, messages_);
+    TailleFixe(this);
+    // Once, at creation: from then on the window opens where the user left it.
+    CentreSurEcran(this);
 
     connect(ui_->boutonAjouter, &QPushButton::clicked, this, &TComptes::ajouterClicked);
     connect(ui_->boutonModifier, &QPushButton::clicked, this, &TComptes::modifierClicked);

@@ -17,6 +17,7 @@ TPostes::TPostes(Messages& messages, QWidget* parent)
 {
     ui_->setupUi(this);
     BordureDialogue(this);
+    TailleFixe(this);
     Refuse1252(ui_->nouveauPoste, messages_);
     ui_->nouveauPoste->installEventFilter(this);
     modele_ = new ModeleLignes(table_.Noms(), this);

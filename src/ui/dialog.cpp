@@ -15,3 +15,8 @@ void CentreSurEcran(QWidget* fenetre)
     if (const QScreen* ecran = QGuiApplication::primaryScreen())
         fenetre->move(ecran->availableGeometry().center() - fenetre->rect().center());
 }
+
+void TailleFixe(QWidget* fenetre)
+{
+    fenetre->setFixedSize(fenetre->size().expandedTo(fenetre->minimumSizeHint()));
+}
