@@ -7,12 +7,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -75,6 +77,26 @@ struct Fenetre
     }
 };
 
+// The application's font made larger for one test, and given back whatever the outcome.
+struct PoliceAgrandie
+{
+    QFont avant = QApplication::font();
+    explicit PoliceAgrandie(double facteur)
+    {
+        QFont police = avant;
+        police.setPointSizeF(avant.pointSizeF() * facteur);
+        QApplication::setFont(police);
+    }
+    ~PoliceAgrandie() { QApplication::setFont(avant); }
+};
+
+// Where a control starts and ends, in the window's coordinates.
+std::pair<int, int> Etendue(QWidget* w, QWidget* fenetre)
+{
+    const int x = w->mapTo(fenetre, QPoint(0, 0)).x();
+    return {x, x + w->width()};
+}
+
 } // namespace
 
 class TestBudgetFenetre : public QObject
@@ -100,6 +122,8 @@ private slots:
     void lePosteEstVerifieSurChaqueRoute();
     void sansCompteRienNeSeSaisit();
     void uneAutreFenetreLaisseLaLigneEtLaCorrection();
+    void laGrilleSuitLaFenetreEtLaPolice_data();
+    void laGrilleSuitLaFenetreEtLaPolice();
 };
 
 void TestBudgetFenetre::routeDUneEcriture()
@@ -608,6 +632,75 @@ void TestBudgetFenetre::uneAutreFenetreLaisseLaLigneEtLaCorrection()
     QCOMPARE(f.Cellule(1, 2), QStringLiteral("pain"));
     QCOMPARE(f.Cellule(1, 3), QStringLiteral("           3,00"));
     QVERIFY(f.messages.recus.isEmpty());
+}
+
+void TestBudgetFenetre::laGrilleSuitLaFenetreEtLaPolice_data()
+{
+    QTest::addColumn<int>("largeur");
+    QTest::addColumn<double>("police");
+    QTest::addRow("taille de depart") << 770 << 1.0;
+    QTest::addRow("fenetre elargie") << 1300 << 1.0;
+    QTest::addRow("police double") << 770 << 2.0;
+    QTest::addRow("fenetre elargie, police double") << 1300 << 2.0;
+}
+
+void TestBudgetFenetre::laGrilleSuitLaFenetreEtLaPolice()
+{
+    QFETCH(int, largeur);
+    QFETCH(double, police);
+    PoliceAgrandie agrandie(police);
+    Fenetre f;
+    f.budget.resize(largeur, 414);
+    f.Tape(QStringLiteral("05031998"), 1, QStringLiteral("courses"), QStringLiteral("123456789,50"),
+           QStringLiteral("987654321,25"));
+    QTableView* grille = f.Grille();
+
+    // The description column takes what the others leave, never less than its design width.
+    auto attendue = [&] {
+        int autres = 0;
+        for (int c = 0; c < grille->model()->columnCount(); ++c)
+            if (c != 2)
+                autres += grille->columnWidth(c);
+        return std::max(212, grille->viewport()->width() - autres);
+    };
+    QTRY_COMPARE(grille->columnWidth(2), attendue());
+    if (largeur > 770)
+        QVERIFY2(grille->columnWidth(2) > 212 + (largeur - 770) / 2, "the description column did not grow");
+
+    // The entry line and the totals stand over their columns.
+    QTest::qWait(20);
+    const struct
+    {
+        const char* champ;
+        int colonne;
+    } alignes[] = {{"date", 0},    {"poste", 1},         {"description", 2},  {"depense", 3},
+                   {"recette", 4}, {"totalDepenses", 3}, {"totalRecettes", 4}};
+    for (const auto& a : alignes) {
+        auto [debut, fin] = Etendue(f.Champ<QWidget>(a.champ), &f.budget);
+        const int colonne = grille->viewport()->mapTo(&f.budget, QPoint(0, 0)).x() +
+                            grille->columnViewportPosition(a.colonne);
+        QVERIFY2(std::abs(debut - colonne) <= 2, a.champ);
+        QVERIFY2(std::abs(fin - (colonne + grille->columnWidth(a.colonne))) <= 2, a.champ);
+    }
+    QCOMPARE(f.Champ<QHeaderView>("enTete")->sectionSize(2) - 217, grille->columnWidth(2) - 212);
+
+    // Whatever the font, the date and the amounts show whole, in rows high enough for them.
+    const int marge = 2 * (grille->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grille) + 1);
+    for (int c : {0, 3, 4}) {
+        const QString texte = f.Cellule(0, c).trimmed();
+        QVERIFY2(grille->fontMetrics().horizontalAdvance(texte) + marge <= grille->columnWidth(c),
+                 qPrintable(texte));
+    }
+    QVERIFY(grille->rowHeight(0) >= grille->fontMetrics().height());
+    for (const char* total : {"totalDepenses", "totalRecettes"}) {
+        auto* champ = f.Edit(total);
+        QVERIFY2(champ->fontMetrics().horizontalAdvance(champ->text().trimmed()) <=
+                     champ->contentsRect().width(),
+                 total);
+    }
+    for (auto* mois : f.Champ<QWidget>("boutonsMois")->findChildren<QPushButton*>())
+        QVERIFY2(mois->fontMetrics().horizontalAdvance(mois->text()) < mois->width(),
+                 qPrintable(mois->text()));
 }
 
 QTEST_MAIN(TestBudgetFenetre)
