@@ -2,7 +2,9 @@
 
 #include <QDialog>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
+#include <algorithm>
 
 void BordureDialogue(QDialog* dialogue)
 {
@@ -18,5 +20,9 @@ void CentreSurEcran(QWidget* fenetre)
 
 void TailleFixe(QWidget* fenetre)
 {
-    fenetre->setFixedSize(fenetre->size().expandedTo(fenetre->minimumSizeHint()));
+    QSize taille = fenetre->size().expandedTo(fenetre->minimumSizeHint());
+    // A text that wraps needs the height of its lines at the width it is given.
+    if (const QLayout* l = fenetre->layout(); l && l->hasHeightForWidth())
+        taille.setHeight(std::max(taille.height(), l->totalHeightForWidth(taille.width())));
+    fenetre->setFixedSize(taille);
 }
