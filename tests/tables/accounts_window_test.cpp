@@ -132,23 +132,23 @@ private slots:
         QString titre, champs;
         QuandOuvert(*form3, [&] {
             titre = form3->windowTitle();
-            auto* edit1 = Controle<QLineEdit>(form3.get(), "intitule");
-            auto* edit2 = Controle<QLineEdit>(form3.get(), "soldeInitial");
-            champs = edit1->text() + edit2->text();
-            Tape(edit1, nom);
-            Tape(edit2, solde);
+            auto* champNom = Controle<QLineEdit>(form3.get(), "intitule");
+            auto* champSolde = Controle<QLineEdit>(form3.get(), "soldeInitial");
+            champs = champNom->text() + champSolde->text();
+            Tape(champNom, nom);
+            Tape(champSolde, solde);
             switch (fin) {
             case Fin::Ok:
                 QTest::mouseClick(Controle<QPushButton>(form3.get(), "boutonOk"), Qt::LeftButton);
                 break;
             case Fin::Entree:
-                QTest::keyClick(edit2, Qt::Key_Return);
+                QTest::keyClick(champSolde, Qt::Key_Return);
                 break;
             case Fin::Annuler:
                 QTest::mouseClick(Controle<QPushButton>(form3.get(), "boutonAnnuler"), Qt::LeftButton);
                 break;
             case Fin::Echap:
-                QTest::keyClick(edit2, Qt::Key_Escape);
+                QTest::keyClick(champSolde, Qt::Key_Escape);
                 break;
             case Fin::Fermeture:
                 form3->close();
@@ -204,15 +204,15 @@ private slots:
         form3->Init({}, {});
         form3->show();
         QVERIFY(QTest::qWaitForWindowExposed(form3.get()));
-        auto* edit2 = Controle<QLineEdit>(form3.get(), "soldeInitial");
-        Tape(edit2, frappe);
-        QCOMPARE(edit2->text(), texte);
-        QTest::keyClick(edit2, Qt::Key_Backspace);
-        QCOMPARE(edit2->text(), texte);
+        auto* champSolde = Controle<QLineEdit>(form3.get(), "soldeInitial");
+        Tape(champSolde, frappe);
+        QCOMPARE(champSolde->text(), texte);
+        QTest::keyClick(champSolde, Qt::Key_Backspace);
+        QCOMPARE(champSolde->text(), texte);
         // Pasted text is held to the same characters.
         QApplication::clipboard()->setText(QStringLiteral("7a"));
-        QTest::keyClick(edit2, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(edit2->text(), texte);
+        QTest::keyClick(champSolde, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(champSolde->text(), texte);
         QVERIFY(form3->isVisible());
         form3->reject();
     }
@@ -356,22 +356,22 @@ private slots:
             ouvert = true;
             QCOMPARE(form3->windowTitle(), QStringLiteral("Modifier compte"));
             auto* nom = Controle<QLineEdit>(form3.get(), "intitule");
-            auto* edit2 = Controle<QLineEdit>(form3.get(), "soldeInitial");
+            auto* champSolde = Controle<QLineEdit>(form3.get(), "soldeInitial");
             // The name shows, not to be changed: the ledger's codes derive from it.
             QCOMPARE(nom->text(), QStringLiteral("Banque"));
             QVERIFY(nom->isReadOnly());
-            QCOMPARE(edit2->text(), QStringLiteral("1000,00"));
-            QCOMPARE(form3->focusWidget(), edit2);
-            edit2->selectAll();
-            Tape(edit2, frappe);
+            QCOMPARE(champSolde->text(), QStringLiteral("1000,00"));
+            QCOMPARE(form3->focusWidget(), champSolde);
+            champSolde->selectAll();
+            Tape(champSolde, frappe);
             if (fin == Fin::Entree)
-                QTest::keyClick(edit2, Qt::Key_Return);
+                QTest::keyClick(champSolde, Qt::Key_Return);
             else if (fin == Fin::Annuler)
                 QTest::mouseClick(Controle<QPushButton>(form3.get(), "boutonAnnuler"), Qt::LeftButton);
             else
                 QTest::mouseClick(Controle<QPushButton>(form3.get(), "boutonOk"), Qt::LeftButton);
             if (form3->isVisible()) { // refused: the dialog stays with the balance as typed
-                QCOMPARE(edit2->text(), frappe);
+                QCOMPARE(champSolde->text(), frappe);
                 form3->reject();
             }
         });
