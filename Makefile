@@ -4,15 +4,21 @@
 PACKAGES := build-essential cmake ninja-build qt6-base-dev qt6-translations-l10n \
             libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick faketime \
             fonts-liberation2 openbox qt6-svg-dev desktop-file-utils appstream dpkg-dev \
-            clang libclang-rt-14-dev libzstd-dev pkg-config
+            clang clang-format libclang-rt-14-dev libzstd-dev pkg-config qt6-charts-dev libqt6opengl6-dev \
+            poppler-utils libofx-dev
+# The package's own check, run by `make test` on the package `make deb` builds.
+PACKAGES += lintian
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 PREFIX ?= /usr/local
 
-FUZZ_SECONDS ?= 60
+# About 55 minutes: with the targets side by side on 8 cores, each runs well over ten million
+# inputs.
+FUZZ_SECONDS ?= 3300
+FUZZ_JOBS ?= $(JOBS)
 
-.PHONY: run test deps bench build-release build-test install deb build-fuzz fuzz fuzz-smoke kill-test
+.PHONY: run test format format-check deps bench build-release build-test build-deb install uninstall deb build-fuzz fuzz fuzz-smoke kill-test
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -24,9 +30,19 @@ deps:
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
 	fi
 
+# Only the program and what it needs: the tests and the benches are built by `make test` and
+# `make bench`.
 build-release: deps
 	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build build/release -j $(JOBS)
+	cmake --build build/release -j $(JOBS) --target varnel-budget
+
+# The package's build: Debian's hardening flags, debug symbols kept for the -dbgsym package.
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all
+build-deb: deps
+	$(DEB_FLAGS) CXXFLAGS="$$($(DEB_FLAGS) dpkg-buildflags --get CXXFLAGS) $$($(DEB_FLAGS) dpkg-buildflags --get CPPFLAGS)" \
+	  LDFLAGS="$$($(DEB_FLAGS) dpkg-buildflags --get LDFLAGS)" \
+	  cmake -S . -B build/deb -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build/deb -j $(JOBS) --target varnel-budget icons docs
 
 build-test: deps
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARNEL_SANITIZE=ON -DVARNEL_WERROR=ON
@@ -35,42 +51,56 @@ build-test: deps
 run: build-release
 	./build/release/varnel-budget
 
-test: build-test build-fuzz
+test: format-check build-test build-fuzz build-deb
 	ctest --test-dir build/test --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory fuzz-smoke
 
+# Every C++ file in the house's format (.clang-format); `make test` refuses a file that is not.
+format: deps
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
+
+format-check: deps
+	@git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror \
+	  || { echo "some files are not formatted: run make format"; exit 1; }
+
 bench: build-release
+	cmake --build build/release -j $(JOBS)
 	@set -e; for b in build/release/bench/*_bench; do echo "== $$b"; ./$$b; done
 	@echo "== bench/startup.sh"; ./bench/startup.sh build/release
 
 # Installs the program, its menu entry, icons and metainfo under $(PREFIX) (/usr/local by
 # default; PREFIX=$$HOME/.local for one user).
 install: build-release
+	cmake --build build/release -j $(JOBS) --target icons docs
 	cmake --install build/release --prefix $(PREFIX)
 
-# The Debian package, in build/release/packages/.
-deb: build-release
-	cd build/release && cpack -B packages
+# Removes what `make install` put under $(PREFIX): the same list of files, found by installing
+# into a scratch folder.
+uninstall: build-release
+	cmake --build build/release -j $(JOBS) --target icons docs
+	@tmp=$$(mktemp -d) && cmake --install build/release --prefix "$$tmp" > /dev/null && \
+	cd "$$tmp" && find . -type f | while read -r f; do \
+	  if [ -e "$(PREFIX)/$${f#./}" ]; then echo "rm $(PREFIX)/$${f#./}"; rm -f "$(PREFIX)/$${f#./}"; fi; \
+	done; rm -rf "$$tmp"
 
-# Fuzz targets: clang's libFuzzer with ASan and UBSan over the loaders and the month's
-# operations. `make fuzz` runs each for FUZZ_SECONDS (60 by default) from the seeds in
-# fuzz/seeds/, keeping what it finds in build/fuzz/corpus/; `make test` runs each briefly.
+# The Debian package and its -dbgsym package, in build/deb/packages/.
+deb: build-deb
+	cd build/deb && cpack -B packages
+
+# Fuzz targets: clang's libFuzzer with ASan and UBSan over the loaders, the journal's
+# recovery, the tables' editing and the month's operations. `make fuzz` runs them side by side
+# on the machine's cores (FUZZ_JOBS at a time) for FUZZ_SECONDS each, inputs up to 1 MB, from the
+# seeds in fuzz/seeds/, keeping what it finds in build/fuzz/corpus/; `make test` runs each briefly.
 build-fuzz: deps
 	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNEL_FUZZ=ON \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build build/fuzz --target fuzzers -j $(JOBS)
 
 fuzz: build-fuzz
-	@set -e; for f in build/fuzz/fuzz/*_fuzz; do \
-	  t=$$(basename $$f); mkdir -p build/fuzz/corpus/$$t; echo "== $$t ($(FUZZ_SECONDS) s)"; \
-	  if $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=build/fuzz/ \
-	      build/fuzz/corpus/$$t fuzz/seeds/$$t > build/fuzz/$$t.log 2>&1; then \
-	    grep "stat::number_of_executed_units" build/fuzz/$$t.log; \
-	  else tail -n 40 build/fuzz/$$t.log; exit 1; fi; \
-	done
+	@sh fuzz/run.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
 fuzz-smoke:
-	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=3
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=3 FUZZ_JOBS=$(JOBS)
 
 # The save killed at 1,000 random moments (make test kills it 100 times).
 kill-test: build-test

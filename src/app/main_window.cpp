@@ -2,9 +2,14 @@
 #include "ui_main_window.h"
 
 #include "common/date.h"
+#include "common/list_file.h"
+#include "common/text.h"
 
 #include "app/about_dialog.h"
 #include "app/application.h"
+#include "app/welcome_window.h"
+#include "help/help_window.h"
+#include "help/pages.h"
 #include "ledger/budget_window.h"
 #include "tables/accounts_window.h"
 #include "tables/categories_window.h"
@@ -16,6 +21,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QIcon>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -40,6 +46,9 @@ const Commande Commandes[] = {
     {"Fichier", "Comptes1", u"&Comptes", u"", true},
     {nullptr, "Postes1", u"&Postes", u"", true},
     {nullptr, "", u"", u"", false},
+    {nullptr, "Importer1", u"&Importer un relevé...", u"Importer un relevé de la banque (OFX, QIF, CSV)",
+     false},
+    {nullptr, "", u"", u"", false},
     {nullptr, "Virements1", u"&Virements automatiques", u"", false},
     {nullptr, "Debits1", u"&Débits différés", u"Comptes à débit différé", false},
     {nullptr, "", u"", u"", false},
@@ -53,6 +62,7 @@ const Commande Commandes[] = {
     {nullptr, "Soldes1", u"S&oldes des comptes", u"Soldes des comptes", false},
     {nullptr, "Repartition1", u"&Répartition par postes", u"Répartition des opérations par postes", false},
     {nullptr, "Bilan1", u"&Bilan annuel", u"Totaux par poste", false},
+    {nullptr, "EvolutionSoldes1", u"É&volution des soldes", u"Solde de chaque compte en fin de mois", false},
     {nullptr, "Pointage1", u"&Pointage", u"Pointer les écritures", true},
     {nullptr, "", u"", u"", false},
     {nullptr, "Tableau1", u"&Tableau prévisionnel", u"", false},
@@ -65,32 +75,78 @@ const Commande Commandes[] = {
     {nullptr, "Calculatrice1", u"C&alculatrice", u"Calculatrice", false},
     {nullptr, "Horloge1", u"&Horloge", u"Horloge", false},
     {nullptr, "Euro1", u"&Euro conversion", u"Convertisseur euro", false},
-    {"Aide", "APropos1", u"&A propos...", u"Informations", true},
+    {"Aide", "Sommaire1", u"&Sommaire", u"Manuel de l'utilisateur", true},
+    {nullptr, "APropos1", u"&A propos...", u"Informations", true},
+};
+
+// The key of each menu command, shown in its menu. Ctrl+Shift keeps the Ctrl letters to the text
+// fields (Ctrl+C copies the selected text there); Quitter also answers the desktop's Ctrl+Q.
+struct Touche
+{
+    const char* nom;
+    const char* touches; // the first one is shown in the menu
+};
+
+const Touche Touches[] = {
+    {"Comptes1", "Ctrl+Shift+A"},
+    {"Postes1", "Ctrl+Shift+P"},
+    {"Virements1", "Ctrl+Shift+T"},
+    {"Debits1", "Ctrl+Shift+D"},
+    {"Quitter1", "Alt+X; Ctrl+Q"},
+    {"Copier1", "Ctrl+Shift+C"},
+    {"Coller1", "Ctrl+Shift+V"},
+    {"Rechercher1", "Ctrl+F"},
+    {"Saisie1", "Ctrl+Shift+S"},
+    {"Soldes1", "Ctrl+Shift+O"},
+    {"Repartition1", "Ctrl+Shift+R"},
+    {"Bilan1", "Ctrl+Shift+B"},
+    {"Pointage1", "Ctrl+Shift+K"},
+    {"Tableau1", "Ctrl+Shift+L"},
+    {"Etat1", "Ctrl+Shift+E"},
+    {"EvolutionSoldes1", "Ctrl+Shift+G"},
+    {"Importer1", "Ctrl+I"},
+    {"Emprunts1", "F5"},
+    {"Placements1", "F6"},
+    {"BlocNotes1", "F7"},
+    {"Calendrier1", "F8"},
+    {"Calculatrice1", "F9"},
+    {"Horloge1", "F11"},
+    {"Euro1", "F12"},
+    {"Sommaire1", "F1"},
+    {"APropos1", "Ctrl+F1"},
 };
 
 const char16_t* const TitresMenus[][2] = {{u"Fichier", u"&Fichier"},         {u"Edition", u"&Edition"},
                                           {u"Budget", u"&Budget"},           {u"Outils", u"&Outils"},
                                           {u"Utilitaires", u"&Utilitaires"}, {u"Aide", u"&Aide"}};
 
-// Each tool button runs its menu command; its picture is drawn by the style.
+// Each tool button runs its menu command. Its picture is the icon theme's one of that standard
+// name, or the drawing of the same name in the program's resources when the theme has none.
 struct Bouton
 {
     const char* nom;
     const char* action;
-    QStyle::StandardPixmap image;
+    const char* image;
 };
 
 const Bouton Boutons[] = {
-    {"boutonComptes", "Comptes1", QStyle::SP_DirHomeIcon},
-    {"boutonPostes", "Postes1", QStyle::SP_FileDialogDetailedView},
-    {"boutonCopier", "Copier1", QStyle::SP_FileDialogNewFolder},
-    {"boutonColler", "Coller1", QStyle::SP_DialogSaveButton},
-    {"boutonRechercher", "Rechercher1", QStyle::SP_FileDialogContentsView},
-    {"boutonSaisie", "Saisie1", QStyle::SP_FileDialogListView},
-    {"boutonRepartition", "Repartition1", QStyle::SP_FileDialogInfoView},
-    {"boutonSoldes", "Soldes1", QStyle::SP_DriveHDIcon},
-    {"boutonBilan", "Bilan1", QStyle::SP_ComputerIcon},
+    {"boutonComptes", "Comptes1", "x-office-address-book"},
+    {"boutonPostes", "Postes1", "view-list-details"},
+    {"boutonCopier", "Copier1", "edit-copy"},
+    {"boutonColler", "Coller1", "edit-paste"},
+    {"boutonRechercher", "Rechercher1", "edit-find"},
+    {"boutonSaisie", "Saisie1", "document-edit"},
+    {"boutonRepartition", "Repartition1", "office-chart-pie"},
+    {"boutonSoldes", "Soldes1", "office-chart-bar"},
+    {"boutonBilan", "Bilan1", "x-office-spreadsheet"},
+    {"boutonImporter", "Importer1", "document-import"},
 };
+
+QIcon Image(const char* nom)
+{
+    const QString n = QString::fromLatin1(nom);
+    return QIcon::fromTheme(n, QIcon(QStringLiteral(":/icones/%1.svg").arg(n)));
+}
 
 QString Q(const char16_t* t)
 {
@@ -115,6 +171,8 @@ TMainForm::TMainForm(Appli& appli) : appli_(appli), ui_(std::make_unique<Ui::TMa
     CreeActions();
     CreeMenus();
     CreeBarre();
+    // F1 in any window opens that window's page of the manual.
+    aide_ = new TAide(this);
 
     minuterie_ = new QTimer(this);
     minuterie_->setObjectName(QStringLiteral("minuterie"));
@@ -140,7 +198,9 @@ void TMainForm::CreeActions()
         a->setStatusTip(Q(c.bulle));
         a->setEnabled(c.active);
     }
-    Action(QStringLiteral("Quitter1"))->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
+    for (const auto& t : Touches)
+        if (QAction* a = Action(QString::fromLatin1(t.nom)))
+            a->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(t.touches)));
     Action(QStringLiteral("Pointage1"))->setCheckable(true);
 
     auto relie = [this](const char* nom, auto&& faire) {
@@ -152,6 +212,7 @@ void TMainForm::CreeActions()
     relie("Copier1", [this] { appli_.Budget().Copier(); });
     relie("Coller1", [this] { appli_.Budget().Coller(); });
     relie("APropos1", [this] { appli_.Ouvre(appli_.APropos()); });
+    relie("Sommaire1", [this] { aide_->Montre(PageSommaire); });
     relie("Comptes1", [this] { appli_.Ouvre(appli_.Comptes()); });
     relie("Postes1", [this] {
         appli_.Postes().raise();
@@ -188,7 +249,7 @@ void TMainForm::CreeBarre()
 {
     for (const auto& b : Boutons) {
         auto* bouton = ui_->barreOutils->findChild<QToolButton*>(QString::fromLatin1(b.nom));
-        bouton->setIcon(style()->standardIcon(b.image));
+        bouton->setIcon(Image(b.image));
         QAction* action = Action(QString::fromLatin1(b.action));
         bouton->setEnabled(action->isEnabled());
         connect(action, &QAction::enabledChanged, bouton, &QToolButton::setEnabled);
@@ -204,7 +265,7 @@ void TMainForm::AccueilleBudget(TBudget& budget)
     sousFenetreBudget_ = ui_->zoneFenetres->addSubWindow(
         &budget, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
     sousFenetreBudget_->setObjectName(QStringLiteral("BudgetSousFenetre"));
-    sousFenetreBudget_->setWindowIcon(budget.style()->standardIcon(QStyle::SP_FileDialogListView));
+    sousFenetreBudget_->setWindowIcon(Image("document-edit"));
     connect(&budget, &TBudget::demandeComptes, Action(QStringLiteral("Comptes1")), &QAction::trigger);
     budget.show();
 }
@@ -254,6 +315,15 @@ void TMainForm::CompteChoisi(int index)
     MontreCompteCourant();
 }
 
+bool TMainForm::ChoisitCompte(const std::string& nom)
+{
+    const bool fait = nom == compteCourant_ || appli_.Budget().SetCompte(nom);
+    if (fait)
+        compteCourant_ = nom;
+    MontreCompteCourant();
+    return fait;
+}
+
 void TMainForm::Tic()
 {
     ui_->heure->setText(VersQ(TexteHeure(appli_.Horl().HeureDuJour())));
@@ -269,6 +339,13 @@ void TMainForm::showEvent(QShowEvent* e)
     charge_ = true;
     Tic();
     appli_.Charge();
+    // The welcome is for a first start: a folder that holds some data already (a file that
+    // could not be read, categories without accounts) gets the ledger's own notice instead.
+    bool vide = appli_.Comptes().Table().Lignes().empty();
+    for (const char* extension : {".cpt", ".pst", ".vrt", ".ddf", ".bgt", ".prv", ".bnt"})
+        vide = vide && !FichierExiste(NomFichier(appli_.Donnees().FichierBase(), extension));
+    if (vide)
+        accueil_ = new TAccueil(appli_, *ui_->zoneFenetres, *sousFenetreBudget_);
 }
 
 void TMainForm::changeEvent(QEvent* e)
@@ -304,7 +381,7 @@ void TMainForm::closeEvent(QCloseEvent* e)
     if (!quitte_) {
         appli_.Budget().RendPostes();
         if (appli_.Donnees().Modifie() &&
-            !appli_.Msg().Confirme(QStringLiteral("Quitter sans enregistrer les modifications ?"))) {
+            !appli_.Msg().ConfirmePrudent(QStringLiteral("Quitter sans enregistrer les modifications ?"))) {
             e->ignore();
             return;
         }

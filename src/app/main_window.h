@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,8 @@ class QAction;
 class QComboBox;
 class QMdiSubWindow;
 class QTimer;
+class TAccueil;
+class TAide;
 class TBudget;
 
 namespace Ui {
@@ -47,6 +50,8 @@ public:
     // is still there, otherwise the first one takes its place.
     void SuitComptes();
     const std::string& CompteCourant() const { return compteCourant_; }
+    // Makes the account current as its choice in the selector does; false when it cannot be.
+    bool ChoisitCompte(const std::string& nom);
     QAction* Action(const QString& nom) const;
     // Enables the menu command (and its tool button) and runs `faire` when it is chosen: each
     // subsystem plugs its window in here.
@@ -55,6 +60,7 @@ public:
     void Quitter();
     void Saisie();
     void Pointage();
+    TAide& Aide() { return *aide_; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -77,4 +83,7 @@ private:
     std::unique_ptr<Ui::TMainForm> ui_;
     QMdiSubWindow* sousFenetreBudget_ = nullptr;
     QTimer* minuterie_;
+    TAide* aide_ = nullptr;
+    // The first start's welcome, in the ledger's place while the folder has no account.
+    QPointer<TAccueil> accueil_;
 };

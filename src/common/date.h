@@ -19,12 +19,21 @@ struct Heure
 
 // The host's clock: today's date and the time of day. Nothing else reads the clock, so that
 // tests can set it.
+// The date and the time of one reading of the clock.
+struct Instant
+{
+    Date date;
+    Heure heure;
+};
+
 class Horloge
 {
 public:
     virtual ~Horloge() = default;
     virtual Date Aujourdhui() const = 0;
     virtual Heure HeureDuJour() const = 0;
+    // Both from one reading, so that midnight cannot fall between the time and the date.
+    virtual Instant Maintenant() const { return {Aujourdhui(), HeureDuJour()}; }
 };
 
 // "dd/mm/yyyy".

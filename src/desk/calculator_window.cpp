@@ -45,7 +45,7 @@ TPocket::~TPocket() = default;
 template <class F> void TPocket::Agit(F&& operation)
 {
     Garde(messages_, std::forward<F>(operation));
-    ui_->Label1->setText(VersQ(calc_.Affichage()));
+    AfficheEntier(ui_->Label1, VersQ(calc_.Affichage()));
 }
 
 void TPocket::FormActivate()

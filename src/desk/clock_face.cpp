@@ -63,8 +63,9 @@ std::string PasFigure(std::string_view texte, Figure figure, int pas)
 
 void Cadran::Rafraichit()
 {
-    heure_ = ::TexteHeure(horloge_.HeureDuJour());
-    date_ = ::TexteDate(horloge_.Aujourdhui());
+    const Instant maintenant = horloge_.Maintenant();
+    heure_ = ::TexteHeure(maintenant.heure);
+    date_ = ::TexteDate(maintenant.date);
 }
 
 void Cadran::Pas(int pas)

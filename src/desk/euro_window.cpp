@@ -56,8 +56,8 @@ TEurof::~TEurof() = default;
 
 void TEurof::Montre()
 {
-    ui_->Label1->setText(VersQ(conv_.Montant()));
-    ui_->Label2->setText(VersQ(conv_.Resultat()));
+    AfficheEntier(ui_->Label1, VersQ(conv_.Montant()));
+    AfficheEntier(ui_->Label2, VersQ(conv_.Resultat()));
     ui_->Edit3->setText(VersQ(TexteTaux(conv_.Taux())));
 }
 

@@ -6,10 +6,12 @@
 #include "tables/categories.h"
 #include "tables/categories_window.h"
 #include "ui/combo.h"
+#include "ui/grid.h"
 #include "ui/guard.h"
 #include "ui/keys.h"
 #include "ui/mask_edit.h"
 #include "ui/messages.h"
+#include "ui/table_commands.h"
 #include "ui/text.h"
 
 #include <QAbstractTableModel>
@@ -112,6 +114,10 @@ TBudget::TBudget(Messages& messages, const Horloge& horloge, TPostes& postes, co
 
     modele_ = new ModeleMois(budget_.Month(), this);
     ui_->grilleMois->setModel(modele_);
+    ProtegeChiffres(ui_->grilleMois);
+    AjouteCommandesTableau(
+        this, ui_->grilleMois, ui_->ligneHaut, horloge_, messages_, [this] { return ui_->titre->text(); },
+        ui_->enTete->Titres());
     ui_->grilleMois->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     LargeursDeDepart();
     ui_->grilleMois->viewport()->installEventFilter(this);
@@ -616,4 +622,23 @@ bool TBudget::eventFilter(QObject* objet, QEvent* e)
         }
     }
     return QWidget::eventFilter(objet, e);
+}
+
+bool TBudget::SelectionneEcriture(const std::string& date, const std::string& poste,
+                                  const std::string& description)
+{
+    const Mois& mois = budget_.Month();
+    int trouvee = -1;
+    for (int passe = 0; passe < 2 && trouvee < 0; ++passe)
+        for (int r = 0; r < mois.NbLignes() && trouvee < 0; ++r)
+            if (mois.Cellule(0, r) == date && mois.Cellule(1, r) == poste &&
+                (passe == 1 || mois.Cellule(2, r) == description))
+                trouvee = r;
+    if (trouvee < 0)
+        return false;
+    ui_->grilleMois->setCurrentIndex(modele_->index(trouvee, 0));
+    ui_->grilleMois->selectRow(trouvee);
+    ui_->grilleMois->scrollTo(modele_->index(trouvee, 0));
+    ui_->grilleMois->setFocus();
+    return true;
 }

@@ -1,5 +1,6 @@
 #include "reports/report_grid_window.h"
 
+#include "ui/grid.h"
 #include "ui/text.h"
 
 #include <QHeaderView>
@@ -49,6 +50,7 @@ void ModeleRapport::Remplit(std::vector<RangeeRapport> rangees)
 void PrepareGrille(QTableView* grille, ModeleRapport* modele, std::initializer_list<int> largeurs, bool fixe)
 {
     grille->setModel(modele);
+    ProtegeChiffres(grille);
     if (fixe) {
         QFont police = PoliceFixe();
         police.setPixelSize(17);

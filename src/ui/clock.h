@@ -8,4 +8,5 @@ class HorlogeSysteme : public Horloge
 public:
     Date Aujourdhui() const override;
     Heure HeureDuJour() const override;
+    Instant Maintenant() const override;
 };

@@ -1,34 +1,95 @@
 #include "ui/messages.h"
 
 #include <QApplication>
-#include <QMessageBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QScreen>
+#include <algorithm>
 
 namespace {
 
 // The buttons' French texts come from Qt's own translation, installed by main().
-QMessageBox::StandardButton Boite(QMessageBox::Icon icone, const QString& texte,
-                                  QMessageBox::StandardButtons boutons)
+QMessageBox::StandardButton Montre(QMessageBox::Icon icone, const QString& texte,
+                                   QMessageBox::StandardButtons boutons,
+                                   QMessageBox::StandardButton parDefaut)
 {
-    QMessageBox boite(icone, QStringLiteral("Varnel Budget"), texte, boutons, QApplication::activeWindow());
-    boite.setDefaultButton(QMessageBox::Ok);
-    // A short message would make the box narrower than its own title.
-    boite.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { min-width: 220px; }"));
-    return static_cast<QMessageBox::StandardButton>(boite.exec());
+    auto boite = BoiteMessage(icone, texte, boutons, parDefaut, QApplication::activeWindow());
+    return static_cast<QMessageBox::StandardButton>(boite->exec());
 }
 
 } // namespace
 
+std::unique_ptr<QMessageBox> BoiteMessage(QMessageBox::Icon icone, const QString& texte,
+                                          QMessageBox::StandardButtons boutons,
+                                          QMessageBox::StandardButton parDefaut, QWidget* parent)
+{
+    auto boite =
+        std::make_unique<QMessageBox>(icone, QStringLiteral("Varnel Budget"), QString(), boutons, parent);
+    boite->setTextFormat(Qt::PlainText);
+    boite->setDefaultButton(parDefaut);
+    auto* etiquette = boite->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!etiquette) {
+        boite->setText(texte);
+        return boite;
+    }
+    // The box sizes itself at each showing: it keeps the label on one line unless its minimum
+    // width passes half the screen (at most 500), and lets its own width cut the rest. So a
+    // text that fits on one line gets a label as wide as itself; a longer one a label just
+    // past that limit, which makes the box wrap it.
+    const QFontMetrics mesure(etiquette->font());
+    const QScreen* ecran = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const int large = ecran ? ecran->availableGeometry().width() : 1024;
+    // The widest the box may be, as the box itself reckons it, less its icon and margins.
+    const int limite = (large <= 1024 ? large : std::min(large - 480, 1000)) - 120;
+    const int repli = std::min(large / 2, 500) + 1;
+    // A word wider than the box (a long path or figure) may break anywhere.
+    int mot = 0;
+    QString affiche;
+    const QStringList mots = texte.split(QRegularExpression(QStringLiteral("(?=[ \\t\\n])")));
+    for (const QString& m : mots) {
+        const int largeur = mesure.horizontalAdvance(m);
+        if (largeur <= limite) {
+            mot = std::max(mot, largeur);
+            affiche += m;
+            continue;
+        }
+        mot = limite;
+        for (qsizetype i = 0; i < m.size(); ++i) {
+            affiche += m[i];
+            if (!m[i].isHighSurrogate() && i + 1 < m.size())
+                affiche += QChar(0x200B);
+        }
+    }
+    boite->setText(affiche);
+    const int naturelle =
+        mesure.boundingRect(QRect(0, 0, 100000, 100000), Qt::TextExpandTabs, affiche).width() +
+        mesure.averageCharWidth();
+    const int ligne =
+        std::max(std::min(mesure.averageCharWidth() * 60, limite), mot + mesure.averageCharWidth());
+    etiquette->setMinimumWidth(naturelle <= ligne ? std::max(naturelle, mesure.averageCharWidth() * 28)
+                                                  : std::min(std::max(ligne, repli), limite));
+    return boite;
+}
+
 void MessagesQt::Informe(const QString& texte)
 {
-    Boite(QMessageBox::NoIcon, texte, QMessageBox::Ok);
+    Montre(QMessageBox::NoIcon, texte, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool MessagesQt::Confirme(const QString& texte)
 {
-    return Boite(QMessageBox::Question, texte, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    return Montre(QMessageBox::Question, texte, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) ==
+           QMessageBox::Ok;
+}
+
+bool MessagesQt::ConfirmePrudent(const QString& texte)
+{
+    return Montre(QMessageBox::Question, texte, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel) ==
+           QMessageBox::Ok;
 }
 
 void MessagesQt::Erreur(const QString& texte)
 {
-    Boite(QMessageBox::Critical, texte, QMessageBox::Ok);
+    Montre(QMessageBox::Critical, texte, QMessageBox::Ok, QMessageBox::Ok);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
+#include <memory>
 
 // The program's message boxes, captioned "Varnel Budget". Windows never call QMessageBox
 // themselves, so that tests can answer in their place.
@@ -12,6 +14,8 @@ public:
     virtual void Informe(const QString& texte) = 0;
     // Question-mark icon, OK and Annuler; true for OK.
     virtual bool Confirme(const QString& texte) = 0;
+    // The same question where OK loses something: Enter answers Annuler.
+    virtual bool ConfirmePrudent(const QString& texte) = 0;
     // The error box.
     virtual void Erreur(const QString& texte) = 0;
 };
@@ -21,5 +25,12 @@ class MessagesQt : public Messages
 public:
     void Informe(const QString& texte) override;
     bool Confirme(const QString& texte) override;
+    bool ConfirmePrudent(const QString& texte) override;
     void Erreur(const QString& texte) override;
 };
+
+// The box a message is shown in, not yet shown: its text whole and plain (never read as
+// markup, it may hold a user's data), wrapped where long, its buttons below.
+std::unique_ptr<QMessageBox> BoiteMessage(QMessageBox::Icon icone, const QString& texte,
+                                          QMessageBox::StandardButtons boutons,
+                                          QMessageBox::StandardButton parDefaut, QWidget* parent);

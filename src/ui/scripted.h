@@ -16,12 +16,19 @@ public:
     {
         Sorte sorte;
         QString texte;
+        // A confirmation whose Enter answers Annuler.
+        bool annulerParDefaut = false;
     };
 
     void Informe(const QString& texte) override { recus.append({Information, texte}); }
     bool Confirme(const QString& texte) override
     {
         recus.append({Confirmation, texte});
+        return reponses.isEmpty() ? true : reponses.takeFirst();
+    }
+    bool ConfirmePrudent(const QString& texte) override
+    {
+        recus.append({Confirmation, texte, true});
         return reponses.isEmpty() ? true : reponses.takeFirst();
     }
     void Erreur(const QString& texte) override { recus.append({Erreur_, texte}); }

@@ -4,8 +4,10 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTextBoundaryFinder>
 #include <memory>
 
 QString VersQ(const std::string& texte)
@@ -68,18 +70,29 @@ bool Separateur(QChar c)
 std::optional<QString> TexteRefuse(const QString& texte)
 {
     bool separateur = false;
-    QString refuses;
-    for (QChar c : texte) {
-        if (Separateur(c))
+    qsizetype refuse = -1;
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        if (Separateur(texte[i]))
             separateur = true;
-        else if (!OctetDe1252(c.unicode()) && !refuses.contains(c))
-            refuses.append(c);
+        else if (refuse < 0 && !OctetDe1252(texte[i].unicode()))
+            refuse = i;
     }
     if (separateur)
         return QStringLiteral("Les retours à la ligne et les tabulations ne peuvent pas être enregistrés");
-    if (!refuses.isEmpty())
-        return QStringLiteral("Ce caractère ne peut pas être enregistré : %1").arg(refuses);
-    return std::nullopt;
+    if (refuse < 0)
+        return std::nullopt;
+    // The first refused character whole, as the user sees it: an emoji (two UTF-16 units), a
+    // letter with its combining accent, a flag.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, texte);
+    graphemes.setPosition(refuse);
+    qsizetype debut = graphemes.isAtBoundary() ? refuse : graphemes.toPreviousBoundary();
+    if (debut < 0)
+        debut = refuse;
+    graphemes.setPosition(refuse);
+    qsizetype fin = graphemes.toNextBoundary();
+    if (fin <= refuse)
+        fin = refuse + 1;
+    return QStringLiteral("Ce caractère ne peut pas être enregistré : %1").arg(texte.mid(debut, fin - debut));
 }
 
 void Refuse1252(QLineEdit* champ, Messages& messages)
@@ -108,4 +121,27 @@ QFont PoliceFixe()
     if (QFontInfo(courier).family() == QStringLiteral("Courier New"))
         return courier;
     return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+}
+
+void AfficheEntier(QLabel* etiquette, const QString& texte)
+{
+    const char* const cle = "policeAffichage";
+    if (!etiquette->property(cle).isValid())
+        etiquette->setProperty(cle, etiquette->font());
+    QFont police = etiquette->property(cle).value<QFont>();
+    const int largeur = etiquette->contentsRect().width() - 2 * etiquette->margin() - 2;
+    for (int essai = 0; essai < 40 && largeur > 0 && QFontMetrics(police).horizontalAdvance(texte) > largeur;
+         ++essai) {
+        if (police.pixelSize() > 0) {
+            if (police.pixelSize() <= 4)
+                break;
+            police.setPixelSize(police.pixelSize() - 1);
+        } else {
+            if (police.pointSizeF() <= 4)
+                break;
+            police.setPointSizeF(police.pointSizeF() - 0.5);
+        }
+    }
+    etiquette->setFont(police);
+    etiquette->setText(texte);
 }

@@ -108,6 +108,8 @@ void TestProgramme::fermetureSansQuitterDemandeQuandModifie()
     QCOMPARE(p.messages.Textes(),
              QStringList(2, QStringLiteral("Quitter sans enregistrer les modifications ?")));
     QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Confirmation);
+    // Enter in that box must not end the run without saving.
+    QVERIFY(p.messages.recus[0].annulerParDefaut);
     QVERIFY(p.Fichiers().isEmpty());
 }
 

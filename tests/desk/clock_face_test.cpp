@@ -99,3 +99,29 @@ TEST(Cadran, ReglageEtRafraichissement)
     EXPECT_EQ(cadran.TexteHeure(), "18:24:00");
     EXPECT_EQ(cadran.TexteDate(), "20/10/1998");
 }
+
+namespace {
+// A clock on which midnight passes between any two readings: only one reading gives a time
+// and a date of the same instant.
+class HorlogeAMinuit : public Horloge
+{
+public:
+    Date Aujourdhui() const override { return ++lectures_ == 1 ? Date{1998, 12, 31} : Date{1999, 1, 1}; }
+    Heure HeureDuJour() const override { return ++lectures_ == 1 ? Heure{23, 59, 59} : Heure{0, 0, 0}; }
+    Instant Maintenant() const override
+    {
+        ++lectures_;
+        return {{1998, 12, 31}, {23, 59, 59}};
+    }
+    mutable int lectures_ = 0;
+};
+} // namespace
+
+TEST(Cadran, UneLectureDeLHorloge)
+{
+    HorlogeAMinuit horloge;
+    Cadran cadran(horloge);
+    cadran.Rafraichit();
+    EXPECT_EQ(cadran.TexteHeure() + " " + cadran.TexteDate(), "23:59:59 31/12/1998");
+    EXPECT_EQ(horloge.lectures_, 1);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDialog>
+#include <QScrollArea>
+#include <QStringList>
+
+class Appli;
+class QLabel;
+class QListWidget;
+class QMdiArea;
+class QMdiSubWindow;
+class QPushButton;
+
+// The ready list of household categories, each ticked: the user unticks what he does not want.
+class TPostesCourants : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TPostesCourants(QWidget* parent = nullptr);
+    // The names ticked, as the list shows them.
+    QStringList Coches() const;
+    static QStringList Proposes();
+
+private:
+    QListWidget* liste_;
+};
+
+// The first start's welcome, in the ledger's place while the data folder has no account: what
+// the program keeps and the first steps in their order. It writes nothing itself; what its
+// steps add is saved by "Quitter" like any other change. It leaves when the user goes to the
+// ledger ("Saisie").
+class TAccueil : public QScrollArea
+{
+    Q_OBJECT
+public:
+    TAccueil(Appli& appli, QMdiArea& zone, QMdiSubWindow& budget);
+    ~TAccueil() override;
+
+    void CreeCompte();
+    void ChoisitPostes();
+    void Saisit();
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+    void Actualise();
+
+    Appli& appli_;
+    QMdiArea& zone_;
+    QMdiSubWindow& budget_;
+    QLabel* etatCompte_;
+    QLabel* etatPostes_;
+};

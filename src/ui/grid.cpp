@@ -1,0 +1,79 @@
+#include "ui/grid.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QPainter>
+
+namespace {
+
+const QStyle* StyleDe(const QStyleOptionViewItem& option)
+{
+    return option.widget ? option.widget->style() : QApplication::style();
+}
+
+bool EstChiffre(const QString& texte)
+{
+    bool chiffre = false;
+    for (QChar c : texte) {
+        if (c.isLetter())
+            return false;
+        chiffre = chiffre || c.isDigit();
+    }
+    return chiffre;
+}
+
+} // namespace
+
+int DelegueGrille::LargeurTexte(const QStyleOptionViewItem& option)
+{
+    const QStyle* style = StyleDe(option);
+    const QRect zone = style->subElementRect(QStyle::SE_ItemViewItemText, &option, option.widget);
+    const int marge = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+    return zone.width() - 2 * marge;
+}
+
+QStyleOptionViewItem DelegueGrille::OptionDessin(const QStyleOptionViewItem& option,
+                                                 const QModelIndex& index) const
+{
+    QStyleOptionViewItem dessin = option;
+    initStyleOption(&dessin, index);
+    if (!EstChiffre(dessin.text) || dessin.rect.width() <= 0)
+        return dessin;
+    const int largeur = LargeurTexte(dessin);
+    if (dessin.fontMetrics.horizontalAdvance(dessin.text) <= largeur)
+        return dessin;
+    // The padding spaces give way first.
+    dessin.text = dessin.text.trimmed();
+    QFont police = dessin.font;
+    for (int essai = 0; essai < 40 && QFontMetrics(police).horizontalAdvance(dessin.text) > largeur;
+         ++essai) {
+        const qreal rapport =
+            qreal(std::max(largeur, 1)) / QFontMetrics(police).horizontalAdvance(dessin.text);
+        if (police.pixelSize() > 0) {
+            const int taille = std::min(police.pixelSize() - 1, int(police.pixelSize() * rapport));
+            if (taille < 1)
+                break;
+            police.setPixelSize(taille);
+        } else {
+            const qreal taille = std::min(police.pointSizeF() - 0.5, police.pointSizeF() * rapport);
+            if (taille < 1)
+                break;
+            police.setPointSizeF(taille);
+        }
+    }
+    dessin.font = police;
+    dessin.fontMetrics = QFontMetrics(police);
+    return dessin;
+}
+
+void DelegueGrille::paint(QPainter* peintre, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const
+{
+    const QStyleOptionViewItem dessin = OptionDessin(option, index);
+    StyleDe(dessin)->drawControl(QStyle::CE_ItemViewItem, &dessin, peintre, dessin.widget);
+}
+
+void ProtegeChiffres(QAbstractItemView* vue)
+{
+    vue->setItemDelegate(new DelegueGrille(vue));
+}
