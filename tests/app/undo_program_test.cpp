@@ -42,14 +42,14 @@ QString Texte(Programme& p, const char* action)
 
 void Supprime(TBudget& b, int rangee)
 {
-    auto* grille = Enfant<QTableView>(b, "StringGrid1");
+    auto* grille = Enfant<QTableView>(b, "grilleMois");
     grille->setCurrentIndex(grille->model()->index(rangee, 2));
-    Enfant<QToolButton>(b, "SpeedButton3")->click();
+    Enfant<QToolButton>(b, "boutonSupprimer")->click();
 }
 
 QString Cellule(TBudget& b, int rangee, int colonne)
 {
-    auto* grille = Enfant<QTableView>(b, "StringGrid1");
+    auto* grille = Enfant<QTableView>(b, "grilleMois");
     return grille->model()->index(rangee, colonne).data().toString();
 }
 
@@ -120,8 +120,8 @@ void TestAnnulation::suppressionAnnuleeParLesTouches()
     QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
     const QDateTime ecrit = QFileInfo(p.dossier.filePath(QStringLiteral("Budget.pst"))).lastModified();
     TBudget& b = p.appli->Budget();
-    auto* date = Enfant<MaskEdit>(b, "MaskEdit1");
-    auto* titre = Enfant<QLabel>(b, "Panel1");
+    auto* date = Enfant<MaskEdit>(b, "date");
+    auto* titre = Enfant<QLabel>(b, "titre");
     Supprime(b, 0);
     QCOMPARE(Cellule(b, 0, 2), QStringLiteral("loyer"));
     if (changeDeMois) {
@@ -133,7 +133,7 @@ void TestAnnulation::suppressionAnnuleeParLesTouches()
     QCOMPARE(titre->text(), QStringLiteral("Banque - Mars 1998"));
     QCOMPARE(Cellule(b, 0, 2), QStringLiteral("pain"));
     QCOMPARE(Cellule(b, 1, 2), QStringLiteral("loyer"));
-    QCOMPARE(Enfant<QLineEdit>(b, "Edit4")->text(), QStringLiteral("         501,20"));
+    QCOMPARE(Enfant<QLineEdit>(b, "totalDepenses")->text(), QStringLiteral("         501,20"));
 
     const QKeySequence retablir(touches);
     QTest::keySequence(QApplication::focusWidget(), retablir);
@@ -157,7 +157,7 @@ void TestAnnulation::champAvecSaisieAnnuleDAbord()
     QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
     TBudget& b = p.appli->Budget();
     Supprime(b, 0);
-    auto* description = Enfant<QLineEdit>(b, "Edit2");
+    auto* description = Enfant<QLineEdit>(b, "description");
     description->setFocus();
     QTest::keyClicks(description, QStringLiteral("abc"));
     QTest::keyClick(description, Qt::Key_Z, Qt::ControlModifier);
