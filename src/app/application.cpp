@@ -94,6 +94,7 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
     budget_->Core().ApresChargement([this](Ecritures& ecritures) { PosteEcheances(ecritures); });
 
     // Every change of the data is a step of the undo list, shown in the Edition menu.
+    donnees_.Suit(&annulations_);
     comptes_->Table().Suit(&annulations_);
     postes_->Table().Suit(&annulations_);
     budget_->Core().Suit(&annulations_);

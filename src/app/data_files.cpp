@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 #include "common/text.h"
+#include "undo/history.h"
 
 #include <algorithm>
 #include <exception>
@@ -78,6 +79,8 @@ void FichiersDonnees::SauveTout()
     lot.Valide();
     for (auto* p : sauves)
         p->Enregistre();
+    if (pile_)
+        pile_->Enregistre();
 }
 
 BilanRecuperation FichiersDonnees::Recupere()

@@ -3,6 +3,8 @@
 #include "common/data_owner.h"
 #include "common/save_batch.h"
 
+class PileAnnulation;
+
 #include <set>
 #include <string>
 #include <utility>
@@ -24,6 +26,8 @@ public:
     };
 
     void Ajoute(Proprietaire& p) { proprietaires_.push_back(&p); }
+    // The undo list learns of every save that went through.
+    void Suit(PileAnnulation* pile) { pile_ = pile; }
     // Every owner in order; the errors of those that did not load, in order.
     std::vector<Echec> ChargeTout();
     // False before the load and for an owner whose load failed.
@@ -46,4 +50,5 @@ private:
     std::vector<Proprietaire*> proprietaires_;
     std::vector<const Proprietaire*> charges_;
     std::vector<Echec> echecs_;
+    PileAnnulation* pile_ = nullptr;
 };

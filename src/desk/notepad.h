@@ -48,6 +48,7 @@ public:
         std::vector<std::string> lignes;
         bool modifie = false;
         bool operator==(const Etat&) const = default;
+        void AEcrire() { modifie = true; }
     };
     Etat Cliche() const { return {texte_.Lignes(), texte_.Modifie()}; }
     void Restaure(const Etat& e);

@@ -54,6 +54,7 @@ public:
         std::vector<std::string> lignes;
         bool modifie = false, ecritures = false;
         bool operator==(const Etat&) const = default;
+        void AEcrire() { modifie = true; }
     };
     Etat Cliche() const { return {Lignes(), modifie_, ecritures_}; }
     void Restaure(const Etat& e)

@@ -57,6 +57,7 @@ public:
         std::vector<std::string> fiches;
         bool aSauver = false, modifie = false, provisoire = false;
         bool operator==(const Etat&) const = default;
+        void AEcrire() { aSauver = modifie = true; }
     };
     Etat Cliche() const { return {fiches_, aSauver_, modifieUtilisateur_, provisoire_}; }
     void Restaure(const Etat& e);

@@ -58,6 +58,7 @@ public:
         std::vector<std::string> lignes;
         bool modifie = false;
         bool operator==(const Etat&) const = default;
+        void AEcrire() { modifie = true; }
     };
     Etat Cliche() const { return {lignes_, modifie_}; }
     void Restaure(const Etat& e)

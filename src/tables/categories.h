@@ -46,6 +46,7 @@ public:
         std::vector<std::string> lignes;
         bool modifie = false;
         bool operator==(const Etat&) const = default;
+        void AEcrire() { modifie = true; }
     };
     Etat Cliche() const { return {noms_, modifie_}; }
     void Restaure(const Etat& e)

@@ -77,6 +77,14 @@ bool PileAnnulation::Retablit()
     return true;
 }
 
+void PileAnnulation::Enregistre()
+{
+    for (auto* liste : {&faites_, &defaites_})
+        for (auto& e : *liste)
+            for (auto& p : e.pieces)
+                p.trace->Enregistre();
+}
+
 void PileAnnulation::Previent() const
 {
     if (surChangement_)

@@ -18,6 +18,8 @@ public:
     virtual bool Inchangee() const = 0;
     // The step is over: what it left may be noted.
     virtual void Fin() {}
+    // The files were written: a kept state, put back, is to be written again.
+    virtual void Enregistre() {}
 };
 
 // The changes of the data since the program started, each named for the menu ("la
@@ -47,6 +49,8 @@ public:
     bool Annule();
     bool Retablit();
     std::size_t NbFaites() const { return faites_.size(); }
+    // The files were written: every state kept now differs from them.
+    void Enregistre();
 
     // Called after every change of the lists (a step kept, undone or redone).
     void SurChangement(std::function<void()> f) { surChangement_ = std::move(f); }
@@ -106,7 +110,7 @@ private:
 };
 
 // The trace of a table whose whole state is a small value: `T::Cliche()` gives it and
-// `T::Restaure()` puts it back, flags included.
+// `T::Restaure()` puts it back, flags included; its `AEcrire()` sets its modified flags.
 template <class T> class TraceTable : public Trace
 {
 public:
@@ -118,6 +122,7 @@ public:
         etat_ = std::move(actuel);
     }
     bool Inchangee() const override { return table_.Cliche() == etat_; }
+    void Enregistre() override { etat_.AEcrire(); }
 
 private:
     T& table_;

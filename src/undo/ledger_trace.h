@@ -28,6 +28,7 @@ public:
     void Echange() override;
     bool Inchangee() const override;
     void Fin() override { lectures_ = budget_.Month().Lectures(); }
+    void Enregistre() override { storeModifie_ = true; }
 
 private:
     bool SurEcran() const;

@@ -144,6 +144,12 @@ TEST(PileAnnulation, NamesOrderAndSteps)
     EXPECT_FALSE(pile.Retablit());
     EXPECT_EQ(comptes.Cliche(), trois);
 
+    // Once the files are written, a state put back differs from them: it is written again.
+    pile.Enregistre();
+    pile.Annule();
+    EXPECT_TRUE(comptes.Modifie());
+    pile.Retablit();
+
     // A new change ends what could be redone.
     pile.Annule();
     comptes.Ajoute("Caisse", "0,00");
