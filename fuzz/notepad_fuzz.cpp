@@ -12,6 +12,7 @@ public:
     void Remplace(const std::vector<std::string>& l) override { lignes = l; }
     bool Modifie() const override { return modifie; }
     void MarqueEnregistre() override { modifie = false; }
+    void MarqueModifie() override { modifie = true; }
     void PermetSaisie(bool) override {}
     std::vector<std::string> lignes;
     bool modifie = false;
