@@ -13,8 +13,8 @@
 TNavigation::TNavigation(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TNavigation>())
 {
     ui_->setupUi(this);
-    connect(ui_->SpeedButton2, &QToolButton::clicked, this, &TNavigation::Precedent);
-    connect(ui_->SpeedButton1, &QToolButton::clicked, this, &TNavigation::Suivant);
+    connect(ui_->boutonPrecedent, &QToolButton::clicked, this, &TNavigation::Precedent);
+    connect(ui_->boutonSuivant, &QToolButton::clicked, this, &TNavigation::Suivant);
 }
 
 TNavigation::~TNavigation() = default;
@@ -26,7 +26,7 @@ void TNavigation::AjouteBoutonsMois(QWidget* panneau)
     colonne->setSpacing(1);
     for (int m = 1; m <= 12; ++m) {
         auto* bouton = new QPushButton(VersQ(AbregeMois(m)), panneau);
-        bouton->setObjectName(QStringLiteral("Button%1").arg(m + 1));
+        bouton->setObjectName(QStringLiteral("boutonMois%1").arg(m));
         bouton->setFocusPolicy(Qt::ClickFocus);
         bouton->setAutoDefault(false);
         connect(bouton, &QPushButton::clicked, this, [this, m] { ChoisitMois(m); });

@@ -2,7 +2,11 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QEvent>
 #include <QPainter>
+#include <QTableView>
+
+#include <algorithm>
 
 namespace {
 
@@ -76,4 +80,46 @@ void DelegueGrille::paint(QPainter* peintre, const QStyleOptionViewItem& option,
 void ProtegeChiffres(QAbstractItemView* vue)
 {
     vue->setItemDelegate(new DelegueGrille(vue));
+}
+
+namespace {
+
+class Etirement : public QObject
+{
+public:
+    Etirement(QTableView* vue, int colonne)
+        : QObject(vue), vue_(vue), colonne_(colonne), minimum_(vue->columnWidth(colonne))
+    {
+        vue->viewport()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* objet, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize && objet == vue_->viewport())
+            Ajuste();
+        return QObject::eventFilter(objet, e);
+    }
+
+private:
+    void Ajuste()
+    {
+        if (!vue_->model())
+            return;
+        int autres = 0;
+        for (int c = 0; c < vue_->model()->columnCount(); ++c)
+            if (c != colonne_)
+                autres += vue_->columnWidth(c);
+        vue_->setColumnWidth(colonne_, std::max(minimum_, vue_->viewport()->width() - autres));
+    }
+
+    QTableView* vue_;
+    int colonne_;
+    int minimum_;
+};
+
+} // namespace
+
+void EtireColonne(QTableView* vue, int colonne)
+{
+    new Etirement(vue, colonne);
 }

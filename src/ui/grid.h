@@ -23,3 +23,9 @@ public:
 
 // Draws the view's cells through a DelegueGrille.
 void ProtegeChiffres(QAbstractItemView* vue);
+
+class QTableView;
+
+// Column `colonne` of the view takes the width the view gives beyond the other columns, never
+// less than the width it has when this is called; the other columns keep theirs.
+void EtireColonne(QTableView* vue, int colonne);

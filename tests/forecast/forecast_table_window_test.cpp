@@ -38,10 +38,10 @@ struct Fenetre
         tableau.activateWindow();
         return QTest::qWaitForWindowActive(&tableau);
     }
-    QLineEdit* Mois(int n) { return tableau.findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(n)); }
-    QSpinBox* Annee() { return tableau.findChild<QSpinBox*>(QStringLiteral("SpinEdit1")); }
-    QComboBox* Poste() { return tableau.findChild<QComboBox*>(QStringLiteral("ComboBox1")); }
-    QPushButton* Fermer() { return tableau.findChild<QPushButton*>(QStringLiteral("Button1")); }
+    QLineEdit* Mois(int n) { return tableau.findChild<QLineEdit*>(QStringLiteral("mois%1").arg(n)); }
+    QSpinBox* Annee() { return tableau.findChild<QSpinBox*>(QStringLiteral("annee")); }
+    QComboBox* Poste() { return tableau.findChild<QComboBox*>(QStringLiteral("poste")); }
+    QPushButton* Fermer() { return tableau.findChild<QPushButton*>(QStringLiteral("boutonFermer")); }
     void Tape(int mois, const QString& texte)
     {
         Mois(mois)->setFocus();

@@ -39,7 +39,7 @@ public:
     static QStringList Lignes(QWidget* fenetre)
     {
         QStringList r;
-        auto* liste = Controle<QListWidget>(fenetre, "ListBox1");
+        auto* liste = Controle<QListWidget>(fenetre, "listeFiches");
         for (int i = 0; i < liste->count(); ++i)
             r.append(liste->item(i)->text());
         return r;

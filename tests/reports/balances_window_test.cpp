@@ -12,7 +12,7 @@ class TestSoldes : public QObject
 
     static QStringList Affiche(TSoldes& s)
     {
-        return Grille(s.findChild<QTableView*>(QStringLiteral("StringGrid1")));
+        return Grille(s.findChild<QTableView*>(QStringLiteral("grilleRapport")));
     }
     static std::string Item(const std::string& nom, const std::string& solde) { return nom + '\0' + solde; }
 
@@ -39,7 +39,7 @@ void TestSoldes::rangeesRemplaceesAChaqueInit()
 
     horloge.date = {2001, 12, 31};
     s.Init({Item("Caisse d'\xE9pargne", "0,00")});
-    QCOMPARE(s.findChild<QLabel*>(QStringLiteral("Panel1"))->text(), QStringLiteral("Soldes au 31/12/2001"));
+    QCOMPARE(s.findChild<QLabel*>(QStringLiteral("titre"))->text(), QStringLiteral("Soldes au 31/12/2001"));
     QCOMPARE(Affiche(s),
              QStringList({QStringLiteral("Compte|    Débit|    Crédit"),
                           QStringLiteral("Caisse d'épargne||") + Droite(QStringLiteral("0,00"), 12)}));
@@ -54,7 +54,7 @@ void TestSoldes::entreeNeFermePasEchapFerme()
     s.Init({Item("Banque", "1,00")});
     s.show();
     QVERIFY(QTest::qWaitForWindowExposed(&s));
-    auto* fermer = s.findChild<QPushButton*>(QStringLiteral("Button1"));
+    auto* fermer = s.findChild<QPushButton*>(QStringLiteral("boutonFermer"));
     QCOMPARE(s.focusWidget(), fermer);
     QTest::keyClick(fermer, Qt::Key_Return);
     QTest::keyClick(fermer, Qt::Key_Enter);
