@@ -109,8 +109,9 @@ TRechercher::TRechercher(const Ecritures& store, const TPostes& postes, Messages
     for (int c = 0; c < TableResultats::NombreColonnes; ++c)
         ui_->listeResultats->setColumnWidth(
             c, mesure.horizontalAdvance(QString(largeurs[c], QLatin1Char('0'))) + marge);
-    // The description takes what the window gives beyond its design width.
-    EtireColonne(ui_->listeResultats, 3);
+    // The description takes what the window gives beyond its design width; a narrower window
+    // scrolls the list sideways, as it always did.
+    EtireColonne(ui_->listeResultats, 3, false);
     connect(ui_->listeResultats->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
             [this](int colonne, Qt::SortOrder ordre) {
                 if (colonne >= 0)

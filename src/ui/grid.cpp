@@ -119,7 +119,15 @@ private:
 
 } // namespace
 
-void EtireColonne(QTableView* vue, int colonne)
+void EtireColonne(QTableView* vue, int colonne, bool entiere)
 {
     new Etirement(vue, colonne);
+    if (!entiere || !vue->model())
+        return;
+    int largeur = 2 * vue->frameWidth();
+    for (int c = 0; c < vue->model()->columnCount(); ++c)
+        largeur += vue->columnWidth(c);
+    if (vue->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        largeur += vue->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vue);
+    vue->setMinimumWidth(largeur);
 }

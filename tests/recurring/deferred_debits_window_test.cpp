@@ -27,6 +27,13 @@ private slots:
         f.reset();
     }
 
+    void disposeeEtLisibleEnSombre()
+    {
+        f->Ouvre(*w, "Budget.ddf", Deux);
+        FixtureCarte::VerifieListeSombre(*w);
+        FixtureCarte::VerifieDisposition(*w, QSize(502, 320), "compteDiffere");
+    }
+
     void entreeDansDateDebitRafraichitLaLigne()
     {
         f->Ouvre(*w, "Budget.ddf", Deux);

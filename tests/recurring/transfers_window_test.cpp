@@ -36,6 +36,13 @@ private slots:
         f.reset();
     }
 
+    void disposeeEtLisibleEnSombre()
+    {
+        f->Ouvre(*w, "Budget.vrt", Trois);
+        FixtureCarte::VerifieListeSombre(*w);
+        FixtureCarte::VerifieDisposition(*w, QSize(502, 341), "libelle");
+    }
+
     void carteEtListe()
     {
         f->Ouvre(*w, "Budget.vrt", Trois);
