@@ -7,6 +7,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -109,12 +110,18 @@ private:
         for (int c = 0; c < vue_->model()->columnCount(); ++c)
             if (c != colonne_)
                 autres += vue_->columnWidth(c);
-        vue_->setColumnWidth(colonne_, std::max(minimum_, vue_->viewport()->width() - autres));
+        const int libre = vue_->viewport()->width() - autres - minimum_;
+        // The room the design leaves after the last column stays as it is: the column takes
+        // only what the window gains beyond its first size.
+        if (!reste_)
+            reste_ = std::max(0, libre);
+        vue_->setColumnWidth(colonne_, minimum_ + std::max(0, libre - *reste_));
     }
 
     QTableView* vue_;
     int colonne_;
     int minimum_;
+    std::optional<int> reste_;
 };
 
 } // namespace

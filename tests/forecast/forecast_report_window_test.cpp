@@ -1,6 +1,7 @@
 #include "forecast/forecast_report_window.h"
 #include "forecast/forecast_table_window.h"
 #include "ledger/store.h"
+#include "support/form_layout.h"
 #include "support/visible_text.h"
 #include "tables/categories_window.h"
 #include "ui/scripted.h"
@@ -92,7 +93,15 @@ private slots:
     void chaqueOuvertureReprendLesCopies();
     void lesGrandsMontantsSeLisentEnEntier();
     void uneSommeAuDemiSArronditCommeUneSeuleEcriture();
+    void grilleGrandieAvecLaFenetre();
 };
+
+void TestEtatP::grilleGrandieAvecLaFenetre()
+{
+    Fenetre f;
+    QVERIFY(f.Ouvre());
+    VerifieGrilleExtensible(f.etat, QSize(552, 385), f.Grille(), 0);
+}
 
 void TestEtatP::prevuEtRealiseDuMois()
 {

@@ -1,6 +1,7 @@
 #include "report_helpers.h"
 
 #include "reports/balances_window.h"
+#include "support/form_layout.h"
 #include "ui/scripted.h"
 
 #include <QLabel>
@@ -19,7 +20,18 @@ class TestSoldes : public QObject
 private slots:
     void rangeesRemplaceesAChaqueInit();
     void entreeNeFermePasEchapFerme();
+    void grilleGrandieAvecLaFenetre();
 };
+
+void TestSoldes::grilleGrandieAvecLaFenetre()
+{
+    HorlogeFixe horloge;
+    TSoldes s(horloge);
+    s.Init({Item("Banque", "-1234567,00")});
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    VerifieGrilleExtensible(s, QSize(509, 268), s.findChild<QTableView*>(QStringLiteral("grilleRapport")), 0);
+}
 
 void TestSoldes::rangeesRemplaceesAChaqueInit()
 {

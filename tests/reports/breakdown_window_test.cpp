@@ -2,6 +2,7 @@
 
 #include "reports/annual_summary_window.h"
 #include "reports/breakdown_window.h"
+#include "support/form_layout.h"
 #include "support/visible_text.h"
 #include "ui/scripted.h"
 
@@ -68,6 +69,7 @@ private slots:
     void bilanParAnnee();
     void entreeNeFermePasEchapFerme();
     void lesGrandsTotauxSeLisentEnEntier();
+    void grilleGrandieAvecLaFenetre();
 };
 
 void TestRapportsPeriodiques::repartitionOuvreSurLeMoisDuJour()
@@ -207,6 +209,26 @@ void TestRapportsPeriodiques::entreeNeFermePasEchapFerme()
     QCOMPARE(Titre(r), QStringLiteral(" - Mars 1998"));
     QTest::keyClick(Controle<QWidget>(r, "grilleRapport"), Qt::Key_Escape);
     QVERIFY(!r.isVisible());
+}
+
+void TestRapportsPeriodiques::grilleGrandieAvecLaFenetre()
+{
+    TRepartition r(*store, *postes, horloge);
+    Ouvre(r);
+    auto* mois = Controle<QWidget>(r, "panneauMois");
+    const int largeurMois = mois->width();
+    VerifieGrilleExtensible(r, QSize(552, 385), Controle<QTableView>(r, "grilleRapport"), 0);
+    if (QTest::currentTestFailed())
+        return;
+    // The month buttons keep their column beside the grid, every one inside it.
+    r.resize(800, 600);
+    QTRY_COMPARE(r.width(), 800);
+    QCOMPARE(mois->width(), largeurMois);
+    QVERIFY(Controle<QWidget>(r, "boutonMois12")->geometry().bottom() < mois->height());
+
+    TBilan b(*store, *postes, horloge);
+    Ouvre(b);
+    VerifieGrilleExtensible(b, QSize(502, 351), Controle<QTableView>(b, "grilleRapport"), 0);
 }
 
 QTEST_MAIN(TestRapportsPeriodiques)

@@ -1,5 +1,6 @@
 #include "report_helpers.h"
 
+#include "support/form_layout.h"
 #include "support/visible_text.h"
 
 #include "reports/search_window.h"
@@ -114,7 +115,16 @@ private slots:
     void posteTapeJamaisAjoute();
     void chaqueOuvertureRemetFinEtPoste();
     void colonnesLisiblesEnEntier();
+    void laDescriptionPrendLaLargeur();
 };
+
+void TestRechercher::laDescriptionPrendLaLargeur()
+{
+    Ouvre();
+    Rechercher();
+    // Narrowed, the list scrolls sideways rather than squeezing a column.
+    VerifieGrilleExtensible(*fenetre, QSize(800, 420), Controle<QTableView>("listeResultats"), 3, false);
+}
 
 void TestRechercher::champsVidesPrennentLeursDefauts()
 {

@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QStringList>
 #include <QTableView>
+#include <QTest>
 #include <QWidget>
 
 // What a window's form looks like once its layouts placed it: which controls they leave out,
@@ -85,4 +86,36 @@ inline QPalette PaletteSombre()
     p.setColor(QPalette::Highlight, QColor(40, 90, 160));
     p.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
     return p;
+}
+
+// The window opens at its design size with every control in its layouts. Grown, it gives its
+// width and height to the grid, the width to column `colonne`, the other columns keeping
+// theirs. Made as small as it goes, the other columns still keep theirs and the grid holds
+// every column whole (`entiere`), or scrolls to them.
+inline void VerifieGrilleExtensible(QWidget& fenetre, QSize design, QTableView* grille, int colonne,
+                                    bool entiere = true)
+{
+    QCOMPARE(HorsDisposition(fenetre), QStringList());
+    QCOMPARE(fenetre.size(), design);
+    const QList<int> avant = Largeurs(grille);
+    const QSize taille = grille->size();
+    fenetre.resize(design + QSize(200, 100));
+    QTRY_COMPARE(grille->size(), taille + QSize(200, 100));
+    QCOMPARE(Largeurs(grille), LargeursApres(avant, colonne, 200));
+    fenetre.resize(100, 100);
+    QTRY_VERIFY(fenetre.width() < design.width() + 200);
+    const QList<int> etroites = Largeurs(grille);
+    for (int c = 0; c < etroites.size(); ++c) {
+        if (c == colonne)
+            QVERIFY(etroites[c] <= avant[c]);
+        else
+            QCOMPARE(etroites[c], avant[c]);
+    }
+    if (entiere) {
+        int somme = 0;
+        for (int l : etroites)
+            somme += l;
+        QVERIFY2(grille->viewport()->width() >= somme, "une colonne sort de la grille");
+    }
+    fenetre.resize(design);
 }
