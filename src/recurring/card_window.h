@@ -32,11 +32,11 @@ public:
     // A list whose file could not be read is shown but not changed: it is not saved either.
     void SetLectureSeule(bool lectureSeule);
 
-    void suivantClicked(); // next
+    void suivantClicked();   // next
     void precedentClicked(); // previous
-    void ajouterClicked(); // "Ajouter"
+    void ajouterClicked();   // "Ajouter"
     void supprimerClicked(); // "Supprimer"
-    void fermerClicked();      // "Fermer"
+    void fermerClicked();    // "Fermer"
 
 protected:
     TCarte(Messages& messages, ListeFiches& liste, QWidget* parent);
