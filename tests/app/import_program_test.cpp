@@ -94,6 +94,7 @@ class TestProgrammeImport : public QObject
 private slots:
     void ofxPuisCsvJusquAuxFichiers();
     void colonnesChoisiesUneFois();
+    void importAnnule();
 };
 
 void TestProgrammeImport::ofxPuisCsvJusquAuxFichiers()
@@ -255,6 +256,30 @@ void TestProgrammeImport::colonnesChoisiesUneFois()
         QCOMPARE(Colonne(d, TImport::ColPoste),
                  (QStringList{QStringLiteral("Loisirs"), QStringLiteral("Loisirs")}));
     });
+}
+
+// An import is one step of the undo list: undone, the files after Quitter are those of a run
+// that never imported, the import's memory not written at all.
+void TestProgrammeImport::importAnnule()
+{
+    Programme p;
+    const QByteArray postes = "alimentation\r\nfrais\r\nsalaire\r\n";
+    p.Ecrit(QStringLiteral("Budget.cpt"), "Banque" + Nbsp21 + "100,00\r\n");
+    p.Ecrit(QStringLiteral("Budget.pst"), postes);
+    p.Ecrit(QStringLiteral("Budget.bgt"), Fevrier);
+    p.Ecrit(QStringLiteral("releve.ofx"), Echantillon("releve_102.ofx"));
+    p.Demarre();
+    Importe(p, QStringLiteral("releve.ofx"), [&](TImport& d) {
+        ChoisitPoste(d, 2, QStringLiteral("frais"));
+        QTest::mouseClick(Enfant<QPushButton>(d, "importer"), Qt::LeftButton);
+    });
+    QCOMPARE(p.Action("Annuler1")->text(), QStringLiteral("&Annuler l'import du relevé"));
+    p.Action("Annuler1")->trigger();
+    QCOMPARE(p.Action("Retablir1")->text(), QStringLiteral("Ré&tablir l'import du relevé"));
+    p.Quitte();
+    QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), Fevrier);
+    QCOMPARE(p.Lit(QStringLiteral("Budget.pst")), postes);
+    QVERIFY(!QFile::exists(p.dossier.filePath(QStringLiteral("Budget.imp"))));
 }
 
 QTEST_MAIN(TestProgrammeImport)
