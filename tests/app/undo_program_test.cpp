@@ -3,14 +3,19 @@
 #include "ledger/budget_window.h"
 #include "ui/mask_edit.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
+#include <functional>
 
 namespace {
 
@@ -63,6 +68,7 @@ private slots:
     void suppressionAnnuleeParLesTouches_data();
     void suppressionAnnuleeParLesTouches();
     void champAvecSaisieAnnuleDAbord();
+    void posteAjouteAnnule();
 };
 
 // The Edition menu opens on Annuler and Rétablir, each with its keys, named for the step.
@@ -167,6 +173,53 @@ void TestAnnulation::champAvecSaisieAnnuleDAbord()
     QCOMPARE(Cellule(b, 0, 2), QStringLiteral("pain"));
     p.Quitte();
     QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), Mars);
+}
+
+// Once the modal window the next command opens is up, acts in it; it closes itself.
+void DansLaFenetre(const std::function<void(QWidget&)>& faire)
+{
+    QTimer::singleShot(0, [faire] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        faire(*QApplication::activeModalWidget());
+    });
+}
+
+// A category added in its window goes at Ctrl+Z in the ledger: its selector and, at the next
+// opening, the window's list show the table without it; its file is not written.
+void TestAnnulation::posteAjouteAnnule()
+{
+    Programme p;
+    Prepare(p);
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
+    const QDateTime ecrit = QFileInfo(p.dossier.filePath(QStringLiteral("Budget.pst"))).lastModified();
+    DansLaFenetre([](QWidget& postes) {
+        auto* nom = Enfant<QLineEdit>(postes, "nouveauPoste");
+        QTest::keyClicks(nom, QStringLiteral("voyages"));
+        QTest::keyClick(nom, Qt::Key_Return);
+        Enfant<QPushButton>(postes, "boutonOk")->click();
+    });
+    p.Action("Postes1")->trigger();
+    TBudget& b = p.appli->Budget();
+    auto* poste = Enfant<QComboBox>(b, "poste");
+    QCOMPARE(poste->count(), 3);
+    QCOMPARE(Texte(p, "Annuler1"), QStringLiteral("&Annuler l'ajout du poste"));
+    // The desktop gives the frame its activation back once the window has closed.
+    p.appli->Principale().activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &p.appli->Principale());
+    QTest::keyClick(Enfant<MaskEdit>(b, "date"), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(poste->count(), 2);
+    QStringList liste;
+    DansLaFenetre([&liste](QWidget& postes) {
+        auto* vue = Enfant<QAbstractItemView>(postes, "listePostes");
+        for (int i = 0; i < vue->model()->rowCount(); ++i)
+            liste << vue->model()->index(i, 0).data().toString();
+        Enfant<QPushButton>(postes, "boutonOk")->click();
+    });
+    p.Action("Postes1")->trigger();
+    QCOMPARE(liste, (QStringList{QStringLiteral("Alimentation"), QStringLiteral("Loyer")}));
+    p.Quitte();
+    QCOMPARE(p.Lit(QStringLiteral("Budget.pst")), Postes);
+    QCOMPARE(QFileInfo(p.dossier.filePath(QStringLiteral("Budget.pst"))).lastModified(), ecrit);
 }
 
 QTEST_MAIN(TestAnnulation)
