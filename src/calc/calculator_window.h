@@ -44,18 +44,19 @@ public:
     FenetreCalcul(Messages& messages, const Horloge& horloge, QWidget* parent);
 
     // "Calculer".
-    void Button2Click();
+    void calculerClicked();
     // Empties every row of the grid.
     void Raz();
 
 protected:
     struct Controles
     {
-        QLineEdit* edit1;
-        QLineEdit* edit2;
-        QSpinBox* spinEdit1;
-        QLineEdit* edit3;
-        QTableView* grille;
+        // The amount borrowed, or the first deposit.
+        QLineEdit* capital;
+        QLineEdit* taux;
+        QSpinBox* duree;
+        QLineEdit* mensualite;
+        QTableView* tableau;
         QPushButton* calculer;
         QPushButton* fermer;
     };

@@ -22,9 +22,9 @@ public:
 
     const Date& DateCourante() const { return date_; }
 
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void Button1Click();
+    void moisPrecedentClicked();
+    void moisSuivantClicked();
+    void fermerClicked();
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
@@ -34,7 +34,7 @@ protected:
 private:
     // The calendar's date becomes `date`: the grid shows its month with its day selected.
     void ChangeDate(const Date& date);
-    void Calendar1Change();
+    void dateChanged();
     void EcritTitre();
     void RemplitGrille();
     void CaseChoisie(int ligne, int colonne);

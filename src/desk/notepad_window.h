@@ -62,7 +62,7 @@ public:
     // For the load and save sequence.
     BlocNotes& Bloc() { return *bloc_; }
 
-    void Button1Click();
+    void fermerClicked();
 
 protected:
     void showEvent(QShowEvent* evenement) override;
