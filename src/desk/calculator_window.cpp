@@ -7,6 +7,7 @@
 
 #include "ui_calculator_window.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 
 TPocket::TPocket(Messages& messages, QWidget* parent)
@@ -15,6 +16,8 @@ TPocket::TPocket(Messages& messages, QWidget* parent)
     ui_->setupUi(this);
     BordureDialogue(this);
     ui_->affichage->clear();
+    TouchesALaPolice(findChildren<QAbstractButton*>());
+    TailleFixe(this);
 
     QPushButton* const chiffres[] = {ui_->chiffre0, ui_->chiffre1, ui_->chiffre2, ui_->chiffre3,
                                      ui_->chiffre4, ui_->chiffre5, ui_->chiffre6, ui_->chiffre7,

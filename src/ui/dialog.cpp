@@ -1,9 +1,12 @@
 #include "ui/dialog.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -53,4 +56,26 @@ void GardePosition(QWidget* fenetre)
     auto* garde = new Position(fenetre);
     garde->setObjectName(nom);
     fenetre->installEventFilter(garde);
+}
+
+void TailleFixe(QWidget* fenetre)
+{
+    fenetre->setFixedSize(fenetre->size().expandedTo(fenetre->minimumSizeHint()));
+}
+
+void TouchesALaPolice(const QList<QAbstractButton*>& touches)
+{
+    double facteur = 1;
+    for (const QAbstractButton* t : touches) {
+        const QFontMetrics fm(t->font());
+        // The caption with a little room on each side.
+        const int largeur = fm.horizontalAdvance(t->text()) + (t->icon().isNull() ? 0 : t->iconSize().width()) + 8;
+        const int hauteur = fm.height() + 8;
+        facteur = std::max({facteur, double(largeur) / std::max(1, t->minimumWidth()),
+                            double(hauteur) / std::max(1, t->minimumHeight())});
+    }
+    if (facteur == 1)
+        return;
+    for (QAbstractButton* t : touches)
+        t->setFixedSize(int(std::ceil(t->minimumWidth() * facteur)), int(std::ceil(t->minimumHeight() * facteur)));
 }

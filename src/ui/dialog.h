@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+
+class QAbstractButton;
 class QDialog;
 class QWidget;
 
@@ -11,3 +14,8 @@ void CentreSurEcran(QWidget* fenetre);
 // Between a hiding and the next showing, the window keeps its frame's place: a window manager
 // that maps it again from its inner geometry would move it by its frame's size at each opening.
 void GardePosition(QWidget* fenetre);
+// A window of fixed size: its form's size, or more when its layout needs more (a larger font).
+void TailleFixe(QWidget* fenetre);
+// Keys drawn at their form's fixed sizes. When the font's captions would not fit, all of them
+// grow by one factor, so that a keypad keeps its shape.
+void TouchesALaPolice(const QList<QAbstractButton*>& touches);
