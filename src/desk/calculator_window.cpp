@@ -7,7 +7,6 @@
 
 #include "ui_calculator_window.h"
 
-#include <QAbstractButton>
 #include <QKeyEvent>
 
 TPocket::TPocket(Messages& messages, QWidget* parent)
@@ -16,7 +15,7 @@ TPocket::TPocket(Messages& messages, QWidget* parent)
     ui_->setupUi(this);
     BordureDialogue(this);
     ui_->affichage->clear();
-    TouchesALaPolice(findChildren<QAbstractButton*>());
+    TouchesALaPolice(findChildren<QPushButton*>());
     TailleFixe(this);
 
     QPushButton* const chiffres[] = {ui_->chiffre0, ui_->chiffre1, ui_->chiffre2, ui_->chiffre3,

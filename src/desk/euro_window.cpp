@@ -13,6 +13,12 @@ TEurof::TEurof(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TEur
 {
     ui_->setupUi(this);
     BordureDialogue(this);
+    // The displays and the radio buttons cover their frames, as drawn on the form.
+    for (QWidget* cadre :
+         std::initializer_list<QWidget*>{ui_->cadreMontant, ui_->cadreResultat, ui_->choixSens})
+        cadre->setAttribute(Qt::WA_LayoutOnEntireRect);
+    TouchesALaPolice(findChildren<QPushButton*>());
+    TailleFixe(this);
     setWindowFlag(Qt::WindowStaysOnTopHint);
     // Once, at creation: from then on the window opens where the user left it.
     CentreSurEcran(this);

@@ -1,9 +1,10 @@
 #include "ui/dialog.h"
 
-#include <QAbstractButton>
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLayout>
+#include <QPushButton>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
@@ -60,22 +61,48 @@ void GardePosition(QWidget* fenetre)
 
 void TailleFixe(QWidget* fenetre)
 {
+    // The style sheet's fonts and margins count.
+    fenetre->ensurePolished();
+    QList<QWidget*> controles = fenetre->findChildren<QWidget*>();
+    for (QWidget* w : controles)
+        w->ensurePolished();
+    // A control's size on the form is its least one: a larger font gets it more. Innermost
+    // first, as a frame's needs follow from its contents'. Keys of a fixed size are left to
+    // TouchesALaPolice.
+    std::reverse(controles.begin(), controles.end());
+    for (QWidget* w : controles) {
+        const QSize moins = w->minimumSize();
+        if (moins.isNull() || moins == w->maximumSize())
+            continue;
+        // A frame drawn under its contents (WA_LayoutOnEntireRect) adds nothing to their needs.
+        const QLayout* contenu = w->layout();
+        const QSize besoin = !contenu                                      ? w->minimumSizeHint()
+                             : w->testAttribute(Qt::WA_LayoutOnEntireRect) ? contenu->minimumSize()
+                                                                           : contenu->totalMinimumSize();
+        w->setMinimumSize(moins.width() > 0 ? std::max(moins.width(), besoin.width()) : 0,
+                          moins.height() > 0 ? std::max(moins.height(), besoin.height()) : 0);
+    }
+    if (QLayout* disposition = fenetre->layout())
+        disposition->activate();
     fenetre->setFixedSize(fenetre->size().expandedTo(fenetre->minimumSizeHint()));
 }
 
-void TouchesALaPolice(const QList<QAbstractButton*>& touches)
+void TouchesALaPolice(const QList<QPushButton*>& touches)
 {
     double facteur = 1;
-    for (const QAbstractButton* t : touches) {
+    for (QPushButton* t : touches) {
+        t->ensurePolished();
         const QFontMetrics fm(t->font());
         // The caption with a little room on each side.
-        const int largeur = fm.horizontalAdvance(t->text()) + (t->icon().isNull() ? 0 : t->iconSize().width()) + 8;
+        const int largeur =
+            fm.horizontalAdvance(t->text()) + (t->icon().isNull() ? 0 : t->iconSize().width()) + 8;
         const int hauteur = fm.height() + 8;
         facteur = std::max({facteur, double(largeur) / std::max(1, t->minimumWidth()),
                             double(hauteur) / std::max(1, t->minimumHeight())});
     }
     if (facteur == 1)
         return;
-    for (QAbstractButton* t : touches)
-        t->setFixedSize(int(std::ceil(t->minimumWidth() * facteur)), int(std::ceil(t->minimumHeight() * facteur)));
+    for (QPushButton* t : touches)
+        t->setFixedSize(int(std::ceil(t->minimumWidth() * facteur)),
+                        int(std::ceil(t->minimumHeight() * facteur)));
 }

@@ -2,7 +2,7 @@
 
 #include <QList>
 
-class QAbstractButton;
+class QPushButton;
 class QDialog;
 class QWidget;
 
@@ -18,4 +18,4 @@ void GardePosition(QWidget* fenetre);
 void TailleFixe(QWidget* fenetre);
 // Keys drawn at their form's fixed sizes. When the font's captions would not fit, all of them
 // grow by one factor, so that a keypad keeps its shape.
-void TouchesALaPolice(const QList<QAbstractButton*>& touches);
+void TouchesALaPolice(const QList<QPushButton*>& touches);
