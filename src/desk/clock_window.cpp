@@ -14,6 +14,12 @@ THorloge::THorloge(const Horloge& horloge, Messages& messages, QWidget* parent)
 {
     ui_->setupUi(this);
     BordureDialogue(this);
+    // The figures and the radio buttons cover their frames, as drawn on the form.
+    for (QWidget* cadre :
+         std::initializer_list<QWidget*>{ui_->fond, ui_->cadreHeure, ui_->cadreDate, ui_->choixFigure})
+        cadre->setAttribute(Qt::WA_LayoutOnEntireRect);
+    TouchesALaPolice({ui_->boutonReglage, ui_->boutonFermer});
+    TailleFixe(this);
 
     QRadioButton* const figures[] = {ui_->figureHeure, ui_->figureMinute, ui_->figureJour, ui_->figureMois,
                                      ui_->figureAnnee};

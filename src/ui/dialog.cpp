@@ -72,13 +72,16 @@ void TailleFixe(QWidget* fenetre)
     std::reverse(controles.begin(), controles.end());
     for (QWidget* w : controles) {
         const QSize moins = w->minimumSize();
+        const QLayout* contenu = w->layout();
+        if (contenu && w->testAttribute(Qt::WA_LayoutOnEntireRect)) {
+            // A frame drawn under its contents adds nothing to their needs; left to the
+            // layouts, its frame's width would count.
+            w->setMinimumSize(moins.expandedTo(contenu->minimumSize()));
+            continue;
+        }
         if (moins.isNull() || moins == w->maximumSize())
             continue;
-        // A frame drawn under its contents (WA_LayoutOnEntireRect) adds nothing to their needs.
-        const QLayout* contenu = w->layout();
-        const QSize besoin = !contenu                                      ? w->minimumSizeHint()
-                             : w->testAttribute(Qt::WA_LayoutOnEntireRect) ? contenu->minimumSize()
-                                                                           : contenu->totalMinimumSize();
+        const QSize besoin = contenu ? contenu->totalMinimumSize() : w->minimumSizeHint();
         w->setMinimumSize(moins.width() > 0 ? std::max(moins.width(), besoin.width()) : 0,
                           moins.height() > 0 ? std::max(moins.height(), besoin.height()) : 0);
     }
