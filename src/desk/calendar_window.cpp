@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyle>
+#include <algorithm>
 
 TCalendrier::TCalendrier(const Horloge& horloge, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::TCalendrier>()), date_(horloge.Aujourdhui())
@@ -20,6 +21,9 @@ TCalendrier::TCalendrier(const Horloge& horloge, QWidget* parent)
     ui_->boutonMoisSuivant->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     ui_->grilleJours->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     ui_->grilleJours->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The title covers the panel's frame, as drawn on the form.
+    ui_->panneauTitre->setAttribute(Qt::WA_LayoutOnEntireRect);
+    DimensionneGrille();
 
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->grilleJours, ui_->boutonMoisPrecedent,
                                                       ui_->boutonMoisSuivant, ui_->boutonFermer})
@@ -75,8 +79,8 @@ void TCalendrier::dateChanged()
 
 void TCalendrier::EcritTitre()
 {
+    // Centred across the panel by its layout, whatever the window's width.
     ui_->titre->setText(VersQ(TitreCalendrier(date_)));
-    ui_->titre->resize(372, ui_->titre->height());
 }
 
 void TCalendrier::RemplitGrille()
@@ -143,9 +147,18 @@ void TCalendrier::showEvent(QShowEvent* evenement)
     QDialog::showEvent(evenement);
 }
 
-void TCalendrier::resizeEvent(QResizeEvent* evenement)
+void TCalendrier::DimensionneGrille()
 {
-    // Only the title panel follows the window's width.
-    ui_->panneauTitre->resize(width(), ui_->panneauTitre->height());
-    QDialog::resizeEvent(evenement);
+    // The form's size, or what a larger font needs: a day's row and its widest heading.
+    auto* grille = ui_->grilleJours;
+    grille->ensurePolished();
+    const QFontMetrics fm(grille->font());
+    int entete = 0;
+    for (int c = 0; c < grille->columnCount(); ++c)
+        entete = std::max(entete, fm.horizontalAdvance(grille->horizontalHeaderItem(c)->text()));
+    const QSize besoin((entete + fm.averageCharWidth() * 2) * grille->columnCount() +
+                           2 * grille->frameWidth(),
+                       grille->horizontalHeader()->sizeHint().height() +
+                           (fm.height() + 4) * grille->rowCount() + 2 * grille->frameWidth());
+    grille->setFixedSize(grille->minimumSize().expandedTo(besoin));
 }

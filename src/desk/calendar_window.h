@@ -29,7 +29,6 @@ public:
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
     void showEvent(QShowEvent* evenement) override;
-    void resizeEvent(QResizeEvent* evenement) override;
 
 private:
     // The calendar's date becomes `date`: the grid shows its month with its day selected.
@@ -38,6 +37,7 @@ private:
     void EcritTitre();
     void RemplitGrille();
     void CaseChoisie(int ligne, int colonne);
+    void DimensionneGrille();
 
     std::unique_ptr<Ui::TCalendrier> ui_;
     Date date_;
