@@ -23,6 +23,11 @@ TCalendrier::TCalendrier(const Horloge& horloge, QWidget* parent)
     ui_->grilleJours->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     // The title covers the panel's frame, as drawn on the form.
     ui_->panneauTitre->setAttribute(Qt::WA_LayoutOnEntireRect);
+    // Its form's height, or what a larger font needs; only the days' grid may have more.
+    for (QWidget* w : ui_->panneauTitre->findChildren<QWidget*>())
+        w->ensurePolished();
+    ui_->panneauTitre->setFixedHeight(
+        std::max(ui_->panneauTitre->minimumHeight(), ui_->panneauTitre->layout()->minimumSize().height()));
     DimensionneGrille();
 
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->grilleJours, ui_->boutonMoisPrecedent,
