@@ -302,6 +302,10 @@ TBnotes::TBnotes(Messages& messages, QWidget* parent) : QDialog(parent), ui_(std
     ui_->setupUi(this);
     bloc_ = std::make_unique<BlocNotes>(*ui_->texteNotes);
     BordureDialogue(this);
+    // "Fermer" at 125 pixels from the right edge, by the layout; its frame under it.
+    ui_->panneauBoutons->setAttribute(Qt::WA_LayoutOnEntireRect);
+    TouchesALaPolice({ui_->boutonFermer});
+    TailleFixe(this);
     ui_->texteNotes->Signale(messages);
     connect(ui_->boutonFermer, &QPushButton::clicked, this, &TBnotes::fermerClicked);
 }
@@ -317,10 +321,4 @@ void TBnotes::showEvent(QShowEvent* evenement)
 {
     QDialog::showEvent(evenement);
     ui_->texteNotes->setFocus();
-}
-
-void TBnotes::resizeEvent(QResizeEvent* evenement)
-{
-    ui_->boutonFermer->move(width() - 125, ui_->boutonFermer->y());
-    QDialog::resizeEvent(evenement);
 }

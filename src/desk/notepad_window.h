@@ -66,7 +66,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* evenement) override;
-    void resizeEvent(QResizeEvent* evenement) override;
 
 private:
     std::unique_ptr<Ui::TBnotes> ui_;

@@ -59,7 +59,7 @@ void GardePosition(QWidget* fenetre)
     fenetre->installEventFilter(garde);
 }
 
-void TailleFixe(QWidget* fenetre)
+void MinimumsSelonPolice(QWidget* fenetre)
 {
     // The style sheet's fonts and margins count.
     fenetre->ensurePolished();
@@ -77,6 +77,11 @@ void TailleFixe(QWidget* fenetre)
             // A frame drawn under its contents adds nothing to their needs; left to the
             // layouts, its frame's width would count.
             w->setMinimumSize(moins.expandedTo(contenu->minimumSize()));
+            // Its hint would count that frame too.
+            if (w->sizePolicy().verticalPolicy() == QSizePolicy::Fixed)
+                w->setMaximumHeight(w->minimumHeight());
+            if (w->sizePolicy().horizontalPolicy() == QSizePolicy::Fixed)
+                w->setMaximumWidth(w->minimumWidth());
             continue;
         }
         if (moins.isNull() || moins == w->maximumSize())
@@ -87,6 +92,11 @@ void TailleFixe(QWidget* fenetre)
     }
     if (QLayout* disposition = fenetre->layout())
         disposition->activate();
+}
+
+void TailleFixe(QWidget* fenetre)
+{
+    MinimumsSelonPolice(fenetre);
     fenetre->setFixedSize(fenetre->size().expandedTo(fenetre->minimumSizeHint()));
 }
 

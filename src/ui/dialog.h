@@ -14,6 +14,8 @@ void CentreSurEcran(QWidget* fenetre);
 // Between a hiding and the next showing, the window keeps its frame's place: a window manager
 // that maps it again from its inner geometry would move it by its frame's size at each opening.
 void GardePosition(QWidget* fenetre);
+// The least sizes the form gives its controls grow to what their contents need (a larger font).
+void MinimumsSelonPolice(QWidget* fenetre);
 // A window of fixed size: its form's size, or more when its layout needs more (a larger font).
 void TailleFixe(QWidget* fenetre);
 // Keys drawn at their form's fixed sizes. When the font's captions would not fit, all of them
