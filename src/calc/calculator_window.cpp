@@ -21,7 +21,7 @@ namespace {
 // Rows 1 to 295 below the header, whatever the table holds.
 constexpr int LignesGrille = 295;
 constexpr int Colonnes = 5;
-constexpr int Largeurs[Colonnes] = {50, 95, 105, 105, 105};
+constexpr int LargeursDuDessin[Colonnes] = {50, 95, 105, 105, 105};
 
 bool ChiffreOuVirgule(QChar c)
 {
@@ -127,6 +127,23 @@ void FenetreCalcul::Installe(const Controles& controles, const QStringList& ente
     }
     connect(c_.calculer, &QPushButton::clicked, this, &FenetreCalcul::calculerClicked);
     connect(c_.fermer, &QPushButton::clicked, this, &QDialog::accept);
+    c_.tableau->installEventFilter(this);
+    MinimumsSelonPolice(this);
+}
+
+void FenetreCalcul::Largeurs()
+{
+    // The form's widths at its size; what the window gains goes to the columns by their share.
+    int total = 0;
+    for (int largeur : LargeursDuDessin)
+        total += largeur;
+    const int gain = largeurDeBase_ > 0 ? std::max(0, c_.tableau->width() - largeurDeBase_) : 0;
+    int donne = 0;
+    for (int colonne = 0; colonne < Colonnes; ++colonne) {
+        const int part = colonne + 1 < Colonnes ? gain * LargeursDuDessin[colonne] / total : gain - donne;
+        donne += part;
+        c_.tableau->setColumnWidth(colonne, LargeursDuDessin[colonne] + part);
+    }
 }
 
 std::string FenetreCalcul::Texte(const QLineEdit* champ) const
@@ -163,6 +180,8 @@ void FenetreCalcul::calculerClicked()
 
 bool FenetreCalcul::eventFilter(QObject* objet, QEvent* evenement)
 {
+    if (objet == c_.tableau && evenement->type() == QEvent::Resize)
+        Largeurs();
     if (evenement->type() == QEvent::KeyPress &&
         (objet == c_.capital || objet == c_.taux || objet == c_.mensualite)) {
         const auto* touche = static_cast<QKeyEvent*>(evenement);
@@ -179,7 +198,8 @@ bool FenetreCalcul::eventFilter(QObject* objet, QEvent* evenement)
 void FenetreCalcul::showEvent(QShowEvent* evenement)
 {
     QDialog::showEvent(evenement);
-    for (int colonne = 0; colonne < Colonnes; ++colonne)
-        c_.tableau->setColumnWidth(colonne, Largeurs[colonne]);
+    if (largeurDeBase_ == 0)
+        largeurDeBase_ = c_.tableau->width();
+    Largeurs();
     c_.capital->setFocus();
 }

@@ -75,6 +75,11 @@ protected:
 private:
     Messages& messages_;
     const Horloge& horloge_;
+    // The columns' widths for the table's width.
+    void Largeurs();
+
     Controles c_{};
     ModeleCalcul* modele_ = nullptr;
+    // The table's width at the first showing, for which the form gives the columns' widths.
+    int largeurDeBase_ = 0;
 };

@@ -72,23 +72,26 @@ void MinimumsSelonPolice(QWidget* fenetre)
     std::reverse(controles.begin(), controles.end());
     for (QWidget* w : controles) {
         const QSize moins = w->minimumSize();
+        const QSize plus = w->maximumSize();
         const QLayout* contenu = w->layout();
-        if (contenu && w->testAttribute(Qt::WA_LayoutOnEntireRect)) {
-            // A frame drawn under its contents adds nothing to their needs; left to the
-            // layouts, its frame's width would count.
-            w->setMinimumSize(moins.expandedTo(contenu->minimumSize()));
-            // Its hint would count that frame too.
-            if (w->sizePolicy().verticalPolicy() == QSizePolicy::Fixed)
-                w->setMaximumHeight(w->minimumHeight());
-            if (w->sizePolicy().horizontalPolicy() == QSizePolicy::Fixed)
-                w->setMaximumWidth(w->minimumWidth());
+        // A frame drawn under its contents adds nothing to their needs; left to the layouts,
+        // its frame's width would count, in its hint too.
+        const bool dessous = contenu && w->testAttribute(Qt::WA_LayoutOnEntireRect);
+        if (!dessous && (moins.isNull() || moins == plus))
             continue;
-        }
-        if (moins.isNull() || moins == w->maximumSize())
-            continue;
-        const QSize besoin = contenu ? contenu->totalMinimumSize() : w->minimumSizeHint();
-        w->setMinimumSize(moins.width() > 0 ? std::max(moins.width(), besoin.width()) : 0,
-                          moins.height() > 0 ? std::max(moins.height(), besoin.height()) : 0);
+        const QSize besoin = dessous   ? contenu->minimumSize()
+                             : contenu ? contenu->totalMinimumSize()
+                                       : w->minimumSizeHint();
+        const QSize nouveau(dessous || moins.width() > 0 ? std::max(moins.width(), besoin.width()) : 0,
+                            dessous || moins.height() > 0 ? std::max(moins.height(), besoin.height()) : 0);
+        w->setMinimumSize(nouveau);
+        // A side the form fixes stays fixed, at its new size.
+        if (plus.width() == moins.width() ||
+            (dessous && w->sizePolicy().horizontalPolicy() == QSizePolicy::Fixed))
+            w->setMaximumWidth(nouveau.width());
+        if (plus.height() == moins.height() ||
+            (dessous && w->sizePolicy().verticalPolicy() == QSizePolicy::Fixed))
+            w->setMaximumHeight(nouveau.height());
     }
     if (QLayout* disposition = fenetre->layout())
         disposition->activate();
