@@ -16,6 +16,7 @@ TPocket::TPocket(Messages& messages, QWidget* parent)
     BordureDialogue(this);
     ui_->affichage->clear();
     TouchesALaPolice(findChildren<QPushButton*>());
+    MinimumsSelonPolice(this);
     TailleFixe(this);
 
     QPushButton* const chiffres[] = {ui_->chiffre0, ui_->chiffre1, ui_->chiffre2, ui_->chiffre3,

@@ -19,6 +19,7 @@ THorloge::THorloge(const Horloge& horloge, Messages& messages, QWidget* parent)
          std::initializer_list<QWidget*>{ui_->fond, ui_->cadreHeure, ui_->cadreDate, ui_->choixFigure})
         cadre->setAttribute(Qt::WA_LayoutOnEntireRect);
     TouchesALaPolice({ui_->boutonReglage, ui_->boutonFermer});
+    MinimumsSelonPolice(this);
     TailleFixe(this);
 
     QRadioButton* const figures[] = {ui_->figureHeure, ui_->figureMinute, ui_->figureJour, ui_->figureMois,

@@ -18,6 +18,7 @@ TEurof::TEurof(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TEur
          std::initializer_list<QWidget*>{ui_->cadreMontant, ui_->cadreResultat, ui_->choixSens})
         cadre->setAttribute(Qt::WA_LayoutOnEntireRect);
     TouchesALaPolice(findChildren<QPushButton*>());
+    MinimumsSelonPolice(this);
     TailleFixe(this);
     setWindowFlag(Qt::WindowStaysOnTopHint);
     // Once, at creation: from then on the window opens where the user left it.

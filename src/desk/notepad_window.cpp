@@ -305,6 +305,7 @@ TBnotes::TBnotes(Messages& messages, QWidget* parent) : QDialog(parent), ui_(std
     // "Fermer" at 125 pixels from the right edge, by the layout; its frame under it.
     ui_->panneauBoutons->setAttribute(Qt::WA_LayoutOnEntireRect);
     TouchesALaPolice({ui_->boutonFermer});
+    MinimumsSelonPolice(this);
     TailleFixe(this);
     ui_->texteNotes->Signale(messages);
     connect(ui_->boutonFermer, &QPushButton::clicked, this, &TBnotes::fermerClicked);

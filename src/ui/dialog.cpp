@@ -49,6 +49,15 @@ void CentreSurEcran(QWidget* fenetre)
         fenetre->move(ecran->availableGeometry().center() - fenetre->rect().center());
 }
 
+void TailleFixe(QWidget* fenetre)
+{
+    QSize taille = fenetre->size().expandedTo(fenetre->minimumSizeHint());
+    // A text that wraps needs the height of its lines at the width it is given.
+    if (const QLayout* l = fenetre->layout(); l && l->hasHeightForWidth())
+        taille.setHeight(std::max(taille.height(), l->totalHeightForWidth(taille.width())));
+    fenetre->setFixedSize(taille);
+}
+
 void GardePosition(QWidget* fenetre)
 {
     const QString nom = QStringLiteral("GardePosition");
@@ -95,12 +104,6 @@ void MinimumsSelonPolice(QWidget* fenetre)
     }
     if (QLayout* disposition = fenetre->layout())
         disposition->activate();
-}
-
-void TailleFixe(QWidget* fenetre)
-{
-    MinimumsSelonPolice(fenetre);
-    fenetre->setFixedSize(fenetre->size().expandedTo(fenetre->minimumSizeHint()));
 }
 
 void TouchesALaPolice(const QList<QPushButton*>& touches)

@@ -11,13 +11,15 @@ class QWidget;
 void BordureDialogue(QDialog* dialogue);
 // Centred on the screen, for the windows the references place there.
 void CentreSurEcran(QWidget* fenetre);
+// Fixed at its form's size, made larger where its contents need more (a larger font, longer
+// texts): the layout then never squeezes a control.
+void TailleFixe(QWidget* fenetre);
 // Between a hiding and the next showing, the window keeps its frame's place: a window manager
 // that maps it again from its inner geometry would move it by its frame's size at each opening.
 void GardePosition(QWidget* fenetre);
-// The least sizes the form gives its controls grow to what their contents need (a larger font).
+// The least sizes the form gives its controls grow to what their contents need (a larger font);
+// before TailleFixe for a form whose controls have their form's sizes as least sizes.
 void MinimumsSelonPolice(QWidget* fenetre);
-// A window of fixed size: its form's size, or more when its layout needs more (a larger font).
-void TailleFixe(QWidget* fenetre);
 // Keys drawn at their form's fixed sizes. When the font's captions would not fit, all of them
 // grow by one factor, so that a keypad keeps its shape.
 void TouchesALaPolice(const QList<QPushButton*>& touches);
