@@ -19,8 +19,7 @@
 namespace {
 // Rows 1 to 295 below the header, whatever the table holds.
 constexpr int LignesGrille = 295;
-constexpr int Colonnes = 5;
-constexpr int Largeurs[Colonnes] = {50, 95, 105, 105, 105};
+constexpr int Largeurs[] = {50, 95, 105, 105, 105};
 
 // What the fields let through of the characters typed: digits and the decimal comma. Keys
 // that type no printable character (Tab, backspace, arrows) and shortcuts (Ctrl+V) go on.
@@ -35,43 +34,6 @@ bool CaractereAdmis(const QKeyEvent* touche)
 }
 } // namespace
 
-ModeleCalcul::ModeleCalcul(QStringList entetes, QObject* parent)
-    : QAbstractTableModel(parent), entetes_(std::move(entetes))
-{}
-
-int ModeleCalcul::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : std::max(LignesGrille, static_cast<int>(lignes_.size()));
-}
-
-int ModeleCalcul::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : Colonnes;
-}
-
-QVariant ModeleCalcul::data(const QModelIndex& index, int role) const
-{
-    if (role != Qt::DisplayRole || index.row() < 0 ||
-        static_cast<std::size_t>(index.row()) >= lignes_.size() || index.column() < 0 ||
-        index.column() >= Colonnes)
-        return {};
-    return VersQ(lignes_[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(index.column())]);
-}
-
-QVariant ModeleCalcul::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= entetes_.size())
-        return {};
-    return entetes_[section];
-}
-
-void ModeleCalcul::Montre(std::vector<LigneCalcul> lignes)
-{
-    beginResetModel();
-    lignes_ = std::move(lignes);
-    endResetModel();
-}
-
 FenetreCalcul::FenetreCalcul(Messages& messages, const Horloge& horloge, QWidget* parent)
     : QDialog(parent), messages_(messages), horloge_(horloge)
 {}
@@ -80,9 +42,10 @@ void FenetreCalcul::Installe(const Controles& controles, const QStringList& ente
 {
     BordureDialogue(this);
     c_ = controles;
-    modele_ = new ModeleCalcul(entetes, this);
-    c_.grille->setModel(modele_);
-    ProtegeChiffres(c_.grille);
+    modele_ = new ModeleGrille(entetes, this);
+    modele_->SetRangeesMin(LignesGrille);
+    modele_->PresenteRangees(lignes_);
+    PresenteGrille(c_.grille, modele_);
     AjouteCommandesTableau(this, c_.grille, qobject_cast<QBoxLayout*>(c_.calculer->parentWidget()->layout()),
                            horloge_, messages_);
     c_.grille->verticalHeader()->hide();
@@ -119,7 +82,8 @@ int FenetreCalcul::Duree() const
 
 void FenetreCalcul::Raz()
 {
-    modele_->Montre({});
+    lignes_.clear();
+    modele_->Recharge();
 }
 
 void FenetreCalcul::Button2Click()
@@ -134,7 +98,8 @@ void FenetreCalcul::Button2Click()
         c_.edit3->setText(VersQ(calcul.mensualite));
         if (calcul.duree)
             c_.spinEdit1->setValue(*calcul.duree);
-        modele_->Montre(std::move(calcul.lignes));
+        lignes_ = std::move(calcul.lignes);
+        modele_->Recharge();
         c_.grille->scrollToTop();
     });
 }
@@ -157,7 +122,7 @@ bool FenetreCalcul::eventFilter(QObject* objet, QEvent* evenement)
 void FenetreCalcul::showEvent(QShowEvent* evenement)
 {
     QDialog::showEvent(evenement);
-    for (int colonne = 0; colonne < Colonnes; ++colonne)
+    for (int colonne = 0; colonne < static_cast<int>(std::size(Largeurs)); ++colonne)
         c_.grille->setColumnWidth(colonne, Largeurs[colonne]);
     c_.edit1->setFocus();
 }

@@ -4,8 +4,8 @@
 
 #include "common/date.h"
 #include "reports/account_balances.h"
-#include "reports/report_grid_window.h"
 #include "ui/dialog.h"
+#include "ui/grid.h"
 #include "ui/table_commands.h"
 #include "ui/text.h"
 
@@ -15,9 +15,18 @@ TSoldes::TSoldes(const Horloge& horloge, QWidget* parent)
     ui_->setupUi(this);
     BordureDialogue(this);
     setFixedSize(size());
-    modele_ = new ModeleRapport(
+    modele_ = new ModeleGrille(
         {QStringLiteral("Compte"), QStringLiteral("    Débit"), QStringLiteral("    Crédit")}, this);
-    PrepareGrille(ui_->StringGrid1, modele_, {223, 130, 130}, true);
+    // The amounts are right-aligned by their leading spaces; their cells keep them flush right
+    // whatever the font.
+    for (int c : {1, 2})
+        modele_->Aligne(c, Qt::AlignRight | Qt::AlignVCenter);
+    modele_->PresenteRangees(rangees_);
+    PresenteGrille(ui_->StringGrid1, modele_);
+    PrepareGrille(ui_->StringGrid1, true);
+    int colonne = 0;
+    for (int largeur : {223, 130, 130})
+        ui_->StringGrid1->setColumnWidth(colonne++, largeur);
     // Escape closes the window as "Fermer" does; Enter never does.
     connect(ui_->Button1, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -33,7 +42,8 @@ void TSoldes::AjouteCommandes(Messages& messages)
 void TSoldes::Init(const std::vector<std::string>& soldes)
 {
     ui_->Panel1->setText(VersQ(TitreSoldes(horloge_.Aujourdhui())));
-    modele_->Remplit(RangeesSoldes(soldes));
+    rangees_ = RangeesSoldes(soldes);
+    modele_->Recharge();
 }
 
 void TSoldes::showEvent(QShowEvent* e)

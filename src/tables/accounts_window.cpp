@@ -5,7 +5,7 @@
 #include "ui/dialog.h"
 
 #include "tables/account_dialog.h"
-#include "tables/lines_model.h"
+#include "ui/grid.h"
 #include "ui/guard.h"
 #include "ui/text.h"
 
@@ -21,7 +21,8 @@ TComptes::TComptes(Messages& messages, TForm3& form3, QWidget* parent)
     // Once, at creation: from then on the window opens where the user left it.
     CentreSurEcran(this);
 
-    modele_ = new ModeleLignes(table_.Lignes(), this);
+    modele_ = new ModeleGrille(1, this);
+    modele_->PresenteListe(table_.Lignes());
     ui_->ListBox1->setModel(modele_);
     ui_->ListBox1->setFont(PoliceFixe());
     QPalette noir = ui_->ListBox1->palette();

@@ -4,7 +4,7 @@
 #include "ui/combo.h"
 #include "ui/dialog.h"
 
-#include "tables/lines_model.h"
+#include "ui/grid.h"
 #include "ui/text.h"
 
 #include <QComboBox>
@@ -19,7 +19,8 @@ TPostes::TPostes(Messages& messages, QWidget* parent)
     BordureDialogue(this);
     Refuse1252(ui_->Edit1, messages_);
     ui_->Edit1->installEventFilter(this);
-    modele_ = new ModeleLignes(table_.Noms(), this);
+    modele_ = new ModeleGrille(1, this);
+    modele_->PresenteListe(table_.Noms());
     ui_->ListBox1->setModel(modele_);
 
     connect(ui_->Button4, &QPushButton::clicked, this, &TPostes::Button4Click);
@@ -78,7 +79,7 @@ void TPostes::Button4Click()
     if (!place)
         return;
     modele_->Recharge();
-    ui_->ListBox1->scrollTo(modele_->index(static_cast<int>(*place)));
+    ui_->ListBox1->scrollTo(modele_->index(static_cast<int>(*place), 0));
     ui_->Edit1->clear();
     ui_->Edit1->setFocus();
     emit postesModifies();

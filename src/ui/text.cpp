@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <memory>
 
-QString VersQ(const std::string& texte)
+QString VersQ(std::string_view texte)
 {
     QString r;
     r.reserve(static_cast<qsizetype>(texte.size()));
