@@ -87,8 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
                 if (comptes.Lignes().empty())
                     break;
                 const std::size_t i = Indice(p, comptes.Lignes().size());
-                if (!comptes.RefusSuppression(i))
-                    comptes.Supprime(i, p.ConsumeBool());
+                // Whether the ledger or a card uses the account is the input's to say.
+                const bool employe = p.ConsumeBool();
+                const Comptes::Emploi emploi = [employe](const std::string&) { return employe; };
+                if (!comptes.RefusSuppression(i, emploi))
+                    comptes.Supprime(i, p.ConsumeBool(), emploi);
                 break;
             }
             case 2:

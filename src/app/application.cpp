@@ -14,6 +14,8 @@
 #include "desk/notepad_window.h"
 #include "forecast/forecast_report_window.h"
 #include "forecast/forecast_table_window.h"
+#include "import/import_dialog.h"
+#include "import/memory.h"
 #include "ledger/budget_window.h"
 #include "ledger/posting.h"
 #include "recurring/deferred_debits_window.h"
@@ -76,6 +78,9 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
     repartition_->AjouteCommandes(messages_);
     soldes_->AjouteCommandes(messages_);
     bilan_->AjouteCommandes(messages_);
+    memoireImport_ = std::make_unique<MemoireImport>();
+    import_ =
+        new TImport(messages_, budget_->Core(), postes_->Table(), comptes_->Table(), *memoireImport_, cadre);
 
     // The data files, in the load and save order.
     donnees_.Ajoute(comptes_->Table());
@@ -85,6 +90,7 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
     donnees_.Ajoute(budget_->Core());
     donnees_.Ajoute(tableauP_->Table());
     donnees_.Ajoute(bnotes_->Bloc());
+    donnees_.Ajoute(*memoireImport_);
     budget_->Core().ApresChargement([this](Ecritures& ecritures) { PosteEcheances(ecritures); });
 
     // The accounts window judges use by fact, on the store as last written back.
@@ -132,8 +138,6 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
             budget_->SelectionneEcriture(choisi->date, choisi->poste, choisi->description);
         }
     });
-    principale_->Action(QStringLiteral("EvolutionSoldes1"))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     principale_->Branche("EvolutionSoldes1", [this] {
         // The month on screen first, as for the balances.
         budget_->Core().EcritMois();
@@ -150,6 +154,16 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
                 evolution_->CourbesSoldes(QStringLiteral("Soldes en fin de mois"), soldes);
             });
         Ouvre(*evolution_);
+    });
+    principale_->Branche("Importer1", [this] {
+        if (!donnees_.Charge(budget_->Core()) || !donnees_.Charge(*memoireImport_)) {
+            messages_.Erreur(QStringLiteral("Les données n'ont pas pu être lues au démarrage : "
+                                            "rien ne peut être importé."));
+            return;
+        }
+        budget_->Desactive();
+        import_->Lance(principale_->CompteCourant());
+        budget_->Active();
     });
     principale_->Branche("Virements1", [this] { Ouvre(*virement_); });
     principale_->Branche("Debits1", [this] { Ouvre(*debitDiffere_); });
@@ -296,17 +310,20 @@ void Appli::PosteEcheances(Ecritures& store)
 {
     // Transfers first: a deferred debit's total counts what they posted on its account.
     const Date jour = horloge_.Aujourdhui();
+    const std::vector<std::string> comptes = comptes_->Table().Noms();
     std::vector<std::string> fiches;
     virement_->Table().GetVir(fiches);
-    if (VirAuto(store, fiches, jour)) {
-        annonces_.push_back(QStringLiteral("Virement automatique effectué"));
+    const Passage virements = VirAuto(store, fiches, jour, comptes);
+    if (!virements.message.empty())
+        annonces_.push_back(VersQ(virements.message));
+    if (virements.poste)
         virement_->Table().SetVir(fiches);
-    }
     debitDiffere_->Table().GetVir(fiches);
-    if (Differe(store, fiches, jour)) {
-        annonces_.push_back(QStringLiteral("Débit différé effectué"));
+    const Passage debits = Differe(store, fiches, jour, comptes);
+    if (!debits.message.empty())
+        annonces_.push_back(VersQ(debits.message));
+    if (debits.poste)
         debitDiffere_->Table().SetVir(fiches);
-    }
 }
 
 void Appli::Ouvre(QDialog& fenetre)

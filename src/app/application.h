@@ -8,6 +8,7 @@
 
 class Ecritures;
 class Horloge;
+class MemoireImport;
 class Messages;
 class QDialog;
 class VerrouDonnees;
@@ -24,6 +25,7 @@ class TEurof;
 class TDebitDiffere;
 class TForm3;
 class THorloge;
+class TImport;
 class TMainForm;
 class TPlacement;
 class TPocket;
@@ -80,6 +82,8 @@ public:
     TBilan& Bilan() { return *bilan_; }
     TRechercher& Rechercher() { return *rechercher_; }
     TGraphique& EvolutionSoldes() { return *evolution_; }
+    TImport& Import() { return *import_; }
+    MemoireImport& MemoireImports() { return *memoireImport_; }
 
 private:
     // Posts the due transfers, then the due deferred debits, once the ledger file is read.
@@ -114,4 +118,6 @@ private:
     TBilan* bilan_ = nullptr;
     TRechercher* rechercher_ = nullptr;
     TGraphique* evolution_ = nullptr;
+    std::unique_ptr<MemoireImport> memoireImport_;
+    TImport* import_ = nullptr;
 };

@@ -24,7 +24,8 @@ struct Etat
 };
 
 // For each category, the first forecast line of the month and what every account booked
-// under it in that month, spending net of income. The store is read once for all the
+// under it in that month, spending net of income, summed in cents as the ledger shows each
+// entry, so that an exact half rounds to even. The store is read once for all the
 // categories; a neighbour cell that is missing or out of its row is left out, and a row whose
 // amounts do not read is left out from the first bad one on.
 Etat CalculeEtat(const Ecritures& store, const std::vector<std::string>& postes,

@@ -221,15 +221,17 @@ CommandesTableau::CommandesTableau(QWidget* fenetre, Source source, const Horlog
         void (CommandesTableau::*action)();
     };
     const Commande commandes[] = {
+        // Ctrl+Alt: in the ledger these live beside the frame's own Ctrl+Shift commands, and two
+        // actions on one key in one window would both stay silent.
         {"actionImprimer", QStringLiteral("&Imprimer..."), QKeySequence(Qt::CTRL | Qt::Key_P),
          &CommandesTableau::Imprime},
         {"actionApercu", QStringLiteral("&Aperçu avant impression..."),
-         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &CommandesTableau::Apercu},
-        {"actionPdf", QStringLiteral("Enregistrer en &PDF..."),
-         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), nullptr},
-        {"actionCsv", QStringLiteral("Exporter en &CSV..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
+         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), &CommandesTableau::Apercu},
+        {"actionPdf", QStringLiteral("Enregistrer en &PDF..."), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D),
          nullptr},
-        {"actionCopier", QStringLiteral("Copier le &tableau"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+        {"actionCsv", QStringLiteral("Exporter en &CSV..."), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E),
+         nullptr},
+        {"actionCopier", QStringLiteral("Copier le &tableau"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C),
          &CommandesTableau::Copie},
     };
     for (const auto& c : commandes) {

@@ -121,6 +121,26 @@ TEST_F(Notes, DesNotesVideesFontUnFichierVide)
     EXPECT_EQ(dossier.Lit("Budget.bnt"), "");
 }
 
+TEST_F(Notes, UnFichierDUneLigneVideLaGardeQuandLeTexteResteVide)
+{
+    const std::pair<std::string, std::string> cas[] = {
+        {"\r\n", "\r\n"},
+        {"\n", "\r\n"},
+        {"", ""},
+        {"\r\n\r\n", ""},
+    };
+    for (const auto& [fichier, sauve] : cas) {
+        SCOPED_TRACE(fichier);
+        dossier.Ecrit("Budget.bnt", fichier);
+        bloc.Charge(dossier.Base());
+        // An edit undone by hand: the field holds no text, as it held after the load.
+        texte.lignes.clear();
+        texte.modifie = true;
+        bloc.Sauve(dossier.Base());
+        EXPECT_EQ(dossier.Lit("Budget.bnt"), sauve);
+    }
+}
+
 TEST_F(Notes, FichierIlisibleNotesEnLectureSeule)
 {
     std::filesystem::create_directory(dossier / "Budget.bnt");

@@ -152,16 +152,16 @@ private slots:
         for (const QAction* a : menu->actions())
             vues << a->text() + QLatin1Char('|') + a->shortcut().toString();
         QCOMPARE(vues, (QStringList{QStringLiteral("&Imprimer...|Ctrl+P"),
-                                    QStringLiteral("&Aperçu avant impression...|Ctrl+Shift+P"),
-                                    QStringLiteral("Enregistrer en &PDF...|Ctrl+Shift+D"),
-                                    QStringLiteral("Exporter en &CSV...|Ctrl+Shift+E"),
-                                    QStringLiteral("Copier le &tableau|Ctrl+Shift+C")}));
+                                    QStringLiteral("&Aperçu avant impression...|Ctrl+Alt+P"),
+                                    QStringLiteral("Enregistrer en &PDF...|Ctrl+Alt+D"),
+                                    QStringLiteral("Exporter en &CSV...|Ctrl+Alt+E"),
+                                    QStringLiteral("Copier le &tableau|Ctrl+Alt+C")}));
         // The key works from the grid: the copy reaches the clipboard.
         QGuiApplication::clipboard()->clear();
         f->dialogue.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f->dialogue));
         f->grille->setFocus();
-        QTest::keyClick(f->grille, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(f->grille, Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
         QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("Poste\tDépenses")));
     }
 };
