@@ -25,11 +25,12 @@ TEtatP::TEtatP(Messages& messages, const Horloge& horloge, const Ecritures& stor
 {
     ui_->setupUi(this);
     BordureDialogue(this);
+    ui_->grilleRapport->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     // The Page keys page from the grid and the month buttons, not from "Fermer".
-    Installe({ui_->Panel1, ui_->Navigation, ui_->StringGrid1, ui_->rangeeCommandes, ui_->boutonGraphique,
-              ui_->Button1, ui_->Panel2},
+    Installe({ui_->titre, ui_->Navigation, ui_->grilleRapport, ui_->rangeeCommandes, ui_->boutonGraphique,
+              ui_->boutonFermer, ui_->panneauMois},
              {QStringLiteral("Poste"), QStringLiteral("Prévu"), QStringLiteral("Réalisé")},
-             TNavigation::Pas::Mois, {ui_->StringGrid1, ui_->Panel2});
+             TNavigation::Pas::Mois, {ui_->grilleRapport, ui_->panneauMois});
     // A row per category, so that the grid keeps its current cell from month to month.
     Modele()->Presente([this] { return rangees_; },
                        [this](std::size_t r, int c) -> std::string_view {
@@ -38,7 +39,6 @@ TEtatP::TEtatP(Messages& messages, const Horloge& horloge, const Ecritures& stor
                            const LigneEtat& l = etat_.lignes[r];
                            return c == 0 ? l.poste : c == 1 ? l.prevu : l.realise;
                        });
-    ui_->StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     AjouteCommandes(messages);
 }
 
@@ -60,7 +60,7 @@ void TEtatP::showEvent(QShowEvent* e)
     // amount does not bring itself back.
     postes_.Cpt(postesCopie_);
     tableau_.GetPrevi(previsionsCopie_);
-    ui_->Button1->setFocus();
+    ui_->boutonFermer->setFocus();
     Calcule();
 }
 
@@ -76,7 +76,7 @@ void TEtatP::done(int resultat)
 void TEtatP::Calcule()
 {
     const Periode& p = Courante();
-    ui_->Panel1->setText(VersQ(p.Intitule()));
+    ui_->titre->setText(VersQ(p.Intitule()));
     etat_ = CalculeEtat(store_, postesCopie_, previsionsCopie_, p.Annee(), p.NumeroMois());
     rangees_ = postesCopie_.size();
     Modele()->Rafraichit();

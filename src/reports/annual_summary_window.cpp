@@ -17,12 +17,11 @@ TBilan::TBilan(const Ecritures& store, const TPostes& postes, const Horloge& hor
 {
     ui_->setupUi(this);
     BordureDialogue(this);
-    setFixedSize(size());
-    Installe({ui_->Panel1, ui_->Navigation, ui_->StringGrid1, ui_->rangeeCommandes, ui_->boutonGraphique,
-              ui_->Button1},
+    PrepareGrille(ui_->grilleRapport);
+    Installe({ui_->titre, ui_->Navigation, ui_->grilleRapport, ui_->rangeeCommandes, ui_->boutonGraphique,
+              ui_->boutonFermer},
              {QStringLiteral("Poste"), QStringLiteral("Dépenses"), QStringLiteral("Recettes")},
              TNavigation::Pas::Annee, {this});
-    PrepareGrille(ui_->StringGrid1);
     connect(ui_->boutonParMois, &QPushButton::clicked, this, [this] { Graphique(true); });
 }
 

@@ -18,12 +18,11 @@ TRepartition::TRepartition(const Ecritures& store, const TPostes& postes, const 
 {
     ui_->setupUi(this);
     BordureDialogue(this);
-    setFixedSize(size());
-    Installe({ui_->Panel1, ui_->Navigation, ui_->StringGrid1, ui_->rangeeCommandes, ui_->boutonGraphique,
-              ui_->Button1, ui_->Panel2},
+    PrepareGrille(ui_->grilleRapport);
+    Installe({ui_->titre, ui_->Navigation, ui_->grilleRapport, ui_->rangeeCommandes, ui_->boutonGraphique,
+              ui_->boutonFermer, ui_->panneauMois},
              {QStringLiteral("Poste"), QStringLiteral("Dépenses"), QStringLiteral("Recettes")},
              TNavigation::Pas::Mois, {this});
-    PrepareGrille(ui_->StringGrid1);
 }
 
 void TRepartition::Graphique()

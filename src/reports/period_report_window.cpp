@@ -32,6 +32,8 @@ void FenetreRapportPeriode::Installe(const Controles& controles, const QStringLi
     int colonne = 0;
     for (int largeur : LargeursColonnes)
         c_.grille->setColumnWidth(colonne++, largeur);
+    // The names take what the window gives beyond its design width; the figures keep theirs.
+    EtireColonne(c_.grille, 0);
 
     const Date aujourdhui = horloge_.Aujourdhui();
     c_.navigation->SetPas(pas);

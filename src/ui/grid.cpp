@@ -4,11 +4,14 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QTableView>
+
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 namespace {
 
@@ -201,4 +204,60 @@ QVariant ModeleGrille::headerData(int section, Qt::Orientation orientation, int 
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < entetes_.size())
         return entetes_[section];
     return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+namespace {
+
+class Etirement : public QObject
+{
+public:
+    Etirement(QTableView* vue, int colonne)
+        : QObject(vue), vue_(vue), colonne_(colonne), minimum_(vue->columnWidth(colonne))
+    {
+        vue->viewport()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* objet, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize && objet == vue_->viewport())
+            Ajuste();
+        return QObject::eventFilter(objet, e);
+    }
+
+private:
+    void Ajuste()
+    {
+        if (!vue_->model())
+            return;
+        int autres = 0;
+        for (int c = 0; c < vue_->model()->columnCount(); ++c)
+            if (c != colonne_)
+                autres += vue_->columnWidth(c);
+        const int libre = vue_->viewport()->width() - autres - minimum_;
+        // The room the design leaves after the last column stays as it is: the column takes
+        // only what the window gains beyond its first size.
+        if (!reste_)
+            reste_ = std::max(0, libre);
+        vue_->setColumnWidth(colonne_, minimum_ + std::max(0, libre - *reste_));
+    }
+
+    QTableView* vue_;
+    int colonne_;
+    int minimum_;
+    std::optional<int> reste_;
+};
+
+} // namespace
+
+void EtireColonne(QTableView* vue, int colonne, bool entiere)
+{
+    new Etirement(vue, colonne);
+    if (!entiere || !vue->model())
+        return;
+    int largeur = 2 * vue->frameWidth();
+    for (int c = 0; c < vue->model()->columnCount(); ++c)
+        largeur += vue->columnWidth(c);
+    if (vue->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        largeur += vue->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vue);
+    vue->setMinimumWidth(largeur);
 }

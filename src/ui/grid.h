@@ -94,3 +94,8 @@ void PresenteGrille(QAbstractItemView* vue, ModeleGrille* modele);
 // The grid of a report: read-only, whole-row selection, no row numbers, nothing cut short;
 // `fixe`: in the fixed-pitch font of 17 pixels.
 void PrepareGrille(QTableView* grille, bool fixe = false);
+
+// Column `colonne` of the view takes the width the view gains beyond its first size, never
+// less than the width it has when this is called; the other columns keep theirs. `entiere`: the
+// view is never made narrower than its columns, so that a figure never lies beyond its edge.
+void EtireColonne(QTableView* vue, int colonne, bool entiere = true);
