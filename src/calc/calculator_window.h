@@ -23,18 +23,19 @@ public:
     FenetreCalcul(Messages& messages, const Horloge& horloge, QWidget* parent);
 
     // "Calculer".
-    void Button2Click();
+    void calculerClicked();
     // Empties every row of the grid.
     void Raz();
 
 protected:
     struct Controles
     {
-        QLineEdit* edit1;
-        QLineEdit* edit2;
-        QSpinBox* spinEdit1;
-        QLineEdit* edit3;
-        QTableView* grille;
+        // The amount borrowed, or the first deposit.
+        QLineEdit* capital;
+        QLineEdit* taux;
+        QSpinBox* duree;
+        QLineEdit* mensualite;
+        QTableView* tableau;
         QPushButton* calculer;
         QPushButton* fermer;
     };
@@ -53,8 +54,13 @@ protected:
 private:
     Messages& messages_;
     const Horloge& horloge_;
+    // The columns' widths for the table's width.
+    void Largeurs();
+
     Controles c_{};
     // The grid: a header row, then at least 295 rows, more when a table needs them.
     std::vector<LigneCalcul> lignes_;
     ModeleGrille* modele_ = nullptr;
+    // The table's width at the first showing, for which the form gives the columns' widths.
+    int largeurDeBase_ = 0;
 };
