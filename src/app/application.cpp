@@ -12,8 +12,9 @@
 #include "desk/notepad_window.h"
 #include "forecast/forecast_report_window.h"
 #include "forecast/forecast_table_window.h"
+#include "help/help_window.h"
+#include "help/pages.h"
 #include "ledger/budget_window.h"
-#include "ledger/posting.h"
 #include "recurring/deferred_debits_window.h"
 #include "recurring/transfers_window.h"
 #include "reports/annual_summary_window.h"
@@ -31,98 +32,29 @@
 #include <QApplication>
 #include <QLockFile>
 
-Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), horloge_(horloge)
+namespace {
+
+// The window in `fenetre`, built by `construit` at the first call.
+template <class T, class F> T& AuBesoin(T*& fenetre, F&& construit)
+{
+    if (!fenetre)
+        fenetre = construit();
+    return *fenetre;
+}
+
+} // namespace
+
+Appli::Appli(Messages& messages, const Horloge& horloge)
+    : messages_(messages), horloge_(horloge), dossier_(horloge)
 {
     auto splash = std::make_unique<TSplash>();
     splash->Montre();
     QApplication::setApplicationName(QStringLiteral("Varnel Budget"));
 
-    // The windows, in the start-up order.
+    // What the start-up shows: the frame and the ledger.
     principale_ = std::make_unique<TMainForm>(*this);
-    QWidget* cadre = principale_.get();
-    aPropos_ = new TAboutBox(cadre);
-    calendrier_ = new TCalendrier(horloge_, cadre);
-    horloge1_ = new THorloge(horloge_, messages_, cadre);
-    pocket_ = new TPocket(messages_, cadre);
-    eurof_ = new TEurof(cadre);
-    form3_ = new TForm3(messages_, cadre);
-    comptes_ = new TComptes(messages_, *form3_, cadre);
-    postes_ = new TPostes(messages_, cadre);
-    budget_ = new TBudget(messages_, horloge_, *postes_);
+    budget_ = new TBudget(messages_, horloge_, dossier_.budget(), dossier_.postes());
     principale_->AccueilleBudget(*budget_);
-    const Ecritures& store = budget_->Core().Store();
-    soldes_ = new TSoldes(horloge_, cadre);
-    repartition_ = new TRepartition(store, *postes_, horloge_, cadre);
-    bilan_ = new TBilan(store, *postes_, horloge_, cadre);
-    tableauP_ = new TTableauP(horloge_, *postes_, cadre);
-    etatP_ = new TEtatP(messages_, horloge_, store, *postes_, *tableauP_, cadre);
-    emprunt_ = new TEmprunt(messages_, horloge_, cadre);
-    placement_ = new TPlacement(messages_, horloge_, cadre);
-    bnotes_ = new TBnotes(messages_, cadre);
-    virement_ = new TVirement(messages_, *comptes_, *postes_, cadre);
-    debitDiffere_ = new TDebitDiffere(messages_, *comptes_, cadre);
-    rechercher_ = new TRechercher(store, *postes_, messages_, horloge_, cadre);
-
-    // The data files, in the load and save order.
-    donnees_.Ajoute(comptes_->Table());
-    donnees_.Ajoute(postes_->Table());
-    donnees_.Ajoute(virement_->Table());
-    donnees_.Ajoute(debitDiffere_->Table());
-    donnees_.Ajoute(budget_->Core());
-    donnees_.Ajoute(tableauP_->Table());
-    donnees_.Ajoute(bnotes_->Bloc());
-    budget_->Core().ApresChargement([this](Ecritures& ecritures) { PosteEcheances(ecritures); });
-
-    // The accounts window judges use by fact, on the store as last written back.
-    comptes_->SetEmploi([this](const std::string& nom) {
-        // A table that could not be read cannot say the account is free.
-        if (!donnees_.Charge(budget_->Core()) || !donnees_.Charge(virement_->Table()) ||
-            !donnees_.Charge(debitDiffere_->Table()))
-            return true;
-        return CompteEmploye(nom, budget_->Core().Store(), virement_->Table().Fiches(),
-                             debitDiffere_->Table().Fiches());
-    });
-    QObject::connect(comptes_, &TComptes::comptesModifies, principale_.get(),
-                     [this] { principale_->SuitComptes(); });
-
-    // The menu commands of the windows.
-    principale_->Branche("Soldes1", [this] {
-        // The month on screen first, so that an entry just typed is in its balance.
-        budget_->Core().EcritMois();
-        std::vector<std::string> soldes;
-        comptes_->Cpt(soldes);
-        if (Garde(messages_, [&] { budget_->Soldes(soldes); })) {
-            soldes_->Init(soldes);
-            Ouvre(*soldes_);
-        }
-    });
-    principale_->Branche("Repartition1", [this] {
-        repartition_->SetCompte(principale_->CompteCourant());
-        Ouvre(*repartition_);
-    });
-    principale_->Branche("Bilan1", [this] { Ouvre(*bilan_); });
-    principale_->Branche("Rechercher1", [this] { Ouvre(*rechercher_); });
-    principale_->Branche("Virements1", [this] { Ouvre(*virement_); });
-    principale_->Branche("Debits1", [this] { Ouvre(*debitDiffere_); });
-    principale_->Branche("Tableau1", [this] { Ouvre(*tableauP_); });
-    principale_->Branche("Etat1", [this] { Ouvre(*etatP_); });
-    principale_->Branche("Emprunts1", [this] { Ouvre(*emprunt_); });
-    principale_->Branche("Placements1", [this] { Ouvre(*placement_); });
-    principale_->Branche("BlocNotes1", [this] { Ouvre(*bnotes_); });
-    principale_->Branche("Calendrier1", [this] { Ouvre(*calendrier_); });
-    // These tools start afresh at each opening from the frame.
-    principale_->Branche("Calculatrice1", [this] {
-        pocket_->FormActivate();
-        Ouvre(*pocket_);
-    });
-    principale_->Branche("Horloge1", [this] {
-        horloge1_->FormActivate();
-        Ouvre(*horloge1_);
-    });
-    principale_->Branche("Euro1", [this] {
-        eurof_->FormActivate();
-        Ouvre(*eurof_);
-    });
 }
 
 Appli::~Appli() = default;
@@ -130,7 +62,7 @@ Appli::~Appli() = default;
 bool Appli::Demarre()
 {
     // One program per data folder: a second one would overwrite the first one's save.
-    verrou_ = std::make_unique<QLockFile>(QString::fromLocal8Bit(NomFichier(donnees_.FichierBase(), ".lck")));
+    verrou_ = std::make_unique<QLockFile>(QString::fromLocal8Bit(NomFichier(dossier_.FichierBase(), ".lck")));
     verrou_->setStaleLockTime(0); // a running program's lock never goes stale by age
     if (!verrou_->tryLock()) {
         verrou_.reset();
@@ -149,25 +81,37 @@ void Appli::Libere()
 
 void Appli::Charge()
 {
-    const std::string recuperation = MessageRecuperation(donnees_.Recupere());
-    if (!recuperation.empty())
-        messages_.Informe(VersQ(recuperation));
-    for (const auto& echec : donnees_.ChargeTout())
-        messages_.Erreur(VersQ(echec.message));
-    // A table whose file did not load is shown but not changed: it is not saved either.
-    comptes_->SetLectureSeule(!donnees_.Charge(comptes_->Table()));
-    postes_->SetLectureSeule(!donnees_.Charge(postes_->Table()));
-    virement_->SetLectureSeule(!donnees_.Charge(virement_->Table()));
-    debitDiffere_->SetLectureSeule(!donnees_.Charge(debitDiffere_->Table()));
-    budget_->SetLectureSeule(!donnees_.Charge(budget_->Core()));
-    tableauP_->SetLectureSeule(!donnees_.Charge(tableauP_->Table()));
+    const Dossier::Rapport rapport = dossier_.Charge();
+    if (!rapport.recuperation.empty())
+        messages_.Informe(VersQ(rapport.recuperation));
+    for (const auto& avis : rapport.avis)
+        messages_.Informe(VersQ(avis));
+    for (const auto& erreur : rapport.erreurs)
+        messages_.Erreur(VersQ(erreur));
+    MarqueLectureSeule();
     principale_->ChoisitPremierCompte();
     budget_->Active();
 }
 
+void Appli::MarqueLectureSeule()
+{
+    budget_->SetLectureSeule(!dossier_.Lu(dossier_.budget()));
+    budget_->SetPostesLectureSeule(!dossier_.Lu(dossier_.postes()));
+    if (comptes_)
+        comptes_->SetLectureSeule(!dossier_.Lu(dossier_.comptes()));
+    if (postes_)
+        postes_->SetLectureSeule(!dossier_.Lu(dossier_.postes()));
+    if (virement_)
+        virement_->SetLectureSeule(!dossier_.Lu(dossier_.virements()));
+    if (debitDiffere_)
+        debitDiffere_->SetLectureSeule(!dossier_.Lu(dossier_.debits()));
+    if (tableauP_)
+        tableauP_->SetLectureSeule(!dossier_.Lu(dossier_.previsions()));
+}
+
 bool Appli::Quitte()
 {
-    const auto nonLus = donnees_.NonCharges();
+    const auto nonLus = dossier_.NonLus();
     if (!nonLus.empty()) {
         QString noms;
         for (const auto& n : nonLus)
@@ -183,24 +127,7 @@ bool Appli::Quitte()
     }
     // A category first used in this run reaches the categories file with its mark.
     budget_->RendPostes();
-    return Garde(messages_, [this] { donnees_.SauveTout(); });
-}
-
-void Appli::PosteEcheances(Ecritures& store)
-{
-    // Transfers first: a deferred debit's total counts what they posted on its account.
-    const Date jour = horloge_.Aujourdhui();
-    std::vector<std::string> fiches;
-    virement_->Table().GetVir(fiches);
-    if (VirAuto(store, fiches, jour)) {
-        messages_.Informe(QStringLiteral("Virement automatique effectué"));
-        virement_->Table().SetVir(fiches);
-    }
-    debitDiffere_->Table().GetVir(fiches);
-    if (Differe(store, fiches, jour)) {
-        messages_.Informe(QStringLiteral("Débit différé effectué"));
-        debitDiffere_->Table().SetVir(fiches);
-    }
+    return Garde(messages_, [this] { dossier_.Sauve(); });
 }
 
 void Appli::Ouvre(QDialog& fenetre)
@@ -208,4 +135,230 @@ void Appli::Ouvre(QDialog& fenetre)
     budget_->Desactive();
     fenetre.exec();
     budget_->Active();
+}
+
+void Appli::Execute(Commande commande)
+{
+    switch (commande) {
+    case Commande::Comptes:
+        Ouvre(Comptes());
+        return;
+    case Commande::Postes:
+        Postes().raise();
+        Ouvre(Postes());
+        return;
+    case Commande::Virements:
+        Ouvre(Virement());
+        return;
+    case Commande::Debits:
+        Ouvre(DebitDiffere());
+        return;
+    case Commande::Quitter:
+        principale_->Quitter();
+        return;
+    case Commande::Copier:
+        budget_->Copier();
+        return;
+    case Commande::Coller:
+        budget_->Coller();
+        return;
+    case Commande::Rechercher:
+        Ouvre(Rechercher());
+        return;
+    case Commande::Saisie:
+        principale_->Saisie();
+        return;
+    case Commande::Soldes:
+        OuvreSoldes();
+        return;
+    case Commande::Repartition:
+        Repartition().SetCompte(principale_->CompteCourant());
+        Ouvre(Repartition());
+        return;
+    case Commande::Bilan:
+        Ouvre(Bilan());
+        return;
+    case Commande::Pointage:
+        principale_->Pointage();
+        return;
+    case Commande::Tableau:
+        Ouvre(TableauP());
+        return;
+    case Commande::Etat:
+        Ouvre(EtatP());
+        return;
+    case Commande::Emprunts:
+        Ouvre(Emprunt());
+        return;
+    case Commande::Placements:
+        Ouvre(Placement());
+        return;
+    case Commande::BlocNotes:
+        Ouvre(Bnotes());
+        return;
+    case Commande::Calendrier:
+        Ouvre(Calendrier());
+        return;
+    // These tools start afresh at each opening from the frame.
+    case Commande::Calculatrice:
+        Pocket().FormActivate();
+        Ouvre(Pocket());
+        return;
+    case Commande::Horloge:
+        FenetreHorloge().FormActivate();
+        Ouvre(FenetreHorloge());
+        return;
+    case Commande::Euro:
+        Eurof().FormActivate();
+        Ouvre(Eurof());
+        return;
+    case Commande::Sommaire:
+        principale_->Aide().Montre(PageSommaire);
+        return;
+    case Commande::APropos:
+        Ouvre(APropos());
+        return;
+    }
+}
+
+void Appli::OuvreSoldes()
+{
+    // The month on screen first, so that an entry just typed is in its balance.
+    dossier_.budget().EcritMois();
+    std::vector<std::string> soldes = dossier_.comptes().Lignes();
+    if (Garde(messages_, [&] { budget_->Soldes(soldes); })) {
+        Soldes().Init(soldes);
+        Ouvre(Soldes());
+    }
+}
+
+TAboutBox& Appli::APropos()
+{
+    return AuBesoin(aPropos_, [this] { return new TAboutBox(principale_.get()); });
+}
+
+THorloge& Appli::FenetreHorloge()
+{
+    return AuBesoin(horloge1_, [this] { return new THorloge(horloge_, messages_, principale_.get()); });
+}
+
+TPocket& Appli::Pocket()
+{
+    return AuBesoin(pocket_, [this] { return new TPocket(messages_, principale_.get()); });
+}
+
+TEurof& Appli::Eurof()
+{
+    return AuBesoin(eurof_, [this] { return new TEurof(principale_.get()); });
+}
+
+TForm3& Appli::Form3()
+{
+    return AuBesoin(form3_, [this] { return new TForm3(messages_, principale_.get()); });
+}
+
+TComptes& Appli::Comptes()
+{
+    return AuBesoin(comptes_, [this] {
+        auto* f = new TComptes(messages_, dossier_.comptes(), Form3(), principale_.get());
+        f->SetLectureSeule(!dossier_.Lu(dossier_.comptes()));
+        // Deletion judges use by fact, on the store as last written back.
+        f->SetEmploi([this](const std::string& nom) { return dossier_.CompteEmploye(nom); });
+        QObject::connect(f, &TComptes::comptesModifies, principale_.get(),
+                         [this] { principale_->SuitComptes(); });
+        return f;
+    });
+}
+
+TPostes& Appli::Postes()
+{
+    return AuBesoin(postes_, [this] {
+        auto* f = new TPostes(messages_, dossier_.postes(), principale_.get());
+        f->SetLectureSeule(!dossier_.Lu(dossier_.postes()));
+        QObject::connect(f, &TPostes::postesModifies, budget_, [this] { budget_->RemplitPostes(); });
+        return f;
+    });
+}
+
+TCalendrier& Appli::Calendrier()
+{
+    return AuBesoin(calendrier_, [this] { return new TCalendrier(horloge_, principale_.get()); });
+}
+
+TBnotes& Appli::Bnotes()
+{
+    return AuBesoin(bnotes_, [this] { return new TBnotes(messages_, dossier_.notes(), principale_.get()); });
+}
+
+TEmprunt& Appli::Emprunt()
+{
+    return AuBesoin(emprunt_, [this] { return new TEmprunt(messages_, horloge_, principale_.get()); });
+}
+
+TPlacement& Appli::Placement()
+{
+    return AuBesoin(placement_, [this] { return new TPlacement(messages_, horloge_, principale_.get()); });
+}
+
+TTableauP& Appli::TableauP()
+{
+    return AuBesoin(tableauP_, [this] {
+        auto* f = new TTableauP(horloge_, dossier_.previsions(), dossier_.postes(), principale_.get());
+        f->SetLectureSeule(!dossier_.Lu(dossier_.previsions()));
+        return f;
+    });
+}
+
+TEtatP& Appli::EtatP()
+{
+    return AuBesoin(etatP_, [this] {
+        return new TEtatP(messages_, horloge_, dossier_.budget().Store(), dossier_.postes(),
+                          dossier_.previsions(), principale_.get());
+    });
+}
+
+TVirement& Appli::Virement()
+{
+    return AuBesoin(virement_, [this] {
+        auto* f = new TVirement(messages_, dossier_.virements(), dossier_.comptes(), dossier_.postes(),
+                                principale_.get());
+        f->SetLectureSeule(!dossier_.Lu(dossier_.virements()));
+        return f;
+    });
+}
+
+TDebitDiffere& Appli::DebitDiffere()
+{
+    return AuBesoin(debitDiffere_, [this] {
+        auto* f = new TDebitDiffere(messages_, dossier_.debits(), dossier_.comptes(), principale_.get());
+        f->SetLectureSeule(!dossier_.Lu(dossier_.debits()));
+        return f;
+    });
+}
+
+TSoldes& Appli::Soldes()
+{
+    return AuBesoin(soldes_, [this] { return new TSoldes(horloge_, principale_.get()); });
+}
+
+TRepartition& Appli::Repartition()
+{
+    return AuBesoin(repartition_, [this] {
+        return new TRepartition(dossier_.budget().Store(), dossier_.postes(), horloge_, principale_.get());
+    });
+}
+
+TBilan& Appli::Bilan()
+{
+    return AuBesoin(bilan_, [this] {
+        return new TBilan(dossier_.budget().Store(), dossier_.postes(), horloge_, principale_.get());
+    });
+}
+
+TRechercher& Appli::Rechercher()
+{
+    return AuBesoin(rechercher_, [this] {
+        return new TRechercher(dossier_.budget().Store(), dossier_.postes(), messages_, horloge_,
+                               principale_.get());
+    });
 }

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "app/data_files.h"
+#include "app/data_folder.h"
 
 #include <memory>
 
-class Ecritures;
 class Horloge;
 class Messages;
 class QDialog;
@@ -30,9 +29,11 @@ class TVirement;
 class TRechercher;
 class TRepartition;
 class TSoldes;
+enum class Commande;
 
-// Every window, created once in order and alive for the whole run; windows reach each other
-// through it.
+// The run: the data folder, the frame and the ledger from the start, every other window built
+// when first asked for and kept until the end, so that what it shows between openings stays.
+// Windows are handed the data folder's tables, never each other.
 class Appli
 {
 public:
@@ -51,42 +52,48 @@ public:
     bool Quitte();
     // Shows a window modally over the frame. The ledger counts as deactivated meanwhile.
     void Ouvre(QDialog& fenetre);
+    // What a menu command does.
+    void Execute(Commande commande);
 
     Messages& Msg() { return messages_; }
     const Horloge& Horl() const { return horloge_; }
-    FichiersDonnees& Donnees() { return donnees_; }
+    Dossier& Donnees() { return dossier_; }
     TMainForm& Principale() { return *principale_; }
-    TAboutBox& APropos() { return *aPropos_; }
-    THorloge& FenetreHorloge() { return *horloge1_; }
-    TPocket& Pocket() { return *pocket_; }
-    TEurof& Eurof() { return *eurof_; }
-    TComptes& Comptes() { return *comptes_; }
-    TForm3& Form3() { return *form3_; }
-    TPostes& Postes() { return *postes_; }
     TBudget& Budget() { return *budget_; }
-    TCalendrier& Calendrier() { return *calendrier_; }
-    TBnotes& Bnotes() { return *bnotes_; }
-    TEmprunt& Emprunt() { return *emprunt_; }
-    TPlacement& Placement() { return *placement_; }
-    TTableauP& TableauP() { return *tableauP_; }
-    TEtatP& EtatP() { return *etatP_; }
-    TVirement& Virement() { return *virement_; }
-    TDebitDiffere& DebitDiffere() { return *debitDiffere_; }
-    TSoldes& Soldes() { return *soldes_; }
-    TRepartition& Repartition() { return *repartition_; }
-    TBilan& Bilan() { return *bilan_; }
-    TRechercher& Rechercher() { return *rechercher_; }
+
+    // Built at the first call.
+    TAboutBox& APropos();
+    THorloge& FenetreHorloge();
+    TPocket& Pocket();
+    TEurof& Eurof();
+    TComptes& Comptes();
+    TForm3& Form3();
+    TPostes& Postes();
+    TCalendrier& Calendrier();
+    TBnotes& Bnotes();
+    TEmprunt& Emprunt();
+    TPlacement& Placement();
+    TTableauP& TableauP();
+    TEtatP& EtatP();
+    TVirement& Virement();
+    TDebitDiffere& DebitDiffere();
+    TSoldes& Soldes();
+    TRepartition& Repartition();
+    TBilan& Bilan();
+    TRechercher& Rechercher();
 
 private:
-    // Posts the due transfers, then the due deferred debits, once the ledger file is read.
-    void PosteEcheances(Ecritures& store);
+    void OuvreSoldes();
+    // A table whose file did not load is shown but not changed.
+    void MarqueLectureSeule();
 
     Messages& messages_;
     const Horloge& horloge_;
-    FichiersDonnees donnees_;
+    Dossier dossier_;
     std::unique_ptr<QLockFile> verrou_;
     std::unique_ptr<TMainForm> principale_;
-    // Owned by the frame, as Qt children.
+    TBudget* budget_ = nullptr;
+    // Owned by the frame, as Qt children, once built.
     TAboutBox* aPropos_ = nullptr;
     THorloge* horloge1_ = nullptr;
     TPocket* pocket_ = nullptr;
@@ -94,7 +101,6 @@ private:
     TComptes* comptes_ = nullptr;
     TForm3* form3_ = nullptr;
     TPostes* postes_ = nullptr;
-    TBudget* budget_ = nullptr;
     TCalendrier* calendrier_ = nullptr;
     TBnotes* bnotes_ = nullptr;
     TEmprunt* emprunt_ = nullptr;

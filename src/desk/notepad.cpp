@@ -8,33 +8,58 @@ std::string FichierNotes(const std::string& base)
     return NomFichier(base, ".bnt");
 }
 
-BlocNotes::BlocNotes(TexteNotes& texte) : texte_(texte)
+BlocNotes::BlocNotes() : texte_(&memoire_) {}
+
+BlocNotes::BlocNotes(TexteNotes& texte) : texte_(&texte)
 {
-    texte_.PermetSaisie(false);
+    texte_->PermetSaisie(false);
+}
+
+void BlocNotes::Passe(TexteNotes& texte)
+{
+    if (&texte == texte_)
+        return;
+    herite_ = herite_ || texte_->Modifie();
+    texte.Remplace(texte_->Lignes());
+    texte_ = &texte;
+    texte_->PermetSaisie(charge_);
+}
+
+void BlocNotes::Attache(TexteNotes& texte)
+{
+    Passe(texte);
+}
+
+void BlocNotes::Detache(TexteNotes& texte)
+{
+    if (&texte == texte_)
+        Passe(memoire_);
 }
 
 void BlocNotes::Charge(const std::string& base)
 {
     charge_ = false;
-    texte_.PermetSaisie(false);
+    herite_ = false;
+    texte_->PermetSaisie(false);
     const std::string nom = FichierNotes(base);
     if (FichierExiste(nom))
-        texte_.Remplace(ChargeListe(nom));
+        texte_->Remplace(ChargeListe(nom));
     else
-        texte_.MarqueEnregistre();
+        texte_->MarqueEnregistre();
     charge_ = true;
-    texte_.PermetSaisie(true);
+    texte_->PermetSaisie(true);
 }
 
 void BlocNotes::Sauve(const std::string& base)
 {
     if (!Modifie())
         return;
-    SauveListe(FichierNotes(base), texte_.Lignes());
-    texte_.MarqueEnregistre();
+    SauveListe(FichierNotes(base), texte_->Lignes());
+    texte_->MarqueEnregistre();
+    herite_ = false;
 }
 
 bool BlocNotes::Modifie() const
 {
-    return charge_ && texte_.Modifie();
+    return charge_ && (herite_ || texte_->Modifie());
 }

@@ -119,16 +119,20 @@ void MemoNotes::insertFromMimeData(const QMimeData* source)
     insertPlainText(texte);
 }
 
-TBnotes::TBnotes(Messages& messages, QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TBnotes>())
+TBnotes::TBnotes(Messages& messages, BlocNotes& bloc, QWidget* parent)
+    : QDialog(parent), bloc_(bloc), ui_(std::make_unique<Ui::TBnotes>())
 {
     ui_->setupUi(this);
-    bloc_ = std::make_unique<BlocNotes>(*ui_->Memo1);
+    bloc_.Attache(*ui_->Memo1);
     BordureDialogue(this);
     ui_->Memo1->Signale(messages);
     connect(ui_->Button1, &QPushButton::clicked, this, &TBnotes::Button1Click);
 }
 
-TBnotes::~TBnotes() = default;
+TBnotes::~TBnotes()
+{
+    bloc_.Detache(*ui_->Memo1);
+}
 
 void TBnotes::Button1Click()
 {

@@ -6,7 +6,8 @@
 #include "common/date.h"
 #include "common/errors.h"
 #include "reports/search.h"
-#include "tables/categories_window.h"
+#include "tables/categories.h"
+#include "ui/combo.h"
 #include "ui/grid.h"
 #include "ui/guard.h"
 #include "ui/text.h"
@@ -42,7 +43,7 @@ private:
     ResultatsRecherche resultats_;
 };
 
-TRechercher::TRechercher(const Ecritures& store, const TPostes& postes, Messages& messages,
+TRechercher::TRechercher(const Ecritures& store, const Postes& postes, Messages& messages,
                          const Horloge& horloge, QWidget* parent)
     : QDialog(parent), store_(store), postes_(postes), messages_(messages), horloge_(horloge),
       ui_(std::make_unique<Ui::TRechercher>())
@@ -66,7 +67,7 @@ TRechercher::~TRechercher() = default;
 void TRechercher::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    postes_.LitPostes(ui_->ComboBox1);
+    RemplitSelecteur(ui_->ComboBox1, postes_.Noms());
     ui_->ComboBox1->insertItem(0, VersQ(std::string(TousLesPostes)));
     ui_->ComboBox1->setCurrentIndex(0);
     ui_->MaskEdit2->SetTexte(VersQ(TexteDate(horloge_.Aujourdhui())));

@@ -1,0 +1,60 @@
+#include "app/data_folder.h"
+
+#include "common/date.h"
+#include "ledger/posting.h"
+
+Dossier::Dossier(const Horloge& horloge, std::string base)
+    : Dossier(horloge, std::move(base), horloge.Aujourdhui())
+{}
+
+// One reading of the clock gives both the year and the month, even at the turn of a year.
+Dossier::Dossier(const Horloge& horloge, std::string base, const Date& aujourdhui)
+    : horloge_(horloge), fichiers_(std::move(base)), budget_(aujourdhui.annee, aujourdhui.mois)
+{
+    // The load and save order.
+    fichiers_.Ajoute(comptes_);
+    fichiers_.Ajoute(postes_);
+    fichiers_.Ajoute(virements_);
+    fichiers_.Ajoute(debits_);
+    fichiers_.Ajoute(budget_);
+    fichiers_.Ajoute(previsions_);
+    fichiers_.Ajoute(notes_);
+    budget_.ApresChargement([this](Ecritures& ecritures) { PosteEcheances(ecritures); });
+}
+
+Dossier::Rapport Dossier::Charge()
+{
+    Rapport rapport;
+    rapport.recuperation = MessageRecuperation(fichiers_.Recupere());
+    avis_.clear();
+    for (auto& echec : fichiers_.ChargeTout())
+        rapport.erreurs.push_back(std::move(echec.message));
+    rapport.avis = std::move(avis_);
+    avis_.clear();
+    return rapport;
+}
+
+bool Dossier::CompteEmploye(const std::string& nom) const
+{
+    if (!Lu(budget_) || !Lu(virements_) || !Lu(debits_))
+        return true;
+    return ::CompteEmploye(nom, budget_.Store(), virements_.Fiches(), debits_.Fiches());
+}
+
+void Dossier::PosteEcheances(Ecritures& store)
+{
+    // Transfers first: a deferred debit's total counts what they posted on its account.
+    const Date jour = horloge_.Aujourdhui();
+    std::vector<std::string> fiches;
+    virements_.GetVir(fiches);
+    if (VirAuto(store, fiches, jour)) {
+        avis_.push_back("Virement automatique effectu\xE9");
+        virements_.SetVir(fiches);
+    }
+    debits_.GetVir(fiches);
+    if (Differe(store, fiches, jour)) {
+        avis_.push_back("D\xE9"
+                        "bit diff\xE9r\xE9 effectu\xE9");
+        debits_.SetVir(fiches);
+    }
+}
