@@ -5,6 +5,8 @@
 #include "app/splash_window.h"
 #include "calc/loan_window.h"
 #include "calc/savings_window.h"
+#include "charts/chart_window.h"
+#include "charts/series.h"
 #include "desk/calculator_window.h"
 #include "desk/calendar_window.h"
 #include "desk/clock_window.h"
@@ -14,6 +16,7 @@
 #include "forecast/forecast_table_window.h"
 #include "help/help_window.h"
 #include "help/pages.h"
+#include "import/import_dialog.h"
 #include "ledger/budget_window.h"
 #include "recurring/deferred_debits_window.h"
 #include "recurring/transfers_window.h"
@@ -29,8 +32,14 @@
 
 #include "common/text.h"
 
+#include <QAction>
 #include <QApplication>
-#include <QLockFile>
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/data_lock.h"
+
+#include <optional>
 
 namespace {
 
@@ -62,12 +71,59 @@ Appli::~Appli() = default;
 bool Appli::Demarre()
 {
     // One program per data folder: a second one would overwrite the first one's save.
-    verrou_ = std::make_unique<QLockFile>(QString::fromLocal8Bit(NomFichier(dossier_.FichierBase(), ".lck")));
-    verrou_->setStaleLockTime(0); // a running program's lock never goes stale by age
-    if (!verrou_->tryLock()) {
+    const std::string nom = NomFichier(dossier_.FichierBase(), ".lck");
+    verrou_ = std::make_unique<VerrouDonnees>();
+    const auto etat = verrou_->Prend(nom);
+    if (etat != VerrouDonnees::Etat::Pris) {
+        const QFileInfo fichier(QString::fromLocal8Bit(nom));
+        const QString dossier = QDir::toNativeSeparators(fichier.absolutePath());
+        const QString lck = fichier.fileName();
+        QString texte;
+        switch (etat) {
+        case VerrouDonnees::Etat::AutreExemplaire:
+            texte = QStringLiteral(
+                "Les données de ce dossier sont déjà ouvertes par un autre exemplaire du programme.");
+            break;
+        case VerrouDonnees::Etat::AutreProgramme:
+            texte = QStringLiteral(
+                        "Les données du dossier %1 sont ouvertes par un autre utilisateur ou sur un autre "
+                        "ordinateur (verrou %2).")
+                        .arg(dossier, lck);
+            break;
+        case VerrouDonnees::Etat::LectureSeule:
+            texte = QStringLiteral(
+                        "Le dossier %1 est en lecture seule : le programme ne peut ni y poser son verrou "
+                        "%2 ni y enregistrer les données.")
+                        .arg(dossier, lck);
+            break;
+        case VerrouDonnees::Etat::Plein:
+            texte = QStringLiteral(
+                        "Le disque du dossier %1 est plein : le programme ne peut ni y poser son verrou "
+                        "%2 ni y enregistrer les données. Libérez de la place puis relancez-le.")
+                        .arg(dossier, lck);
+            break;
+        case VerrouDonnees::Etat::Interdit:
+            texte =
+                QStringLiteral("Le programme n'a pas le droit d'écrire dans le dossier %1 : il ne peut ni y "
+                               "poser son verrou %2 ni y enregistrer les données.")
+                    .arg(dossier, lck);
+            break;
+        case VerrouDonnees::Etat::PasUnFichier:
+            texte = QStringLiteral(
+                        "Dans le dossier %1, %2 n'est pas un fichier ordinaire : retirez-le pour ouvrir "
+                        "les données.")
+                        .arg(dossier, lck);
+            break;
+        case VerrouDonnees::Etat::AutreErreur:
+        case VerrouDonnees::Etat::Pris:
+            texte =
+                QStringLiteral("Le verrou %2 ne peut pas être posé dans le dossier %1 (erreur système %3).")
+                    .arg(dossier, lck)
+                    .arg(verrou_->Erreur());
+            break;
+        }
         verrou_.reset();
-        messages_.Erreur(QStringLiteral(
-            "Les données de ce dossier sont déjà ouvertes par un autre exemplaire du programme."));
+        messages_.Erreur(texte);
         return false;
     }
     principale_->showMaximized();
@@ -82,12 +138,17 @@ void Appli::Libere()
 void Appli::Charge()
 {
     const Dossier::Rapport rapport = dossier_.Charge();
-    if (!rapport.recuperation.empty())
-        messages_.Informe(VersQ(rapport.recuperation));
-    for (const auto& avis : rapport.avis)
-        messages_.Informe(VersQ(avis));
+    if (!rapport.recuperation.empty()) {
+        if (rapport.recuperationEchouee)
+            messages_.Erreur(VersQ(rapport.recuperation));
+        else
+            messages_.Informe(VersQ(rapport.recuperation));
+    }
+    // The read errors first, in the load order, then what the postings did.
     for (const auto& erreur : rapport.erreurs)
         messages_.Erreur(VersQ(erreur));
+    for (const auto& avis : rapport.avis)
+        messages_.Informe(VersQ(avis));
     MarqueLectureSeule();
     principale_->ChoisitPremierCompte();
     budget_->Active();
@@ -163,7 +224,7 @@ void Appli::Execute(Commande commande)
         budget_->Coller();
         return;
     case Commande::Rechercher:
-        Ouvre(Rechercher());
+        OuvreRecherche();
         return;
     case Commande::Saisie:
         principale_->Saisie();
@@ -177,6 +238,12 @@ void Appli::Execute(Commande commande)
         return;
     case Commande::Bilan:
         Ouvre(Bilan());
+        return;
+    case Commande::EvolutionSoldes:
+        OuvreEvolutionSoldes();
+        return;
+    case Commande::Importer:
+        Importe();
         return;
     case Commande::Pointage:
         principale_->Pointage();
@@ -230,6 +297,54 @@ void Appli::OuvreSoldes()
         Soldes().Init(soldes);
         Ouvre(Soldes());
     }
+}
+
+void Appli::OuvreRecherche()
+{
+    std::vector<std::string> comptes = dossier_.comptes().Noms();
+    TRechercher& recherche = Rechercher();
+    recherche.SetComptes(std::move(comptes));
+    std::optional<TRechercher::Choix> choisi;
+    recherche.SurChoix([&](const TRechercher::Choix& c) { choisi = c; });
+    Ouvre(recherche);
+    recherche.SurChoix({});
+    // The entry's month in the ledger once the search has closed, its row selected.
+    if (choisi && principale_->ChoisitCompte(choisi->compte)) {
+        dossier_.budget().AllerA(choisi->annee, choisi->mois);
+        budget_->AllerAuMois(choisi->mois);
+        budget_->SelectionneEcriture(choisi->date, choisi->poste, choisi->description);
+    }
+}
+
+void Appli::OuvreEvolutionSoldes()
+{
+    // The month on screen first, as for the balances.
+    dossier_.budget().EcritMois();
+    const std::vector<std::string> comptes = dossier_.comptes().Lignes();
+    const Date jour = horloge_.Aujourdhui();
+    const Periode debut = DebutParDefaut(Periode(jour.annee, jour.mois));
+    TGraphique& evolution = EvolutionSoldes();
+    evolution.ChoixPeriode(
+        debut.Annee(), debut.NumeroMois(), 24, [this, comptes, &evolution](int annee, int mois, int nombre) {
+            SoldesMensuels soldes;
+            Garde(messages_, [&] {
+                soldes = SoldesParMois(dossier_.budget().Store(), comptes, Periode(annee, mois), nombre);
+            });
+            evolution.CourbesSoldes(QStringLiteral("Soldes en fin de mois"), soldes);
+        });
+    Ouvre(evolution);
+}
+
+void Appli::Importe()
+{
+    if (!dossier_.Lu(dossier_.budget()) || !dossier_.Lu(dossier_.imports())) {
+        messages_.Erreur(QStringLiteral("Les données n'ont pas pu être lues au démarrage : "
+                                        "rien ne peut être importé."));
+        return;
+    }
+    budget_->Desactive();
+    Import().Lance(principale_->CompteCourant());
+    budget_->Active();
 }
 
 TAboutBox& Appli::APropos()
@@ -338,20 +453,28 @@ TDebitDiffere& Appli::DebitDiffere()
 
 TSoldes& Appli::Soldes()
 {
-    return AuBesoin(soldes_, [this] { return new TSoldes(horloge_, principale_.get()); });
+    return AuBesoin(soldes_, [this] {
+        auto* f = new TSoldes(horloge_, principale_.get());
+        f->AjouteCommandes(messages_);
+        return f;
+    });
 }
 
 TRepartition& Appli::Repartition()
 {
     return AuBesoin(repartition_, [this] {
-        return new TRepartition(dossier_.budget().Store(), dossier_.postes(), horloge_, principale_.get());
+        auto* f = new TRepartition(dossier_.budget().Store(), dossier_.postes(), horloge_, principale_.get());
+        f->AjouteCommandes(messages_);
+        return f;
     });
 }
 
 TBilan& Appli::Bilan()
 {
     return AuBesoin(bilan_, [this] {
-        return new TBilan(dossier_.budget().Store(), dossier_.postes(), horloge_, principale_.get());
+        auto* f = new TBilan(dossier_.budget().Store(), dossier_.postes(), horloge_, principale_.get());
+        f->AjouteCommandes(messages_);
+        return f;
     });
 }
 
@@ -360,5 +483,23 @@ TRechercher& Appli::Rechercher()
     return AuBesoin(rechercher_, [this] {
         return new TRechercher(dossier_.budget().Store(), dossier_.postes(), messages_, horloge_,
                                principale_.get());
+    });
+}
+
+TGraphique& Appli::EvolutionSoldes()
+{
+    return AuBesoin(evolution_, [this] {
+        auto* f = new TGraphique(messages_, principale_.get());
+        f->setObjectName(QStringLiteral("EvolutionSoldes"));
+        f->setWindowTitle(QStringLiteral("Evolution des soldes"));
+        return f;
+    });
+}
+
+TImport& Appli::Import()
+{
+    return AuBesoin(import_, [this] {
+        return new TImport(messages_, dossier_.budget(), dossier_.postes(), dossier_.comptes(),
+                           dossier_.imports(), principale_.get());
     });
 }

@@ -7,7 +7,7 @@
 class Horloge;
 class Messages;
 class QDialog;
-class QLockFile;
+class VerrouDonnees;
 class TAboutBox;
 class TBnotes;
 class TBilan;
@@ -17,6 +17,8 @@ class TComptes;
 class TEmprunt;
 class TEtatP;
 class TEurof;
+class TGraphique;
+class TImport;
 class TDebitDiffere;
 class TForm3;
 class THorloge;
@@ -81,16 +83,21 @@ public:
     TRepartition& Repartition();
     TBilan& Bilan();
     TRechercher& Rechercher();
+    TGraphique& EvolutionSoldes();
+    TImport& Import();
 
 private:
     void OuvreSoldes();
+    void OuvreRecherche();
+    void OuvreEvolutionSoldes();
+    void Importe();
     // A table whose file did not load is shown but not changed.
     void MarqueLectureSeule();
 
     Messages& messages_;
     const Horloge& horloge_;
     Dossier dossier_;
-    std::unique_ptr<QLockFile> verrou_;
+    std::unique_ptr<VerrouDonnees> verrou_;
     std::unique_ptr<TMainForm> principale_;
     TBudget* budget_ = nullptr;
     // Owned by the frame, as Qt children, once built.
@@ -113,4 +120,6 @@ private:
     TRepartition* repartition_ = nullptr;
     TBilan* bilan_ = nullptr;
     TRechercher* rechercher_ = nullptr;
+    TGraphique* evolution_ = nullptr;
+    TImport* import_ = nullptr;
 };

@@ -19,13 +19,16 @@ Dossier::Dossier(const Horloge& horloge, std::string base, const Date& aujourdhu
     fichiers_.Ajoute(budget_);
     fichiers_.Ajoute(previsions_);
     fichiers_.Ajoute(notes_);
+    fichiers_.Ajoute(imports_);
     budget_.ApresChargement([this](Ecritures& ecritures) { PosteEcheances(ecritures); });
 }
 
 Dossier::Rapport Dossier::Charge()
 {
     Rapport rapport;
-    rapport.recuperation = MessageRecuperation(fichiers_.Recupere());
+    const BilanRecuperation bilan = fichiers_.Recupere();
+    rapport.recuperation = MessageRecuperation(bilan);
+    rapport.recuperationEchouee = bilan.etat != Recuperation::Terminee && bilan.etat != Recuperation::Annulee;
     avis_.clear();
     for (auto& echec : fichiers_.ChargeTout())
         rapport.erreurs.push_back(std::move(echec.message));
@@ -45,16 +48,18 @@ void Dossier::PosteEcheances(Ecritures& store)
 {
     // Transfers first: a deferred debit's total counts what they posted on its account.
     const Date jour = horloge_.Aujourdhui();
+    const std::vector<std::string> comptes = comptes_.Noms();
     std::vector<std::string> fiches;
     virements_.GetVir(fiches);
-    if (VirAuto(store, fiches, jour)) {
-        avis_.push_back("Virement automatique effectu\xE9");
+    const Passage virements = VirAuto(store, fiches, jour, comptes);
+    if (!virements.message.empty())
+        avis_.push_back(virements.message);
+    if (virements.poste)
         virements_.SetVir(fiches);
-    }
     debits_.GetVir(fiches);
-    if (Differe(store, fiches, jour)) {
-        avis_.push_back("D\xE9"
-                        "bit diff\xE9r\xE9 effectu\xE9");
+    const Passage debits = Differe(store, fiches, jour, comptes);
+    if (!debits.message.empty())
+        avis_.push_back(debits.message);
+    if (debits.poste)
         debits_.SetVir(fiches);
-    }
 }

@@ -3,6 +3,7 @@
 #include "app/data_files.h"
 #include "desk/notepad.h"
 #include "forecast/forecast_list.h"
+#include "import/memory.h"
 #include "ledger/budget.h"
 #include "recurring/deferred_debits.h"
 #include "recurring/transfers.h"
@@ -15,9 +16,9 @@
 class Horloge;
 struct Date;
 
-// The data folder: its seven tables, loaded and saved together in one order, and the due
-// postings made as the ledger is read. It is created before any window; windows are handed
-// the tables they show.
+// The data folder: its seven tables and the import's memory, loaded and saved together in one
+// order, and the due postings made as the ledger is read. It is created before any window;
+// windows are handed the tables they show.
 class Dossier
 {
 public:
@@ -29,9 +30,12 @@ public:
     // What the load has to tell, in the order it is to be shown.
     struct Rapport
     {
-        std::string recuperation;         // an interrupted save completed or undone
-        std::vector<std::string> avis;    // the postings made
+        // What became of an interrupted save: completed or undone, or, when
+        // `recuperationEchouee`, neither.
+        std::string recuperation;
+        bool recuperationEchouee = false;
         std::vector<std::string> erreurs; // one per file that did not load
+        std::vector<std::string> avis;    // what the postings did
     };
     // The recovery of an interrupted save, then every file in order, the postings once the
     // ledger is read.
@@ -49,9 +53,6 @@ public:
     // Whether an account is in use; a table that could not be read cannot say it is free.
     bool CompteEmploye(const std::string& nom) const;
 
-    // A feature's own data file, saved after the seven in the same batch.
-    void Ajoute(Proprietaire& table) { fichiers_.Ajoute(table); }
-
     Comptes& comptes() { return comptes_; }
     Postes& postes() { return postes_; }
     Virements& virements() { return virements_; }
@@ -60,6 +61,7 @@ public:
     Budget& budget() { return budget_; }
     Previsions& previsions() { return previsions_; }
     BlocNotes& notes() { return notes_; }
+    MemoireImport& imports() { return imports_; }
 
 private:
     Dossier(const Horloge& horloge, std::string base, const Date& aujourdhui);
@@ -74,5 +76,6 @@ private:
     Budget budget_;
     Previsions previsions_;
     BlocNotes notes_;
+    MemoireImport imports_;
     std::vector<std::string> avis_;
 };

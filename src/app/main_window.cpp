@@ -47,6 +47,8 @@ struct Definition
 constexpr Definition Definitions[] = {
     {Commande::Comptes, "Fichier", false, "Comptes1", u"&Comptes", u"", "Ctrl+Shift+A"},
     {Commande::Postes, nullptr, false, "Postes1", u"&Postes", u"", "Ctrl+Shift+P"},
+    {Commande::Importer, nullptr, true, "Importer1", u"&Importer un relevé...",
+     u"Importer un relevé de la banque (OFX, QIF, CSV)", "Ctrl+I"},
     {Commande::Virements, nullptr, true, "Virements1", u"&Virements automatiques", u"", "Ctrl+Shift+T"},
     {Commande::Debits, nullptr, false, "Debits1", u"&Débits différés", u"Comptes à débit différé",
      "Ctrl+Shift+D"},
@@ -60,6 +62,8 @@ constexpr Definition Definitions[] = {
     {Commande::Repartition, nullptr, false, "Repartition1", u"&Répartition par postes",
      u"Répartition des opérations par postes", "Ctrl+Shift+R"},
     {Commande::Bilan, nullptr, false, "Bilan1", u"&Bilan annuel", u"Totaux par poste", "Ctrl+Shift+B"},
+    {Commande::EvolutionSoldes, nullptr, false, "EvolutionSoldes1", u"É&volution des soldes",
+     u"Solde de chaque compte en fin de mois", "Ctrl+Shift+G"},
     {Commande::Pointage, nullptr, false, "Pointage1", u"&Pointage", u"Pointer les écritures", "Ctrl+Shift+K"},
     {Commande::Tableau, nullptr, true, "Tableau1", u"&Tableau prévisionnel", u"", "Ctrl+Shift+L"},
     {Commande::Etat, nullptr, false, "Etat1", u"&Etat des prévisons", u"", "Ctrl+Shift+E"},
@@ -109,6 +113,7 @@ const Bouton Boutons[] = {
     {"SpeedButton5", Commande::Repartition, "office-chart-pie"},
     {"SpeedButton4", Commande::Soldes, "office-chart-bar"},
     {"SpeedButton6", Commande::Bilan, "x-office-spreadsheet"},
+    {"SpeedButtonImport", Commande::Importer, "document-import"},
 };
 
 QIcon Image(const char* nom)
@@ -248,6 +253,15 @@ void TMainForm::CompteChoisi(int index)
     if (appli_.Budget().SetCompte(choisi))
         compteCourant_ = choisi;
     MontreCompteCourant();
+}
+
+bool TMainForm::ChoisitCompte(const std::string& nom)
+{
+    const bool fait = nom == compteCourant_ || appli_.Budget().SetCompte(nom);
+    if (fait)
+        compteCourant_ = nom;
+    MontreCompteCourant();
+    return fait;
 }
 
 void TMainForm::Tic()

@@ -26,6 +26,7 @@ class TMainForm;
 enum class Commande {
     Comptes,
     Postes,
+    Importer,
     Virements,
     Debits,
     Quitter,
@@ -36,6 +37,7 @@ enum class Commande {
     Soldes,
     Repartition,
     Bilan,
+    EvolutionSoldes,
     Pointage,
     Tableau,
     Etat,
@@ -81,6 +83,8 @@ public:
     // is still there, otherwise the first one takes its place.
     void SuitComptes();
     const std::string& CompteCourant() const { return compteCourant_; }
+    // Makes the account current as its choice in the selector does; false when it cannot be.
+    bool ChoisitCompte(const std::string& nom);
     QAction* Action(Commande commande) const { return actions_[static_cast<std::size_t>(commande)]; }
 
     void Quitter();

@@ -10,12 +10,13 @@ namespace {
 
 long panne = 0;
 long appels = 0;
+int erreurPanne = EIO;
 
 bool Echoue()
 {
     ++appels;
     if (panne != 0 && appels == panne) {
-        errno = EIO;
+        errno = erreurPanne;
         return true;
     }
     return false;
@@ -43,6 +44,11 @@ int Renomme(const char* ancien, const char* nouveau)
     return Echoue() ? -1 : ::rename(ancien, nouveau);
 }
 
+int Lie(const char* fichier, const char* nouveau)
+{
+    return Echoue() ? -1 : ::link(fichier, nouveau);
+}
+
 std::string DossierDe(const std::string& nom)
 {
     const auto barre = nom.rfind('/');
@@ -59,9 +65,10 @@ bool SynchroniseDossier(const char* dossier)
     return ok;
 }
 
-void PanneAu(long n)
+void PanneAu(long n, int erreur)
 {
     panne = n;
+    erreurPanne = erreur;
     appels = 0;
 }
 
