@@ -39,6 +39,11 @@ int Synchronise(int fd)
     return Echoue() ? -1 : ::fsync(fd);
 }
 
+int Tronque(int fd, off_t taille)
+{
+    return Echoue() ? -1 : ::ftruncate(fd, taille);
+}
+
 int Renomme(const char* ancien, const char* nouveau)
 {
     return Echoue() ? -1 : ::rename(ancien, nouveau);

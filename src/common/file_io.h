@@ -13,6 +13,7 @@ namespace es {
 ssize_t Ecrit(int fd, const void* octets, std::size_t taille);
 ssize_t EcritVecteurs(int fd, const iovec* morceaux, int nombre);
 int Synchronise(int fd);
+int Tronque(int fd, off_t taille);
 int Renomme(const char* ancien, const char* nouveau);
 // A second name (a hard link) for a file.
 int Lie(const char* fichier, const char* nouveau);

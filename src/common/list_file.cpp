@@ -1,11 +1,11 @@
 #include "common/list_file.h"
 
+#include "common/direct_write.h"
 #include "common/errors.h"
 #include "common/file_io.h"
 #include "common/save_batch.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +14,6 @@
 #include <new>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 bool FichierExiste(const std::string& nom)
@@ -250,88 +249,6 @@ std::string CibleSauvegarde(const std::string& nom)
     throw ErreurFichier::Creation(nom);
 }
 
-namespace {
-
-// Pieces gathered into one system call each time the batch is full. Every few megabytes the
-// disk is asked to start writing what is already written, so that the flush at the end waits
-// for the last part only and a large file goes to the disk while the rest is still copied.
-class Lot final : public EcritureGroupee
-{
-public:
-    explicit Lot(int fd) : fd_(fd) {}
-    void Ajoute(const char* debut, std::size_t longueur) override
-    {
-        while (longueur > 0 && ok_) {
-            const std::size_t morceau = std::min(longueur, Tranche - enAttente_);
-            total_ += morceau;
-            enAttente_ += morceau;
-            if (n_ > 0 && static_cast<const char*>(lot_[n_ - 1].iov_base) + lot_[n_ - 1].iov_len == debut) {
-                lot_[n_ - 1].iov_len += morceau; // the pieces follow each other in memory
-            } else {
-                if (n_ == lot_.size())
-                    Vide();
-                lot_[n_++] = {const_cast<char*>(debut), morceau};
-            }
-            if (enAttente_ == Tranche)
-                Vide();
-            debut += morceau;
-            longueur -= morceau;
-        }
-    }
-    std::uint64_t Total() const { return total_; }
-    // False when a write failed.
-    bool Termine()
-    {
-        Vide();
-        return ok_;
-    }
-
-private:
-    static constexpr std::size_t Tranche = std::size_t{8} << 20;
-
-    void Vide()
-    {
-        std::size_t premier = 0;
-        while (ok_ && premier < n_) {
-            const ssize_t ecrit =
-                es::EcritVecteurs(fd_, lot_.data() + premier, static_cast<int>(n_ - premier));
-            if (ecrit < 0 && errno == EINTR)
-                continue;
-            if (ecrit <= 0) {
-                ok_ = false;
-                break;
-            }
-            auto reste = static_cast<std::size_t>(ecrit);
-            ecrits_ += reste;
-            while (premier < n_ && reste >= lot_[premier].iov_len)
-                reste -= lot_[premier++].iov_len;
-            if (reste > 0) { // a short write: go on from inside that piece
-                lot_[premier].iov_base = static_cast<char*>(lot_[premier].iov_base) + reste;
-                lot_[premier].iov_len -= reste;
-            }
-        }
-        n_ = 0;
-        enAttente_ = 0;
-#if defined(SYNC_FILE_RANGE_WRITE)
-        // Only a start: the flush before the rename still waits for every byte.
-        if (ok_ && ecrits_ > lance_) {
-            ::sync_file_range(fd_, static_cast<off_t>(lance_), static_cast<off_t>(ecrits_ - lance_),
-                              SYNC_FILE_RANGE_WRITE);
-            lance_ = ecrits_;
-        }
-#endif
-    }
-
-    int fd_;
-    bool ok_ = true;
-    std::array<iovec, 512> lot_;
-    std::size_t n_ = 0;
-    std::size_t enAttente_ = 0;
-    std::uint64_t total_ = 0, ecrits_ = 0, lance_ = 0;
-};
-
-} // namespace
-
 void SauveGroupe(const std::string& nomDonne, const std::function<void(EcritureGroupee&)>& produit)
 {
     // The link stays a link and its target is the file replaced; a file the user may not
@@ -346,16 +263,16 @@ void SauveGroupe(const std::string& nomDonne, const std::function<void(EcritureG
     bool ok = ::fchmod(fd, ModeDuFichier(nom)) == 0;
     std::uint64_t taille = 0;
     if (ok) {
-        Lot lot(fd);
         try {
+            EcritureDirecte lot(fd);
             produit(lot);
+            ok = lot.Termine();
+            taille = lot.Total();
         } catch (...) {
             ::close(fd);
             ::unlink(temporaire.c_str());
             throw;
         }
-        ok = lot.Termine();
-        taille = lot.Total();
     }
     ok = ok && es::Synchronise(fd) == 0;
     ok = ::close(fd) == 0 && ok;

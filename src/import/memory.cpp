@@ -102,7 +102,6 @@ void MemoireImport::Sauve(const std::string& base)
     if (!modifie_)
         return;
     SauveListe(FichierImport(base), Lignes());
-    modifie_ = false;
 }
 
 bool MemoireImport::DejaImporte(const std::string& compteBanque, const std::string& id) const

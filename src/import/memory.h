@@ -23,9 +23,16 @@ struct ColonnesCsv
 class MemoireImport : public Proprietaire
 {
 public:
+    std::string Extension() const override { return ".imp"; }
     void Charge(const std::string& base) override;
-    // Writes only when something was learned since loading.
+    // Writes only when something was learned since loading; learned until the batch went
+    // through.
     void Sauve(const std::string& base) override;
+    void Enregistre() override
+    {
+        modifie_ = false;
+        ecritures_ = false;
+    }
     // Also after entries were imported, which the ledger's own save writes.
     bool Modifie() const override { return modifie_ || ecritures_; }
     void NoteEcritures() { ecritures_ = true; }

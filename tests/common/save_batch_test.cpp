@@ -1,4 +1,5 @@
 #include "app/data_files.h"
+#include "common/direct_write.h"
 #include "common/errors.h"
 #include "common/file_io.h"
 #include "common/list_file.h"
@@ -181,7 +182,13 @@ void TueApres(const std::function<void()>& f, long attente, const std::string& j
 class Interruption : public ::testing::Test
 {
 protected:
-    void TearDown() override { es::PanneAu(0); }
+    // The ledger's temporary written directly, the small files the ordinary way.
+    void SetUp() override { EcritureDirecte::FixeSeuil(512); }
+    void TearDown() override
+    {
+        es::PanneAu(0);
+        EcritureDirecte::FixeSeuil(EcritureDirecte::SeuilParDefaut);
+    }
     DossierTemporaire dossier;
     Jeu jeu{50};
 };
