@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/about_dialog.h"
+#include "app/data_folder.h"
 #include "app/main_window.h"
 #include "app/splash_window.h"
 #include "calc/loan_window.h"
@@ -54,7 +55,7 @@ template <class T, class F> T& AuBesoin(T*& fenetre, F&& construit)
 } // namespace
 
 Appli::Appli(Messages& messages, const Horloge& horloge)
-    : messages_(messages), horloge_(horloge), dossier_(horloge)
+    : messages_(messages), horloge_(horloge), dossier_(std::make_unique<Dossier>(horloge))
 {
     auto splash = std::make_unique<TSplash>();
     splash->Montre();
@@ -62,7 +63,7 @@ Appli::Appli(Messages& messages, const Horloge& horloge)
 
     // What the start-up shows: the frame and the ledger.
     principale_ = std::make_unique<TMainForm>(*this);
-    budget_ = new TBudget(messages_, horloge_, dossier_.budget(), dossier_.postes());
+    budget_ = new TBudget(messages_, horloge_, dossier_->budget(), dossier_->postes());
     principale_->AccueilleBudget(*budget_);
 }
 
@@ -71,7 +72,7 @@ Appli::~Appli() = default;
 bool Appli::Demarre()
 {
     // One program per data folder: a second one would overwrite the first one's save.
-    const std::string nom = NomFichier(dossier_.FichierBase(), ".lck");
+    const std::string nom = NomFichier(dossier_->FichierBase(), ".lck");
     verrou_ = std::make_unique<VerrouDonnees>();
     const auto etat = verrou_->Prend(nom);
     if (etat != VerrouDonnees::Etat::Pris) {
@@ -137,7 +138,7 @@ void Appli::Libere()
 
 void Appli::Charge()
 {
-    const Dossier::Rapport rapport = dossier_.Charge();
+    const Dossier::Rapport rapport = dossier_->Charge();
     if (!rapport.recuperation.empty()) {
         if (rapport.recuperationEchouee)
             messages_.Erreur(VersQ(rapport.recuperation));
@@ -156,23 +157,23 @@ void Appli::Charge()
 
 void Appli::MarqueLectureSeule()
 {
-    budget_->SetLectureSeule(!dossier_.Lu(dossier_.budget()));
-    budget_->SetPostesLectureSeule(!dossier_.Lu(dossier_.postes()));
+    budget_->SetLectureSeule(!dossier_->Lu(dossier_->budget()));
+    budget_->SetPostesLectureSeule(!dossier_->Lu(dossier_->postes()));
     if (comptes_)
-        comptes_->SetLectureSeule(!dossier_.Lu(dossier_.comptes()));
+        comptes_->SetLectureSeule(!dossier_->Lu(dossier_->comptes()));
     if (postes_)
-        postes_->SetLectureSeule(!dossier_.Lu(dossier_.postes()));
+        postes_->SetLectureSeule(!dossier_->Lu(dossier_->postes()));
     if (virement_)
-        virement_->SetLectureSeule(!dossier_.Lu(dossier_.virements()));
+        virement_->SetLectureSeule(!dossier_->Lu(dossier_->virements()));
     if (debitDiffere_)
-        debitDiffere_->SetLectureSeule(!dossier_.Lu(dossier_.debits()));
+        debitDiffere_->SetLectureSeule(!dossier_->Lu(dossier_->debits()));
     if (tableauP_)
-        tableauP_->SetLectureSeule(!dossier_.Lu(dossier_.previsions()));
+        tableauP_->SetLectureSeule(!dossier_->Lu(dossier_->previsions()));
 }
 
 bool Appli::Quitte()
 {
-    const auto nonLus = dossier_.NonLus();
+    const auto nonLus = dossier_->NonLus();
     if (!nonLus.empty()) {
         QString noms;
         for (const auto& n : nonLus)
@@ -188,7 +189,7 @@ bool Appli::Quitte()
     }
     // A category first used in this run reaches the categories file with its mark.
     budget_->RendPostes();
-    return Garde(messages_, [this] { dossier_.Sauve(); });
+    return Garde(messages_, [this] { dossier_->Sauve(); });
 }
 
 void Appli::Ouvre(QDialog& fenetre)
@@ -291,8 +292,8 @@ void Appli::Execute(Commande commande)
 void Appli::OuvreSoldes()
 {
     // The month on screen first, so that an entry just typed is in its balance.
-    dossier_.budget().EcritMois();
-    std::vector<std::string> soldes = dossier_.comptes().Lignes();
+    dossier_->budget().EcritMois();
+    std::vector<std::string> soldes = dossier_->comptes().Lignes();
     if (Garde(messages_, [&] { budget_->Soldes(soldes); })) {
         Soldes().Init(soldes);
         Ouvre(Soldes());
@@ -301,7 +302,7 @@ void Appli::OuvreSoldes()
 
 void Appli::OuvreRecherche()
 {
-    std::vector<std::string> comptes = dossier_.comptes().Noms();
+    std::vector<std::string> comptes = dossier_->comptes().Noms();
     TRechercher& recherche = Rechercher();
     recherche.SetComptes(std::move(comptes));
     std::optional<TRechercher::Choix> choisi;
@@ -310,7 +311,7 @@ void Appli::OuvreRecherche()
     recherche.SurChoix({});
     // The entry's month in the ledger once the search has closed, its row selected.
     if (choisi && principale_->ChoisitCompte(choisi->compte)) {
-        dossier_.budget().AllerA(choisi->annee, choisi->mois);
+        dossier_->budget().AllerA(choisi->annee, choisi->mois);
         budget_->AllerAuMois(choisi->mois);
         budget_->SelectionneEcriture(choisi->date, choisi->poste, choisi->description);
     }
@@ -319,8 +320,8 @@ void Appli::OuvreRecherche()
 void Appli::OuvreEvolutionSoldes()
 {
     // The month on screen first, as for the balances.
-    dossier_.budget().EcritMois();
-    const std::vector<std::string> comptes = dossier_.comptes().Lignes();
+    dossier_->budget().EcritMois();
+    const std::vector<std::string> comptes = dossier_->comptes().Lignes();
     const Date jour = horloge_.Aujourdhui();
     const Periode debut = DebutParDefaut(Periode(jour.annee, jour.mois));
     TGraphique& evolution = EvolutionSoldes();
@@ -328,7 +329,7 @@ void Appli::OuvreEvolutionSoldes()
         debut.Annee(), debut.NumeroMois(), 24, [this, comptes, &evolution](int annee, int mois, int nombre) {
             SoldesMensuels soldes;
             Garde(messages_, [&] {
-                soldes = SoldesParMois(dossier_.budget().Store(), comptes, Periode(annee, mois), nombre);
+                soldes = SoldesParMois(dossier_->budget().Store(), comptes, Periode(annee, mois), nombre);
             });
             evolution.CourbesSoldes(QStringLiteral("Soldes en fin de mois"), soldes);
         });
@@ -337,7 +338,7 @@ void Appli::OuvreEvolutionSoldes()
 
 void Appli::Importe()
 {
-    if (!dossier_.Lu(dossier_.budget()) || !dossier_.Lu(dossier_.imports())) {
+    if (!dossier_->Lu(dossier_->budget()) || !dossier_->Lu(dossier_->imports())) {
         messages_.Erreur(QStringLiteral("Les données n'ont pas pu être lues au démarrage : "
                                         "rien ne peut être importé."));
         return;
@@ -375,10 +376,10 @@ TForm3& Appli::Form3()
 TComptes& Appli::Comptes()
 {
     return AuBesoin(comptes_, [this] {
-        auto* f = new TComptes(messages_, dossier_.comptes(), Form3(), principale_.get());
-        f->SetLectureSeule(!dossier_.Lu(dossier_.comptes()));
+        auto* f = new TComptes(messages_, dossier_->comptes(), Form3(), principale_.get());
+        f->SetLectureSeule(!dossier_->Lu(dossier_->comptes()));
         // Deletion judges use by fact, on the store as last written back.
-        f->SetEmploi([this](const std::string& nom) { return dossier_.CompteEmploye(nom); });
+        f->SetEmploi([this](const std::string& nom) { return dossier_->CompteEmploye(nom); });
         QObject::connect(f, &TComptes::comptesModifies, principale_.get(),
                          [this] { principale_->SuitComptes(); });
         return f;
@@ -388,8 +389,8 @@ TComptes& Appli::Comptes()
 TPostes& Appli::Postes()
 {
     return AuBesoin(postes_, [this] {
-        auto* f = new TPostes(messages_, dossier_.postes(), principale_.get());
-        f->SetLectureSeule(!dossier_.Lu(dossier_.postes()));
+        auto* f = new TPostes(messages_, dossier_->postes(), principale_.get());
+        f->SetLectureSeule(!dossier_->Lu(dossier_->postes()));
         QObject::connect(f, &TPostes::postesModifies, budget_, [this] { budget_->RemplitPostes(); });
         return f;
     });
@@ -402,7 +403,7 @@ TCalendrier& Appli::Calendrier()
 
 TBnotes& Appli::Bnotes()
 {
-    return AuBesoin(bnotes_, [this] { return new TBnotes(messages_, dossier_.notes(), principale_.get()); });
+    return AuBesoin(bnotes_, [this] { return new TBnotes(messages_, dossier_->notes(), principale_.get()); });
 }
 
 TEmprunt& Appli::Emprunt()
@@ -418,8 +419,8 @@ TPlacement& Appli::Placement()
 TTableauP& Appli::TableauP()
 {
     return AuBesoin(tableauP_, [this] {
-        auto* f = new TTableauP(horloge_, dossier_.previsions(), dossier_.postes(), principale_.get());
-        f->SetLectureSeule(!dossier_.Lu(dossier_.previsions()));
+        auto* f = new TTableauP(horloge_, dossier_->previsions(), dossier_->postes(), principale_.get());
+        f->SetLectureSeule(!dossier_->Lu(dossier_->previsions()));
         return f;
     });
 }
@@ -427,17 +428,17 @@ TTableauP& Appli::TableauP()
 TEtatP& Appli::EtatP()
 {
     return AuBesoin(etatP_, [this] {
-        return new TEtatP(messages_, horloge_, dossier_.budget().Store(), dossier_.postes(),
-                          dossier_.previsions(), principale_.get());
+        return new TEtatP(messages_, horloge_, dossier_->budget().Store(), dossier_->postes(),
+                          dossier_->previsions(), principale_.get());
     });
 }
 
 TVirement& Appli::Virement()
 {
     return AuBesoin(virement_, [this] {
-        auto* f = new TVirement(messages_, dossier_.virements(), dossier_.comptes(), dossier_.postes(),
+        auto* f = new TVirement(messages_, dossier_->virements(), dossier_->comptes(), dossier_->postes(),
                                 principale_.get());
-        f->SetLectureSeule(!dossier_.Lu(dossier_.virements()));
+        f->SetLectureSeule(!dossier_->Lu(dossier_->virements()));
         return f;
     });
 }
@@ -445,8 +446,8 @@ TVirement& Appli::Virement()
 TDebitDiffere& Appli::DebitDiffere()
 {
     return AuBesoin(debitDiffere_, [this] {
-        auto* f = new TDebitDiffere(messages_, dossier_.debits(), dossier_.comptes(), principale_.get());
-        f->SetLectureSeule(!dossier_.Lu(dossier_.debits()));
+        auto* f = new TDebitDiffere(messages_, dossier_->debits(), dossier_->comptes(), principale_.get());
+        f->SetLectureSeule(!dossier_->Lu(dossier_->debits()));
         return f;
     });
 }
@@ -463,7 +464,8 @@ TSoldes& Appli::Soldes()
 TRepartition& Appli::Repartition()
 {
     return AuBesoin(repartition_, [this] {
-        auto* f = new TRepartition(dossier_.budget().Store(), dossier_.postes(), horloge_, principale_.get());
+        auto* f =
+            new TRepartition(dossier_->budget().Store(), dossier_->postes(), horloge_, principale_.get());
         f->AjouteCommandes(messages_);
         return f;
     });
@@ -472,7 +474,7 @@ TRepartition& Appli::Repartition()
 TBilan& Appli::Bilan()
 {
     return AuBesoin(bilan_, [this] {
-        auto* f = new TBilan(dossier_.budget().Store(), dossier_.postes(), horloge_, principale_.get());
+        auto* f = new TBilan(dossier_->budget().Store(), dossier_->postes(), horloge_, principale_.get());
         f->AjouteCommandes(messages_);
         return f;
     });
@@ -481,7 +483,7 @@ TBilan& Appli::Bilan()
 TRechercher& Appli::Rechercher()
 {
     return AuBesoin(rechercher_, [this] {
-        return new TRechercher(dossier_.budget().Store(), dossier_.postes(), messages_, horloge_,
+        return new TRechercher(dossier_->budget().Store(), dossier_->postes(), messages_, horloge_,
                                principale_.get());
     });
 }
@@ -499,7 +501,7 @@ TGraphique& Appli::EvolutionSoldes()
 TImport& Appli::Import()
 {
     return AuBesoin(import_, [this] {
-        return new TImport(messages_, dossier_.budget(), dossier_.postes(), dossier_.comptes(),
-                           dossier_.imports(), principale_.get());
+        return new TImport(messages_, dossier_->budget(), dossier_->postes(), dossier_->comptes(),
+                           dossier_->imports(), principale_.get());
     });
 }

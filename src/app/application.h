@@ -1,9 +1,8 @@
 #pragma once
 
-#include "app/data_folder.h"
-
 #include <memory>
 
+class Dossier;
 class Horloge;
 class Messages;
 class QDialog;
@@ -59,7 +58,7 @@ public:
 
     Messages& Msg() { return messages_; }
     const Horloge& Horl() const { return horloge_; }
-    Dossier& Donnees() { return dossier_; }
+    Dossier& Donnees() { return *dossier_; }
     TMainForm& Principale() { return *principale_; }
     TBudget& Budget() { return *budget_; }
 
@@ -96,7 +95,8 @@ private:
 
     Messages& messages_;
     const Horloge& horloge_;
-    Dossier dossier_;
+    // Created before any window and gone after the last one.
+    std::unique_ptr<Dossier> dossier_;
     std::unique_ptr<VerrouDonnees> verrou_;
     std::unique_ptr<TMainForm> principale_;
     TBudget* budget_ = nullptr;

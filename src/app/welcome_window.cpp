@@ -1,6 +1,7 @@
 #include "app/welcome_window.h"
 
 #include "app/application.h"
+#include "app/data_folder.h"
 #include "app/main_window.h"
 #include "ledger/budget_window.h"
 #include "tables/accounts_window.h"

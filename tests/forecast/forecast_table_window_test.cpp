@@ -1,6 +1,6 @@
 #include "common/errors.h"
 #include "forecast/forecast_table_window.h"
-#include "tables/categories_window.h"
+#include "tables/categories.h"
 #include "ui/scripted.h"
 
 #include <QApplication>
@@ -24,13 +24,14 @@ struct Fenetre
 {
     MessagesScriptes messages;
     HorlogeFixe horloge;
-    TPostes postes{messages};
-    TTableauP tableau{horloge, postes};
+    Postes postes;
+    Previsions previsions;
+    TTableauP tableau{horloge, previsions, postes};
 
     explicit Fenetre(std::initializer_list<const char*> categories = {"Auto", "Loyer"})
     {
         for (const char* c : categories)
-            postes.Table().Ajoute(c);
+            postes.Ajoute(c);
     }
     bool Ouvre()
     {
@@ -327,7 +328,7 @@ void TestTableauP::unPosteSansNomNAPasDePrevision()
     pst.write("\r\nauto\r\n");
     pst.close();
     Fenetre f({});
-    f.postes.Table().Charge(base);
+    f.postes.Charge(base);
     QVERIFY(f.Ouvre());
     QCOMPARE(f.Poste()->count(), 2);
     QCOMPARE(f.Poste()->currentText(), QString());
