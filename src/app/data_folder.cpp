@@ -1,6 +1,8 @@
 #include "app/data_folder.h"
 
 #include "common/date.h"
+#include "common/list_file.h"
+#include "common/text.h"
 #include "ledger/posting.h"
 
 Dossier::Dossier(const Horloge& horloge, std::string base)
@@ -35,6 +37,17 @@ Dossier::Rapport Dossier::Charge()
     rapport.avis = std::move(avis_);
     avis_.clear();
     return rapport;
+}
+
+bool Dossier::Vide() const
+{
+    if (!comptes_.Lignes().empty())
+        return false;
+    for (const Proprietaire* table : std::initializer_list<const Proprietaire*>{
+             &comptes_, &postes_, &virements_, &debits_, &budget_, &previsions_, &notes_})
+        if (FichierExiste(NomFichier(FichierBase(), table->Extension())))
+            return false;
+    return true;
 }
 
 bool Dossier::CompteEmploye(const std::string& nom) const

@@ -50,6 +50,8 @@ public:
     // The files that did not load, for the question at quitting.
     std::vector<std::string> NonLus() const { return fichiers_.NonCharges(); }
     const std::string& FichierBase() const { return fichiers_.FichierBase(); }
+    // No account and none of the seven files: a first start.
+    bool Vide() const;
     // Whether an account is in use; a table that could not be read cannot say it is free.
     bool CompteEmploye(const std::string& nom) const;
 

@@ -2,6 +2,8 @@
 #include "ui_main_window.h"
 
 #include "common/date.h"
+#include "common/list_file.h"
+#include "common/text.h"
 
 #include "app/about_dialog.h"
 #include "app/application.h"
@@ -279,7 +281,9 @@ void TMainForm::showEvent(QShowEvent* e)
     charge_ = true;
     Tic();
     appli_.Charge();
-    if (appli_.Donnees().comptes().Lignes().empty())
+    // The welcome is for a first start: a folder that holds some data already (a file that
+    // could not be read, categories without accounts) gets the ledger's own notice instead.
+    if (appli_.Donnees().Vide())
         accueil_ = new TAccueil(appli_, *ui_->ClientArea, *sousFenetreBudget_);
 }
 

@@ -18,9 +18,16 @@ bool EstChiffre(const TableauExport& t, std::size_t colonne)
     return colonne < t.chiffres.size() && t.chiffres[colonne];
 }
 
+// A text that a spreadsheet would take for a formula (an imported description "=HYPERLINK(…)",
+// "+33…", "@…") is written behind an apostrophe, which spreadsheets read as "this is text".
+bool RessembleAFormule(std::string_view texte)
+{
+    return !texte.empty() && std::string_view("=+-@\t\r").find(texte.front()) != std::string_view::npos;
+}
+
 void AjouteTexteCsv(std::string& sortie, std::string_view texte)
 {
-    const std::string utf8 = Utf8Depuis1252(texte);
+    const std::string utf8 = (RessembleAFormule(texte) ? "'" : "") + Utf8Depuis1252(texte);
     if (utf8.find_first_of(";\"\r\n") == std::string::npos) {
         sortie += utf8;
         return;
@@ -106,7 +113,9 @@ std::string Csv(const TableauExport& tableau)
 std::string TexteTabule(const TableauExport& tableau)
 {
     std::string sortie;
-    auto ajoute = [&](std::string_view texte) {
+    auto ajoute = [&](std::string_view texte, bool chiffre) {
+        if (!chiffre && RessembleAFormule(texte))
+            sortie += '\'';
         for (const char c : texte)
             sortie += c == '\t' || c == '\r' || c == '\n' ? ' ' : c;
     };
@@ -114,8 +123,9 @@ std::string TexteTabule(const TableauExport& tableau)
         for (std::size_t c = 0; c < tableau.entetes.size(); ++c) {
             if (c > 0)
                 sortie += '\t';
+            const bool chiffre = figures && EstChiffre(tableau, c);
             if (c < cellules.size())
-                ajoute(figures && EstChiffre(tableau, c) ? TexteChiffre(cellules[c]) : cellules[c]);
+                ajoute(chiffre ? TexteChiffre(cellules[c]) : cellules[c], chiffre);
         }
         sortie += '\n';
     };

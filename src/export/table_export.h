@@ -27,12 +27,14 @@ std::vector<std::optional<double>> Totaux(const TableauExport& tableau);
 
 // The table as French spreadsheets read a CSV file: UTF-8 with a byte order mark, ";"
 // between fields, CR LF after every line, one header line. A text is written as shown,
-// between double quotes (doubled inside) when it holds a ";", a quote or a line end; a
+// between double quotes (doubled inside) when it holds a ";", a quote or a line end, and
+// behind an apostrophe when it starts like a formula ("=", "+", "-", "@", a tab or CR); a
 // figure is written as a number with a decimal comma and no padding.
 std::string Csv(const TableauExport& tableau);
 
 // The header line and the rows, fields separated by a tab, lines by LF, Windows-1252: what the
-// clipboard receives. A tab or line end inside a text becomes a space.
+// clipboard receives. A tab or line end inside a text becomes a space; a text that starts like
+// a formula gets its apostrophe, as in the CSV.
 std::string TexteTabule(const TableauExport& tableau);
 
 // A figure cell's number as a spreadsheet reads it: the text without its padding spaces.

@@ -31,6 +31,11 @@ TEST(Csv, TextesEtChiffres)
         {"guillemet doubl\xE9", {"le \"gros\" achat", "1", ""}, "\"le \"\"gros\"\" achat\";1;"},
         {"fin de ligne dans un texte", {"a\nb", "", "2,00"}, "\"a\nb\";;2,00"},
         {"rangee courte", {"Divers"}, "Divers;;"},
+        // An imported description must not run as a formula in the spreadsheet; a negative
+        // figure stays a number.
+        {"formule neutralis\xE9" "e", {"=HYPERLINK(\"x\")", "-3,10", ""}, "\"'=HYPERLINK(\"\"x\"\")\";-3,10;"},
+        {"texte qui commence par un signe", {"+33 1 23", "", ""}, "'+33 1 23;;"},
+        {"arobase en t\xEA" "te", {"@SOMME(A1)", "", ""}, "'@SOMME(A1);;"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -86,8 +91,9 @@ TEST(Csv, ChiffreIlisibleEcritCommeTexte)
 
 TEST(Tabule, TabulationsEtFinsDeLigne)
 {
-    const auto t = Tableau({{"Eau\tgaz", "   30,00", ""}, {"Loyer\r\n", "", "  2,00"}});
-    EXPECT_EQ(TexteTabule(t), "Poste\tD\xE9penses\tRecettes\nEau gaz\t30,00\t\nLoyer  \t\t2,00\n");
+    const auto t = Tableau({{"Eau\tgaz", "   30,00", ""}, {"Loyer\r\n", "", "  2,00"}, {"=1+1", "-1", ""}});
+    EXPECT_EQ(TexteTabule(t),
+              "Poste\tD\xE9penses\tRecettes\nEau gaz\t30,00\t\nLoyer  \t\t2,00\n'=1+1\t-1\t\n");
 }
 
 } // namespace
