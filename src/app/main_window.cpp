@@ -106,16 +106,16 @@ struct Bouton
 };
 
 const Bouton Boutons[] = {
-    {"SpeedButton2", Commande::Comptes, "x-office-address-book"},
-    {"SpeedButton3", Commande::Postes, "view-list-details"},
-    {"SpeedButton7", Commande::Copier, "edit-copy"},
-    {"SpeedButton8", Commande::Coller, "edit-paste"},
-    {"SpeedButton9", Commande::Rechercher, "edit-find"},
-    {"SpeedButton1", Commande::Saisie, "document-edit"},
-    {"SpeedButton5", Commande::Repartition, "office-chart-pie"},
-    {"SpeedButton4", Commande::Soldes, "office-chart-bar"},
-    {"SpeedButton6", Commande::Bilan, "x-office-spreadsheet"},
-    {"SpeedButtonImport", Commande::Importer, "document-import"},
+    {"boutonComptes", Commande::Comptes, "x-office-address-book"},
+    {"boutonPostes", Commande::Postes, "view-list-details"},
+    {"boutonCopier", Commande::Copier, "edit-copy"},
+    {"boutonColler", Commande::Coller, "edit-paste"},
+    {"boutonRechercher", Commande::Rechercher, "edit-find"},
+    {"boutonSaisie", Commande::Saisie, "document-edit"},
+    {"boutonRepartition", Commande::Repartition, "office-chart-pie"},
+    {"boutonSoldes", Commande::Soldes, "office-chart-bar"},
+    {"boutonBilan", Commande::Bilan, "x-office-spreadsheet"},
+    {"boutonImporter", Commande::Importer, "document-import"},
 };
 
 QIcon Image(const char* nom)
@@ -141,7 +141,7 @@ void SelecteurCompte::showPopup()
 TMainForm::TMainForm(Appli& appli) : appli_(appli), ui_(std::make_unique<Ui::TMainForm>())
 {
     ui_->setupUi(this);
-    statusBar()->addPermanentWidget(ui_->Panel1);
+    statusBar()->addPermanentWidget(ui_->heure);
 
     CreeActions();
     CreeMenus();
@@ -149,11 +149,11 @@ TMainForm::TMainForm(Appli& appli) : appli_(appli), ui_(std::make_unique<Ui::TMa
     // F1 in any window opens that window's page of the manual.
     aide_ = new TAide(this);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &TMainForm::Tic);
-    Timer1->start();
+    minuterie_ = new QTimer(this);
+    minuterie_->setObjectName(QStringLiteral("minuterie"));
+    minuterie_->setInterval(1000);
+    connect(minuterie_, &QTimer::timeout, this, &TMainForm::Tic);
+    minuterie_->start();
 }
 
 TMainForm::~TMainForm() = default;
@@ -191,21 +191,21 @@ void TMainForm::CreeMenus()
 void TMainForm::CreeBarre()
 {
     for (const auto& b : Boutons) {
-        auto* bouton = ui_->SpeedPanel->findChild<QToolButton*>(QString::fromLatin1(b.nom));
+        auto* bouton = ui_->barreOutils->findChild<QToolButton*>(QString::fromLatin1(b.nom));
         bouton->setIcon(Image(b.image));
         QAction* action = Action(b.commande);
         bouton->setEnabled(action->isEnabled());
         connect(action, &QAction::enabledChanged, bouton, &QToolButton::setEnabled);
         connect(bouton, &QToolButton::clicked, action, &QAction::trigger);
     }
-    ui_->ComboBox1->Suit(compteCourant_);
-    RefuseSaisie(ui_->ComboBox1);
-    connect(ui_->ComboBox1, &QComboBox::activated, this, &TMainForm::CompteChoisi);
+    ui_->selecteurCompte->Suit(compteCourant_);
+    RefuseSaisie(ui_->selecteurCompte);
+    connect(ui_->selecteurCompte, &QComboBox::activated, this, &TMainForm::CompteChoisi);
 }
 
 void TMainForm::AccueilleBudget(TBudget& budget)
 {
-    sousFenetreBudget_ = ui_->ClientArea->addSubWindow(
+    sousFenetreBudget_ = ui_->zoneFenetres->addSubWindow(
         &budget, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
     sousFenetreBudget_->setObjectName(QStringLiteral("BudgetSousFenetre"));
     sousFenetreBudget_->setWindowIcon(Image("document-edit"));
@@ -215,20 +215,21 @@ void TMainForm::AccueilleBudget(TBudget& budget)
 
 void TMainForm::ChoisitPremierCompte()
 {
-    RemplitSelecteur(ui_->ComboBox1, appli_.Donnees().comptes().Noms());
-    compteCourant_ = ui_->ComboBox1->count() > 0 ? Vers1252(ui_->ComboBox1->itemText(0)) : std::string();
+    RemplitSelecteur(ui_->selecteurCompte, appli_.Donnees().comptes().Noms());
+    compteCourant_ =
+        ui_->selecteurCompte->count() > 0 ? Vers1252(ui_->selecteurCompte->itemText(0)) : std::string();
     // An account the ledger cannot keep is not shown as current: the selector names the
     // account whose entries are on screen.
     // The activation that follows reads the month: it is read once at start-up.
     if (!appli_.Budget().SetCompte(compteCourant_, false))
         compteCourant_ = appli_.Budget().Core().Month().NomCompte();
-    appli_.Budget().SetAucunCompte(ui_->ComboBox1->count() == 0);
+    appli_.Budget().SetAucunCompte(ui_->selecteurCompte->count() == 0);
     MontreCompteCourant();
 }
 
 void TMainForm::SuitComptes()
 {
-    RemplitSelecteur(ui_->ComboBox1, appli_.Donnees().comptes().Noms());
+    RemplitSelecteur(ui_->selecteurCompte, appli_.Donnees().comptes().Noms());
     const auto noms = appli_.Donnees().comptes().Noms();
     if (std::find(noms.begin(), noms.end(), compteCourant_) == noms.end() ||
         appli_.Budget().Core().Month().NomCompte() != compteCourant_) {
@@ -242,8 +243,8 @@ void TMainForm::SuitComptes()
 
 void TMainForm::MontreCompteCourant()
 {
-    ui_->ComboBox1->setEditText(VersQ(compteCourant_));
-    if (auto* edition = ui_->ComboBox1->lineEdit()) {
+    ui_->selecteurCompte->setEditText(VersQ(compteCourant_));
+    if (auto* edition = ui_->selecteurCompte->lineEdit()) {
         edition->deselect();
         edition->setCursorPosition(0);
     }
@@ -251,7 +252,7 @@ void TMainForm::MontreCompteCourant()
 
 void TMainForm::CompteChoisi(int index)
 {
-    const std::string choisi = Vers1252(ui_->ComboBox1->itemText(index));
+    const std::string choisi = Vers1252(ui_->selecteurCompte->itemText(index));
     if (appli_.Budget().SetCompte(choisi))
         compteCourant_ = choisi;
     MontreCompteCourant();
@@ -268,8 +269,8 @@ bool TMainForm::ChoisitCompte(const std::string& nom)
 
 void TMainForm::Tic()
 {
-    ui_->Panel1->setText(VersQ(TexteHeure(appli_.Horl().HeureDuJour())));
-    if (!ui_->ComboBox1->view()->isVisible())
+    ui_->heure->setText(VersQ(TexteHeure(appli_.Horl().HeureDuJour())));
+    if (!ui_->selecteurCompte->view()->isVisible())
         MontreCompteCourant();
 }
 
@@ -284,14 +285,7 @@ void TMainForm::showEvent(QShowEvent* e)
     // The welcome is for a first start: a folder that holds some data already (a file that
     // could not be read, categories without accounts) gets the ledger's own notice instead.
     if (appli_.Donnees().Vide())
-        accueil_ = new TAccueil(appli_, *ui_->ClientArea, *sousFenetreBudget_);
-}
-
-void TMainForm::resizeEvent(QResizeEvent* e)
-{
-    QMainWindow::resizeEvent(e);
-    ui_->ComboBox1->move(width() - 180, ui_->ComboBox1->y());
-    ui_->Label1->move(width() - 260, ui_->Label1->y());
+        accueil_ = new TAccueil(appli_, *ui_->zoneFenetres, *sousFenetreBudget_);
 }
 
 void TMainForm::changeEvent(QEvent* e)
@@ -306,7 +300,7 @@ void TMainForm::Saisie()
     appli_.Budget().SetCompte(compteCourant_);
     sousFenetreBudget_->show();
     sousFenetreBudget_->raise();
-    ui_->ClientArea->setActiveSubWindow(sousFenetreBudget_);
+    ui_->zoneFenetres->setActiveSubWindow(sousFenetreBudget_);
 }
 
 void TMainForm::Pointage()

@@ -233,7 +233,7 @@ void TAccueil::Actualise()
 void TAccueil::CreeCompte()
 {
     appli_.Budget().Desactive();
-    appli_.Comptes().Button1Click();
+    appli_.Comptes().ajouterClicked();
     // The first account becomes the current one at once, as it would at the next start.
     if (!appli_.Donnees().comptes().Lignes().empty() && appli_.Principale().CompteCourant().empty())
         appli_.Principale().ChoisitPremierCompte();

@@ -74,6 +74,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void LargeursDeDepart();
+    void Aligne();
     void LitMois();
     // The month written back and read again, the entry line and a correction kept.
     void Relit();

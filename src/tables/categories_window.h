@@ -26,9 +26,9 @@ public:
     Postes& Table() { return table_; }
     const Postes& Table() const { return table_; }
 
-    void Button4Click();
-    void Button3Click();
-    void Button1Click();
+    void ajouterClicked();
+    void supprimerClicked();
+    void okClicked();
     // For a run whose categories file could not be read: the list is shown, never changed.
     void SetLectureSeule(bool lectureSeule);
 

@@ -175,7 +175,7 @@ void TestCommandes::lesAutresCommandes()
     QCOMPARE(Ouverte([&] { p.Action(Commande::Saisie)->trigger(); }), nullptr);
     QVERIFY(sous->isVisible());
     QCOMPARE(sous->mdiArea()->activeSubWindow(), sous);
-    auto* grille = budget.findChild<QTableView*>(QStringLiteral("StringGrid1"));
+    auto* grille = budget.findChild<QTableView*>(QStringLiteral("grilleMois"));
     QVERIFY(grille);
     QCOMPARE(Ouverte([&] { p.Action(Commande::Pointage)->trigger(); }), nullptr);
     QVERIFY(p.Action(Commande::Pointage)->isChecked());
@@ -183,7 +183,7 @@ void TestCommandes::lesAutresCommandes()
     p.Action(Commande::Pointage)->trigger();
     QCOMPARE(grille->selectionBehavior(), QAbstractItemView::SelectRows);
     // Copier keeps the entry line, Coller gives it back.
-    auto* description = budget.findChild<QLineEdit*>(QStringLiteral("Edit2"));
+    auto* description = budget.findChild<QLineEdit*>(QStringLiteral("description"));
     QVERIFY(description);
     description->setText(QStringLiteral("pain"));
     QCOMPARE(Ouverte([&] { p.Action(Commande::Copier)->trigger(); }), nullptr);

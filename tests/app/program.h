@@ -37,7 +37,7 @@ public:
     }
     void Quitte() { Action(Commande::Quitter)->trigger(); }
     // The frame's tool bar, which holds the account selector.
-    QWidget* Barre() { return appli->Principale().findChild<QWidget*>(QStringLiteral("SpeedPanel")); }
+    QWidget* Barre() { return appli->Principale().findChild<QWidget*>(QStringLiteral("barreOutils")); }
     QAction* Action(Commande commande) { return appli->Principale().Action(commande); }
     // By its object name, as a test names what it drives.
     QAction* Action(const char* nom)
