@@ -61,11 +61,10 @@ public:
 
     BlocNotes& Bloc() { return bloc_; }
 
-    void Button1Click();
+    void fermerClicked();
 
 protected:
     void showEvent(QShowEvent* evenement) override;
-    void resizeEvent(QResizeEvent* evenement) override;
 
 private:
     BlocNotes& bloc_;
