@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/about_dialog.h"
+#include "app/data_folder.h"
 #include "app/main_window.h"
 #include "app/splash_window.h"
 #include "calc/loan_window.h"
@@ -14,10 +15,10 @@
 #include "desk/notepad_window.h"
 #include "forecast/forecast_report_window.h"
 #include "forecast/forecast_table_window.h"
+#include "help/help_window.h"
+#include "help/pages.h"
 #include "import/import_dialog.h"
-#include "import/memory.h"
 #include "ledger/budget_window.h"
-#include "ledger/posting.h"
 #include "recurring/deferred_debits_window.h"
 #include "recurring/transfers_window.h"
 #include "reports/annual_summary_window.h"
@@ -41,172 +42,32 @@
 
 #include <optional>
 
-Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), horloge_(horloge)
+namespace {
+
+// The window in `fenetre`, built by `construit` at the first call.
+template <class T, class F> T& AuBesoin(T*& fenetre, F&& construit)
+{
+    if (!fenetre)
+        fenetre = construit();
+    return *fenetre;
+}
+
+} // namespace
+
+Appli::Appli(Messages& messages, const Horloge& horloge)
+    : messages_(messages), horloge_(horloge), dossier_(std::make_unique<Dossier>(horloge))
 {
     auto splash = std::make_unique<TSplash>();
     splash->Montre();
     QApplication::setApplicationName(QStringLiteral("Varnel Budget"));
 
-    // The windows, in the start-up order.
+    // What the start-up shows: the frame and the ledger.
     principale_ = std::make_unique<TMainForm>(*this);
-    QWidget* cadre = principale_.get();
-    aPropos_ = new TAboutBox(cadre);
-    calendrier_ = new TCalendrier(horloge_, cadre);
-    horloge1_ = new THorloge(horloge_, messages_, cadre);
-    pocket_ = new TPocket(messages_, cadre);
-    eurof_ = new TEurof(cadre);
-    form3_ = new TForm3(messages_, cadre);
-    comptes_ = new TComptes(messages_, *form3_, cadre);
-    postes_ = new TPostes(messages_, cadre);
-    budget_ = new TBudget(messages_, horloge_, *postes_);
+    budget_ = new TBudget(messages_, horloge_, dossier_->budget(), dossier_->postes());
     principale_->AccueilleBudget(*budget_);
-    const Ecritures& store = budget_->Core().Store();
-    soldes_ = new TSoldes(horloge_, cadre);
-    repartition_ = new TRepartition(store, *postes_, horloge_, cadre);
-    bilan_ = new TBilan(store, *postes_, horloge_, cadre);
-    tableauP_ = new TTableauP(horloge_, *postes_, cadre);
-    etatP_ = new TEtatP(messages_, horloge_, store, *postes_, *tableauP_, cadre);
-    emprunt_ = new TEmprunt(messages_, horloge_, cadre);
-    placement_ = new TPlacement(messages_, horloge_, cadre);
-    bnotes_ = new TBnotes(messages_, cadre);
-    virement_ = new TVirement(messages_, *comptes_, *postes_, cadre);
-    debitDiffere_ = new TDebitDiffere(messages_, *comptes_, cadre);
-    rechercher_ = new TRechercher(store, *postes_, messages_, horloge_, cadre);
-    evolution_ = new TGraphique(messages_, cadre);
-    evolution_->setObjectName(QStringLiteral("EvolutionSoldes"));
-    evolution_->setWindowTitle(QStringLiteral("Evolution des soldes"));
-    repartition_->AjouteCommandes(messages_);
-    soldes_->AjouteCommandes(messages_);
-    bilan_->AjouteCommandes(messages_);
-    memoireImport_ = std::make_unique<MemoireImport>();
-    import_ =
-        new TImport(messages_, budget_->Core(), postes_->Table(), comptes_->Table(), *memoireImport_, cadre);
-
-    // The data files, in the load and save order.
-    donnees_.Ajoute(comptes_->Table());
-    donnees_.Ajoute(postes_->Table());
-    donnees_.Ajoute(virement_->Table());
-    donnees_.Ajoute(debitDiffere_->Table());
-    donnees_.Ajoute(budget_->Core());
-    donnees_.Ajoute(tableauP_->Table());
-    donnees_.Ajoute(bnotes_->Bloc());
-    donnees_.Ajoute(*memoireImport_);
-    budget_->Core().ApresChargement([this](Ecritures& ecritures) { PosteEcheances(ecritures); });
-
-    // Every change of the data is a step of the undo list, shown in the Edition menu.
-    donnees_.Suit(&annulations_);
-    comptes_->Table().Suit(&annulations_);
-    postes_->Table().Suit(&annulations_);
-    budget_->Core().Suit(&annulations_);
-    annulations_.SurChangement([this] { principale_->MontreAnnulations(annulations_); });
-
-    // The accounts window judges use by fact, on the store as last written back.
-    comptes_->SetEmploi([this](const std::string& nom) {
-        // A table that could not be read cannot say the account is free.
-        if (!donnees_.Charge(budget_->Core()) || !donnees_.Charge(virement_->Table()) ||
-            !donnees_.Charge(debitDiffere_->Table()))
-            return true;
-        return CompteEmploye(nom, budget_->Core().Store(), virement_->Table().Fiches(),
-                             debitDiffere_->Table().Fiches());
-    });
-    QObject::connect(comptes_, &TComptes::comptesModifies, principale_.get(),
-                     [this] { principale_->SuitComptes(); });
-
-    // The menu commands of the windows.
-    principale_->Branche("Soldes1", [this] {
-        // The month on screen first, so that an entry just typed is in its balance.
-        budget_->Core().EcritMois();
-        std::vector<std::string> soldes;
-        comptes_->Cpt(soldes);
-        if (Garde(messages_, [&] { budget_->Soldes(soldes); })) {
-            soldes_->Init(soldes);
-            Ouvre(*soldes_);
-        }
-    });
-    principale_->Branche("Repartition1", [this] {
-        repartition_->SetCompte(principale_->CompteCourant());
-        Ouvre(*repartition_);
-    });
-    principale_->Branche("Bilan1", [this] { Ouvre(*bilan_); });
-    principale_->Branche("Rechercher1", [this] {
-        std::vector<std::string> comptes;
-        comptes_->Cpt(comptes);
-        for (auto& c : comptes)
-            c = c.substr(0, c.find(EspaceInsecable));
-        rechercher_->SetComptes(std::move(comptes));
-        std::optional<TRechercher::Choix> choisi;
-        rechercher_->SurChoix([&](const TRechercher::Choix& c) { choisi = c; });
-        Ouvre(*rechercher_);
-        rechercher_->SurChoix({});
-        // The entry's month in the ledger once the search has closed, its row selected.
-        if (choisi && principale_->ChoisitCompte(choisi->compte)) {
-            budget_->Core().AllerA(choisi->annee, choisi->mois);
-            budget_->AllerAuMois(choisi->mois);
-            budget_->SelectionneEcriture(choisi->date, choisi->poste, choisi->description);
-        }
-    });
-    principale_->Branche("EvolutionSoldes1", [this] {
-        // The month on screen first, as for the balances.
-        budget_->Core().EcritMois();
-        std::vector<std::string> comptes;
-        comptes_->Cpt(comptes);
-        const Date jour = horloge_.Aujourdhui();
-        const Periode debut = DebutParDefaut(Periode(jour.annee, jour.mois));
-        evolution_->ChoixPeriode(
-            debut.Annee(), debut.NumeroMois(), 24, [this, comptes](int annee, int mois, int nombre) {
-                SoldesMensuels soldes;
-                Garde(messages_, [&] {
-                    soldes = SoldesParMois(budget_->Core().Store(), comptes, Periode(annee, mois), nombre);
-                });
-                evolution_->CourbesSoldes(QStringLiteral("Soldes en fin de mois"), soldes);
-            });
-        Ouvre(*evolution_);
-    });
-    principale_->Branche("Importer1", [this] {
-        if (!donnees_.Charge(budget_->Core()) || !donnees_.Charge(*memoireImport_)) {
-            messages_.Erreur(QStringLiteral("Les données n'ont pas pu être lues au démarrage : "
-                                            "rien ne peut être importé."));
-            return;
-        }
-        budget_->Desactive();
-        import_->Lance(principale_->CompteCourant());
-        budget_->Active();
-    });
-    // What these windows change is one step per opening.
-    principale_->Branche("Virements1", [this] {
-        Ouvre(*virement_, "la modification des virements",
-              [this](Pas& p) { GardeTable(p, virement_->Table()); });
-    });
-    principale_->Branche("Debits1", [this] {
-        Ouvre(*debitDiffere_,
-              "la modification des d\xE9"
-              "bits diff\xE9r\xE9s",
-              [this](Pas& p) { GardeTable(p, debitDiffere_->Table()); });
-    });
-    principale_->Branche("Tableau1", [this] {
-        Ouvre(*tableauP_, "la modification des pr\xE9visions",
-              [this](Pas& p) { GardeTable(p, tableauP_->Table()); });
-    });
-    principale_->Branche("Etat1", [this] { Ouvre(*etatP_); });
-    principale_->Branche("Emprunts1", [this] { Ouvre(*emprunt_); });
-    principale_->Branche("Placements1", [this] { Ouvre(*placement_); });
-    principale_->Branche("BlocNotes1", [this] {
-        Ouvre(*bnotes_, "la modification du bloc-notes", [this](Pas& p) { GardeTable(p, bnotes_->Bloc()); });
-    });
-    principale_->Branche("Calendrier1", [this] { Ouvre(*calendrier_); });
-    // These tools start afresh at each opening from the frame.
-    principale_->Branche("Calculatrice1", [this] {
-        pocket_->FormActivate();
-        Ouvre(*pocket_);
-    });
-    principale_->Branche("Horloge1", [this] {
-        horloge1_->FormActivate();
-        Ouvre(*horloge1_);
-    });
-    principale_->Branche("Euro1", [this] {
-        eurof_->FormActivate();
-        Ouvre(*eurof_);
-    });
+    // The Edition menu names the next undo and redo.
+    dossier_->annulations().SurChangement(
+        [this] { principale_->MontreAnnulations(dossier_->annulations()); });
 }
 
 Appli::~Appli() = default;
@@ -214,7 +75,7 @@ Appli::~Appli() = default;
 bool Appli::Demarre()
 {
     // One program per data folder: a second one would overwrite the first one's save.
-    const std::string nom = NomFichier(donnees_.FichierBase(), ".lck");
+    const std::string nom = NomFichier(dossier_->FichierBase(), ".lck");
     verrou_ = std::make_unique<VerrouDonnees>();
     const auto etat = verrou_->Prend(nom);
     if (etat != VerrouDonnees::Etat::Pris) {
@@ -280,35 +141,42 @@ void Appli::Libere()
 
 void Appli::Charge()
 {
-    const auto bilan = donnees_.Recupere();
-    const std::string recuperation = MessageRecuperation(bilan);
-    if (!recuperation.empty()) {
-        if (bilan.etat == Recuperation::Terminee || bilan.etat == Recuperation::Annulee)
-            messages_.Informe(VersQ(recuperation));
+    const Dossier::Rapport rapport = dossier_->Charge();
+    if (!rapport.recuperation.empty()) {
+        if (rapport.recuperationEchouee)
+            messages_.Erreur(VersQ(rapport.recuperation));
         else
-            messages_.Erreur(VersQ(recuperation));
+            messages_.Informe(VersQ(rapport.recuperation));
     }
     // The read errors first, in the load order, then what the postings did.
-    annonces_.clear();
-    for (const auto& echec : donnees_.ChargeTout())
-        messages_.Erreur(VersQ(echec.message));
-    for (const auto& annonce : annonces_)
-        messages_.Informe(annonce);
-    annonces_.clear();
-    // A table whose file did not load is shown but not changed: it is not saved either.
-    comptes_->SetLectureSeule(!donnees_.Charge(comptes_->Table()));
-    postes_->SetLectureSeule(!donnees_.Charge(postes_->Table()));
-    virement_->SetLectureSeule(!donnees_.Charge(virement_->Table()));
-    debitDiffere_->SetLectureSeule(!donnees_.Charge(debitDiffere_->Table()));
-    budget_->SetLectureSeule(!donnees_.Charge(budget_->Core()));
-    tableauP_->SetLectureSeule(!donnees_.Charge(tableauP_->Table()));
+    for (const auto& erreur : rapport.erreurs)
+        messages_.Erreur(VersQ(erreur));
+    for (const auto& avis : rapport.avis)
+        messages_.Informe(VersQ(avis));
+    MarqueLectureSeule();
     principale_->ChoisitPremierCompte();
     budget_->Active();
 }
 
+void Appli::MarqueLectureSeule()
+{
+    budget_->SetLectureSeule(!dossier_->Lu(dossier_->budget()));
+    budget_->SetPostesLectureSeule(!dossier_->Lu(dossier_->postes()));
+    if (comptes_)
+        comptes_->SetLectureSeule(!dossier_->Lu(dossier_->comptes()));
+    if (postes_)
+        postes_->SetLectureSeule(!dossier_->Lu(dossier_->postes()));
+    if (virement_)
+        virement_->SetLectureSeule(!dossier_->Lu(dossier_->virements()));
+    if (debitDiffere_)
+        debitDiffere_->SetLectureSeule(!dossier_->Lu(dossier_->debits()));
+    if (tableauP_)
+        tableauP_->SetLectureSeule(!dossier_->Lu(dossier_->previsions()));
+}
+
 bool Appli::Quitte()
 {
-    const auto nonLus = donnees_.NonCharges();
+    const auto nonLus = dossier_->NonLus();
     if (!nonLus.empty()) {
         QString noms;
         for (const auto& n : nonLus)
@@ -324,27 +192,7 @@ bool Appli::Quitte()
     }
     // A category first used in this run reaches the categories file with its mark.
     budget_->RendPostes();
-    return Garde(messages_, [this] { donnees_.SauveTout(); });
-}
-
-void Appli::PosteEcheances(Ecritures& store)
-{
-    // Transfers first: a deferred debit's total counts what they posted on its account.
-    const Date jour = horloge_.Aujourdhui();
-    const std::vector<std::string> comptes = comptes_->Table().Noms();
-    std::vector<std::string> fiches;
-    virement_->Table().GetVir(fiches);
-    const Passage virements = VirAuto(store, fiches, jour, comptes);
-    if (!virements.message.empty())
-        annonces_.push_back(VersQ(virements.message));
-    if (virements.poste)
-        virement_->Table().SetVir(fiches);
-    debitDiffere_->Table().GetVir(fiches);
-    const Passage debits = Differe(store, fiches, jour, comptes);
-    if (!debits.message.empty())
-        annonces_.push_back(VersQ(debits.message));
-    if (debits.poste)
-        debitDiffere_->Table().SetVir(fiches);
+    return Garde(messages_, [this] { dossier_->Sauve(); });
 }
 
 void Appli::Ouvre(QDialog& fenetre)
@@ -358,7 +206,7 @@ void Appli::Ouvre(QDialog& fenetre, const std::string& nom, const std::function<
 {
     budget_->Desactive();
     {
-        Pas pas(&annulations_, nom);
+        Pas pas(&dossier_->annulations(), nom);
         garde(pas);
         fenetre.exec();
     }
@@ -367,14 +215,335 @@ void Appli::Ouvre(QDialog& fenetre, const std::string& nom, const std::function<
 
 void Appli::Defait(bool annule)
 {
-    if (QApplication::activeModalWidget() || annulations_.Ouverte())
+    PileAnnulation& pile = dossier_->annulations();
+    if (QApplication::activeModalWidget() || pile.Ouverte())
         return;
     // A category marked in the ledger's selector reaches its table first, as at any change of
     // window; that is no step of its own.
-    postes_->Table().Suit(nullptr);
+    dossier_->postes().Suit(nullptr);
     budget_->RendPostes();
-    postes_->Table().Suit(&annulations_);
-    const auto mois = budget_->Core().Month().Cliche();
-    if (annule ? annulations_.Annule() : annulations_.Retablit())
-        principale_->ApresAnnulation(!(budget_->Core().Month().Cliche() == mois));
+    dossier_->postes().Suit(&pile);
+    const auto mois = dossier_->budget().Month().Cliche();
+    if (annule ? pile.Annule() : pile.Retablit())
+        principale_->ApresAnnulation(!(dossier_->budget().Month().Cliche() == mois));
+}
+
+void Appli::Execute(Commande commande)
+{
+    switch (commande) {
+    case Commande::Comptes:
+        Ouvre(Comptes());
+        return;
+    case Commande::Postes:
+        Postes().raise();
+        Ouvre(Postes());
+        return;
+    // What these windows change is one step per opening: their cards mark the list at every key.
+    case Commande::Virements:
+        Ouvre(Virement(), "la modification des virements",
+              [this](Pas& p) { GardeTable(p, dossier_->virements()); });
+        return;
+    case Commande::Debits:
+        Ouvre(DebitDiffere(),
+              "la modification des d\xE9"
+              "bits diff\xE9r\xE9s",
+              [this](Pas& p) { GardeTable(p, dossier_->debits()); });
+        return;
+    case Commande::Annuler:
+        Defait(true);
+        return;
+    case Commande::Retablir:
+        Defait(false);
+        return;
+    case Commande::Quitter:
+        principale_->Quitter();
+        return;
+    case Commande::Copier:
+        budget_->Copier();
+        return;
+    case Commande::Coller:
+        budget_->Coller();
+        return;
+    case Commande::Rechercher:
+        OuvreRecherche();
+        return;
+    case Commande::Saisie:
+        principale_->Saisie();
+        return;
+    case Commande::Soldes:
+        OuvreSoldes();
+        return;
+    case Commande::Repartition:
+        Repartition().SetCompte(principale_->CompteCourant());
+        Ouvre(Repartition());
+        return;
+    case Commande::Bilan:
+        Ouvre(Bilan());
+        return;
+    case Commande::EvolutionSoldes:
+        OuvreEvolutionSoldes();
+        return;
+    case Commande::Importer:
+        Importe();
+        return;
+    case Commande::Pointage:
+        principale_->Pointage();
+        return;
+    case Commande::Tableau:
+        Ouvre(TableauP(), "la modification des pr\xE9visions",
+              [this](Pas& p) { GardeTable(p, dossier_->previsions()); });
+        return;
+    case Commande::Etat:
+        Ouvre(EtatP());
+        return;
+    case Commande::Emprunts:
+        Ouvre(Emprunt());
+        return;
+    case Commande::Placements:
+        Ouvre(Placement());
+        return;
+    case Commande::BlocNotes:
+        Ouvre(Bnotes(), "la modification du bloc-notes",
+              [this](Pas& p) { GardeTable(p, dossier_->notes()); });
+        return;
+    case Commande::Calendrier:
+        Ouvre(Calendrier());
+        return;
+    // These tools start afresh at each opening from the frame.
+    case Commande::Calculatrice:
+        Pocket().FormActivate();
+        Ouvre(Pocket());
+        return;
+    case Commande::Horloge:
+        FenetreHorloge().FormActivate();
+        Ouvre(FenetreHorloge());
+        return;
+    case Commande::Euro:
+        Eurof().FormActivate();
+        Ouvre(Eurof());
+        return;
+    case Commande::Sommaire:
+        principale_->Aide().Montre(PageSommaire);
+        return;
+    case Commande::APropos:
+        Ouvre(APropos());
+        return;
+    }
+}
+
+void Appli::OuvreSoldes()
+{
+    // The month on screen first, so that an entry just typed is in its balance.
+    dossier_->budget().EcritMois();
+    std::vector<std::string> soldes = dossier_->comptes().Lignes();
+    if (Garde(messages_, [&] { budget_->Soldes(soldes); })) {
+        Soldes().Init(soldes);
+        Ouvre(Soldes());
+    }
+}
+
+void Appli::OuvreRecherche()
+{
+    std::vector<std::string> comptes = dossier_->comptes().Noms();
+    TRechercher& recherche = Rechercher();
+    recherche.SetComptes(std::move(comptes));
+    std::optional<TRechercher::Choix> choisi;
+    recherche.SurChoix([&](const TRechercher::Choix& c) { choisi = c; });
+    Ouvre(recherche);
+    recherche.SurChoix({});
+    // The entry's month in the ledger once the search has closed, its row selected.
+    if (choisi && principale_->ChoisitCompte(choisi->compte)) {
+        dossier_->budget().AllerA(choisi->annee, choisi->mois);
+        budget_->AllerAuMois(choisi->mois);
+        budget_->SelectionneEcriture(choisi->date, choisi->poste, choisi->description);
+    }
+}
+
+void Appli::OuvreEvolutionSoldes()
+{
+    // The month on screen first, as for the balances.
+    dossier_->budget().EcritMois();
+    const std::vector<std::string> comptes = dossier_->comptes().Lignes();
+    const Date jour = horloge_.Aujourdhui();
+    const Periode debut = DebutParDefaut(Periode(jour.annee, jour.mois));
+    TGraphique& evolution = EvolutionSoldes();
+    evolution.ChoixPeriode(
+        debut.Annee(), debut.NumeroMois(), 24, [this, comptes, &evolution](int annee, int mois, int nombre) {
+            SoldesMensuels soldes;
+            Garde(messages_, [&] {
+                soldes = SoldesParMois(dossier_->budget().Store(), comptes, Periode(annee, mois), nombre);
+            });
+            evolution.CourbesSoldes(QStringLiteral("Soldes en fin de mois"), soldes);
+        });
+    Ouvre(evolution);
+}
+
+void Appli::Importe()
+{
+    if (!dossier_->Lu(dossier_->budget()) || !dossier_->Lu(dossier_->imports())) {
+        messages_.Erreur(QStringLiteral("Les données n'ont pas pu être lues au démarrage : "
+                                        "rien ne peut être importé."));
+        return;
+    }
+    budget_->Desactive();
+    Import().Lance(principale_->CompteCourant());
+    budget_->Active();
+}
+
+TAboutBox& Appli::APropos()
+{
+    return AuBesoin(aPropos_, [this] { return new TAboutBox(principale_.get()); });
+}
+
+THorloge& Appli::FenetreHorloge()
+{
+    return AuBesoin(horloge1_, [this] { return new THorloge(horloge_, messages_, principale_.get()); });
+}
+
+TPocket& Appli::Pocket()
+{
+    return AuBesoin(pocket_, [this] { return new TPocket(messages_, principale_.get()); });
+}
+
+TEurof& Appli::Eurof()
+{
+    return AuBesoin(eurof_, [this] { return new TEurof(principale_.get()); });
+}
+
+TForm3& Appli::Form3()
+{
+    return AuBesoin(form3_, [this] { return new TForm3(messages_, principale_.get()); });
+}
+
+TComptes& Appli::Comptes()
+{
+    return AuBesoin(comptes_, [this] {
+        auto* f = new TComptes(messages_, dossier_->comptes(), Form3(), principale_.get());
+        f->SetLectureSeule(!dossier_->Lu(dossier_->comptes()));
+        // Deletion judges use by fact, on the store as last written back.
+        f->SetEmploi([this](const std::string& nom) { return dossier_->CompteEmploye(nom); });
+        QObject::connect(f, &TComptes::comptesModifies, principale_.get(),
+                         [this] { principale_->SuitComptes(); });
+        return f;
+    });
+}
+
+TPostes& Appli::Postes()
+{
+    return AuBesoin(postes_, [this] {
+        auto* f = new TPostes(messages_, dossier_->postes(), principale_.get());
+        f->SetLectureSeule(!dossier_->Lu(dossier_->postes()));
+        QObject::connect(f, &TPostes::postesModifies, budget_, [this] { budget_->RemplitPostes(); });
+        return f;
+    });
+}
+
+TCalendrier& Appli::Calendrier()
+{
+    return AuBesoin(calendrier_, [this] { return new TCalendrier(horloge_, principale_.get()); });
+}
+
+TBnotes& Appli::Bnotes()
+{
+    return AuBesoin(bnotes_, [this] { return new TBnotes(messages_, dossier_->notes(), principale_.get()); });
+}
+
+TEmprunt& Appli::Emprunt()
+{
+    return AuBesoin(emprunt_, [this] { return new TEmprunt(messages_, horloge_, principale_.get()); });
+}
+
+TPlacement& Appli::Placement()
+{
+    return AuBesoin(placement_, [this] { return new TPlacement(messages_, horloge_, principale_.get()); });
+}
+
+TTableauP& Appli::TableauP()
+{
+    return AuBesoin(tableauP_, [this] {
+        auto* f = new TTableauP(horloge_, dossier_->previsions(), dossier_->postes(), principale_.get());
+        f->SetLectureSeule(!dossier_->Lu(dossier_->previsions()));
+        return f;
+    });
+}
+
+TEtatP& Appli::EtatP()
+{
+    return AuBesoin(etatP_, [this] {
+        return new TEtatP(messages_, horloge_, dossier_->budget().Store(), dossier_->postes(),
+                          dossier_->previsions(), principale_.get());
+    });
+}
+
+TVirement& Appli::Virement()
+{
+    return AuBesoin(virement_, [this] {
+        auto* f = new TVirement(messages_, dossier_->virements(), dossier_->comptes(), dossier_->postes(),
+                                principale_.get());
+        f->SetLectureSeule(!dossier_->Lu(dossier_->virements()));
+        return f;
+    });
+}
+
+TDebitDiffere& Appli::DebitDiffere()
+{
+    return AuBesoin(debitDiffere_, [this] {
+        auto* f = new TDebitDiffere(messages_, dossier_->debits(), dossier_->comptes(), principale_.get());
+        f->SetLectureSeule(!dossier_->Lu(dossier_->debits()));
+        return f;
+    });
+}
+
+TSoldes& Appli::Soldes()
+{
+    return AuBesoin(soldes_, [this] {
+        auto* f = new TSoldes(horloge_, principale_.get());
+        f->AjouteCommandes(messages_);
+        return f;
+    });
+}
+
+TRepartition& Appli::Repartition()
+{
+    return AuBesoin(repartition_, [this] {
+        auto* f =
+            new TRepartition(dossier_->budget().Store(), dossier_->postes(), horloge_, principale_.get());
+        f->AjouteCommandes(messages_);
+        return f;
+    });
+}
+
+TBilan& Appli::Bilan()
+{
+    return AuBesoin(bilan_, [this] {
+        auto* f = new TBilan(dossier_->budget().Store(), dossier_->postes(), horloge_, principale_.get());
+        f->AjouteCommandes(messages_);
+        return f;
+    });
+}
+
+TRechercher& Appli::Rechercher()
+{
+    return AuBesoin(rechercher_, [this] {
+        return new TRechercher(dossier_->budget().Store(), dossier_->postes(), messages_, horloge_,
+                               principale_.get());
+    });
+}
+
+TGraphique& Appli::EvolutionSoldes()
+{
+    return AuBesoin(evolution_, [this] {
+        auto* f = new TGraphique(messages_, principale_.get());
+        f->setObjectName(QStringLiteral("EvolutionSoldes"));
+        f->setWindowTitle(QStringLiteral("Evolution des soldes"));
+        return f;
+    });
+}
+
+TImport& Appli::Import()
+{
+    return AuBesoin(import_, [this] {
+        return new TImport(messages_, dossier_->budget(), dossier_->postes(), dossier_->comptes(),
+                           dossier_->imports(), principale_.get());
+    });
 }

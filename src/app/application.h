@@ -1,16 +1,12 @@
 #pragma once
 
-#include "app/data_files.h"
-#include "undo/history.h"
-
-#include <QString>
 #include <functional>
 #include <memory>
-#include <vector>
+#include <string>
 
-class Ecritures;
+class Dossier;
+class Pas;
 class Horloge;
-class MemoireImport;
 class Messages;
 class QDialog;
 class VerrouDonnees;
@@ -18,16 +14,16 @@ class TAboutBox;
 class TBnotes;
 class TBilan;
 class TBudget;
-class TGraphique;
 class TCalendrier;
 class TComptes;
 class TEmprunt;
 class TEtatP;
 class TEurof;
+class TGraphique;
+class TImport;
 class TDebitDiffere;
 class TForm3;
 class THorloge;
-class TImport;
 class TMainForm;
 class TPlacement;
 class TPocket;
@@ -37,9 +33,11 @@ class TVirement;
 class TRechercher;
 class TRepartition;
 class TSoldes;
+enum class Commande;
 
-// Every window, created once in order and alive for the whole run; windows reach each other
-// through it.
+// The run: the data folder, the frame and the ledger from the start, every other window built
+// when first asked for and kept until the end, so that what it shows between openings stays.
+// Windows are handed the data folder's tables, never each other.
 class Appli
 {
 public:
@@ -48,7 +46,7 @@ public:
 
     // Shows the frame maximised; its first showing loads the data.
     // False, with the message shown and no data file touched, when another copy of the
-    // program holds the data folder or its lock cannot be made.
+    // program holds the data folder.
     bool Demarre();
     // Gives the data folder up, when the frame closes.
     void Libere();
@@ -60,52 +58,57 @@ public:
     void Ouvre(QDialog& fenetre);
     // The same, what the window changes being one step of the undo list.
     void Ouvre(QDialog& fenetre, const std::string& nom, const std::function<void(Pas&)>& garde);
+    // What a menu command does.
+    void Execute(Commande commande);
     // Undoes (or redoes) the last change, while no window is open over the frame; the ledger
     // then shows the month it touched, and the other windows their tables when next opened.
     void Defait(bool annule);
-    PileAnnulation& Annulations() { return annulations_; }
 
     Messages& Msg() { return messages_; }
     const Horloge& Horl() const { return horloge_; }
-    FichiersDonnees& Donnees() { return donnees_; }
+    Dossier& Donnees() { return *dossier_; }
     TMainForm& Principale() { return *principale_; }
-    TAboutBox& APropos() { return *aPropos_; }
-    THorloge& FenetreHorloge() { return *horloge1_; }
-    TPocket& Pocket() { return *pocket_; }
-    TEurof& Eurof() { return *eurof_; }
-    TComptes& Comptes() { return *comptes_; }
-    TForm3& Form3() { return *form3_; }
-    TPostes& Postes() { return *postes_; }
     TBudget& Budget() { return *budget_; }
-    TCalendrier& Calendrier() { return *calendrier_; }
-    TBnotes& Bnotes() { return *bnotes_; }
-    TEmprunt& Emprunt() { return *emprunt_; }
-    TPlacement& Placement() { return *placement_; }
-    TTableauP& TableauP() { return *tableauP_; }
-    TEtatP& EtatP() { return *etatP_; }
-    TVirement& Virement() { return *virement_; }
-    TDebitDiffere& DebitDiffere() { return *debitDiffere_; }
-    TSoldes& Soldes() { return *soldes_; }
-    TRepartition& Repartition() { return *repartition_; }
-    TBilan& Bilan() { return *bilan_; }
-    TRechercher& Rechercher() { return *rechercher_; }
-    TGraphique& EvolutionSoldes() { return *evolution_; }
-    TImport& Import() { return *import_; }
-    MemoireImport& MemoireImports() { return *memoireImport_; }
+
+    // Built at the first call.
+    TAboutBox& APropos();
+    THorloge& FenetreHorloge();
+    TPocket& Pocket();
+    TEurof& Eurof();
+    TComptes& Comptes();
+    TForm3& Form3();
+    TPostes& Postes();
+    TCalendrier& Calendrier();
+    TBnotes& Bnotes();
+    TEmprunt& Emprunt();
+    TPlacement& Placement();
+    TTableauP& TableauP();
+    TEtatP& EtatP();
+    TVirement& Virement();
+    TDebitDiffere& DebitDiffere();
+    TSoldes& Soldes();
+    TRepartition& Repartition();
+    TBilan& Bilan();
+    TRechercher& Rechercher();
+    TGraphique& EvolutionSoldes();
+    TImport& Import();
 
 private:
-    // Posts the due transfers, then the due deferred debits, once the ledger file is read.
-    void PosteEcheances(Ecritures& store);
+    void OuvreSoldes();
+    void OuvreRecherche();
+    void OuvreEvolutionSoldes();
+    void Importe();
+    // A table whose file did not load is shown but not changed.
+    void MarqueLectureSeule();
 
     Messages& messages_;
     const Horloge& horloge_;
-    FichiersDonnees donnees_;
-    PileAnnulation annulations_;
+    // Created before any window and gone after the last one.
+    std::unique_ptr<Dossier> dossier_;
     std::unique_ptr<VerrouDonnees> verrou_;
-    // The postings' messages, shown after the read errors of the whole load.
-    std::vector<QString> annonces_;
     std::unique_ptr<TMainForm> principale_;
-    // Owned by the frame, as Qt children.
+    TBudget* budget_ = nullptr;
+    // Owned by the frame, as Qt children, once built.
     TAboutBox* aPropos_ = nullptr;
     THorloge* horloge1_ = nullptr;
     TPocket* pocket_ = nullptr;
@@ -113,7 +116,6 @@ private:
     TComptes* comptes_ = nullptr;
     TForm3* form3_ = nullptr;
     TPostes* postes_ = nullptr;
-    TBudget* budget_ = nullptr;
     TCalendrier* calendrier_ = nullptr;
     TBnotes* bnotes_ = nullptr;
     TEmprunt* emprunt_ = nullptr;
@@ -127,6 +129,5 @@ private:
     TBilan* bilan_ = nullptr;
     TRechercher* rechercher_ = nullptr;
     TGraphique* evolution_ = nullptr;
-    std::unique_ptr<MemoireImport> memoireImport_;
     TImport* import_ = nullptr;
 };

@@ -29,13 +29,13 @@ const QByteArray Mars = Lignes({"25C199803000003/03/1998", "25C1998030001Aliment
                                 "25C1998030003           1,20", "25C1998030004", "25C1998030005",
                                 "25C199803001009/03/1998", "25C1998030011Loyer", "25C1998030012loyer",
                                 "25C1998030013         500,00", "25C1998030014", "25C1998030015"});
-const QByteArray Postes = Lignes({"Alimentation", "Loyer"});
+const QByteArray FichierPostes = Lignes({"Alimentation", "Loyer"});
 
 void Prepare(Programme& p)
 {
     p.Ecrit(QStringLiteral("Budget.cpt"), Lignes({"Banque\xA0"
                                                   "1,00"}));
-    p.Ecrit(QStringLiteral("Budget.pst"), Postes);
+    p.Ecrit(QStringLiteral("Budget.pst"), FichierPostes);
     p.Ecrit(QStringLiteral("Budget.bgt"), Mars);
     p.Demarre();
 }
@@ -150,7 +150,7 @@ void TestAnnulation::suppressionAnnuleeParLesTouches()
     p.Quitte();
     QVERIFY(!p.appli->Principale().isVisible());
     QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), Mars);
-    QCOMPARE(p.Lit(QStringLiteral("Budget.pst")), Postes);
+    QCOMPARE(p.Lit(QStringLiteral("Budget.pst")), FichierPostes);
     QCOMPARE(QFileInfo(p.dossier.filePath(QStringLiteral("Budget.pst"))).lastModified(), ecrit);
     QVERIFY(p.messages.Textes().isEmpty());
 }
@@ -218,7 +218,7 @@ void TestAnnulation::posteAjouteAnnule()
     p.Action("Postes1")->trigger();
     QCOMPARE(liste, (QStringList{QStringLiteral("Alimentation"), QStringLiteral("Loyer")}));
     p.Quitte();
-    QCOMPARE(p.Lit(QStringLiteral("Budget.pst")), Postes);
+    QCOMPARE(p.Lit(QStringLiteral("Budget.pst")), FichierPostes);
     QCOMPARE(QFileInfo(p.dossier.filePath(QStringLiteral("Budget.pst"))).lastModified(), ecrit);
 }
 
