@@ -233,3 +233,29 @@ TEST_F(DossierDonnees, LesNotesSansFenetreSontGardeesEtEcrites)
     EXPECT_EQ(dossier.Lit("Budget.bnt"), "courses\r\npain\r\n");
     EXPECT_FALSE(d.notes().Modifie());
 }
+
+// The undo list follows the accounts, the categories and the ledger; changes saved and then
+// undone are written again, and the files come back to what they were before the changes.
+TEST_F(DossierDonnees, LesAnnulationsSuiventLesTablesEtLesSauvegardes)
+{
+    Prepare();
+    Dossier d(horloge, dossier.Base());
+    d.Charge();
+    d.budget().SetCompte("Banque", true);
+    d.Sauve();
+    const std::string cpt = dossier.Lit("Budget.cpt"), pst = dossier.Lit("Budget.pst"),
+                      bgt = dossier.Lit("Budget.bgt");
+    d.comptes().Ajoute("Livret", "5,00");
+    d.postes().Ajoute("voyages");
+    d.budget().Supprime(0);
+    EXPECT_EQ(d.annulations().NbFaites(), 3u);
+    EXPECT_EQ(d.annulations().NomAnnulation(), "la suppression");
+    d.Sauve();
+    EXPECT_NE(dossier.Lit("Budget.cpt"), cpt);
+    while (d.annulations().Annule()) {
+    }
+    d.Sauve();
+    EXPECT_EQ(dossier.Lit("Budget.cpt"), cpt);
+    EXPECT_EQ(dossier.Lit("Budget.pst"), pst);
+    EXPECT_EQ(dossier.Lit("Budget.bgt"), bgt);
+}
