@@ -74,7 +74,7 @@ void TestProgrammeRecurrents::echeancesPosteesAuDemarrageEtEcritesAQuitter()
     QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Information);
 
     // Banque's March shows its entry, then the pending postings.
-    auto* grille = p.appli->Budget().findChild<QTableView*>(QStringLiteral("StringGrid1"));
+    auto* grille = p.appli->Budget().findChild<QTableView*>(QStringLiteral("grilleMois"));
     auto cellule = [grille](int r, int c) { return grille->model()->index(r, c).data().toString(); };
     QCOMPARE(cellule(1, 1), QStringLiteral("Salaire"));
     QCOMPARE(cellule(2, 2), QStringLiteral("Echéance Carte"));

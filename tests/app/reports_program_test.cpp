@@ -153,7 +153,7 @@ void TestProgrammeRapports::chaqueRapportDepuisSonMenu()
     });
 
     // Another account in the frame's selector: the breakdown follows it, on the month last shown.
-    auto* selecteur = p.Barre()->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    auto* selecteur = p.Barre()->findChild<QComboBox*>(QStringLiteral("selecteurCompte"));
     selecteur->setCurrentIndex(1);
     emit selecteur->activated(1);
     Ouvre(p, "Repartition1", repartition, [&] {
@@ -213,15 +213,15 @@ void TestProgrammeRapports::soldesAvecLEcritureTapeeJusteAvant()
     QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
 
     auto& budget = p.appli->Budget();
-    auto* date = Enfant<MaskEdit>(budget, "MaskEdit1");
+    auto* date = Enfant<MaskEdit>(budget, "date");
     date->setFocus();
     QTest::keyClicks(date, QStringLiteral("06031998"));
     QTest::keyClick(date, Qt::Key_Tab);
-    QTest::keyClick(Enfant<QComboBox>(budget, "ComboBox1"), Qt::Key_Down);
-    QTest::keyClick(Enfant<QComboBox>(budget, "ComboBox1"), Qt::Key_Tab);
-    QTest::keyClicks(Enfant<QLineEdit>(budget, "Edit3"), QStringLiteral("30"));
-    QTest::keyClick(Enfant<QLineEdit>(budget, "Edit3"), Qt::Key_Return);
-    QCOMPARE(Enfant<QTableView>(budget, "StringGrid1")->model()->index(1, 0).data().toString(),
+    QTest::keyClick(Enfant<QComboBox>(budget, "poste"), Qt::Key_Down);
+    QTest::keyClick(Enfant<QComboBox>(budget, "poste"), Qt::Key_Tab);
+    QTest::keyClicks(Enfant<QLineEdit>(budget, "depense"), QStringLiteral("30"));
+    QTest::keyClick(Enfant<QLineEdit>(budget, "depense"), Qt::Key_Return);
+    QCOMPARE(Enfant<QTableView>(budget, "grilleMois")->model()->index(1, 0).data().toString(),
              QStringLiteral("06/03/1998"));
 
     auto& soldes = p.appli->Soldes();

@@ -241,8 +241,8 @@ void TestProgrammeRecherche::doubleClicEtEntreeOuvrentLeMois()
     QVERIFY(!r.isVisible());
     QCOMPARE(QString::fromLatin1(p.appli->Principale().CompteCourant().c_str()), compte);
     auto& budget = p.appli->Budget();
-    QCOMPARE(Enfant<QLabel>(budget, "Panel1")->text(), compte + QStringLiteral(" - ") + mois);
-    auto* grille = Enfant<QTableView>(budget, "StringGrid1");
+    QCOMPARE(Enfant<QLabel>(budget, "titre")->text(), compte + QStringLiteral(" - ") + mois);
+    auto* grille = Enfant<QTableView>(budget, "grilleMois");
     QCOMPARE(grille->currentIndex().row(), rangee);
     QCOMPARE(grille->model()->index(rangee, 0).data().toString(), date);
     QVERIFY(grille->selectionModel()->isRowSelected(rangee, {}));
