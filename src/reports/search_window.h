@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "reports/search.h"
+
 class Ecritures;
 class Horloge;
 class Messages;
-class ModeleResultats;
+class ModeleGrille;
 class TPostes;
 namespace Ui {
 class TRechercher;
@@ -28,7 +30,7 @@ public:
     // Blank criteria take their defaults, written into their fields; the list is emptied, then
     // filled with the entries found. A bound that does not read stops the search with its
     // message; a stored amount that does not read leaves its entry out, with one message after.
-    void Button2Click();
+    void rechercherClicked();
 
     // The account names that name the results' account codes, at each opening.
     void SetComptes(std::vector<std::string> noms);
@@ -52,12 +54,18 @@ protected:
 
 private:
     void MontreTotaux();
+    // The results shown, in store order.
+    void Montre(ResultatsRecherche resultats);
 
     const Ecritures& store_;
     const TPostes& postes_;
     Messages& messages_;
     const Horloge& horloge_;
     std::unique_ptr<Ui::TRechercher> ui_;
-    ModeleResultats* modele_;
+    // The results, read in place from the store, in the order of the column sorted on.
+    TableResultats table_;
+    ResultatsRecherche resultats_;
+    std::vector<std::size_t> ordre_;
+    ModeleGrille* modele_;
     std::function<void(const Choix&)> surChoix_;
 };

@@ -1,6 +1,7 @@
 #include "forecast/forecast_report_window.h"
 #include "forecast/forecast_table_window.h"
 #include "ledger/store.h"
+#include "support/form_layout.h"
 #include "support/visible_text.h"
 #include "tables/categories_window.h"
 #include "ui/scripted.h"
@@ -8,7 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyledItemDelegate>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -50,17 +51,22 @@ struct Fenetre
         etat.activateWindow();
         return QTest::qWaitForWindowActive(&etat);
     }
-    QTableWidget* Grille() { return etat.findChild<QTableWidget*>(QStringLiteral("StringGrid1")); }
-    QString Titre() { return etat.findChild<QLabel*>(QStringLiteral("Panel1"))->text(); }
+    QTableView* Grille() { return etat.findChild<QTableView*>(QStringLiteral("grilleRapport")); }
+    QString Cellule(int rangee, int colonne)
+    {
+        return Grille()->model()->index(rangee, colonne).data().toString();
+    }
+    QString Entete(int colonne) { return Grille()->model()->headerData(colonne, Qt::Horizontal).toString(); }
+    QString Titre() { return etat.findChild<QLabel*>(QStringLiteral("titre"))->text(); }
     QPushButton* Bouton(const char* nom) { return etat.findChild<QPushButton*>(QString::fromLatin1(nom)); }
     QToolButton* Fleche(const char* nom) { return etat.findChild<QToolButton*>(QString::fromLatin1(nom)); }
     QStringList Rangees()
     {
         QStringList r;
-        for (int i = 0; i < Grille()->rowCount(); ++i) {
+        for (int i = 0; i < Grille()->model()->rowCount(); ++i) {
             QStringList cellules;
             for (int c = 0; c < 3; ++c)
-                cellules.append(Grille()->item(i, c) ? Grille()->item(i, c)->text() : QString());
+                cellules.append(Cellule(i, c));
             r.append(cellules.join(QLatin1Char('|')));
         }
         return r;
@@ -92,7 +98,15 @@ private slots:
     void chaqueOuvertureReprendLesCopies();
     void lesGrandsMontantsSeLisentEnEntier();
     void uneSommeAuDemiSArronditCommeUneSeuleEcriture();
+    void grilleGrandieAvecLaFenetre();
 };
+
+void TestEtatP::grilleGrandieAvecLaFenetre()
+{
+    Fenetre f;
+    QVERIFY(f.Ouvre());
+    VerifieGrilleExtensible(f.etat, QSize(552, 385), f.Grille(), 0);
+}
 
 void TestEtatP::prevuEtRealiseDuMois()
 {
@@ -100,9 +114,9 @@ void TestEtatP::prevuEtRealiseDuMois()
     QVERIFY(f.Ouvre());
     QCOMPARE(f.etat.windowTitle(), QStringLiteral("Etat des prévisions"));
     QCOMPARE(f.Titre(), QStringLiteral("Mars 1998"));
-    QCOMPARE(f.Grille()->horizontalHeaderItem(0)->text(), QStringLiteral("Poste"));
-    QCOMPARE(f.Grille()->horizontalHeaderItem(1)->text(), QStringLiteral("Prévu"));
-    QCOMPARE(f.Grille()->horizontalHeaderItem(2)->text(), QStringLiteral("Réalisé"));
+    QCOMPARE(f.Entete(0), QStringLiteral("Poste"));
+    QCOMPARE(f.Entete(1), QStringLiteral("Prévu"));
+    QCOMPARE(f.Entete(2), QStringLiteral("Réalisé"));
     QCOMPARE(f.Grille()->columnWidth(0), 233);
     QCOMPARE(f.Grille()->columnWidth(1), 124);
     QCOMPARE(f.Grille()->columnWidth(2), 117);
@@ -110,7 +124,7 @@ void TestEtatP::prevuEtRealiseDuMois()
                                        Rangee("loyer", Prevu("500"), Realise("450")),
                                        Rangee("salaire", QString(), Realise("1500")),
                                        Rangee("voyage", QString(), QString())}));
-    QVERIFY(f.Bouton("Button1")->hasFocus());
+    QVERIFY(f.Bouton("boutonFermer")->hasFocus());
     QVERIFY(f.messages.recus.isEmpty());
 }
 
@@ -119,15 +133,15 @@ void TestEtatP::moisChoisisParBoutonsEtTouches()
     Fenetre f;
     QVERIFY(f.Ouvre());
     // On "Fermer", the Page keys do nothing.
-    QTest::keyClick(f.Bouton("Button1"), Qt::Key_PageDown);
+    QTest::keyClick(f.Bouton("boutonFermer"), Qt::Key_PageDown);
     QCOMPARE(f.Titre(), QStringLiteral("Mars 1998"));
 
     // On the grid they page, and the grid does not move.
     f.Grille()->setFocus();
-    f.Grille()->setCurrentCell(0, 0);
+    f.Grille()->setCurrentIndex(f.Grille()->model()->index(0, 0));
     QTest::keyClick(f.Grille(), Qt::Key_PageDown);
     QCOMPARE(f.Titre(), QStringLiteral("Avril 1998"));
-    QCOMPARE(f.Grille()->currentRow(), 0);
+    QCOMPARE(f.Grille()->currentIndex().row(), 0);
     QCOMPARE(
         f.Rangees(),
         (QStringList{Rangee("auto", QString(), QString()), Rangee("loyer", Prevu("500"), QString()),
@@ -137,16 +151,16 @@ void TestEtatP::moisChoisisParBoutonsEtTouches()
     QCOMPARE(f.Titre(), QStringLiteral("Février 1998"));
 
     // A month button chooses its month of the year shown, and takes the Page keys too.
-    QTest::mouseClick(f.Bouton("Button2"), Qt::LeftButton);
+    QTest::mouseClick(f.Bouton("boutonMois1"), Qt::LeftButton);
     QCOMPARE(f.Titre(), QStringLiteral("Janvier 1998"));
-    QTest::keyClick(f.Bouton("Button2"), Qt::Key_PageUp);
+    QTest::keyClick(f.Bouton("boutonMois1"), Qt::Key_PageUp);
     QCOMPARE(f.Titre(), QStringLiteral("Décembre 1997"));
-    QTest::mouseClick(f.Fleche("SpeedButton1"), Qt::LeftButton);
+    QTest::mouseClick(f.Fleche("boutonSuivant"), Qt::LeftButton);
     QCOMPARE(f.Titre(), QStringLiteral("Janvier 1998"));
-    QTest::mouseClick(f.Bouton("Button4"), Qt::LeftButton);
+    QTest::mouseClick(f.Bouton("boutonMois3"), Qt::LeftButton);
     QCOMPARE(f.Titre(), QStringLiteral("Mars 1998"));
     QCOMPARE(f.Rangees()[1], Rangee("loyer", Prevu("500"), Realise("450")));
-    QTest::mouseClick(f.Bouton("Button1"), Qt::LeftButton);
+    QTest::mouseClick(f.Bouton("boutonFermer"), Qt::LeftButton);
     QVERIFY(!f.etat.isVisible());
 }
 
@@ -167,7 +181,7 @@ void TestEtatP::unPrevuIllisibleArreteLeCalculUneFois()
     f.etat.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f.etat));
     QCOMPARE(f.messages.recus.size(), 1);
-    QTest::mouseClick(f.Fleche("SpeedButton1"), Qt::LeftButton);
+    QTest::mouseClick(f.Fleche("boutonSuivant"), Qt::LeftButton);
     QCOMPARE(f.messages.recus.size(), 1);
     QCOMPARE(f.Rangees()[3], Rangee("voyage", QString(), Realise("300")));
 }
@@ -176,7 +190,7 @@ void TestEtatP::chaqueOuvertureReprendLesCopies()
 {
     Fenetre f;
     QVERIFY(f.Ouvre());
-    QTest::mouseClick(f.Fleche("SpeedButton2"), Qt::LeftButton);
+    QTest::mouseClick(f.Fleche("boutonPrecedent"), Qt::LeftButton);
     f.etat.reject();
     f.tableau.Table().Ecrit(1998, "Voyage", {"", "90"});
     f.postes.Table().Ajoute("Banque");
@@ -196,8 +210,8 @@ void TestEtatP::lesGrandsMontantsSeLisentEnEntier()
     f.tableau.Table().Ecrit(1998, "Salaire", {"", "", "999999999"});
     f.Rangee("25C", "199803", 2, "Voyage", "1234567890,00", "");
     QVERIFY(f.Ouvre());
-    QCOMPARE(f.Grille()->item(2, 1)->text(), Prevu("999999999"));
-    QCOMPARE(f.Grille()->item(3, 2)->text(), Realise("1234567890"));
+    QCOMPARE(f.Cellule(2, 1), Prevu("999999999"));
+    QCOMPARE(f.Cellule(3, 2), Realise("1234567890"));
     // Only leading spaces may fall outside the cell, never a digit.
     for (const auto& [rangee, colonne, chiffres] :
          {std::tuple{2, 1, "999999999"}, std::tuple{3, 2, "1234567890"}}) {
