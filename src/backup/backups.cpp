@@ -264,10 +264,10 @@ std::vector<VueFichier> Vues(const std::vector<FichierGarde>& fichiers)
 
 } // namespace
 
-std::int64_t Instant::Secondes() const
+std::int64_t Secondes(const Instant& q)
 {
-    return JoursDepuis1970(date.annee, date.mois, date.jour) * 86400 + heure.heures * 3600 +
-           heure.minutes * 60 + heure.secondes;
+    return JoursDepuis1970(q.date.annee, q.date.mois, q.date.jour) * 86400 + q.heure.heures * 3600 +
+           q.heure.minutes * 60 + q.heure.secondes;
 }
 
 void CompteEcritures(std::string_view ledger, std::uint64_t& ecritures, std::string& derniere)
@@ -483,8 +483,8 @@ std::vector<InfoSauvegarde> Sauvegardes::Liste() const
     }
     ::closedir(d);
     std::sort(liste.begin(), liste.end(), [](const InfoSauvegarde& a, const InfoSauvegarde& b) {
-        return a.instant.Secondes() != b.instant.Secondes() ? b.instant < a.instant
-                                                            : Rang(a.fichier) > Rang(b.fichier);
+        return Secondes(a.instant) != Secondes(b.instant) ? Avant(b.instant, a.instant)
+                                                          : Rang(a.fichier) > Rang(b.fichier);
     });
     return liste;
 }
@@ -523,13 +523,13 @@ std::vector<bool> AGarder(const std::vector<InfoSauvegarde>& liste, const Instan
         ordre[i] = i;
     // Newest first.
     std::stable_sort(ordre.begin(), ordre.end(),
-                     [&](std::size_t a, std::size_t b) { return liste[b].instant < liste[a].instant; });
+                     [&](std::size_t a, std::size_t b) { return Avant(liste[b].instant, liste[a].instant); });
     std::vector<bool> garde(liste.size(), false);
-    const std::int64_t now = maintenant.Secondes();
+    const std::int64_t now = Secondes(maintenant);
     std::set<std::int64_t> semaines, mois;
     for (std::size_t k = 0; k < ordre.size(); ++k) {
         const auto& s = liste[ordre[k]];
-        const std::int64_t age = now - s.instant.Secondes();
+        const std::int64_t age = now - Secondes(s.instant);
         constexpr std::int64_t Jour = 86400;
         bool g = false;
         if (age < 7 * Jour)

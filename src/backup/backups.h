@@ -12,15 +12,12 @@
 // compressed, in the folder "sauvegardes" beside them, one file per save. Their format and
 // their schedule are described in docs/backups.md.
 
-// A moment of the host's clock, as the program reads it (local time).
-struct Instant
+// Seconds since 01/01/1970 of a local time read from the clock, for ages and orderings.
+std::int64_t Secondes(const Instant& q);
+inline bool Avant(const Instant& a, const Instant& b)
 {
-    Date date;
-    Heure heure;
-    // Seconds since 01/01/1970 of this local time, for ages and orderings.
-    std::int64_t Secondes() const;
-    bool operator<(const Instant& o) const { return Secondes() < o.Secondes(); }
-};
+    return Secondes(a) < Secondes(b);
+}
 
 // One data file of a set: its bare name in the data folder and its bytes. A file that did not
 // exist when the set was taken is absent from it.

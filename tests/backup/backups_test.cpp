@@ -38,7 +38,7 @@ TEST(Sauvegardes, UnJeuRevientOctetPourOctet)
     const std::string octets = Archive(Le(2026, 12, 24, 21, 35, 12), jeu);
     InfoSauvegarde info;
     ASSERT_TRUE(LitEnTete(octets, info));
-    EXPECT_EQ(info.instant.Secondes(), Le(2026, 12, 24, 21, 35, 12).Secondes());
+    EXPECT_EQ(Secondes(info.instant), Secondes(Le(2026, 12, 24, 21, 35, 12)));
     EXPECT_EQ(info.ecritures, 3u);
     EXPECT_EQ(info.derniere, "28/02/2026");
 
