@@ -4,7 +4,8 @@
 PACKAGES := build-essential cmake ninja-build qt6-base-dev qt6-translations-l10n \
             libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick faketime \
             fonts-liberation2 openbox qt6-svg-dev desktop-file-utils appstream dpkg-dev \
-            clang libclang-rt-14-dev libzstd-dev pkg-config
+            clang libclang-rt-14-dev libzstd-dev pkg-config qt6-charts-dev libqt6opengl6-dev \
+            poppler-utils libofx-dev
 # The package's own check, run by `make test` on the package `make deb` builds.
 PACKAGES += lintian
 JOBS := $(shell nproc 2>/dev/null || echo 2)
@@ -12,7 +13,10 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 PREFIX ?= /usr/local
 
-FUZZ_SECONDS ?= 60
+# About 55 minutes: with the targets side by side on 8 cores, each runs well over ten million
+# inputs.
+FUZZ_SECONDS ?= 3300
+FUZZ_JOBS ?= $(JOBS)
 
 .PHONY: run test deps bench build-release build-test build-deb install uninstall deb build-fuzz fuzz fuzz-smoke kill-test
 
@@ -75,25 +79,20 @@ uninstall: build-release
 deb: build-deb
 	cd build/deb && cpack -B packages
 
-# Fuzz targets: clang's libFuzzer with ASan and UBSan over the loaders and the month's
-# operations. `make fuzz` runs each for FUZZ_SECONDS (60 by default) from the seeds in
-# fuzz/seeds/, keeping what it finds in build/fuzz/corpus/; `make test` runs each briefly.
+# Fuzz targets: clang's libFuzzer with ASan and UBSan over the loaders, the journal's
+# recovery, the tables' editing and the month's operations. `make fuzz` runs them side by side
+# on the machine's cores (FUZZ_JOBS at a time) for FUZZ_SECONDS each, inputs up to 1 MB, from the
+# seeds in fuzz/seeds/, keeping what it finds in build/fuzz/corpus/; `make test` runs each briefly.
 build-fuzz: deps
 	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNEL_FUZZ=ON \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build build/fuzz --target fuzzers -j $(JOBS)
 
 fuzz: build-fuzz
-	@set -e; for f in build/fuzz/fuzz/*_fuzz; do \
-	  t=$$(basename $$f); mkdir -p build/fuzz/corpus/$$t; echo "== $$t ($(FUZZ_SECONDS) s)"; \
-	  if $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=build/fuzz/ \
-	      build/fuzz/corpus/$$t fuzz/seeds/$$t > build/fuzz/$$t.log 2>&1; then \
-	    grep "stat::number_of_executed_units" build/fuzz/$$t.log; \
-	  else tail -n 40 build/fuzz/$$t.log; exit 1; fi; \
-	done
+	@sh fuzz/run.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
 fuzz-smoke:
-	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=3
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=3 FUZZ_JOBS=$(JOBS)
 
 # The save killed at 1,000 random moments (make test kills it 100 times).
 kill-test: build-test

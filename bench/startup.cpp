@@ -1,7 +1,12 @@
 // The whole program on a ledger of decades, as a user meets it: from exec to the frame mapped on
-// the X display, then "Quitter" (Alt+X) to the end of the process, and the peak memory above the
-// same program's in an empty folder. Run under an X server (bench/startup.sh starts one).
+// the X display, then "Quitter" (Alt+X) to the end of the process, both right after the frame
+// and after the program has been idle a few seconds, as a user quits after minutes of work; and
+// the peak memory above the same program's in an empty folder. The floor of "Quitter" after the
+// pause is a safe save of the same bytes (write, fsync, rename, the folder's fsync) by a fresh
+// process that read them and stayed idle as long, measured in the same run. Run under an X
+// server (bench/startup.sh starts one).
 //   varnel_startup PROGRAM [ENTRIES] [RUNS]
+#include "after_idle.h"
 #include "generator.h"
 
 #include "common/list_file.h"
@@ -13,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -100,7 +106,8 @@ pid_t Lance(const std::vector<std::string>& args)
     return pid;
 }
 
-std::optional<Essai> UnEssai(Display* d, const std::string& programme, const fs::path& dossier)
+std::optional<Essai> UnEssai(Display* d, const std::string& programme, const fs::path& dossier,
+                             unsigned pauseMs)
 {
     const Window racine = DefaultRootWindow(d);
     XSelectInput(d, racine, SubstructureNotifyMask);
@@ -133,6 +140,10 @@ std::optional<Essai> UnEssai(Display* d, const std::string& programme, const fs:
     }
     const auto montre = Horloge::now();
     long pic = Pic(pid);
+    if (pauseMs > 0) {
+        ::usleep(pauseMs * 1000);
+        pic = std::max(pic, Pic(pid));
+    }
 
     // "Quitter" through its short-cut, as a user would, once the frame has the focus.
     const auto touche = Horloge::now();
@@ -208,19 +219,27 @@ int main(int argc, char** argv)
     const std::size_t avant = empreinte();
 
     bool ok = true;
-    std::vector<double> demarrage, quitter, total, demarrageVide, quitterVide, totalVide;
+    std::vector<double> demarrage, quitter, quitterPause, total, plancher, demarrageVide, quitterVide,
+        totalVide;
     std::vector<double> picVide, picPlein;
+    const std::string fichier = (plein / "Budget.bgt").string();
     for (int i = 0; i < essais && ok; ++i) {
-        const auto v = UnEssai(d, programme, vide);
-        const auto p = UnEssai(d, programme, plein);
-        ok = v && p;
+        const auto v = UnEssai(d, programme, vide, 0);
+        const auto p = UnEssai(d, programme, plein, 0);
+        const auto q = UnEssai(d, programme, plein, PauseMs);
+        Octets lus;
+        const double f =
+            ApresUnePause([&] { lus = ChargeOctets(fichier); }, [&] { EcritureSure(fichier, lus.Vue()); });
+        ok = v && p && q && !std::isnan(f);
         if (!ok)
             break;
         picVide.push_back(static_cast<double>(v->pic));
-        picPlein.push_back(static_cast<double>(p->pic));
-        demarrage.push_back(p->demarrage);
+        picPlein.push_back(static_cast<double>(std::max(p->pic, q->pic)));
+        demarrage.push_back(q->demarrage);
         quitter.push_back(p->quitter);
-        total.push_back(p->demarrage + p->quitter);
+        quitterPause.push_back(q->quitter);
+        total.push_back(q->demarrage + q->quitter);
+        plancher.push_back(f);
         demarrageVide.push_back(v->demarrage);
         quitterVide.push_back(v->quitter);
         totalVide.push_back(v->demarrage + v->quitter);
@@ -234,27 +253,33 @@ int main(int argc, char** argv)
     if (!pareil)
         std::printf("\nthe ledger file did not come out byte for byte after \"Quitter\"\n");
 
-    // The floors are the same program's in an empty folder.
+    const auto juge = [](bool tient) { return tient ? "ok" : "OVER"; };
     const double mib = 1024.0 * 1024.0;
-    const double fichier = static_cast<double>(taille) / mib;
+    const double tailleMib = static_cast<double>(taille) / mib;
     const double dessus = (Mediane(picPlein) - Mediane(picVide)) / 1024.0;
+    const unsigned pause = PauseMs / 1000;
     std::printf(
         "\nwhole program, %zu entries, ledger file %.1f MiB (medians of %d; floor: the same program in an "
-        "empty folder)\n\n",
-        entrees, fichier, essais);
+        "empty folder, or for \"Quitter\" after the pause a safe save of the same bytes after the "
+        "same pause)\n\n",
+        entrees, tailleMib, essais);
     std::printf("| figure | now | floor | ratio | limit | |\n|---|---|---|---|---|---|\n");
     std::printf("| exec to the frame mapped | %.0f ms | %.0f ms | | | |\n", Mediane(demarrage),
                 Mediane(demarrageVide));
-    std::printf("| \"Quitter\" to the process's end | %.0f ms | %.0f ms | | | |\n", Mediane(quitter),
-                Mediane(quitterVide));
+    std::printf("| \"Quitter\" right after the frame, to the process's end | %.0f ms | %.0f ms | | | |\n",
+                Mediane(quitter), Mediane(quitterVide));
+    const double qp = Mediane(quitterPause), fp = Mediane(plancher);
+    std::printf(
+        "| \"Quitter\" after %u s idle, to the process's end | %.0f ms | %.0f ms | %.2fx | <= 1.5x | %s |\n",
+        pause, qp, fp, qp / fp, juge(qp <= 1.5 * fp));
     const double t = Mediane(total);
     std::printf(
-        "| start-up to the frame + \"Quitter\", real program | %.0f ms | %.0f ms | | <= 400 ms | %s |\n", t,
-        Mediane(totalVide), t <= 400 ? "ok" : "OVER");
+        "| start-up to the frame + \"Quitter\" after %u s idle, real program | %.0f ms | %.0f ms | | <= "
+        "400 ms | %s |\n",
+        pause, t, Mediane(totalVide), juge(t <= 400));
     std::printf(
         "| peak memory above the empty program's (%.0f MiB) | %.1f MiB | file %.1f MiB | %.2fx | <= 1.5x | "
         "%s |\n",
-        Mediane(picVide) / 1024.0, dessus, fichier, dessus / fichier,
-        dessus <= 1.5 * fichier ? "ok" : "OVER");
+        Mediane(picVide) / 1024.0, dessus, tailleMib, dessus / tailleMib, juge(dessus <= 1.5 * tailleMib));
     return 0;
 }

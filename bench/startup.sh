@@ -1,6 +1,7 @@
 #!/bin/sh
-# The whole program on a ledger of 500,000 entries: start-up to the frame, then "Quitter", and
-# its peak memory, under a virtual X server of its own. Usage: bench/startup.sh [BUILD_FOLDER]
+# The whole program on a ledger of 500,000 entries: start-up to the frame, then "Quitter" right
+# after it and after a few seconds idle (beside a safe save's floor after the same pause), and its
+# peak memory, under a virtual X server of its own. Usage: bench/startup.sh [BUILD_FOLDER]
 set -e
 build=${1:-build/release}
 if [ ! -x "$build/bench/varnel_startup" ]; then

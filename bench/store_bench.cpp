@@ -1,11 +1,14 @@
-// The ledger at the sizes of decades: each figure beside its floor, both measured in this run
-// (medians of seven, or of nine taken in turn with the floor), and the limit it must keep.
+// The ledger at the sizes of decades: each figure beside its floor, both measured in this run,
+// and the limit it must keep.
 //   load  - Ecritures::Charge; floor: reading the whole file into one buffer (memory taken as
-//           the store takes it) and finding its line ends
-//   save  - Ecritures::Sauve; floor: writing the same bytes to a temporary file, fsync, rename
-//           and the folder's fsync, the steps of every safe save
+//           the store takes it) and finding its line ends (medians of nine, taken in turn)
+//   save  - Ecritures::Sauve in a fresh process that loaded the ledger and then stayed idle a
+//           few seconds, as a user saves after minutes of work; floor: the same bytes written to
+//           a temporary file, fsync, rename and the folder's fsync, the steps of every safe
+//           save, by a process that read them and stayed idle as long (medians of five, in turn)
 //   month read, month switch (a changed month written back, the next one read), balances,
 //   a pass over every line by position after a write-back.
+#include "after_idle.h"
 #include "generator.h"
 
 #include "common/list_file.h"
@@ -89,23 +92,24 @@ void PlancherLecture(const std::string& nom)
     puits = fins;
 }
 
-void PlancherEcriture(const std::string& nom, const std::string& octets)
+// Medians of five of each, taken in turn.
+std::pair<double, double> ApresUnePauseEnAlternance(const std::function<void()>& prepare,
+                                                    const std::function<void()>& f,
+                                                    const std::function<void()>& preparePlancher,
+                                                    const std::function<void()>& plancher)
 {
-    std::string temporaire = nom + ".XXXXXX";
-    const int fd = ::mkstemp(temporaire.data());
-    std::size_t fait = 0;
-    while (fait < octets.size()) {
-        const ssize_t n = ::write(fd, octets.data() + fait, octets.size() - fait);
-        if (n <= 0)
-            break;
-        fait += static_cast<std::size_t>(n);
+    std::vector<double> a, b;
+    for (int essai = 0; essai < 5; ++essai) {
+        b.push_back(ApresUnePause(preparePlancher, plancher));
+        a.push_back(ApresUnePause(prepare, f));
     }
-    ::fsync(fd);
-    ::close(fd);
-    ::rename(temporaire.c_str(), nom.c_str());
-    const int dossier = ::open(fs::path(nom).parent_path().c_str(), O_RDONLY | O_DIRECTORY);
-    ::fsync(dossier);
-    ::close(dossier);
+    const auto mediane = [](std::vector<double>& v) {
+        if (std::any_of(v.begin(), v.end(), [](double x) { return std::isnan(x); }))
+            return static_cast<double>(NAN);
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    return {mediane(a), mediane(b)};
 }
 
 struct Ligne
@@ -117,6 +121,8 @@ struct Ligne
 
 bool Tient(const Ligne& l)
 {
+    if (std::isnan(l.mesure))
+        return false; // the measuring process failed
     return std::isnan(l.plancher) ? l.mesure <= l.limite : l.mesure <= l.plancher * l.limite;
 }
 
@@ -164,10 +170,12 @@ bool Mesure(std::size_t entrees, const fs::path& dossier)
 
     {
         Ecritures e;
-        e.Charge(base);
-        const auto [sauvegarde, plancherEcriture] =
-            EnAlternance([&] { e.Sauve(base); }, [&] { PlancherEcriture(fichier, octets); });
-        r.push_back({"save", sauvegarde, plancherEcriture, 1.2});
+        Octets lus;
+        const auto [sauvegarde, plancherEcriture] = ApresUnePauseEnAlternance(
+            [&] { e.Charge(base); }, [&] { e.Sauve(base); }, [&] { lus = ChargeOctets(fichier); },
+            [&] { EcritureSure(fichier, lus.Vue()); });
+        r.push_back({"save in a fresh process after " + std::to_string(PauseMs / 1000) + " s idle",
+                     sauvegarde, plancherEcriture, 1.2});
         if (ChargeOctets(fichier).Vue() != octets)
             std::printf("the saved file differs from the loaded one\n");
     }

@@ -75,9 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
                                           "D\xE9"
                                           "bit diff\xE9r\xE9",
                                           "courses"};
-    std::vector<std::string> virements, debits;
+    std::vector<std::string> virements, debits, noms;
     for (const auto& [code, annee, m] : mois) {
         const std::string nom = *fuzz::NomDeCode(code);
+        noms.push_back(nom);
         const Periode periode(annee, m);
         Repartition(e, postes, nom, periode);
         Bilan(e, postes, annee);
@@ -87,9 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
                      "100"},
                     annee, m);
         virements.push_back(nom + "\tLoyer\t15/0" + std::to_string(1 + m % 9) + "/1998\tvirement\t10\t");
-        debits.push_back(nom + "\t" +
-                         fuzz::NomDeCode(code + 1 < 4096 && code + 1 >= 32 ? code + 1 : 32).value() +
-                         "\t28/02/1998\t05/03/1998");
+        const std::string autre = fuzz::NomDeCode(code + 1 < 4096 && code + 1 >= 32 ? code + 1 : 32).value();
+        noms.push_back(autre);
+        debits.push_back(nom + "\t" + autre + "\t28/02/1998\t05/03/1998");
     }
     Recherche(e, {});
     CriteresRecherche loyer;
@@ -98,8 +99,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
     loyer.poste = "Loyer";
     Recherche(e, loyer);
     const std::size_t avantPostage = e.Taille();
-    VirAuto(e, virements, Date{1998, 3, 20});
-    Differe(e, debits, Date{1998, 3, 20});
+    // And records naming an account that is not in the list, or the same account twice.
+    virements.push_back("Absent\tLoyer\t15/03/1998\tvirement\t10\t");
+    if (!noms.empty()) {
+        debits.push_back("Absent\t" + noms.front() + "\t28/02/1998\t05/03/1998");
+        debits.push_back(noms.front() + "\t" + noms.front() + "\t28/02/1998\t05/03/1998");
+    }
+    VirAuto(e, virements, Date{1998, 3, 20}, noms);
+    Differe(e, debits, Date{1998, 3, 20}, noms);
     fuzz::Verifie(e.Taille() >= avantPostage, "posting removed lines");
     for (std::size_t i = avantPostage; i < e.Taille(); ++i)
         fuzz::Verifie(e.Ligne(i).substr(9, 3) == "999", "a posting that is not a pending line");

@@ -5,6 +5,8 @@
 #include "app/splash_window.h"
 #include "calc/loan_window.h"
 #include "calc/savings_window.h"
+#include "charts/chart_window.h"
+#include "charts/series.h"
 #include "desk/calculator_window.h"
 #include "desk/calendar_window.h"
 #include "desk/clock_window.h"
@@ -12,6 +14,8 @@
 #include "desk/notepad_window.h"
 #include "forecast/forecast_report_window.h"
 #include "forecast/forecast_table_window.h"
+#include "import/import_dialog.h"
+#include "import/memory.h"
 #include "ledger/budget_window.h"
 #include "ledger/posting.h"
 #include "recurring/deferred_debits_window.h"
@@ -28,8 +32,14 @@
 
 #include "common/text.h"
 
+#include <QAction>
 #include <QApplication>
-#include <QLockFile>
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/data_lock.h"
+
+#include <optional>
 
 Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), horloge_(horloge)
 {
@@ -62,6 +72,15 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
     virement_ = new TVirement(messages_, *comptes_, *postes_, cadre);
     debitDiffere_ = new TDebitDiffere(messages_, *comptes_, cadre);
     rechercher_ = new TRechercher(store, *postes_, messages_, horloge_, cadre);
+    evolution_ = new TGraphique(messages_, cadre);
+    evolution_->setObjectName(QStringLiteral("EvolutionSoldes"));
+    evolution_->setWindowTitle(QStringLiteral("Evolution des soldes"));
+    repartition_->AjouteCommandes(messages_);
+    soldes_->AjouteCommandes(messages_);
+    bilan_->AjouteCommandes(messages_);
+    memoireImport_ = std::make_unique<MemoireImport>();
+    import_ =
+        new TImport(messages_, budget_->Core(), postes_->Table(), comptes_->Table(), *memoireImport_, cadre);
 
     // The data files, in the load and save order.
     donnees_.Ajoute(comptes_->Table());
@@ -71,6 +90,7 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
     donnees_.Ajoute(budget_->Core());
     donnees_.Ajoute(tableauP_->Table());
     donnees_.Ajoute(bnotes_->Bloc());
+    donnees_.Ajoute(*memoireImport_);
     budget_->Core().ApresChargement([this](Ecritures& ecritures) { PosteEcheances(ecritures); });
 
     // The accounts window judges use by fact, on the store as last written back.
@@ -101,7 +121,50 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
         Ouvre(*repartition_);
     });
     principale_->Branche("Bilan1", [this] { Ouvre(*bilan_); });
-    principale_->Branche("Rechercher1", [this] { Ouvre(*rechercher_); });
+    principale_->Branche("Rechercher1", [this] {
+        std::vector<std::string> comptes;
+        comptes_->Cpt(comptes);
+        for (auto& c : comptes)
+            c = c.substr(0, c.find(EspaceInsecable));
+        rechercher_->SetComptes(std::move(comptes));
+        std::optional<TRechercher::Choix> choisi;
+        rechercher_->SurChoix([&](const TRechercher::Choix& c) { choisi = c; });
+        Ouvre(*rechercher_);
+        rechercher_->SurChoix({});
+        // The entry's month in the ledger once the search has closed, its row selected.
+        if (choisi && principale_->ChoisitCompte(choisi->compte)) {
+            budget_->Core().AllerA(choisi->annee, choisi->mois);
+            budget_->AllerAuMois(choisi->mois);
+            budget_->SelectionneEcriture(choisi->date, choisi->poste, choisi->description);
+        }
+    });
+    principale_->Branche("EvolutionSoldes1", [this] {
+        // The month on screen first, as for the balances.
+        budget_->Core().EcritMois();
+        std::vector<std::string> comptes;
+        comptes_->Cpt(comptes);
+        const Date jour = horloge_.Aujourdhui();
+        const Periode debut = DebutParDefaut(Periode(jour.annee, jour.mois));
+        evolution_->ChoixPeriode(
+            debut.Annee(), debut.NumeroMois(), 24, [this, comptes](int annee, int mois, int nombre) {
+                SoldesMensuels soldes;
+                Garde(messages_, [&] {
+                    soldes = SoldesParMois(budget_->Core().Store(), comptes, Periode(annee, mois), nombre);
+                });
+                evolution_->CourbesSoldes(QStringLiteral("Soldes en fin de mois"), soldes);
+            });
+        Ouvre(*evolution_);
+    });
+    principale_->Branche("Importer1", [this] {
+        if (!donnees_.Charge(budget_->Core()) || !donnees_.Charge(*memoireImport_)) {
+            messages_.Erreur(QStringLiteral("Les données n'ont pas pu être lues au démarrage : "
+                                            "rien ne peut être importé."));
+            return;
+        }
+        budget_->Desactive();
+        import_->Lance(principale_->CompteCourant());
+        budget_->Active();
+    });
     principale_->Branche("Virements1", [this] { Ouvre(*virement_); });
     principale_->Branche("Debits1", [this] { Ouvre(*debitDiffere_); });
     principale_->Branche("Tableau1", [this] { Ouvre(*tableauP_); });
@@ -130,12 +193,59 @@ Appli::~Appli() = default;
 bool Appli::Demarre()
 {
     // One program per data folder: a second one would overwrite the first one's save.
-    verrou_ = std::make_unique<QLockFile>(QString::fromLocal8Bit(NomFichier(donnees_.FichierBase(), ".lck")));
-    verrou_->setStaleLockTime(0); // a running program's lock never goes stale by age
-    if (!verrou_->tryLock()) {
+    const std::string nom = NomFichier(donnees_.FichierBase(), ".lck");
+    verrou_ = std::make_unique<VerrouDonnees>();
+    const auto etat = verrou_->Prend(nom);
+    if (etat != VerrouDonnees::Etat::Pris) {
+        const QFileInfo fichier(QString::fromLocal8Bit(nom));
+        const QString dossier = QDir::toNativeSeparators(fichier.absolutePath());
+        const QString lck = fichier.fileName();
+        QString texte;
+        switch (etat) {
+        case VerrouDonnees::Etat::AutreExemplaire:
+            texte = QStringLiteral(
+                "Les données de ce dossier sont déjà ouvertes par un autre exemplaire du programme.");
+            break;
+        case VerrouDonnees::Etat::AutreProgramme:
+            texte = QStringLiteral(
+                        "Les données du dossier %1 sont ouvertes par un autre utilisateur ou sur un autre "
+                        "ordinateur (verrou %2).")
+                        .arg(dossier, lck);
+            break;
+        case VerrouDonnees::Etat::LectureSeule:
+            texte = QStringLiteral(
+                        "Le dossier %1 est en lecture seule : le programme ne peut ni y poser son verrou "
+                        "%2 ni y enregistrer les données.")
+                        .arg(dossier, lck);
+            break;
+        case VerrouDonnees::Etat::Plein:
+            texte = QStringLiteral(
+                        "Le disque du dossier %1 est plein : le programme ne peut ni y poser son verrou "
+                        "%2 ni y enregistrer les données. Libérez de la place puis relancez-le.")
+                        .arg(dossier, lck);
+            break;
+        case VerrouDonnees::Etat::Interdit:
+            texte =
+                QStringLiteral("Le programme n'a pas le droit d'écrire dans le dossier %1 : il ne peut ni y "
+                               "poser son verrou %2 ni y enregistrer les données.")
+                    .arg(dossier, lck);
+            break;
+        case VerrouDonnees::Etat::PasUnFichier:
+            texte = QStringLiteral(
+                        "Dans le dossier %1, %2 n'est pas un fichier ordinaire : retirez-le pour ouvrir "
+                        "les données.")
+                        .arg(dossier, lck);
+            break;
+        case VerrouDonnees::Etat::AutreErreur:
+        case VerrouDonnees::Etat::Pris:
+            texte =
+                QStringLiteral("Le verrou %2 ne peut pas être posé dans le dossier %1 (erreur système %3).")
+                    .arg(dossier, lck)
+                    .arg(verrou_->Erreur());
+            break;
+        }
         verrou_.reset();
-        messages_.Erreur(QStringLiteral(
-            "Les données de ce dossier sont déjà ouvertes par un autre exemplaire du programme."));
+        messages_.Erreur(texte);
         return false;
     }
     principale_->showMaximized();
@@ -149,11 +259,21 @@ void Appli::Libere()
 
 void Appli::Charge()
 {
-    const std::string recuperation = MessageRecuperation(donnees_.Recupere());
-    if (!recuperation.empty())
-        messages_.Informe(VersQ(recuperation));
+    const auto bilan = donnees_.Recupere();
+    const std::string recuperation = MessageRecuperation(bilan);
+    if (!recuperation.empty()) {
+        if (bilan.etat == Recuperation::Terminee || bilan.etat == Recuperation::Annulee)
+            messages_.Informe(VersQ(recuperation));
+        else
+            messages_.Erreur(VersQ(recuperation));
+    }
+    // The read errors first, in the load order, then what the postings did.
+    annonces_.clear();
     for (const auto& echec : donnees_.ChargeTout())
         messages_.Erreur(VersQ(echec.message));
+    for (const auto& annonce : annonces_)
+        messages_.Informe(annonce);
+    annonces_.clear();
     // A table whose file did not load is shown but not changed: it is not saved either.
     comptes_->SetLectureSeule(!donnees_.Charge(comptes_->Table()));
     postes_->SetLectureSeule(!donnees_.Charge(postes_->Table()));
@@ -190,17 +310,20 @@ void Appli::PosteEcheances(Ecritures& store)
 {
     // Transfers first: a deferred debit's total counts what they posted on its account.
     const Date jour = horloge_.Aujourdhui();
+    const std::vector<std::string> comptes = comptes_->Table().Noms();
     std::vector<std::string> fiches;
     virement_->Table().GetVir(fiches);
-    if (VirAuto(store, fiches, jour)) {
-        messages_.Informe(QStringLiteral("Virement automatique effectué"));
+    const Passage virements = VirAuto(store, fiches, jour, comptes);
+    if (!virements.message.empty())
+        annonces_.push_back(VersQ(virements.message));
+    if (virements.poste)
         virement_->Table().SetVir(fiches);
-    }
     debitDiffere_->Table().GetVir(fiches);
-    if (Differe(store, fiches, jour)) {
-        messages_.Informe(QStringLiteral("Débit différé effectué"));
+    const Passage debits = Differe(store, fiches, jour, comptes);
+    if (!debits.message.empty())
+        annonces_.push_back(VersQ(debits.message));
+    if (debits.poste)
         debitDiffere_->Table().SetVir(fiches);
-    }
 }
 
 void Appli::Ouvre(QDialog& fenetre)

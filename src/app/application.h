@@ -2,17 +2,21 @@
 
 #include "app/data_files.h"
 
+#include <QString>
 #include <memory>
+#include <vector>
 
 class Ecritures;
 class Horloge;
+class MemoireImport;
 class Messages;
 class QDialog;
-class QLockFile;
+class VerrouDonnees;
 class TAboutBox;
 class TBnotes;
 class TBilan;
 class TBudget;
+class TGraphique;
 class TCalendrier;
 class TComptes;
 class TEmprunt;
@@ -21,6 +25,7 @@ class TEurof;
 class TDebitDiffere;
 class TForm3;
 class THorloge;
+class TImport;
 class TMainForm;
 class TPlacement;
 class TPocket;
@@ -41,7 +46,7 @@ public:
 
     // Shows the frame maximised; its first showing loads the data.
     // False, with the message shown and no data file touched, when another copy of the
-    // program holds the data folder.
+    // program holds the data folder or its lock cannot be made.
     bool Demarre();
     // Gives the data folder up, when the frame closes.
     void Libere();
@@ -76,6 +81,9 @@ public:
     TRepartition& Repartition() { return *repartition_; }
     TBilan& Bilan() { return *bilan_; }
     TRechercher& Rechercher() { return *rechercher_; }
+    TGraphique& EvolutionSoldes() { return *evolution_; }
+    TImport& Import() { return *import_; }
+    MemoireImport& MemoireImports() { return *memoireImport_; }
 
 private:
     // Posts the due transfers, then the due deferred debits, once the ledger file is read.
@@ -84,7 +92,9 @@ private:
     Messages& messages_;
     const Horloge& horloge_;
     FichiersDonnees donnees_;
-    std::unique_ptr<QLockFile> verrou_;
+    std::unique_ptr<VerrouDonnees> verrou_;
+    // The postings' messages, shown after the read errors of the whole load.
+    std::vector<QString> annonces_;
     std::unique_ptr<TMainForm> principale_;
     // Owned by the frame, as Qt children.
     TAboutBox* aPropos_ = nullptr;
@@ -107,4 +117,7 @@ private:
     TRepartition* repartition_ = nullptr;
     TBilan* bilan_ = nullptr;
     TRechercher* rechercher_ = nullptr;
+    TGraphique* evolution_ = nullptr;
+    std::unique_ptr<MemoireImport> memoireImport_;
+    TImport* import_ = nullptr;
 };

@@ -36,22 +36,53 @@ std::vector<std::string> FichiersDonnees::NonCharges() const
     return r;
 }
 
+namespace {
+
+const char* const ExtensionJournal = ".jnl";
+
+std::string Dossier(const std::string& base)
+{
+    const auto barre = base.rfind('/');
+    return barre == std::string::npos ? std::string() : base.substr(0, barre + 1);
+}
+
+std::string NomSeul(const std::string& chemin)
+{
+    const auto barre = chemin.rfind('/');
+    return barre == std::string::npos ? chemin : chemin.substr(barre + 1);
+}
+
+} // namespace
+
+std::set<std::string> FichiersDonnees::Cibles() const
+{
+    std::set<std::string> r;
+    for (auto* p : proprietaires_)
+        r.insert(NomSeul(NomFichier(base_, p->Extension())));
+    return r;
+}
+
 void FichiersDonnees::SauveTout()
 {
     // Every file goes to its temporary first; the renames happen together once all are whole.
-    LotSauvegarde lot(NomFichier(base_, ".jnl"));
+    LotSauvegarde lot(Dossier(base_), NomSeul(NomFichier(base_, ExtensionJournal)), Cibles());
+    std::vector<Proprietaire*> sauves;
     {
         LotSauvegarde::Portee portee(lot);
         for (auto* p : proprietaires_)
-            if (Charge(*p))
+            if (Charge(*p)) {
                 p->Sauve(base_);
+                sauves.push_back(p);
+            }
     }
     lot.Valide();
+    for (auto* p : sauves)
+        p->Enregistre();
 }
 
-Recuperation FichiersDonnees::Recupere()
+BilanRecuperation FichiersDonnees::Recupere()
 {
-    return RecupereSauvegarde(NomFichier(base_, ".jnl"), base_);
+    return RecupereSauvegarde(Dossier(base_), NomSeul(NomFichier(base_, ExtensionJournal)), Cibles());
 }
 
 bool FichiersDonnees::Modifie() const

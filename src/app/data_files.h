@@ -3,6 +3,7 @@
 #include "common/data_owner.h"
 #include "common/save_batch.h"
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,10 +30,14 @@ public:
     bool Charge(const Proprietaire& p) const;
     // The files that did not load, for the question at quitting.
     std::vector<std::string> NonCharges() const;
-    // All or nothing across the files: see LotSauvegarde.
+    // All or nothing across the files: see LotSauvegarde. The owners count as saved only once
+    // the whole batch went through, so that a retry writes everything again.
     void SauveTout();
     // Completes or undoes a save that was interrupted; before the load.
-    Recuperation Recupere();
+    BilanRecuperation Recupere();
+    // The bare names of the files a save may replace: the base's stem with each owner's
+    // extension.
+    std::set<std::string> Cibles() const;
     bool Modifie() const;
     const std::string& FichierBase() const { return base_; }
 

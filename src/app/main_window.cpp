@@ -44,6 +44,9 @@ const Commande Commandes[] = {
     {"Fichier", "Comptes1", u"&Comptes", u"", true},
     {nullptr, "Postes1", u"&Postes", u"", true},
     {nullptr, "", u"", u"", false},
+    {nullptr, "Importer1", u"&Importer un relevé...", u"Importer un relevé de la banque (OFX, QIF, CSV)",
+     false},
+    {nullptr, "", u"", u"", false},
     {nullptr, "Virements1", u"&Virements automatiques", u"", false},
     {nullptr, "Debits1", u"&Débits différés", u"Comptes à débit différé", false},
     {nullptr, "", u"", u"", false},
@@ -57,6 +60,7 @@ const Commande Commandes[] = {
     {nullptr, "Soldes1", u"S&oldes des comptes", u"Soldes des comptes", false},
     {nullptr, "Repartition1", u"&Répartition par postes", u"Répartition des opérations par postes", false},
     {nullptr, "Bilan1", u"&Bilan annuel", u"Totaux par poste", false},
+    {nullptr, "EvolutionSoldes1", u"É&volution des soldes", u"Solde de chaque compte en fin de mois", false},
     {nullptr, "Pointage1", u"&Pointage", u"Pointer les écritures", true},
     {nullptr, "", u"", u"", false},
     {nullptr, "Tableau1", u"&Tableau prévisionnel", u"", false},
@@ -97,6 +101,8 @@ const Touche Touches[] = {
     {"Pointage1", "Ctrl+Shift+K"},
     {"Tableau1", "Ctrl+Shift+L"},
     {"Etat1", "Ctrl+Shift+E"},
+    {"EvolutionSoldes1", "Ctrl+Shift+G"},
+    {"Importer1", "Ctrl+I"},
     {"Emprunts1", "F5"},
     {"Placements1", "F6"},
     {"BlocNotes1", "F7"},
@@ -131,6 +137,7 @@ const Bouton Boutons[] = {
     {"SpeedButton5", "Repartition1", "office-chart-pie"},
     {"SpeedButton4", "Soldes1", "office-chart-bar"},
     {"SpeedButton6", "Bilan1", "x-office-spreadsheet"},
+    {"SpeedButtonImport", "Importer1", "document-import"},
 };
 
 QIcon Image(const char* nom)
@@ -303,6 +310,15 @@ void TMainForm::CompteChoisi(int index)
     if (appli_.Budget().SetCompte(choisi))
         compteCourant_ = choisi;
     MontreCompteCourant();
+}
+
+bool TMainForm::ChoisitCompte(const std::string& nom)
+{
+    const bool fait = nom == compteCourant_ || appli_.Budget().SetCompte(nom);
+    if (fait)
+        compteCourant_ = nom;
+    MontreCompteCourant();
+    return fait;
 }
 
 void TMainForm::Tic()

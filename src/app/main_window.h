@@ -50,6 +50,8 @@ public:
     // is still there, otherwise the first one takes its place.
     void SuitComptes();
     const std::string& CompteCourant() const { return compteCourant_; }
+    // Makes the account current as its choice in the selector does; false when it cannot be.
+    bool ChoisitCompte(const std::string& nom);
     QAction* Action(const QString& nom) const;
     // Enables the menu command (and its tool button) and runs `faire` when it is chosen: each
     // subsystem plugs its window in here.

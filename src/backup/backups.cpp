@@ -483,7 +483,7 @@ std::vector<InfoSauvegarde> Sauvegardes::Liste() const
     }
     ::closedir(d);
     std::sort(liste.begin(), liste.end(), [](const InfoSauvegarde& a, const InfoSauvegarde& b) {
-        return Secondes(a.instant) != Secondes(b.instant) ? Avant(b.instant, a.instant)
+        return Secondes(a.instant) != Secondes(b.instant) ? Secondes(b.instant) < Secondes(a.instant)
                                                           : Rang(a.fichier) > Rang(b.fichier);
     });
     return liste;
@@ -522,8 +522,9 @@ std::vector<bool> AGarder(const std::vector<InfoSauvegarde>& liste, const Instan
     for (std::size_t i = 0; i < ordre.size(); ++i)
         ordre[i] = i;
     // Newest first.
-    std::stable_sort(ordre.begin(), ordre.end(),
-                     [&](std::size_t a, std::size_t b) { return Avant(liste[b].instant, liste[a].instant); });
+    std::stable_sort(ordre.begin(), ordre.end(), [&](std::size_t a, std::size_t b) {
+        return Secondes(liste[b].instant) < Secondes(liste[a].instant);
+    });
     std::vector<bool> garde(liste.size(), false);
     const std::int64_t now = Secondes(maintenant);
     std::set<std::int64_t> semaines, mois;

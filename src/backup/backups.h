@@ -12,12 +12,8 @@
 // compressed, in the folder "sauvegardes" beside them, one file per save. Their format and
 // their schedule are described in docs/backups.md.
 
-// Seconds since 01/01/1970 of a local time read from the clock, for ages and orderings.
+// Seconds since 01/01/1970 of a local time of the clock, for ages and orderings.
 std::int64_t Secondes(const Instant& q);
-inline bool Avant(const Instant& a, const Instant& b)
-{
-    return Secondes(a) < Secondes(b);
-}
 
 // One data file of a set: its bare name in the data folder and its bytes. A file that did not
 // exist when the set was taken is absent from it.

@@ -3,8 +3,10 @@
 #include "ui/dialog.h"
 #include "ui/grid.h"
 #include "ui/guard.h"
+#include "ui/table_commands.h"
 #include "ui/text.h"
 
+#include <QBoxLayout>
 #include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QValidator>
 #include <algorithm>
 
 namespace {
@@ -20,17 +23,35 @@ constexpr int LignesGrille = 295;
 constexpr int Colonnes = 5;
 constexpr int Largeurs[Colonnes] = {50, 95, 105, 105, 105};
 
-// What the fields let through of the characters typed: digits and the decimal comma. Keys
-// that type no printable character (Tab, backspace, arrows) and shortcuts (Ctrl+V) go on.
+bool ChiffreOuVirgule(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || c == u',' || c == u'.';
+}
+
+// What the fields let through of the characters typed: digits and the decimal comma, a "."
+// standing for it. Keys that type no printable character (Tab, backspace, arrows) and
+// shortcuts (Ctrl+V) go on.
 bool CaractereAdmis(const QKeyEvent* touche)
 {
     const QString texte = touche->text();
     if (texte.isEmpty() || !texte.front().isPrint() ||
         (touche->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return true;
-    const QChar c = texte.front();
-    return (c >= u'0' && c <= u'9') || c == u',';
+    return ChiffreOuVirgule(texte.front());
 }
+
+// The same rule for whatever reaches the text, a paste or a drop included: a "." becomes the
+// comma, and a text holding anything else is turned away whole, the field keeping its text.
+class FiltreMontant : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString& texte, int&) const override
+    {
+        texte.replace(u'.', u',');
+        return std::all_of(texte.cbegin(), texte.cend(), ChiffreOuVirgule) ? Acceptable : Invalid;
+    }
+};
 } // namespace
 
 ModeleCalcul::ModeleCalcul(QStringList entetes, QObject* parent)
@@ -81,6 +102,8 @@ void FenetreCalcul::Installe(const Controles& controles, const QStringList& ente
     modele_ = new ModeleCalcul(entetes, this);
     c_.grille->setModel(modele_);
     ProtegeChiffres(c_.grille);
+    AjouteCommandesTableau(this, c_.grille, qobject_cast<QBoxLayout*>(c_.calculer->parentWidget()->layout()),
+                           horloge_, messages_);
     c_.grille->verticalHeader()->hide();
     c_.grille->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     c_.grille->verticalHeader()->setDefaultSectionSize(20);
@@ -92,8 +115,11 @@ void FenetreCalcul::Installe(const Controles& controles, const QStringList& ente
     police.setBold(true);
     c_.grille->setFont(police);
 
-    for (QLineEdit* champ : {c_.edit1, c_.edit2, c_.edit3})
+    auto* filtre = new FiltreMontant(this);
+    for (QLineEdit* champ : {c_.edit1, c_.edit2, c_.edit3}) {
         champ->installEventFilter(this);
+        champ->setValidator(filtre);
+    }
     // Neither button may be pressed by Enter: Enter computes, once.
     for (QPushButton* bouton : {c_.calculer, c_.fermer}) {
         bouton->setAutoDefault(false);

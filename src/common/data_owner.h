@@ -3,13 +3,20 @@
 #include <string>
 
 // An owner of one data file: it loads its table from the file named from the base path and
-// writes it back.
+// writes it back. Its file goes in the save batch of every owner registered beside it, so a
+// new feature's file is saved all or nothing with the seven.
 class Proprietaire
 {
 public:
     virtual ~Proprietaire() = default;
+    // The file's extension with its "." (".bgt"): the batch replaces no other file.
+    virtual std::string Extension() const = 0;
     virtual void Charge(const std::string& base) = 0;
+    // Hands the file to the save batch when it is to be written. Its modified flag stays set:
+    // a save that fails leaves everything to write again at the next try.
     virtual void Sauve(const std::string& base) = 0;
+    // The batch that held the file went through: the table counts as saved.
+    virtual void Enregistre() {}
     // Changed since loading, so that quitting without saving can warn.
     virtual bool Modifie() const = 0;
 };

@@ -39,6 +39,20 @@ public:
                                  nom,
                              nom);
     }
+    static ErreurFichier TropGrand(const std::string& nom, const std::string& plafond)
+    {
+        return ErreurFichier("Le fichier " + nom + " d\xE9passe " + plafond +
+                                 " : il est ab\xEEm\xE9 ou n'est pas un fichier de donn\xE9"
+                                 "es. Il n'est pas lu, et il ne sera pas enregistr\xE9.",
+                             nom);
+    }
+    static ErreurFichier LienRefuse(const std::string& nom)
+    {
+        return ErreurFichier("Le fichier " + nom +
+                                 " est un lien pos\xE9 par un autre utilisateur dans un dossier partag\xE9 : "
+                                 "il n'est ni lu ni enregistr\xE9.",
+                             nom);
+    }
     // The file's name, as the message gives it.
     const std::string& Fichier() const { return fichier_; }
 

@@ -10,12 +10,13 @@ namespace {
 
 long panne = 0;
 long appels = 0;
+int erreurPanne = EIO;
 
 bool Echoue()
 {
     ++appels;
     if (panne != 0 && appels == panne) {
-        errno = EIO;
+        errno = erreurPanne;
         return true;
     }
     return false;
@@ -38,9 +39,19 @@ int Synchronise(int fd)
     return Echoue() ? -1 : ::fsync(fd);
 }
 
+int Tronque(int fd, off_t taille)
+{
+    return Echoue() ? -1 : ::ftruncate(fd, taille);
+}
+
 int Renomme(const char* ancien, const char* nouveau)
 {
     return Echoue() ? -1 : ::rename(ancien, nouveau);
+}
+
+int Lie(const char* fichier, const char* nouveau)
+{
+    return Echoue() ? -1 : ::link(fichier, nouveau);
 }
 
 std::string DossierDe(const std::string& nom)
@@ -59,9 +70,10 @@ bool SynchroniseDossier(const char* dossier)
     return ok;
 }
 
-void PanneAu(long n)
+void PanneAu(long n, int erreur)
 {
     panne = n;
+    erreurPanne = erreur;
     appels = 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <string>
 #include <sys/types.h>
@@ -12,15 +13,19 @@ namespace es {
 ssize_t Ecrit(int fd, const void* octets, std::size_t taille);
 ssize_t EcritVecteurs(int fd, const iovec* morceaux, int nombre);
 int Synchronise(int fd);
+int Tronque(int fd, off_t taille);
 int Renomme(const char* ancien, const char* nouveau);
+// A second name (a hard link) for a file.
+int Lie(const char* fichier, const char* nouveau);
 // The folder that holds a file named by its path ("." for a bare name), whose entry a rename
 // changes.
 std::string DossierDe(const std::string& nom);
 // Flushes the folder's entries, so that a rename reaches the disk. False when it failed.
 bool SynchroniseDossier(const char* dossier);
 
-// The test seam: the n-th call from now (1 for the next one) fails; 0 makes none fail.
-void PanneAu(long n);
+// The test seam: the n-th call from now (1 for the next one) fails with `erreur`; 0 makes none
+// fail.
+void PanneAu(long n, int erreur = EIO);
 // The calls made since the last PanneAu.
 long Appels();
 

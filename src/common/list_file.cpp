@@ -1,11 +1,11 @@
 #include "common/list_file.h"
 
+#include "common/direct_write.h"
 #include "common/errors.h"
 #include "common/file_io.h"
 #include "common/save_batch.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +14,6 @@
 #include <new>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 bool FichierExiste(const std::string& nom)
@@ -23,8 +22,88 @@ bool FichierExiste(const std::string& nom)
     return ::stat(nom.c_str(), &st) == 0;
 }
 
+namespace {
+
+// The kernel's protected-links rule: in a folder that anyone may write and that has the sticky
+// bit, a link is followed only when it belongs to the user or to the folder's owner. A link
+// planted there by someone else would lead the save into the user's private files.
+bool LienSuivi(const std::string& lien)
+{
+    struct stat l, d;
+    if (::lstat(lien.c_str(), &l) != 0 || !S_ISLNK(l.st_mode))
+        return true;
+    const auto barre = lien.rfind('/');
+    const std::string dossier = barre == std::string::npos ? std::string(".") : lien.substr(0, barre + 1);
+    if (::stat(dossier.c_str(), &d) != 0)
+        return false;
+    const bool partage = (d.st_mode & S_IWOTH) != 0 && (d.st_mode & S_ISVTX) != 0;
+    return !partage || l.st_uid == ::geteuid() || l.st_uid == d.st_uid;
+}
+
+// The largest file of each kind that a household could have: above it a file is damaged or
+// not a data file at all, and reading it would only fill the memory. The ledger's is some ten
+// times what a 3-million-line ledger takes.
+std::uint64_t TailleMax(const std::string& nom)
+{
+    struct Plafond
+    {
+        const char* extension;
+        std::uint64_t taille;
+    };
+    static constexpr std::uint64_t Mo = 1024 * 1024;
+    static constexpr Plafond Plafonds[] = {
+        {".bgt", 1024 * Mo}, {".cpt", 1 * Mo},  {".pst", 1 * Mo},  {".vrt", 4 * Mo},
+        {".ddf", 4 * Mo},    {".prv", 64 * Mo}, {".bnt", 16 * Mo},
+    };
+    for (const auto& p : Plafonds) {
+        const std::size_t n = std::strlen(p.extension);
+        if (nom.size() >= n && nom.compare(nom.size() - n, n, p.extension) == 0)
+            return p.taille;
+    }
+    return 64 * Mo; // the files of later features
+}
+
+enum class Chaine { Suivie, Refusee, Rompue };
+
+// The end of the chain of links from `nom`. Rompue: a loop, or a link that cannot be read.
+Chaine SuitLiens(const std::string& nom, std::string& cible)
+{
+    cible = nom;
+    // A bounded walk, so that a loop of links ends as an error rather than hanging.
+    for (int sauts = 0; sauts < 40; ++sauts) {
+        struct stat st;
+        if (::lstat(cible.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return Chaine::Suivie;
+        if (!LienSuivi(cible))
+            return Chaine::Refusee;
+        std::string lien(4096, '\0');
+        const ssize_t n = ::readlink(cible.c_str(), lien.data(), lien.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= lien.size())
+            return Chaine::Rompue;
+        lien.resize(static_cast<std::size_t>(n));
+        if (lien.front() == '/') {
+            cible = lien;
+        } else {
+            const auto barre = cible.rfind('/');
+            cible = (barre == std::string::npos ? std::string() : cible.substr(0, barre + 1)) + lien;
+        }
+    }
+    return Chaine::Rompue;
+}
+
+} // namespace
+
+std::string TexteTaille(std::uint64_t octets)
+{
+    return std::to_string(octets / (1024 * 1024)) + " Mo";
+}
+
 void VerifieFichierOrdinaire(const std::string& nom)
 {
+    // Every link of the chain, as the save checks them.
+    std::string cible;
+    if (SuitLiens(nom, cible) == Chaine::Refusee)
+        throw ErreurFichier::LienRefuse(nom);
     // Opening a FIFO would block the start-up, and a device is no data file.
     struct stat st;
     if (::stat(nom.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
@@ -76,8 +155,13 @@ Octets ChargeOctets(const std::string& nom)
     if (fd < 0)
         throw ErreurFichier::Ouverture(nom);
     struct stat st;
-    bool ok = ::fstat(fd, &st) == 0;
-    // The size is a guess: a file that grows while being read is still read whole.
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const std::uint64_t plafond = TailleMax(nom);
+    if (ok && static_cast<std::uint64_t>(st.st_size) > plafond) {
+        ::close(fd);
+        throw ErreurFichier::TropGrand(nom, TexteTaille(plafond));
+    }
+    // The size is a guess: a file that grows while being read is still read whole, up to its bound.
     const std::size_t attendu = ok && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
     Octets o;
     try {
@@ -87,6 +171,10 @@ Octets ChargeOctets(const std::string& nom)
         throw;
     }
     while (ok) {
+        if (o.taille > plafond) {
+            ::close(fd);
+            throw ErreurFichier::TropGrand(nom, TexteTaille(plafond));
+        }
         if (o.taille + 2 == o.Capacite()) {
             Octets plus(o.Capacite() * 2);
             std::memcpy(plus.Donnees(), o.Donnees(), o.taille);
@@ -149,108 +237,17 @@ bool Inscriptible(const std::string& nom)
 
 std::string CibleSauvegarde(const std::string& nom)
 {
-    std::string cible = nom;
-    // A bounded walk, so that a loop of links ends as an error rather than hanging.
-    for (int sauts = 0; sauts < 40; ++sauts) {
-        struct stat st;
-        if (::lstat(cible.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return cible;
-        std::string lien(4096, '\0');
-        const ssize_t n = ::readlink(cible.c_str(), lien.data(), lien.size());
-        if (n < 0 || static_cast<std::size_t>(n) >= lien.size())
-            throw ErreurFichier::Creation(nom);
-        lien.resize(static_cast<std::size_t>(n));
-        if (lien.front() == '/')
-            cible = lien;
-        else {
-            const auto barre = cible.rfind('/');
-            cible = (barre == std::string::npos ? std::string() : cible.substr(0, barre + 1)) + lien;
-        }
+    std::string cible;
+    switch (SuitLiens(nom, cible)) {
+    case Chaine::Suivie:
+        return cible;
+    case Chaine::Refusee:
+        throw ErreurFichier::LienRefuse(nom);
+    case Chaine::Rompue:
+        break;
     }
     throw ErreurFichier::Creation(nom);
 }
-
-namespace {
-
-// Pieces gathered into one system call each time the batch is full. Every few megabytes the
-// disk is asked to start writing what is already written, so that the flush at the end waits
-// for the last part only and a large file goes to the disk while the rest is still copied.
-class Lot final : public EcritureGroupee
-{
-public:
-    explicit Lot(int fd) : fd_(fd) {}
-    void Ajoute(const char* debut, std::size_t longueur) override
-    {
-        while (longueur > 0 && ok_) {
-            const std::size_t morceau = std::min(longueur, Tranche - enAttente_);
-            total_ += morceau;
-            enAttente_ += morceau;
-            if (n_ > 0 && static_cast<const char*>(lot_[n_ - 1].iov_base) + lot_[n_ - 1].iov_len == debut) {
-                lot_[n_ - 1].iov_len += morceau; // the pieces follow each other in memory
-            } else {
-                if (n_ == lot_.size())
-                    Vide();
-                lot_[n_++] = {const_cast<char*>(debut), morceau};
-            }
-            if (enAttente_ == Tranche)
-                Vide();
-            debut += morceau;
-            longueur -= morceau;
-        }
-    }
-    std::uint64_t Total() const { return total_; }
-    // False when a write failed.
-    bool Termine()
-    {
-        Vide();
-        return ok_;
-    }
-
-private:
-    static constexpr std::size_t Tranche = std::size_t{8} << 20;
-
-    void Vide()
-    {
-        std::size_t premier = 0;
-        while (ok_ && premier < n_) {
-            const ssize_t ecrit =
-                es::EcritVecteurs(fd_, lot_.data() + premier, static_cast<int>(n_ - premier));
-            if (ecrit < 0 && errno == EINTR)
-                continue;
-            if (ecrit <= 0) {
-                ok_ = false;
-                break;
-            }
-            auto reste = static_cast<std::size_t>(ecrit);
-            ecrits_ += reste;
-            while (premier < n_ && reste >= lot_[premier].iov_len)
-                reste -= lot_[premier++].iov_len;
-            if (reste > 0) { // a short write: go on from inside that piece
-                lot_[premier].iov_base = static_cast<char*>(lot_[premier].iov_base) + reste;
-                lot_[premier].iov_len -= reste;
-            }
-        }
-        n_ = 0;
-        enAttente_ = 0;
-#if defined(SYNC_FILE_RANGE_WRITE)
-        // Only a start: the flush before the rename still waits for every byte.
-        if (ok_ && ecrits_ > lance_) {
-            ::sync_file_range(fd_, static_cast<off_t>(lance_), static_cast<off_t>(ecrits_ - lance_),
-                              SYNC_FILE_RANGE_WRITE);
-            lance_ = ecrits_;
-        }
-#endif
-    }
-
-    int fd_;
-    bool ok_ = true;
-    std::array<iovec, 512> lot_;
-    std::size_t n_ = 0;
-    std::size_t enAttente_ = 0;
-    std::uint64_t total_ = 0, ecrits_ = 0, lance_ = 0;
-};
-
-} // namespace
 
 void SauveGroupe(const std::string& nomDonne, const std::function<void(EcritureGroupee&)>& produit)
 {
@@ -259,23 +256,23 @@ void SauveGroupe(const std::string& nomDonne, const std::function<void(EcritureG
     const std::string nom = CibleSauvegarde(nomDonne);
     if (!Inscriptible(nom))
         throw ErreurFichier::Creation(nomDonne);
-    std::string temporaire = nom + ".XXXXXX";
+    std::string temporaire = ModeleTemporaire(nom, SorteTemporaire::Nouveau);
     const int fd = ::mkstemp(temporaire.data());
     if (fd < 0)
         throw ErreurFichier::Creation(nomDonne);
     bool ok = ::fchmod(fd, ModeDuFichier(nom)) == 0;
     std::uint64_t taille = 0;
     if (ok) {
-        Lot lot(fd);
         try {
+            EcritureDirecte lot(fd);
             produit(lot);
+            ok = lot.Termine();
+            taille = lot.Total();
         } catch (...) {
             ::close(fd);
             ::unlink(temporaire.c_str());
             throw;
         }
-        ok = lot.Termine();
-        taille = lot.Total();
     }
     ok = ok && es::Synchronise(fd) == 0;
     ok = ::close(fd) == 0 && ok;

@@ -18,8 +18,11 @@
 
 bool FichierExiste(const std::string& nom);
 // Throws ErreurFichier::Ouverture when the name exists but is not a regular file (a FIFO, a
-// folder, a device), before anything opens it.
+// folder, a device), before anything opens it, and ErreurFichier::LienRefuse for a link that
+// the kernel's protected-links rule would not follow (another user's, in a shared folder).
 void VerifieFichierOrdinaire(const std::string& nom);
+// A size for the messages: "16 Mo".
+std::string TexteTaille(std::uint64_t octets);
 
 // Memory for a whole file or a table as long as one: taken from the system in one piece and,
 // where it can, in large pages, which spare a fault every four kilobytes on a ledger of decades.
@@ -84,7 +87,8 @@ private:
     char* donnees_ = nullptr;
     std::size_t capacite_ = 0;
 };
-// Throws ErreurFichier::Ouverture when the file cannot be read.
+// Throws ErreurFichier::Ouverture when the file cannot be read, ErreurFichier::TropGrand when it
+// is larger than any data file of its kind could be.
 Octets ChargeOctets(const std::string& nom);
 
 // Calls f(debut, longueur) for each line of the text, in order: CR LF, LF or a lone CR ends a
@@ -167,5 +171,6 @@ void SauveGroupe(const std::string& nom, const std::function<void(EcritureGroupe
 void SauveListe(const std::string& nom, const std::vector<std::string>& lignes);
 
 // The file that a save of `nom` replaces: `nom` itself, or the end of its chain of symbolic
-// links. Throws ErreurFichier::Creation on a loop of links.
+// links. Throws ErreurFichier::Creation on a loop of links, ErreurFichier::LienRefuse for a
+// link that is not to be followed.
 std::string CibleSauvegarde(const std::string& nom);

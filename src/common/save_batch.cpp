@@ -2,14 +2,13 @@
 
 #include "common/errors.h"
 #include "common/file_io.h"
+#include "common/list_file.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <set>
+#include <dirent.h>
+#include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,16 +16,41 @@ namespace {
 
 LotSauvegarde* actif = nullptr;
 
-constexpr const char* EnTete = "VARNEL-JOURNAL 1";
+constexpr const char* EnTete = "VARNEL-JOURNAL 2";
+// The journal's last line: the renames are to be completed, or undone.
 constexpr const char* Fin = "FIN";
+constexpr const char* Annuler = "ANNULER";
+constexpr const char* Marque = ".~varnel-";
+constexpr std::size_t LongueurAleatoire = 6;
+// Far above what seven names take, and small enough that a planted file is never read whole.
+constexpr std::size_t TailleMaxJournal = 64 * 1024;
 
-bool Taille(const std::string& nom, std::uint64_t& taille)
+bool EstAlnum(char c)
 {
-    struct stat st;
-    if (::stat(nom.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    taille = static_cast<std::uint64_t>(st.st_size);
-    return true;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+std::string NomSeul(const std::string& chemin)
+{
+    const auto barre = chemin.rfind('/');
+    return barre == std::string::npos ? chemin : chemin.substr(barre + 1);
+}
+
+std::string Prefixe(const std::string& chemin)
+{
+    const auto barre = chemin.rfind('/');
+    return barre == std::string::npos ? std::string() : chemin.substr(0, barre + 1);
+}
+
+std::string DossierOuPoint(const std::string& prefixe)
+{
+    return prefixe.empty() ? std::string(".") : prefixe;
+}
+
+// A regular file of this user, not a link; its size and inode.
+bool FichierAMoi(const std::string& chemin, struct stat& st)
+{
+    return ::lstat(chemin.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
 }
 
 bool EcritTout(int fd, const std::string& texte)
@@ -43,117 +67,384 @@ bool EcritTout(int fd, const std::string& texte)
     return true;
 }
 
-// The journal itself goes through a temporary file and a rename: it is there whole or not at all.
-bool EcritJournal(const std::string& journal, const std::string& texte)
+// The journal's name is taken by something this program cannot replace (a folder, another
+// user's file in a shared folder).
+bool PlacePrise(int erreur)
 {
-    std::string temporaire = journal + ".XXXXXX";
+    return erreur == EISDIR || erreur == ENOTEMPTY || erreur == EEXIST || erreur == EPERM ||
+           erreur == EACCES || erreur == EBUSY;
+}
+
+// The journal itself goes through a temporary file and a rename: it is there whole or not at all.
+// `journal`: where it goes, and where it stands once written. When its name is taken by
+// something that cannot be replaced, the flushed temporary stays the journal under its own
+// name, which the recovery looks for then; a Budget.jnl planted there never blocks a save.
+bool EcritJournal(std::string& journal, const std::string& texte)
+{
+    std::string temporaire = ModeleTemporaire(journal, SorteTemporaire::Nouveau);
+    if (const auto marque = journal.rfind(Marque); marque != std::string::npos)
+        temporaire = ModeleTemporaire(journal.substr(0, marque), SorteTemporaire::Nouveau);
     const int fd = ::mkstemp(temporaire.data());
     if (fd < 0)
         return false;
     bool ok = EcritTout(fd, texte) && es::Synchronise(fd) == 0;
     ok = ::close(fd) == 0 && ok;
-    ok = ok && es::Renomme(temporaire.c_str(), journal.c_str()) == 0;
+    if (ok && es::Renomme(temporaire.c_str(), journal.c_str()) != 0) {
+        struct stat st;
+        ok = PlacePrise(errno) && ::lstat(journal.c_str(), &st) == 0 && !FichierAMoi(journal, st);
+        if (ok)
+            journal = temporaire;
+    }
     if (!ok) {
         ::unlink(temporaire.c_str());
         return false;
     }
-    if (!es::SynchroniseDossier(es::DossierDe(journal).c_str())) {
-        // Not known to be on disk: no file was replaced yet, so the save stops here whole.
-        ::unlink(journal.c_str());
-        return false;
-    }
-    return true;
-}
-
-struct Entree
-{
-    std::uint64_t taille;
-    std::string temporaire, cible;
-};
-
-// False when the journal is not one this program wrote whole.
-bool LitJournal(const std::string& journal, std::vector<Entree>& entrees)
-{
-    std::ifstream f(journal, std::ios::binary);
-    std::string ligne;
-    if (!std::getline(f, ligne) || ligne != EnTete)
-        return false;
-    while (std::getline(f, ligne)) {
-        if (ligne == Fin)
-            return true;
-        const auto t1 = ligne.find('\t');
-        const auto t2 = t1 == std::string::npos ? t1 : ligne.find('\t', t1 + 1);
-        if (t2 == std::string::npos || t1 == 0)
-            return false;
-        char* fin = nullptr;
-        const std::string nombre = ligne.substr(0, t1);
-        const unsigned long long taille = std::strtoull(nombre.c_str(), &fin, 10);
-        if (*fin != '\0')
-            return false;
-        entrees.push_back({taille, ligne.substr(t1 + 1, t2 - t1 - 1), ligne.substr(t2 + 1)});
-    }
-    return false;
-}
-
-// Renames what is still to rename, in order; false when one failed (the journal then stays).
-bool Termine(const std::vector<Entree>& entrees)
-{
-    std::set<std::string> dossiers;
-    bool ok = true;
-    for (const auto& e : entrees) {
-        std::uint64_t t;
-        if (Taille(e.temporaire, t))
-            ok = es::Renomme(e.temporaire.c_str(), e.cible.c_str()) == 0 && ok;
-        dossiers.insert(es::DossierDe(e.cible));
-    }
-    for (const auto& d : dossiers)
-        ok = es::SynchroniseDossier(d.c_str()) && ok;
-    return ok;
+    return es::SynchroniseDossier(DossierOuPoint(Prefixe(journal)).c_str());
 }
 
 void RetireJournal(const std::string& journal)
 {
     ::unlink(journal.c_str());
-    es::SynchroniseDossier(es::DossierDe(journal).c_str());
+    es::SynchroniseDossier(DossierOuPoint(Prefixe(journal)).c_str());
 }
 
-// The shape mkstemp gives a data file's temporary: "Budget.bgt.Ab12Cd".
-bool EstTemporaire(const std::string& nom, const std::string& souche)
+// One replacement as the journal holds it, with the paths it stands for.
+struct Entree
 {
-    if (nom.size() != souche.size() + 1 + 3 + 1 + 6 || nom.compare(0, souche.size() + 1, souche + ".") != 0)
+    std::uint64_t taille = 0;
+    std::string nom;                // the data file's bare name
+    std::string temporaire, ancien; // bare names beside the target
+    std::string cible;              // the target's path, past any link
+    std::string cheminTemporaire, cheminAncien;
+};
+
+std::string Cite(std::string_view texte)
+{
+    std::string r(texte.substr(0, 80));
+    for (auto& c : r)
+        if (static_cast<unsigned char>(c) < 32)
+            c = '?';
+    return "\xAB " + r + (texte.size() > 80 ? "\x85" : "") + " \xBB";
+}
+
+// The paths of an entry from its bare names, or the reason it is refused.
+std::string Situe(const std::string& dossier, Entree& e)
+{
+    try {
+        e.cible = CibleSauvegarde(dossier + e.nom);
+    } catch (const ErreurFichier&) {
+        return "il nomme " + Cite(e.nom) + ", un lien qui n'est pas suivi";
+    }
+    const std::string de = NomSeul(e.cible);
+    if (!EstTemporaireDe(e.temporaire, de, SorteTemporaire::Nouveau))
+        return "il nomme " + Cite(e.temporaire) + ", qui n'est pas un fichier provisoire de " + Cite(e.nom);
+    if (!e.ancien.empty() && !EstTemporaireDe(e.ancien, de, SorteTemporaire::Ancien))
+        return "il nomme " + Cite(e.ancien) + ", qui n'est pas un fichier provisoire de " + Cite(e.nom);
+    e.cheminTemporaire = Prefixe(e.cible) + e.temporaire;
+    e.cheminAncien = e.ancien.empty() ? std::string() : Prefixe(e.cible) + e.ancien;
+    return {};
+}
+
+// Reads and checks the journal: the reason it is refused, or empty.
+std::string LitJournal(const std::string& dossier, const std::string& chemin,
+                       const std::set<std::string>& cibles, std::vector<Entree>& entrees, bool& annuler)
+{
+    struct stat st;
+    if (::lstat(chemin.c_str(), &st) != 0)
+        return "il ne peut pas \xEAtre lu";
+    if (!S_ISREG(st.st_mode))
+        return "ce n'est pas un fichier ordinaire";
+    if (st.st_uid != ::geteuid())
+        return "il appartient \xE0 un autre utilisateur";
+    if (static_cast<std::uint64_t>(st.st_size) > TailleMaxJournal)
+        return "il est bien trop grand pour un journal";
+    // Opened without following a link nor waiting on a FIFO put there in the meantime.
+    const int fd = ::open(chemin.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return "il ne peut pas \xEAtre lu";
+    struct stat ouvert;
+    std::string texte;
+    if (::fstat(fd, &ouvert) == 0 && S_ISREG(ouvert.st_mode) && ouvert.st_ino == st.st_ino &&
+        ouvert.st_dev == st.st_dev) {
+        char tampon[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd, tampon, sizeof tampon);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0 || texte.size() + static_cast<std::size_t>(n) > TailleMaxJournal)
+                break;
+            texte.append(tampon, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+
+    std::vector<std::string> lignes;
+    std::size_t debut = 0;
+    while (debut < texte.size()) {
+        const auto lf = texte.find('\n', debut);
+        if (lf == std::string::npos) {
+            lignes.push_back(texte.substr(debut)); // no line end: cut short
+            lignes.push_back({});
+            break;
+        }
+        lignes.push_back(texte.substr(debut, lf - debut));
+        debut = lf + 1;
+    }
+    if (lignes.empty() || lignes.front() != EnTete)
+        return "ce n'est pas un journal de ce programme";
+    if (lignes.size() < 2 || (lignes.back() != Fin && lignes.back() != Annuler))
+        return "il est incomplet";
+    annuler = lignes.back() == Annuler;
+    std::set<std::string> vus;
+    for (std::size_t i = 1; i + 1 < lignes.size(); ++i) {
+        const std::string& l = lignes[i];
+        std::vector<std::string> champs;
+        std::size_t p = 0;
+        for (;;) {
+            const auto tab = l.find('\t', p);
+            champs.push_back(l.substr(p, tab == std::string::npos ? std::string::npos : tab - p));
+            if (tab == std::string::npos)
+                break;
+            p = tab + 1;
+        }
+        if (champs.size() != 4 || champs[0].empty() || champs[0].size() > 19)
+            return "il est illisible";
+        Entree e;
+        for (const char c : champs[0]) {
+            if (c < '0' || c > '9')
+                return "il est illisible";
+            e.taille = e.taille * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+        e.nom = champs[1];
+        e.temporaire = champs[2];
+        e.ancien = champs[3];
+        if (cibles.count(e.nom) == 0)
+            return "il nomme " + Cite(e.nom) +
+                   ", qui n'est pas un fichier de donn\xE9"
+                   "es de ce dossier";
+        if (!vus.insert(e.nom).second)
+            return "il nomme deux fois " + Cite(e.nom);
+        if (const std::string refus = Situe(dossier, e); !refus.empty())
+            return refus;
+        entrees.push_back(std::move(e));
+    }
+    if (entrees.empty())
+        return "il ne nomme aucun fichier";
+    return {};
+}
+
+bool Existe(const std::string& chemin, struct stat& st)
+{
+    return ::lstat(chemin.c_str(), &st) == 0;
+}
+
+// The entry's new content already stands in place of the target.
+bool Fait(const Entree& e)
+{
+    struct stat t, c, a;
+    if (FichierAMoi(e.cheminTemporaire, t) || !Existe(e.cible, c))
         return false;
-    if (nom[souche.size() + 4] != '.')
-        return false;
-    for (std::size_t i = souche.size() + 5; i < nom.size(); ++i)
-        if (!std::isalnum(static_cast<unsigned char>(nom[i])))
+    return e.ancien.empty() || !Existe(e.cheminAncien, a) || a.st_ino != c.st_ino || a.st_dev != c.st_dev;
+}
+
+bool Pret(const Entree& e)
+{
+    struct stat t;
+    return FichierAMoi(e.cheminTemporaire, t) && static_cast<std::uint64_t>(t.st_size) == e.taille;
+}
+
+std::set<std::string> Dossiers(const std::vector<Entree>& entrees)
+{
+    std::set<std::string> d;
+    for (const auto& e : entrees)
+        d.insert(DossierOuPoint(Prefixe(e.cible)));
+    return d;
+}
+
+bool SynchroniseDossiers(const std::vector<Entree>& entrees)
+{
+    bool ok = true;
+    for (const auto& d : Dossiers(entrees))
+        ok = es::SynchroniseDossier(d.c_str()) && ok;
+    return ok;
+}
+
+// Renames what is still to rename; false when one failed.
+bool Complete(const std::vector<Entree>& entrees)
+{
+    bool ok = true;
+    for (const auto& e : entrees) {
+        struct stat t;
+        if (FichierAMoi(e.cheminTemporaire, t))
+            ok = es::Renomme(e.cheminTemporaire.c_str(), e.cible.c_str()) == 0 && ok;
+    }
+    return SynchroniseDossiers(entrees) && ok;
+}
+
+// Whether every replaced file still has its old content under its second name. Checked before
+// the journal says ANNULER: from then on a missing second name means that file is back.
+bool Defaisable(const std::vector<Entree>& entrees)
+{
+    for (const auto& e : entrees) {
+        struct stat a;
+        if (!e.ancien.empty() && Fait(e) && !FichierAMoi(e.cheminAncien, a))
             return false;
+    }
     return true;
 }
 
-void RetireTemporaires(const std::string& base)
+// Puts every target back as it was before the save. Safe to run again after a kill: the old
+// content of a replaced file is in its link until that link is renamed back.
+bool Defait(const std::vector<Entree>& entrees)
 {
-    const std::filesystem::path chemin(base);
-    const std::filesystem::path dossier = chemin.has_parent_path() ? chemin.parent_path() : ".";
-    const std::string souche = chemin.filename().string().substr(0, chemin.filename().string().find('.'));
-    std::error_code erreur;
-    for (const auto& f : std::filesystem::directory_iterator(dossier, erreur))
-        if (f.is_regular_file(erreur) && EstTemporaire(f.path().filename().string(), souche))
-            std::filesystem::remove(f.path(), erreur);
+    bool ok = true;
+    for (const auto& e : entrees) {
+        struct stat t, a;
+        if (FichierAMoi(e.cheminTemporaire, t))
+            ::unlink(e.cheminTemporaire.c_str());
+        if (e.ancien.empty()) {
+            // The file did not exist before the save: what stands there now of the new size is
+            // its new content.
+            if (FichierAMoi(e.cible, t) && static_cast<std::uint64_t>(t.st_size) == e.taille)
+                ::unlink(e.cible.c_str());
+            continue;
+        }
+        if (FichierAMoi(e.cheminAncien, a)) {
+            // A link to the target itself (never replaced) is left as it is by the rename.
+            if (es::Renomme(e.cheminAncien.c_str(), e.cible.c_str()) != 0)
+                ok = false;
+            else
+                ::unlink(e.cheminAncien.c_str());
+        }
+    }
+    return SynchroniseDossiers(entrees) && ok;
+}
+
+void RetireAnciens(const std::vector<Entree>& entrees)
+{
+    for (const auto& e : entrees)
+        if (!e.cheminAncien.empty())
+            ::unlink(e.cheminAncien.c_str());
+}
+
+std::string TexteJournal(const std::vector<Entree>& entrees, const char* fin)
+{
+    std::string texte = std::string(EnTete) + "\n";
+    for (const auto& e : entrees)
+        texte += std::to_string(e.taille) + "\t" + e.nom + "\t" + e.temporaire + "\t" + e.ancien + "\n";
+    return texte + fin + "\n";
+}
+
+// What the journal's entries hold now, for the message of a recovery that could not end.
+void Etats(const std::vector<Entree>& entrees, BilanRecuperation& bilan)
+{
+    for (const auto& e : entrees)
+        (Fait(e) ? bilan.nouveaux : bilan.anciens).push_back(e.nom);
+}
+
+// The temporaries of the data files and of the journal, in the data folder; nothing else.
+void RetireTemporaires(const std::string& dossier, const std::string& journal, std::set<std::string> cibles)
+{
+    cibles.insert(journal);
+    DIR* d = ::opendir(DossierOuPoint(dossier).c_str());
+    if (!d)
+        return;
+    std::vector<std::string> aRetirer;
+    while (const dirent* f = ::readdir(d)) {
+        const std::string nom = f->d_name;
+        const auto marque = nom.rfind(Marque);
+        if (marque == std::string::npos)
+            continue;
+        const std::string de = nom.substr(0, marque);
+        struct stat st;
+        if (cibles.count(de) != 0 &&
+            (EstTemporaireDe(nom, de, SorteTemporaire::Nouveau) ||
+             EstTemporaireDe(nom, de, SorteTemporaire::Ancien)) &&
+            FichierAMoi(dossier + nom, st))
+            aRetirer.push_back(nom);
+    }
+    ::closedir(d);
+    for (const auto& nom : aRetirer)
+        ::unlink((dossier + nom).c_str());
+}
+
+// Where a folder takes no second name (FAT, some network shares), a flushed copy does.
+bool Copie(const std::string& de, const std::string& vers)
+{
+    const int source = ::open(de.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (source < 0)
+        return false;
+    const int copie = ::open(vers.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    bool ok = copie >= 0;
+    char tampon[1 << 16];
+    while (ok) {
+        const ssize_t n = ::read(source, tampon, sizeof tampon);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ok = EcritTout(copie, std::string(tampon, static_cast<std::size_t>(n)));
+    }
+    ok = ok && es::Synchronise(copie) == 0;
+    ::close(source);
+    if (copie >= 0) {
+        ok = ::close(copie) == 0 && ok;
+        if (!ok)
+            ::unlink(vers.c_str());
+    }
+    return ok;
+}
+
+std::string Aleatoire()
+{
+    static const char Alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::mt19937 hasard{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> choix(0, sizeof Alphabet - 2);
+    std::string r;
+    for (std::size_t i = 0; i < LongueurAleatoire; ++i)
+        r += Alphabet[choix(hasard)];
+    return r;
 }
 
 } // namespace
 
+std::string ModeleTemporaire(const std::string& chemin, SorteTemporaire sorte)
+{
+    return chemin + Marque + static_cast<char>(sorte) + "-XXXXXX";
+}
+
+bool EstTemporaireDe(const std::string& nom, const std::string& de, SorteTemporaire sorte)
+{
+    const std::string debut = de + Marque + static_cast<char>(sorte) + "-";
+    if (de.empty() || de.find('/') != std::string::npos || nom.size() != debut.size() + LongueurAleatoire ||
+        nom.compare(0, debut.size(), debut) != 0)
+        return false;
+    for (std::size_t i = debut.size(); i < nom.size(); ++i)
+        if (!EstAlnum(nom[i]))
+            return false;
+    return true;
+}
+
+LotSauvegarde::LotSauvegarde(std::string dossier, std::string journal, std::set<std::string> cibles)
+    : dossier_(std::move(dossier)), journal_(std::move(journal)), cibles_(std::move(cibles))
+{}
+
 LotSauvegarde::~LotSauvegarde()
 {
     if (!fait_)
-        for (const auto& r : remplacements_)
+        for (const auto& r : remplacements_) {
             ::unlink(r.temporaire.c_str());
+            if (!r.ancien.empty())
+                ::unlink(r.ancien.c_str());
+        }
 }
 
 void LotSauvegarde::Ajoute(const std::string& temporaire, const std::string& cible, const std::string& nom,
                            std::uint64_t taille)
 {
-    remplacements_.push_back({temporaire, cible, nom, taille});
+    remplacements_.push_back({temporaire, cible, nom, std::string(), taille});
 }
 
 void LotSauvegarde::Valide()
@@ -162,49 +453,85 @@ void LotSauvegarde::Valide()
         fait_ = true;
         return;
     }
+    // Only the data files of this folder, each once: what the journal can name.
+    std::vector<Entree> entrees;
+    std::set<std::string> vus;
+    for (const auto& r : remplacements_) {
+        Entree e;
+        e.taille = r.taille;
+        e.nom = NomSeul(r.nom);
+        e.temporaire = NomSeul(r.temporaire);
+        e.cible = r.cible;
+        if (Prefixe(r.nom) != dossier_ || cibles_.count(e.nom) == 0 || !vus.insert(e.nom).second ||
+            Prefixe(r.temporaire) != Prefixe(r.cible) ||
+            !EstTemporaireDe(e.temporaire, NomSeul(r.cible), SorteTemporaire::Nouveau))
+            throw ErreurFichier::Creation(r.nom);
+        e.cheminTemporaire = r.temporaire;
+        entrees.push_back(std::move(e));
+    }
     if (remplacements_.size() == 1) {
         // One rename is all or nothing by itself: no journal is needed.
         const Remplacement& r = remplacements_.front();
         if (es::Renomme(r.temporaire.c_str(), r.cible.c_str()) != 0)
             throw ErreurFichier::Creation(r.nom); // the destructor removes the temporary
         fait_ = true;
-        if (!es::SynchroniseDossier(es::DossierDe(r.cible).c_str()))
+        if (!es::SynchroniseDossier(DossierOuPoint(Prefixe(r.cible)).c_str()))
             throw ErreurFichier::Creation(r.nom);
         return;
     }
-    std::string texte = std::string(EnTete) + "\n";
-    for (const auto& r : remplacements_) {
-        // A name the journal cannot hold on one line is refused before anything is replaced.
-        if (r.temporaire.find_first_of("\t\n") != std::string::npos ||
-            r.cible.find_first_of("\t\n") != std::string::npos)
-            throw ErreurFichier::Creation(r.nom);
-        texte += std::to_string(r.taille) + "\t" + r.temporaire + "\t" + r.cible + "\n";
+    // The old content of each file keeps a second name until the renames are over, so that
+    // they can be undone.
+    for (std::size_t i = 0; i < entrees.size(); ++i) {
+        Entree& e = entrees[i];
+        struct stat st;
+        if (::lstat(e.cible.c_str(), &st) != 0)
+            continue; // a new file: undoing it is removing it
+        for (int essai = 0; essai < 100 && e.ancien.empty(); ++essai) {
+            const std::string ancien =
+                NomSeul(e.cible) + Marque + static_cast<char>(SorteTemporaire::Ancien) + "-" + Aleatoire();
+            const std::string chemin = Prefixe(e.cible) + ancien;
+            bool ok = es::Lie(e.cible.c_str(), chemin.c_str()) == 0;
+            if (!ok && errno == EEXIST)
+                continue;
+            if (!ok && errno != EIO && errno != ENOSPC)
+                ok = Copie(e.cible, chemin);
+            if (!ok)
+                throw ErreurFichier::Creation(remplacements_[i].nom);
+            e.ancien = ancien;
+            e.cheminAncien = remplacements_[i].ancien = chemin;
+        }
+        if (e.ancien.empty())
+            throw ErreurFichier::Creation(remplacements_[i].nom);
     }
-    texte += std::string(Fin) + "\n";
-    if (!EcritJournal(journal_, texte))
-        throw ErreurFichier::Creation(journal_);
+    std::string journal = dossier_ + journal_;
+    if (!EcritJournal(journal, TexteJournal(entrees, Fin))) {
+        // Not known to be on disk: no file was replaced yet, so the save stops here whole.
+        struct stat st;
+        if (FichierAMoi(journal, st))
+            ::unlink(journal.c_str());
+        throw ErreurFichier::Creation(dossier_ + journal_);
+    }
 
-    // From here on the journal holds the save: whatever happens, it is completed.
+    // From here on the journal holds the save: it is completed, or undone.
     fait_ = true;
-    std::set<std::string> dossiers;
     const Remplacement* echec = nullptr;
-    for (const auto& r : remplacements_) {
-        if (es::Renomme(r.temporaire.c_str(), r.cible.c_str()) != 0 && !echec)
-            echec = &r;
-        dossiers.insert(es::DossierDe(r.cible));
-    }
-    for (const auto& d : dossiers)
-        if (!es::SynchroniseDossier(d.c_str()) && !echec)
-            echec = &remplacements_.front();
+    for (std::size_t i = 0; i < entrees.size(); ++i)
+        if (es::Renomme(entrees[i].cheminTemporaire.c_str(), entrees[i].cible.c_str()) != 0 && !echec)
+            echec = &remplacements_[i];
+    if (!SynchroniseDossiers(entrees) && !echec)
+        echec = &remplacements_.front();
+    if (echec && Complete(entrees))
+        echec = nullptr; // a second try went through: the new set is whole
     if (echec) {
-        std::vector<Entree> entrees;
-        for (const auto& r : remplacements_)
-            entrees.push_back({r.taille, r.temporaire, r.cible});
-        if (Termine(entrees))
-            RetireJournal(journal_);
-        throw ErreurFichier::Creation(echec->nom);
+        // The journal says so first, so that a kill in the middle goes on undoing at the next start.
+        if (!Defaisable(entrees) || !EcritJournal(journal, TexteJournal(entrees, Annuler)) ||
+            !Defait(entrees))
+            throw ErreurFichier::Creation(echec->nom); // the journal stays for the next start
     }
-    RetireJournal(journal_);
+    RetireJournal(journal);
+    RetireAnciens(entrees);
+    if (echec)
+        throw ErreurFichier::Creation(echec->nom);
 }
 
 LotSauvegarde* LotSauvegarde::Actif()
@@ -222,56 +549,107 @@ LotSauvegarde::Portee::~Portee()
     actif = ancien_;
 }
 
-Recuperation RecupereSauvegarde(const std::string& journal, const std::string& base)
+namespace {
+
+// The journal a save kept under its temporary name because Budget.jnl was taken: one of this
+// user's, whole.
+std::string JournalDeRepli(const std::string& dossier, const std::string& journal,
+                           const std::set<std::string>& cibles)
 {
-    Recuperation r = Recuperation::Aucune;
-    struct stat st;
-    if (::lstat(journal.c_str(), &st) == 0) {
+    DIR* d = ::opendir(DossierOuPoint(dossier).c_str());
+    std::string trouve;
+    while (const dirent* f = d ? ::readdir(d) : nullptr) {
         std::vector<Entree> entrees;
-        bool complet = LitJournal(journal, entrees);
-        // Renames go in order: the entries already done (temporary gone, target of the new
-        // size) come first, then those still to do, whose temporaries must be whole.
-        bool aFaire = false;
-        for (const auto& e : entrees) {
-            if (!complet)
-                break;
-            std::uint64_t t;
-            if (Taille(e.temporaire, t)) {
-                complet = t == e.taille;
-                aFaire = true;
-            } else {
-                complet = !aFaire && Taille(e.cible, t) && t == e.taille;
-            }
-        }
-        if (!complet) {
-            for (const auto& e : entrees)
-                ::unlink(e.temporaire.c_str());
-            RetireJournal(journal);
-            r = Recuperation::Annulee;
-        } else if (Termine(entrees)) {
-            RetireJournal(journal);
-            r = Recuperation::Terminee;
-        } else {
-            // The journal stays, so that the next start tries again; its temporaries too.
-            return Recuperation::Impossible;
+        bool annuler = false;
+        if (EstTemporaireDe(f->d_name, journal, SorteTemporaire::Nouveau) &&
+            LitJournal(dossier, dossier + f->d_name, cibles, entrees, annuler).empty()) {
+            trouve = dossier + f->d_name;
+            break;
         }
     }
-    RetireTemporaires(base);
+    if (d)
+        ::closedir(d);
+    return trouve;
+}
+
+} // namespace
+
+BilanRecuperation RecupereSauvegarde(const std::string& dossier, const std::string& journal,
+                                     const std::set<std::string>& cibles)
+{
+    BilanRecuperation bilan;
+    std::string chemin = dossier + journal;
+    struct stat st;
+    if (::lstat(chemin.c_str(), &st) == 0) {
+        std::vector<Entree> entrees;
+        bool annuler = false;
+        bilan.refus = LitJournal(dossier, chemin, cibles, entrees, annuler);
+        if (!bilan.refus.empty() && !FichierAMoi(chemin, st)) {
+            if (const std::string repli = JournalDeRepli(dossier, journal, cibles); !repli.empty()) {
+                chemin = repli;
+                entrees.clear();
+                bilan.refus = LitJournal(dossier, chemin, cibles, entrees, annuler);
+            }
+        }
+        if (!bilan.refus.empty()) {
+            bilan.etat = Recuperation::Refusee;
+            return bilan; // nothing is touched, not even the temporaries
+        }
+        // Completed when every entry is done or ready; otherwise undone.
+        bool complet = !annuler;
+        for (const auto& e : entrees)
+            complet = complet && (Fait(e) || Pret(e));
+        if (complet && Complete(entrees)) {
+            bilan.etat = Recuperation::Terminee;
+        } else if ((annuler ||
+                    (Defaisable(entrees) && EcritJournal(chemin, TexteJournal(entrees, Annuler)))) &&
+                   Defait(entrees)) {
+            bilan.etat = Recuperation::Annulee;
+        } else {
+            // The journal stays, so that the next start tries again; its temporaries too.
+            bilan.etat = Recuperation::Impossible;
+            Etats(entrees, bilan);
+            return bilan;
+        }
+        RetireJournal(chemin);
+        RetireAnciens(entrees);
+    }
+    RetireTemporaires(dossier, journal, cibles);
+    return bilan;
+}
+
+namespace {
+
+std::string Liste(const std::vector<std::string>& noms)
+{
+    std::string r;
+    for (std::size_t i = 0; i < noms.size(); ++i)
+        r += (i == 0 ? "" : ", ") + noms[i];
     return r;
 }
 
-std::string MessageRecuperation(Recuperation r)
+} // namespace
+
+std::string MessageRecuperation(const BilanRecuperation& bilan)
 {
-    switch (r) {
+    switch (bilan.etat) {
     case Recuperation::Terminee:
         return "Un enregistrement interrompu a \xE9t\xE9 termin\xE9 : les fichiers de donn\xE9"
                "es sont ceux du dernier \xAB Quitter \xBB.";
     case Recuperation::Annulee:
         return "Un enregistrement interrompu a \xE9t\xE9 annul\xE9 : les fichiers de donn\xE9"
                "es sont rest\xE9s comme avant lui.";
-    case Recuperation::Impossible:
-        return "Un enregistrement interrompu n'a pas pu être terminé : certains fichiers de donné"
-               "es sont peut-être anciens. Il sera repris au prochain démarrage.";
+    case Recuperation::Impossible: {
+        std::string t = "Un enregistrement interrompu n'a pas pu \xEAtre termin\xE9 ni annul\xE9.";
+        if (!bilan.nouveaux.empty())
+            t += " Fichiers d\xE9j\xE0 enregistr\xE9s : " + Liste(bilan.nouveaux) + ".";
+        if (!bilan.anciens.empty())
+            t += " Fichiers rest\xE9s anciens : " + Liste(bilan.anciens) + ".";
+        return t + " Il sera repris au prochain d\xE9marrage.";
+    }
+    case Recuperation::Refusee:
+        return "Le journal d'enregistrement de ce dossier n'a pas \xE9t\xE9 appliqu\xE9 : " + bilan.refus +
+               ". Aucun fichier n'a \xE9t\xE9 modifi\xE9.";
     case Recuperation::Aucune:
         break;
     }

@@ -1,30 +1,44 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
+// The shapes of the files a save makes beside a data file: "Budget.bgt.~varnel-N-Ab12Cd" for
+// the new content, "Budget.bgt.~varnel-A-Ab12Cd" for the link that keeps the old one while the
+// renames run, "Budget.jnl.~varnel-N-Ab12Cd" for the journal on its way. No person names a
+// file so, and a file manager's copy never ends so: recovery and clean-up act on nothing else.
+enum class SorteTemporaire : char { Nouveau = 'N', Ancien = 'A' };
+// The template for mkstemp: the shape with "XXXXXX" in place of its six last characters.
+std::string ModeleTemporaire(const std::string& chemin, SorteTemporaire sorte);
+// Whether `nom` (a bare name) is a temporary of that sort for the file named `de` (a bare name).
+bool EstTemporaireDe(const std::string& nom, const std::string& de, SorteTemporaire sorte);
+
 // One save of several data files, all or nothing. Every file is first written to a temporary
-// file of its own and flushed; then a journal naming the temporaries and their targets is
-// written and flushed; only then are the temporaries renamed over their targets, in order, and
-// the journal removed. A save killed at any moment is completed (every temporary was whole) or
-// undone (one was missing) by RecupereSauvegarde at the next start.
+// file of its own and flushed; the old files are kept under a second name (a hard link); then a
+// journal naming the temporaries and their targets is written and flushed; only then are the
+// temporaries renamed over their targets, and the journal removed. A rename that fails is
+// retried, and failing again the renamed files get their old content back: the set is the new
+// one or the old one, never a mixture. A save killed at any moment is put right the same way by
+// RecupereSauvegarde at the next start.
 class LotSauvegarde
 {
 public:
-    explicit LotSauvegarde(std::string journal) : journal_(std::move(journal)) {}
+    // `dossier`: the data folder, ending with "/" ("" for the current one); `journal`: the
+    // journal's bare name; `cibles`: the bare names of the files the save may replace.
+    LotSauvegarde(std::string dossier, std::string journal, std::set<std::string> cibles);
     // A batch that was not carried out removes its temporaries: the files stay as they were.
     ~LotSauvegarde();
     LotSauvegarde(const LotSauvegarde&) = delete;
     LotSauvegarde& operator=(const LotSauvegarde&) = delete;
 
-    // A complete, flushed temporary file that is to replace `cible`; `nom` is the data file's
-    // name as the user knows it, for the error message.
+    // A complete, flushed temporary file that is to replace `cible` (the file itself, past any
+    // link); `nom` is the data file's path as the owner gave it (in the data folder).
     void Ajoute(const std::string& temporaire, const std::string& cible, const std::string& nom,
                 std::uint64_t taille);
-    // Throws ErreurFichier::Creation. Before the journal is written every file stays as it
-    // was; after, the renames are completed from the journal at once (and, failing that, at
-    // the next start), and the error is still reported.
+    // Throws ErreurFichier::Creation. When it throws, every file is as it was before the save
+    // (or, if even putting the old files back failed, the journal stays for the next start).
     void Valide();
 
     // The batch that the file layer hands its finished temporaries to while one is open.
@@ -44,20 +58,33 @@ public:
 private:
     struct Remplacement
     {
-        std::string temporaire, cible, nom;
+        std::string temporaire, cible, nom, ancien;
         std::uint64_t taille;
     };
-    std::string journal_;
+    std::string dossier_, journal_;
+    std::set<std::string> cibles_;
     std::vector<Remplacement> remplacements_;
     bool fait_ = false;
 };
 
-// Impossible: a rename failed again; the journal stays for the next start.
-enum class Recuperation { Aucune, Terminee, Annulee, Impossible };
+// Aucune: no journal. Terminee: the save was completed. Annulee: it was undone. Impossible: a
+// rename failed again, the journal stays for the next start. Refusee: the journal is not one
+// this program wrote; nothing was touched.
+enum class Recuperation { Aucune, Terminee, Annulee, Impossible, Refusee };
+
+struct BilanRecuperation
+{
+    Recuperation etat = Recuperation::Aucune;
+    // For Impossible: the data files that hold their new content, and those still old.
+    std::vector<std::string> nouveaux, anciens;
+    // For Refusee: what was refused.
+    std::string refus;
+};
 
 // What an interrupted save left behind, put right before anything is loaded: the journal's
-// renames completed or its temporaries removed, and the temporaries of a save that stopped
-// before its journal (named from `base` with the data files' pattern) removed.
-Recuperation RecupereSauvegarde(const std::string& journal, const std::string& base);
+// renames completed or undone, then the temporaries of the data files (named from `cibles`)
+// and of the journal removed, and nothing else. `dossier` and `cibles` as for LotSauvegarde.
+BilanRecuperation RecupereSauvegarde(const std::string& dossier, const std::string& journal,
+                                     const std::set<std::string>& cibles);
 // The text the user is told, empty for Aucune.
-std::string MessageRecuperation(Recuperation r);
+std::string MessageRecuperation(const BilanRecuperation& bilan);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 // A failed operation of the pocket calculator; the state stays as it was.
 class ErreurCalculatrice : public std::runtime_error
@@ -14,9 +15,30 @@ public:
     static ErreurCalculatrice Depassement();
 };
 
+// A decimal number, (-1)^negatif x coefficient x 10^exposant: the calculator counts as the
+// user does, so that 0,1 + 0,2 - 0,3 is 0. Written by hand on a 128-bit whole number, which
+// holds the exact sum or product of two 16-digit operands.
+__extension__ typedef unsigned __int128 Naturel128;
+
+struct NombreDecimal
+{
+    bool negatif = false;
+    Naturel128 coefficient = 0;
+    int exposant = 0;
+};
+
+// The display's grammar: an optional "-", digits with at most one comma (at least one digit),
+// an optional "E" and a signed exponent. False for anything else. Digits past the 36th count
+// as zeros.
+bool EssaieLitDecimal(std::string_view texte, NombreDecimal& nombre);
+// The same, throwing the conversion error with the text.
+NombreDecimal LitDecimal(std::string_view texte);
+
 // The pocket calculator's accumulator machine. The display text is the operand of the next
-// step, so a shortened result is what the calculation goes on with. Operations that fail throw
-// (ErreurCalculatrice, or the conversion error for a display that is not a number) and change nothing.
+// step, and the accumulator is the number the display shows: + - and * are exact while their
+// result fits on the display, / and sqr are rounded to its digits. Operations that fail throw
+// (ErreurCalculatrice, or the conversion error for a display that is not a number) and change
+// nothing.
 class Calculatrice
 {
 public:
@@ -40,12 +62,13 @@ public:
 
 private:
     bool Evalue();
-    void MontreResultat(double valeur);
+    // The result on the display; the number shown, which the calculation goes on with.
+    NombreDecimal MontreResultat(const NombreDecimal& valeur);
     // The result of 1/x or sqr.
-    void Fonction(double resultat);
+    void Fonction(const NombreDecimal& resultat);
 
     std::string affichage_;
-    double accu_ = 0;
+    NombreDecimal accu_;
     char operateur_ = 0; // 0 when none is pending
     bool accuValide_ = false;
     bool nouvelleSaisie_ = false;
@@ -54,6 +77,8 @@ private:
     bool nouvelOperande_ = false;
 };
 
-// A result in the general form, dropping significant digits (rounding) until it takes at most
-// `largeur` characters; an exponent is never cut off.
-std::string ResultatAjuste(double valeur, std::size_t largeur);
+// A result in the general form (fixed from 0,00001 up to what the width holds of whole digits,
+// else mantissa, "E" and exponent), with as many significant digits as fit in `largeur`
+// characters, at most 16, rounded half to even; an exponent is never cut off. Throws
+// ErreurCalculatrice::Depassement beyond 1E308; below 1E-308 the result is 0.
+std::string ResultatAjuste(const NombreDecimal& valeur, std::size_t largeur);

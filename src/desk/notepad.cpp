@@ -18,10 +18,14 @@ void BlocNotes::Charge(const std::string& base)
     charge_ = false;
     texte_.PermetSaisie(false);
     const std::string nom = FichierNotes(base);
-    if (FichierExiste(nom))
-        texte_.Remplace(ChargeListe(nom));
-    else
+    uneLigneVide_ = false;
+    if (FichierExiste(nom)) {
+        const std::vector<std::string> lignes = ChargeListe(nom);
+        uneLigneVide_ = lignes.size() == 1 && lignes.front().empty();
+        texte_.Remplace(lignes);
+    } else {
         texte_.MarqueEnregistre();
+    }
     charge_ = true;
     texte_.PermetSaisie(true);
 }
@@ -30,7 +34,14 @@ void BlocNotes::Sauve(const std::string& base)
 {
     if (!Modifie())
         return;
-    SauveListe(FichierNotes(base), texte_.Lignes());
+    std::vector<std::string> lignes = texte_.Lignes();
+    if (lignes.empty() && uneLigneVide_)
+        lignes.emplace_back();
+    SauveListe(FichierNotes(base), lignes);
+}
+
+void BlocNotes::Enregistre()
+{
     texte_.MarqueEnregistre();
 }
 

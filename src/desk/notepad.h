@@ -32,13 +32,19 @@ public:
     explicit BlocNotes(TexteNotes& texte);
 
     // A missing file means no notes. Throws ErreurFichier when it cannot be read.
+    std::string Extension() const override { return ".bnt"; }
     void Charge(const std::string& base) override;
-    // Only when the text was changed; no lines at all make an empty file. Throws ErreurFichier
-    // when it cannot be written, the text still counting as changed.
+    // Only when the text was changed; an empty text makes an empty file, or the one empty line
+    // that the file read held. Throws ErreurFichier when it cannot be written. The text counts
+    // as changed until the batch went through.
     void Sauve(const std::string& base) override;
+    void Enregistre() override;
     bool Modifie() const override;
 
 private:
     TexteNotes& texte_;
     bool charge_ = false;
+    // The field cannot tell no line from one empty line: a file of one empty line is written
+    // back so while the text stays empty.
+    bool uneLigneVide_ = false;
 };

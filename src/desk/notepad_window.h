@@ -13,8 +13,9 @@ class TBnotes;
 }
 
 // The notes' text field, their only copy. It holds what the notepad file can: a character
-// that Windows-1252 lacks is refused where it is typed, pasted or dropped, and a line break
-// within a paragraph (Shift+Enter) is an ordinary line end.
+// that Windows-1252 lacks is refused where it is typed, pasted, dropped or set through the
+// accessibility interface, and a line break within a paragraph (Shift+Enter) is an ordinary
+// line end. Tab types a tab and Ctrl+Tab leaves; Enter never reaches the window's buttons.
 class MemoNotes : public QPlainTextEdit, public TexteNotes
 {
     Q_OBJECT
@@ -31,6 +32,10 @@ public:
     bool Modifie() const override;
     void MarqueEnregistre() override;
     void PermetSaisie(bool permis) override;
+
+    // The characters from `debut` to `fin` replaced by `texte`, as the accessibility interface
+    // asks: refused whole, with the message, like a paste.
+    void RemplaceAcces(int debut, int fin, const QString& texte);
 
 protected:
     void keyPressEvent(QKeyEvent* evenement) override;

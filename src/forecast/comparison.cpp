@@ -4,7 +4,6 @@
 #include "common/errors.h"
 #include "common/text.h"
 #include "forecast/forecast_list.h"
-#include "reports/category_totals.h"
 
 #include <charconv>
 #include <cmath>
@@ -48,7 +47,50 @@ struct EgalAZ
     }
 };
 
-using Sommes = TotauxPostes::Cumul;
+__extension__ typedef __int128 Entier128;
+
+// Spending and income in cents, each entry counted as the ledger shows it, so that a sum that
+// ends in exactly half a unit rounds as a single entry of that amount would. An amount too
+// large for cents (only a damaged file holds one) is added apart, as it reads.
+struct Sommes
+{
+    Entier128 centimes = 0;
+    double horsCentimes = 0;
+
+    void Ajoute(double montant, int signe)
+    {
+        constexpr double Limite = 1e15;
+        if (!(std::fabs(montant) < Limite)) {
+            horsCentimes += signe * montant;
+            return;
+        }
+        // The ledger's two-decimal form, read back digit by digit.
+        long long c = 0;
+        for (char ch : FormatMontant(montant))
+            if (ch >= '0' && ch <= '9')
+                c = c * 10 + (ch - '0');
+        centimes += montant < 0 ? -signe * c : signe * c;
+    }
+    double Net() const { return static_cast<double>(centimes) / 100 + horsCentimes; }
+};
+
+// A row whose category cell is line i: its spending two lines further and its income three
+// lines further, each only in its own row and column. A spending that does not read ends the
+// row; an income that does not read is left out.
+void AjouteRangee(const Ecritures& store, std::size_t i, Sommes& sommes)
+{
+    double valeur;
+    const std::string_view depense = CelluleVoisine(store, i, 2, '3');
+    if (!depense.empty()) {
+        if (!EssaieLitMontant(depense, valeur))
+            return;
+        sommes.Ajoute(valeur, 1);
+    }
+    const std::string_view recette = CelluleVoisine(store, i, 3, '4');
+    if (!recette.empty() && EssaieLitMontant(recette, valeur))
+        sommes.Ajoute(valeur, -1);
+}
+
 using ParPoste = std::unordered_map<std::string, Sommes, HachageAZ, EgalAZ>;
 
 // A category cell of the period: characters 4 to 9 are the year and month, character 13 the
@@ -65,7 +107,7 @@ void Parcourt(const Ecritures& store, std::string_view periode, ParPoste& postes
             continue;
         const auto it = postes.find(l.substr(13));
         if (it != postes.end())
-            TotauxPostes::AjouteRangee(store, i, it->second);
+            AjouteRangee(store, i, it->second);
     }
 }
 
@@ -139,7 +181,8 @@ Etat CalculeEtat(const Ecritures& store, const std::vector<std::string>& postes,
         ligne.poste = p;
         if (valeur != 0)
             ligne.prevu = AligneDroite(prevu, LargeurPrevu);
-        ligne.realise = TexteRealise(s.depenses - s.recettes);
+        ligne.realise = TexteRealise(s.Net());
+        ligne.net = s.Net();
         etat.lignes.push_back(std::move(ligne));
     }
     return etat;

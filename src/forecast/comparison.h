@@ -12,6 +12,7 @@ struct LigneEtat
     std::string poste;
     std::string prevu;   // the planned text as stored, right-aligned to 22
     std::string realise; // the net booked amount, rounded, without sign, right-aligned to 20
+    double net = 0;      // the same, spending less income, with its sign and cents (for the chart)
 };
 
 struct Etat
@@ -23,7 +24,8 @@ struct Etat
 };
 
 // For each category, the first forecast line of the month and what every account booked
-// under it in that month, spending net of income. The store is read once for all the
+// under it in that month, spending net of income, summed in cents as the ledger shows each
+// entry, so that an exact half rounds to even. The store is read once for all the
 // categories; a neighbour cell that is missing or out of its row is left out, and a row whose
 // amounts do not read is left out from the first bad one on.
 Etat CalculeEtat(const Ecritures& store, const std::vector<std::string>& postes,

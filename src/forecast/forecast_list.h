@@ -30,6 +30,7 @@ public:
 
     // A missing file leaves the list and its flag as they are. Throws ErreurFichier when the
     // file cannot be read, the list staying as it was.
+    std::string Extension() const override { return ".prv"; }
     void Charge(const std::string& base) override;
     // Writes only when the list may differ from the file; the flag stays set.
     void Sauve(const std::string& base) override;

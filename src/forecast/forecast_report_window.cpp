@@ -1,5 +1,7 @@
 #include "forecast/forecast_report_window.h"
 
+#include "charts/chart_window.h"
+#include "charts/series.h"
 #include "common/date.h"
 #include "forecast/comparison.h"
 #include "forecast/forecast_table_window.h"
@@ -9,6 +11,7 @@
 #include "ui/dialog.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
+#include "ui/table_commands.h"
 #include "ui/text.h"
 #include "ui_forecast_report_window.h"
 
@@ -39,6 +42,18 @@ TEtatP::TEtatP(Messages& messages, const Horloge& horloge, const Ecritures& stor
     ui_->Navigation->FiltreTouches(ui_->Panel2);
     connect(ui_->Navigation, &TNavigation::periodeChangee, this, &TEtatP::Calcule);
     connect(ui_->Button1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->boutonGraphique, &QPushButton::clicked, this, &TEtatP::Graphique);
+    AjouteCommandesTableau(this, ui_->StringGrid1, ui_->rangeeCommandes, horloge, messages,
+                           [this] { return ui_->Panel1->text(); });
+}
+
+void TEtatP::Graphique()
+{
+    const Periode& p = ui_->Navigation->Courante();
+    TGraphique graphique(messages_, this);
+    graphique.BarresEtat(ui_->Panel1->text(), BarresEtat(CalculeEtat(store_, postesCopie_, previsionsCopie_,
+                                                                     p.Annee(), p.NumeroMois())));
+    graphique.exec();
 }
 
 TEtatP::~TEtatP() = default;

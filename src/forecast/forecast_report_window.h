@@ -28,6 +28,8 @@ public:
     // it there, with the message.
     void Calcule();
     void done(int resultat) override;
+    // Planned against actual as bars, the overspent categories marked.
+    void Graphique();
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -14,6 +14,7 @@ class Budget : public Proprietaire
 public:
     Budget(int annee, int mois) : mois_(annee, mois) {}
 
+    std::string Extension() const override { return ".bgt"; }
     void Charge(const std::string& base) override;
     // Writes the month back, then the whole store, even when nothing changed.
     void Sauve(const std::string& base) override;

@@ -11,6 +11,7 @@
 #include "ui/keys.h"
 #include "ui/mask_edit.h"
 #include "ui/messages.h"
+#include "ui/table_commands.h"
 #include "ui/text.h"
 
 #include <QAbstractTableModel>
@@ -95,6 +96,9 @@ TBudget::TBudget(Messages& messages, const Horloge& horloge, TPostes& postes, co
     modele_ = new ModeleMois(budget_.Month(), this);
     ui_->StringGrid1->setModel(modele_);
     ProtegeChiffres(ui_->StringGrid1);
+    AjouteCommandesTableau(
+        this, ui_->StringGrid1, ui_->ligneHaut, horloge_, messages_, [this] { return ui_->Panel1->text(); },
+        ui_->Header1->Titres());
     ui_->StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     for (int c = 0; c < NbColonnes; ++c)
         ui_->StringGrid1->setColumnWidth(c, LargeursColonnes[c]);
@@ -540,4 +544,23 @@ bool TBudget::eventFilter(QObject* objet, QEvent* e)
         }
     }
     return QWidget::eventFilter(objet, e);
+}
+
+bool TBudget::SelectionneEcriture(const std::string& date, const std::string& poste,
+                                  const std::string& description)
+{
+    const Mois& mois = budget_.Month();
+    int trouvee = -1;
+    for (int passe = 0; passe < 2 && trouvee < 0; ++passe)
+        for (int r = 0; r < mois.NbLignes() && trouvee < 0; ++r)
+            if (mois.Cellule(0, r) == date && mois.Cellule(1, r) == poste &&
+                (passe == 1 || mois.Cellule(2, r) == description))
+                trouvee = r;
+    if (trouvee < 0)
+        return false;
+    ui_->StringGrid1->setCurrentIndex(modele_->index(trouvee, 0));
+    ui_->StringGrid1->selectRow(trouvee);
+    ui_->StringGrid1->scrollTo(modele_->index(trouvee, 0));
+    ui_->StringGrid1->setFocus();
+    return true;
 }

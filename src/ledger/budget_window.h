@@ -54,6 +54,10 @@ public:
     void MoisSuivant();
     void MoisPrecedent();
     void AllerAuMois(int mois);
+    // Selects the first row of the month on screen with these date, category and description
+    // texts (the date and category alone when none has all three); false when there is none.
+    bool SelectionneEcriture(const std::string& date, const std::string& poste,
+                             const std::string& description);
 
 signals:
     // The button of the no-account notice: the accounts window is to be opened.

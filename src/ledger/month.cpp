@@ -209,6 +209,16 @@ std::string MontantSaisi(const std::string& texte)
 
 bool Mois::Valide(const Saisie& saisie)
 {
+    return Valide(saisie, nullptr);
+}
+
+bool Mois::Valide(const Saisie& saisie, const std::string& pointage)
+{
+    return !enModif_ && Valide(saisie, &pointage);
+}
+
+bool Mois::Valide(const Saisie& saisie, const std::string* pointage)
+{
     if (saisie.depense.empty() && saisie.recette.empty())
         return false;
     // An amount left as the correction offered it keeps the row's own text, read or not.
@@ -229,6 +239,8 @@ bool Mois::Valide(const Saisie& saisie)
     r[ColDescription] = saisie.description;
     r[ColDepenses] = depense;
     r[ColRecettes] = recette;
+    if (pointage)
+        r[ColPointage] = *pointage;
     if (!enModif_)
         ++nbLignes_;
     Tri();

@@ -52,6 +52,8 @@ public:
     // Both amounts empty: nothing happens and it returns false. A bad amount throws the
     // conversion error and nothing changes; so does a full month.
     bool Valide(const Saisie& saisie);
+    // The same for a new row that comes with its reconciliation mark (an imported entry).
+    bool Valide(const Saisie& saisie, const std::string& pointage);
     // The row's texts for correction, or nothing below the entries. A field validated as it
     // was offered here is written back as the row held it (an amount keeps its own text).
     std::optional<Saisie> Corrige(int rangee);
@@ -75,6 +77,8 @@ public:
 
 private:
     using Rangee = std::array<std::string, NbColonnes>;
+    // `pointage`: the mark of the new row, or nullptr to leave the column as it is.
+    bool Valide(const Saisie& saisie, const std::string* pointage);
     std::string nomCompte_, code_ = "000";
     int annee_, mois_;
     int nbLignes_ = 0;

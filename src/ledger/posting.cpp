@@ -6,6 +6,7 @@
 #include "recurring/transfers.h"
 #include "tables/categories.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -38,6 +39,34 @@ void AjouteAttente(Ecritures& store, std::string_view nomCompte, std::string_vie
 bool Echue(std::string_view date, const std::string& cleDuJour)
 {
     return DateValide(date) && !(cleDuJour < CleDate(date));
+}
+
+bool Existe(const std::vector<std::string>& comptes, std::string_view nom)
+{
+    return std::find(comptes.begin(), comptes.end(), nom) != comptes.end();
+}
+
+std::string Absent(std::string_view nom)
+{
+    return "le compte \xAB " + std::string(nom) + " \xBB n'est pas dans la liste des comptes";
+}
+
+// The posted message, then one line per record left out, then where to mend them.
+std::string Message(bool poste, const char* effectue, const std::vector<std::string>& nonPostes,
+                    const char* fenetre)
+{
+    std::string m = poste ? effectue : "";
+    for (const auto& n : nonPostes) {
+        if (!m.empty())
+            m += '\n';
+        m += "Non effectu\xE9 : " + n + ".";
+    }
+    if (!nonPostes.empty()) {
+        m += nonPostes.size() == 1 ? "\nCorrigez sa fiche : " : "\nCorrigez leur fiche : ";
+        m += fenetre;
+        m += '.';
+    }
+    return m;
 }
 
 } // namespace
@@ -73,14 +102,24 @@ double CalculTot(const Ecritures& store, std::string_view nomCompte, std::string
     return static_cast<double>(total);
 }
 
-bool VirAuto(Ecritures& store, std::vector<std::string>& virements, const Date& aujourdhui)
+Passage VirAuto(Ecritures& store, std::vector<std::string>& virements, const Date& aujourdhui,
+                const std::vector<std::string>& comptes)
 {
     const std::string cleDuJour = CleDate(TexteDate(aujourdhui));
     bool poste = false;
+    std::vector<std::string> nonPostes;
     for (auto& fiche : virements) {
         auto champs = LitChamps(fiche, NbChampsVirement);
         const std::string echeance = champs[VirDate];
-        if (!Echue(echeance, cleDuJour) || !CodeCompteTientSurTrois(champs[VirCompte]))
+        if (!Echue(echeance, cleDuJour))
+            continue;
+        if (!Existe(comptes, champs[VirCompte])) {
+            const std::string& nom = champs[VirLibelle].empty() ? champs[VirPoste] : champs[VirLibelle];
+            nonPostes.push_back("virement " + (nom.empty() ? "" : "\xAB " + nom + " \xBB ") + "du " +
+                                echeance + ", " + Absent(champs[VirCompte]));
+            continue;
+        }
+        if (!CodeCompteTientSurTrois(champs[VirCompte]))
             continue;
         champs[VirDate] = EcheanceSuivante(echeance);
         fiche = JointChamps(champs);
@@ -89,23 +128,42 @@ bool VirAuto(Ecritures& store, std::vector<std::string>& virements, const Date& 
             store, champs[VirCompte], echeance,
             {echeance, champs[VirPoste], champs[VirLibelle], champs[VirDepense], champs[VirRecette]});
     }
-    return poste;
+    return {poste, Message(poste, "Virement automatique effectu\xE9", nonPostes,
+                           "Fichier > Virements automatiques")};
 }
 
-bool Differe(Ecritures& store, std::vector<std::string>& debits, const Date& aujourdhui)
+Passage Differe(Ecritures& store, std::vector<std::string>& debits, const Date& aujourdhui,
+                const std::vector<std::string>& comptes)
 {
     const std::string cleDuJour = CleDate(TexteDate(aujourdhui));
     const std::string echeanceDe = "Ech\xE9"
                                    "ance ";
     bool poste = false;
+    std::vector<std::string> nonPostes;
     for (auto& fiche : debits) {
         auto champs = LitChamps(fiche, NbChampsDebit);
         const std::string cloture = champs[DdfCloture], echeance = champs[DdfDebit];
         const std::string& a = champs[DdfCompteA];
         const std::string& b = champs[DdfCompteB];
-        if (!DateValide(cloture) || !Echue(echeance, cleDuJour) || !CodeCompteTientSurTrois(a) ||
-            !CodeCompteTientSurTrois(b))
+        if (!DateValide(cloture) || !Echue(echeance, cleDuJour))
             continue;
+        const std::string nom = "d\xE9"
+                                "bit diff\xE9r\xE9 " +
+                                a + " <-- " + b + " du " + echeance + ", ";
+        if (!Existe(comptes, a) || !Existe(comptes, b)) {
+            nonPostes.push_back(nom + Absent(Existe(comptes, a) ? b : a));
+            continue;
+        }
+        if (!CodeCompteTientSurTrois(a) || !CodeCompteTientSurTrois(b))
+            continue;
+        if (CodeCompte(a) == CodeCompte(b)) {
+            nonPostes.push_back(nom + (a == b ? "le compte \xE0 d\xE9"
+                                                "biter est le compte \xE0 d\xE9"
+                                                "bit diff\xE9r\xE9 lui-m\xEAme"
+                                              : "les deux comptes tiennent les m\xEAmes \xE9"
+                                                "critures"));
+            continue;
+        }
         champs[DdfDebit] = EcheanceSuivante(echeance);
         champs[DdfCloture] = EcheanceSuivante(cloture);
         fiche = JointChamps(champs);
@@ -122,5 +180,10 @@ bool Differe(Ecritures& store, std::vector<std::string>& debits, const Date& auj
             store, b, echeance,
             {echeance, debitDiffere, echeanceDe + a, rembourse ? "" : montant, rembourse ? montant : ""});
     }
-    return poste;
+    return {poste, Message(poste,
+                           "D\xE9"
+                           "bit diff\xE9r\xE9 effectu\xE9",
+                           nonPostes,
+                           "Fichier > D\xE9"
+                           "bits diff\xE9r\xE9s")};
 }

@@ -21,12 +21,24 @@ std::string EcheanceSuivante(std::string_view date);
 // adds nothing; a missing neighbour cell counts 0.
 double CalculTot(const Ecritures& store, std::string_view nomCompte, std::string_view cle);
 
+// What a pass did, for the start-up: whether it posted anything, and its message, which
+// names every due record it left out and why; empty when there is nothing to say.
+struct Passage
+{
+    bool poste = false;
+    std::string message;
+};
+
 // Posts every due transfer (account, category, date, label, spending, income) and rewrites it
-// in `virements`. True when at least one was posted.
-bool VirAuto(Ecritures& store, std::vector<std::string>& virements, const Date& aujourdhui);
+// in `virements`. A due transfer whose account is not one of `comptes` (the account names) is
+// not posted: its lines would go to a ledger no one can open.
+Passage VirAuto(Ecritures& store, std::vector<std::string>& virements, const Date& aujourdhui,
+                const std::vector<std::string>& comptes);
 
 // Posts every due deferred debit (account A, account B, closing date, debit date): account A's
 // total up to the closing date goes to A's "Recettes" and B's "Dépenses" on the debit date
-// (the other way round when the total is negative), and both dates move on. True when at
-// least one was posted.
-bool Differe(Ecritures& store, std::vector<std::string>& debits, const Date& aujourdhui);
+// (the other way round when the total is negative), and both dates move on. A due record
+// whose A or B is not one of `comptes`, or whose A and B keep the same ledger lines, is not
+// posted: the same spending would come back every month.
+Passage Differe(Ecritures& store, std::vector<std::string>& debits, const Date& aujourdhui,
+                const std::vector<std::string>& comptes);

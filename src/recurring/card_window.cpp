@@ -83,7 +83,12 @@ void TCarte::MontreDans(QComboBox* selecteur, const std::string& texte)
 
 void TCarte::LitFiche()
 {
-    MontreCarte(liste_.Champs());
+    // A record from a file may hold a TAB in its last field: shown as a space, never refused
+    // as if typed; EcritFiche keeps the stored text while that field is left alone.
+    std::vector<std::string> champs = liste_.Champs();
+    for (auto& champ : champs)
+        champ = TexteAffichable(champ);
+    MontreCarte(champs);
     lue_ = Carte();
     EcritListe();
     c_.date->setFocus();

@@ -23,3 +23,12 @@ void DebitsDifferes::Verif()
         }
     }
 }
+
+std::optional<Refus> DebitsDifferes::RefusFiche(const std::vector<std::string>& champs) const
+{
+    if (!champs[DdfCompteA].empty() && champs[DdfCompteA] == champs[DdfCompteB])
+        return Refus{DdfCompteB, "Le compte \xE0 d\xE9"
+                                 "biter doit \xEAtre un autre compte que le compte \xE0 d\xE9"
+                                 "bit diff\xE9r\xE9."};
+    return std::nullopt;
+}

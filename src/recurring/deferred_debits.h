@@ -20,4 +20,6 @@ public:
 
 protected:
     void ApresChargement() override { Verif(); }
+    // The same account on both sides would post its spending back to itself every month.
+    std::optional<Refus> RefusFiche(const std::vector<std::string>& champs) const override;
 };

@@ -38,6 +38,15 @@ std::string JointChamps(const std::vector<std::string>& champs)
     return r;
 }
 
+std::string TexteAffichable(std::string_view texte)
+{
+    std::string r(texte);
+    for (char& c : r)
+        if (c == '\t' || c == '\r' || c == '\n')
+            c = ' ';
+    return r;
+}
+
 std::optional<std::string> MontantFiche(std::string_view texte, std::string& message)
 {
     if (Rogne(texte).empty())
@@ -47,7 +56,8 @@ std::optional<std::string> MontantFiche(std::string_view texte, std::string& mes
         t[point] = ',';
     double valeur;
     if (!EssaieLitMontant(t, valeur)) {
-        message = ErreurConversion::Flottant(t).what();
+        // The user's own text, not the one with the comma put in.
+        message = ErreurConversion::Flottant(std::string(texte)).what();
         return std::nullopt;
     }
     return t;
@@ -74,6 +84,10 @@ void ListeFiches::Sauve(const std::string& base)
     if (!aSauver_)
         return;
     SauveListe(NomFichier(base, extension_), fiches_);
+}
+
+void ListeFiches::Enregistre()
+{
     aSauver_ = false;
     modifieUtilisateur_ = false;
 }
@@ -139,6 +153,8 @@ std::optional<Refus> ListeFiches::EcritFiche(const std::vector<std::string>& car
             break;
         }
     }
+    if (auto refus = RefusFiche(champs))
+        return refus;
     std::string fiche = JointChamps(champs);
     if (fiche.size() > LongueurMaxFiche) {
         // The longest changed field is the one to shorten.
@@ -199,6 +215,6 @@ std::vector<std::string> ListeFiches::Lignes() const
     std::vector<std::string> lignes;
     lignes.reserve(fiches_.size());
     for (const auto& f : fiches_)
-        lignes.push_back(LigneListe(f));
+        lignes.push_back(TexteAffichable(LigneListe(f)));
     return lignes;
 }

@@ -22,6 +22,9 @@ inline constexpr std::string_view DateVide = "  /  /    ";
 // Nothing is trimmed.
 std::vector<std::string> LitChamps(std::string_view fiche, std::size_t nombre);
 std::string JointChamps(const std::vector<std::string>& champs);
+// A stored text as a one-line field can show it: each TAB, CR or LF a space. What the card
+// shows this way goes back as it was stored unless the user edits that field.
+std::string TexteAffichable(std::string_view texte);
 
 enum class SorteChamp { Texte, Date, Montant };
 
@@ -40,7 +43,10 @@ class ListeFiches : public Proprietaire
 {
 public:
     void Charge(const std::string& base) override;
+    std::string Extension() const override { return extension_; }
+    // The flags stay set until the batch went through (Enregistre).
     void Sauve(const std::string& base) override;
+    void Enregistre() override;
     bool Modifie() const override { return modifieUtilisateur_; }
     bool ASauver() const { return aSauver_; }
 
@@ -72,6 +78,7 @@ public:
     void Supprime(bool confirme);
     void MarqueModifie();
 
+    // The list's lines, as the list box shows them (TexteAffichable).
     std::vector<std::string> Lignes() const;
     virtual std::string LigneListe(std::string_view fiche) const = 0;
 
@@ -79,6 +86,8 @@ protected:
     ListeFiches(std::string extension, std::vector<SorteChamp> sortes);
     // After every load, whether the file exists or not.
     virtual void ApresChargement() {}
+    // A card whose fields each read but do not make a record together.
+    virtual std::optional<Refus> RefusFiche(const std::vector<std::string>&) const { return std::nullopt; }
 
     std::vector<std::string> fiches_{std::string(FicheVide)};
     bool aSauver_ = false;
@@ -92,5 +101,6 @@ private:
 };
 
 // A typed amount as it is kept: empty or all spaces stay as typed; otherwise its first "."
-// becomes "," and the text must read as an amount (else the conversion message).
+// becomes "," and the text must read as an amount (else the conversion message, which quotes
+// the text as typed).
 std::optional<std::string> MontantFiche(std::string_view texte, std::string& message);

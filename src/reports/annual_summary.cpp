@@ -7,7 +7,7 @@ std::string TitreBilan(int annee)
     return "Bilan " + std::to_string(annee);
 }
 
-std::vector<RangeeRapport> Bilan(const Ecritures& store, const std::vector<std::string>& postes, int annee)
+TotauxPostes TotauxBilan(const Ecritures& store, const std::vector<std::string>& postes, int annee)
 {
     TotauxPostes totaux(postes);
     const std::string an = std::to_string(annee);
@@ -24,5 +24,10 @@ std::vector<RangeeRapport> Bilan(const Ecritures& store, const std::vector<std::
                 TotauxPostes::AjouteRangee(store, i, *cumul);
         }
     }
-    return totaux.Rangees(postes, 21, 21);
+    return totaux;
+}
+
+std::vector<RangeeRapport> Bilan(const Ecritures& store, const std::vector<std::string>& postes, int annee)
+{
+    return TotauxBilan(store, postes, annee).Rangees(postes, 21, 21);
 }

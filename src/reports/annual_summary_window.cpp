@@ -2,15 +2,18 @@
 
 #include "ui_annual_summary_window.h"
 
+#include "charts/chart_window.h"
+#include "charts/series.h"
 #include "common/date.h"
 #include "reports/annual_summary.h"
 #include "reports/report_grid_window.h"
 #include "tables/categories_window.h"
 #include "ui/dialog.h"
+#include "ui/table_commands.h"
 #include "ui/text.h"
 
 TBilan::TBilan(const Ecritures& store, const TPostes& postes, const Horloge& horloge, QWidget* parent)
-    : QDialog(parent), store_(store), postes_(postes), ui_(std::make_unique<Ui::TBilan>())
+    : QDialog(parent), store_(store), postes_(postes), horloge_(horloge), ui_(std::make_unique<Ui::TBilan>())
 {
     ui_->setupUi(this);
     BordureDialogue(this);
@@ -25,6 +28,29 @@ TBilan::TBilan(const Ecritures& store, const TPostes& postes, const Horloge& hor
     ui_->Navigation->FiltreTouches(this);
     connect(ui_->Navigation, &TNavigation::periodeChangee, this, &TBilan::Calcule);
     connect(ui_->Button1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->boutonGraphique, &QPushButton::clicked, this, [this] { Graphique(false); });
+    connect(ui_->boutonParMois, &QPushButton::clicked, this, [this] { Graphique(true); });
+}
+
+void TBilan::AjouteCommandes(Messages& messages)
+{
+    messages_ = &messages;
+    AjouteCommandesTableau(this, ui_->StringGrid1, ui_->rangeeCommandes, horloge_, messages,
+                           [this] { return ui_->Panel1->text(); });
+}
+
+void TBilan::Graphique(bool parMois)
+{
+    if (!messages_)
+        return;
+    const int annee = ui_->Navigation->Courante().Annee();
+    TGraphique graphique(*messages_, this);
+    if (parMois)
+        graphique.BarresMois(ui_->Panel1->text() + QStringLiteral(" par mois"),
+                             BilanParMois(store_, copiePostes_, annee));
+    else
+        graphique.BarresPostes(ui_->Panel1->text(), BarresBilan(store_, copiePostes_, annee));
+    graphique.exec();
 }
 
 TBilan::~TBilan() = default;

@@ -7,6 +7,7 @@
 
 class Ecritures;
 class Horloge;
+class Messages;
 class ModeleRapport;
 class TPostes;
 namespace Ui {
@@ -23,6 +24,10 @@ public:
     ~TBilan() override;
 
     // Fills the title and the grid for the year shown.
+    // The print and export commands and the charts, whose errors go to `messages`.
+    void AjouteCommandes(Messages& messages);
+    // The year's chart per category; `parMois`: the twelve months instead.
+    void Graphique(bool parMois);
     void Calcule();
 
 protected:
@@ -33,6 +38,8 @@ protected:
 private:
     const Ecritures& store_;
     const TPostes& postes_;
+    const Horloge& horloge_;
+    Messages* messages_ = nullptr;
     std::unique_ptr<Ui::TBilan> ui_;
     ModeleRapport* modele_;
     std::vector<std::string> copiePostes_;

@@ -6,6 +6,7 @@
 #include "reports/account_balances.h"
 #include "reports/report_grid_window.h"
 #include "ui/dialog.h"
+#include "ui/table_commands.h"
 #include "ui/text.h"
 
 TSoldes::TSoldes(const Horloge& horloge, QWidget* parent)
@@ -22,6 +23,12 @@ TSoldes::TSoldes(const Horloge& horloge, QWidget* parent)
 }
 
 TSoldes::~TSoldes() = default;
+
+void TSoldes::AjouteCommandes(Messages& messages)
+{
+    AjouteCommandesTableau(this, ui_->StringGrid1, ui_->rangeeTitre, horloge_, messages,
+                           [this] { return ui_->Panel1->text(); });
+}
 
 void TSoldes::Init(const std::vector<std::string>& soldes)
 {

@@ -6,6 +6,7 @@
 #include <vector>
 
 class Horloge;
+class Messages;
 class ModeleRapport;
 namespace Ui {
 class TSoldes;
@@ -22,6 +23,8 @@ public:
     // From the balance list (name, code-0 character, balance text), which the caller keeps:
     // the title with today's date and one row per account, none left from before.
     void Init(const std::vector<std::string>& soldes);
+    // The print and export commands, whose errors go to `messages`.
+    void AjouteCommandes(Messages& messages);
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -12,8 +12,8 @@ std::string TitreRepartition(std::string_view compte, const Periode& periode)
     return titre;
 }
 
-std::vector<RangeeRapport> Repartition(const Ecritures& store, const std::vector<std::string>& postes,
-                                       std::string_view compte, const Periode& periode)
+TotauxPostes TotauxRepartition(const Ecritures& store, const std::vector<std::string>& postes,
+                               std::string_view compte, const Periode& periode)
 {
     std::vector<std::string> cles;
     cles.reserve(postes.size());
@@ -42,5 +42,11 @@ std::vector<RangeeRapport> Repartition(const Ecritures& store, const std::vector
                 TotauxPostes::AjouteRangee(store, i, *cumul);
         }
     }
-    return totaux.Rangees(postes, 20, 18);
+    return totaux;
+}
+
+std::vector<RangeeRapport> Repartition(const Ecritures& store, const std::vector<std::string>& postes,
+                                       std::string_view compte, const Periode& periode)
+{
+    return TotauxRepartition(store, postes, compte, periode).Rangees(postes, 20, 18);
 }

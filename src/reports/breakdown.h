@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/store.h"
+#include "reports/category_totals.h"
 #include "reports/period.h"
 #include "reports/report_rows.h"
 
@@ -18,5 +19,8 @@ std::string TitreRepartition(std::string_view compte, const Periode& periode);
 // its category cell belongs to the account (by its code), the year and the month, whatever its
 // row number (pending postings included), and its text matches the category with only the
 // letters a to z folded to upper case.
+// The totals behind those rows, by category of the list.
+TotauxPostes TotauxRepartition(const Ecritures& store, const std::vector<std::string>& postes,
+                               std::string_view compte, const Periode& periode);
 std::vector<RangeeRapport> Repartition(const Ecritures& store, const std::vector<std::string>& postes,
                                        std::string_view compte, const Periode& periode);

@@ -2,16 +2,20 @@
 
 #include "ui_breakdown_window.h"
 
+#include "charts/chart_window.h"
+#include "charts/series.h"
 #include "common/date.h"
 #include "reports/breakdown.h"
 #include "reports/report_grid_window.h"
 #include "tables/categories_window.h"
 #include "ui/dialog.h"
+#include "ui/table_commands.h"
 #include "ui/text.h"
 
 TRepartition::TRepartition(const Ecritures& store, const TPostes& postes, const Horloge& horloge,
                            QWidget* parent)
-    : QDialog(parent), store_(store), postes_(postes), ui_(std::make_unique<Ui::TRepartition>())
+    : QDialog(parent), store_(store), postes_(postes), horloge_(horloge),
+      ui_(std::make_unique<Ui::TRepartition>())
 {
     ui_->setupUi(this);
     BordureDialogue(this);
@@ -27,6 +31,24 @@ TRepartition::TRepartition(const Ecritures& store, const TPostes& postes, const 
     ui_->Navigation->FiltreTouches(this);
     connect(ui_->Navigation, &TNavigation::periodeChangee, this, &TRepartition::Calcule);
     connect(ui_->Button1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->boutonGraphique, &QPushButton::clicked, this, &TRepartition::Graphique);
+}
+
+void TRepartition::AjouteCommandes(Messages& messages)
+{
+    messages_ = &messages;
+    AjouteCommandesTableau(this, ui_->StringGrid1, ui_->rangeeCommandes, horloge_, messages,
+                           [this] { return ui_->Panel1->text(); });
+}
+
+void TRepartition::Graphique()
+{
+    if (!messages_)
+        return;
+    TGraphique graphique(*messages_, this);
+    graphique.BarresPostes(ui_->Panel1->text(),
+                           BarresRepartition(store_, copiePostes_, compte_, ui_->Navigation->Courante()));
+    graphique.exec();
 }
 
 TRepartition::~TRepartition() = default;

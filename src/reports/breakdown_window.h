@@ -7,6 +7,7 @@
 
 class Ecritures;
 class Horloge;
+class Messages;
 class ModeleRapport;
 class TPostes;
 namespace Ui {
@@ -25,6 +26,10 @@ public:
 
     // The account whose rows are counted, from the frame's selector.
     void SetCompte(const std::string& nom) { compte_ = nom; }
+    // The print and export commands and the chart, whose errors go to `messages`.
+    void AjouteCommandes(Messages& messages);
+    // The month's chart, largest spending first.
+    void Graphique();
     // Fills the title and the grid for the month shown.
     void Calcule();
 
@@ -36,6 +41,8 @@ protected:
 private:
     const Ecritures& store_;
     const TPostes& postes_;
+    const Horloge& horloge_;
+    Messages* messages_ = nullptr;
     std::unique_ptr<Ui::TRepartition> ui_;
     ModeleRapport* modele_;
     std::string compte_;

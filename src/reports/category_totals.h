@@ -33,6 +33,8 @@ public:
     static void AjouteRangee(const Ecritures& store, std::size_t i, Cumul& cumul);
 
     // The grid rows: each category's name, then its totals right-aligned in the two widths.
+    // The totals of category k of the list.
+    const Cumul& DuPoste(std::size_t k) const { return cumuls_[deChaquePoste_[k]]; }
     std::vector<RangeeRapport> Rangees(const std::vector<std::string>& postes, std::size_t largeurDepenses,
                                        std::size_t largeurRecettes) const;
 

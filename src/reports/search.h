@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/date.h"
+#include "export/table_export.h"
 #include "ledger/store.h"
 
 #include <cstddef>
@@ -22,12 +23,16 @@ struct CriteresRecherche
     std::string poste{TousLesPostes};
     // Both bounds included.
     double bas = 0, haut = 9999999;
+    // Empty, or a text the description must contain, letter case and accents ignored.
+    std::string description{};
 };
 
 // The criteria fields as the user left them, Windows-1252 texts.
 struct TextesRecherche
 {
     std::string du, au, bas, haut;
+    // No default: an empty description lets every entry pass.
+    std::string description{};
 };
 // The empty fields with their defaults, which the window writes back so that the user sees
 // them: today for a date whose first character is a space (the blank "  /  /    "), "0" and
@@ -45,11 +50,20 @@ public:
     std::string_view Ligne(std::size_t i) const;
     // The first stored amount text that did not read: its entry was left out.
     const std::optional<std::string>& TexteFautif() const { return fautif_; }
+    // The store position of result i's date cell, and its amounts read (0 for an empty cell).
+    std::size_t Position(std::size_t i) const { return positions_[i]; }
+    double Depense(std::size_t i) const { return depenses_[i]; }
+    double Recette(std::size_t i) const { return recettes_[i]; }
+    double TotalDepenses() const { return totalDepenses_; }
+    double TotalRecettes() const { return totalRecettes_; }
 
 private:
     friend ResultatsRecherche Recherche(const Ecritures&, const CriteresRecherche&);
     std::string texte_;
     std::vector<std::size_t> fins_;
+    std::vector<std::size_t> positions_;
+    std::vector<double> depenses_, recettes_;
+    double totalDepenses_ = 0, totalRecettes_ = 0;
     std::optional<std::string> fautif_;
 };
 
@@ -61,3 +75,37 @@ private:
 // The amounts are read only for rows that passed the date and category tests; a row whose
 // amount does not read is left out, the scan goes on, and the first such text is kept.
 ResultatsRecherche Recherche(const Ecritures& store, const CriteresRecherche& criteres);
+
+// The text as the description criterion compares it: lower case, accents taken off the
+// letters of Windows-1252 ("\xC9t\xE9" gives "ete").
+std::string TexteSansAccents(std::string_view texte);
+
+// The columns of a result, read in place from the store: the account code, the date, the
+// category, the description and the two amount texts as stored.
+struct ColonnesResultat
+{
+    std::string_view code, date, poste, description, depense, recette;
+};
+ColonnesResultat Colonnes(const Ecritures& store, std::size_t position);
+
+// The results' columns as a window shows them: "Compte", "Date", "Poste", "Description",
+// "D\xE9penses", "Recettes". The account is named from its code through `comptes` (names);
+// an unknown code is shown as it is.
+class TableResultats
+{
+public:
+    TableResultats(const Ecritures& store, const std::vector<std::string>& comptes);
+    static constexpr int NombreColonnes = 6;
+    std::string Cellule(const ResultatsRecherche& r, std::size_t i, int colonne) const;
+    // The order of the results sorted on a column (dates by day, amounts by value, texts
+    // byte by byte), equal ones in store order.
+    std::vector<std::size_t> Ordre(const ResultatsRecherche& r, int colonne, bool croissant) const;
+
+    // The rows in the given order, their figures as numbers, for printing and export.
+    TableauExport Tableau(const ResultatsRecherche& r, const std::vector<std::size_t>& ordre) const;
+
+private:
+    std::string_view Compte(std::string_view code) const;
+    const Ecritures* store_;
+    std::vector<std::pair<std::string, std::string>> noms_; // code, name, sorted by code
+};

@@ -5,41 +5,84 @@
 #include "common/amount.h"
 #include "common/date.h"
 #include "common/errors.h"
+#include "ledger/store.h"
 #include "reports/search.h"
 #include "tables/categories_window.h"
 #include "ui/grid.h"
 #include "ui/guard.h"
+#include "ui/table_commands.h"
 #include "ui/text.h"
 
-#include <QAbstractListModel>
+#include <QAbstractTableModel>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QStyle>
+#include <QToolButton>
 
-// The result lines, read in place from the search's one buffer.
-class ModeleResultats : public QAbstractListModel
+// The results in columns, read in place from the store, in the order of the column sorted on.
+class ModeleResultats : public QAbstractTableModel
 {
 public:
-    using QAbstractListModel::QAbstractListModel;
+    explicit ModeleResultats(const Ecritures& store, QObject* parent)
+        : QAbstractTableModel(parent), store_(store), table_(store, {})
+    {}
 
     int rowCount(const QModelIndex& parent = {}) const override
     {
-        return parent.isValid() ? 0 : static_cast<int>(resultats_.Taille());
+        return parent.isValid() ? 0 : static_cast<int>(ordre_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : TableResultats::NombreColonnes;
     }
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (role != Qt::DisplayRole || !index.isValid() ||
-            static_cast<std::size_t>(index.row()) >= resultats_.Taille())
+        if (!index.isValid() || static_cast<std::size_t>(index.row()) >= ordre_.size())
             return {};
-        return VersQ(std::string(resultats_.Ligne(static_cast<std::size_t>(index.row()))));
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(index.column() >= 4 ? Qt::AlignRight | Qt::AlignVCenter
+                                                           : Qt::AlignLeft | Qt::AlignVCenter);
+        if (role != Qt::DisplayRole)
+            return {};
+        return VersQ(
+            table_.Cellule(resultats_, ordre_[static_cast<std::size_t>(index.row())], index.column()));
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        static const char16_t* const Entetes[] = {u"Compte",      u"Date",     u"Poste",
+                                                  u"Description", u"Dépenses", u"Recettes"};
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+            section >= TableResultats::NombreColonnes)
+            return QAbstractTableModel::headerData(section, orientation, role);
+        return QString::fromUtf16(Entetes[section]);
+    }
+    void sort(int colonne, Qt::SortOrder ordre) override
+    {
+        beginResetModel();
+        ordre_ = table_.Ordre(resultats_, colonne, ordre == Qt::AscendingOrder);
+        endResetModel();
     }
     void Remplit(ResultatsRecherche resultats)
     {
         beginResetModel();
         resultats_ = std::move(resultats);
+        ordre_.resize(resultats_.Taille());
+        for (std::size_t i = 0; i < ordre_.size(); ++i)
+            ordre_[i] = i;
         endResetModel();
     }
+    void SetComptes(const std::vector<std::string>& noms) { table_ = TableResultats(store_, noms); }
+    const ResultatsRecherche& Resultats() const { return resultats_; }
+    std::size_t Resultat(int rangee) const { return ordre_[static_cast<std::size_t>(rangee)]; }
+    TableauExport Tableau() const { return table_.Tableau(resultats_, ordre_); }
+    std::string Cellule(std::size_t i, int colonne) const { return table_.Cellule(resultats_, i, colonne); }
 
 private:
+    const Ecritures& store_;
+    TableResultats table_;
     ResultatsRecherche resultats_;
+    std::vector<std::size_t> ordre_;
 };
 
 TRechercher::TRechercher(const Ecritures& store, const TPostes& postes, Messages& messages,
@@ -48,16 +91,49 @@ TRechercher::TRechercher(const Ecritures& store, const TPostes& postes, Messages
       ui_(std::make_unique<Ui::TRechercher>())
 {
     ui_->setupUi(this);
-    modele_ = new ModeleResultats(this);
+    modele_ = new ModeleResultats(store_, this);
     ui_->ListBox1->setModel(modele_);
     ProtegeChiffres(ui_->ListBox1);
     ui_->ListBox1->setFont(PoliceFixe());
+    ui_->ListBox1->setWordWrap(false);
+    ui_->ListBox1->verticalHeader()->setDefaultSectionSize(20);
+    ui_->ListBox1->horizontalHeader()->setStretchLastSection(false);
+    ui_->ListBox1->horizontalHeader()->setSortIndicatorShown(true);
+    ui_->ListBox1->horizontalHeader()->setSectionsClickable(true);
+    ui_->ListBox1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    // The amounts as stored are 15 characters wide: their columns hold that many whole, and
+    // the date its ten.
+    const QFontMetrics mesure(ui_->ListBox1->font());
+    const int marge = 2 * ui_->ListBox1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+    const int largeurs[] = {14, 10, 18, 22, 16, 16};
+    for (int c = 0; c < TableResultats::NombreColonnes; ++c)
+        ui_->ListBox1->setColumnWidth(c, mesure.horizontalAdvance(QString(largeurs[c], QLatin1Char('0'))) +
+                                             marge);
+    connect(ui_->ListBox1->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            [this](int colonne, Qt::SortOrder ordre) {
+                if (colonne >= 0)
+                    modele_->sort(colonne, ordre);
+            });
+    connect(ui_->ListBox1, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& i) { OuvreResultat(i.row()); });
+    ui_->ListBox1->installEventFilter(this);
+    auto* commandes = new CommandesTableau(
+        this,
+        [this] {
+            TableauExport t = modele_->Tableau();
+            t.titre = "Rechercher";
+            t.periode =
+                Vers1252(QStringLiteral("Du %1 au %2").arg(ui_->MaskEdit1->Texte(), ui_->MaskEdit2->Texte()));
+            return t;
+        },
+        horloge_, messages_);
+    ui_->rangeeBoutons->addWidget(commandes->Bouton());
     connect(ui_->Button2, &QPushButton::clicked, this, &TRechercher::Button2Click);
     connect(ui_->Button1, &QPushButton::clicked, this, &QDialog::reject);
     // Enter in a criterion runs the search once; no button is pressed by it.
     for (QWidget* champ : {static_cast<QWidget*>(ui_->MaskEdit1), static_cast<QWidget*>(ui_->MaskEdit2),
-                           static_cast<QWidget*>(ui_->ComboBox1), static_cast<QWidget*>(ui_->Edit1),
-                           static_cast<QWidget*>(ui_->Edit2)})
+                           static_cast<QWidget*>(ui_->ComboBox1), static_cast<QWidget*>(ui_->EditDescription),
+                           static_cast<QWidget*>(ui_->Edit1), static_cast<QWidget*>(ui_->Edit2)})
         champ->installEventFilter(this);
 }
 
@@ -78,6 +154,14 @@ bool TRechercher::eventFilter(QObject* objet, QEvent* e)
     if (e->type() == QEvent::KeyPress) {
         const int touche = static_cast<QKeyEvent*>(e)->key();
         const bool listeOuverte = objet == ui_->ComboBox1 && ui_->ComboBox1->view()->isVisible();
+        if (objet == ui_->ListBox1) {
+            if ((touche == Qt::Key_Return || touche == Qt::Key_Enter) &&
+                ui_->ListBox1->currentIndex().isValid()) {
+                OuvreResultat(ui_->ListBox1->currentIndex().row());
+                return true;
+            }
+            return QDialog::eventFilter(objet, e);
+        }
         if ((touche == Qt::Key_Return || touche == Qt::Key_Enter) && !listeOuverte) {
             Button2Click();
             return true;
@@ -89,7 +173,8 @@ bool TRechercher::eventFilter(QObject* objet, QEvent* e)
 void TRechercher::Button2Click()
 {
     const TextesRecherche lus{Vers1252(ui_->MaskEdit1->Texte()), Vers1252(ui_->MaskEdit2->Texte()),
-                              Vers1252(ui_->Edit1->text()), Vers1252(ui_->Edit2->text())};
+                              Vers1252(ui_->Edit1->text()), Vers1252(ui_->Edit2->text()),
+                              Vers1252(ui_->EditDescription->text())};
     const TextesRecherche textes = CompleteTextes(lus, horloge_.Aujourdhui());
     // The defaults are written into their fields, so that the user sees them.
     if (textes.du != lus.du)
@@ -103,6 +188,8 @@ void TRechercher::Button2Click()
 
     const auto poste = Essaie1252(ui_->ComboBox1->currentText());
     modele_->Remplit({});
+    ui_->ListBox1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    MontreTotaux();
     CriteresRecherche criteres;
     const bool bornes =
         Garde(messages_, [&] { criteres = LitCriteres(textes, poste.value_or(std::string())); });
@@ -112,6 +199,44 @@ void TRechercher::Button2Click()
     ResultatsRecherche resultats = Recherche(store_, criteres);
     const auto fautif = resultats.TexteFautif();
     modele_->Remplit(std::move(resultats));
+    MontreTotaux();
     if (fautif)
         messages_.Erreur(VersQ(ErreurConversion::Flottant(*fautif).what()));
+}
+
+void TRechercher::MontreTotaux()
+{
+    const ResultatsRecherche& r = modele_->Resultats();
+    const QString nombre =
+        r.Taille() == 1 ? QStringLiteral("1 écriture") : QStringLiteral("%1 écritures").arg(r.Taille());
+    ui_->LabelTotaux->setText(
+        QStringLiteral("%1    Dépenses : %2    Recettes : %3")
+            .arg(nombre, VersQ(FormatMontant(r.TotalDepenses())), VersQ(FormatMontant(r.TotalRecettes()))));
+}
+
+void TRechercher::SetComptes(std::vector<std::string> noms)
+{
+    modele_->SetComptes(noms);
+}
+
+void TRechercher::OuvreResultat(int rangee)
+{
+    if (rangee < 0 || rangee >= modele_->rowCount())
+        return;
+    const std::size_t i = modele_->Resultat(rangee);
+    const std::string_view ligne = store_.Ligne(modele_->Resultats().Position(i));
+    Choix choix;
+    choix.compte = modele_->Cellule(i, 0);
+    double annee = 0, mois = 0;
+    if (ligne.size() < 13 || !EssaieLitMontant(ligne.substr(3, 4), annee) ||
+        !EssaieLitMontant(ligne.substr(7, 2), mois))
+        return;
+    choix.annee = static_cast<int>(annee);
+    choix.mois = static_cast<int>(mois);
+    choix.date = modele_->Cellule(i, 1);
+    choix.poste = modele_->Cellule(i, 2);
+    choix.description = modele_->Cellule(i, 3);
+    accept();
+    if (surChoix_)
+        surChoix_(choix);
 }

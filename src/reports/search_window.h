@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class Ecritures;
 class Horloge;
@@ -27,6 +30,20 @@ public:
     // message; a stored amount that does not read leaves its entry out, with one message after.
     void Button2Click();
 
+    // The account names that name the results' account codes, at each opening.
+    void SetComptes(std::vector<std::string> noms);
+    // A result chosen by a double-click or Enter: its account, year and month, and the texts of
+    // its row. The window closes first.
+    struct Choix
+    {
+        std::string compte;
+        int annee = 0, mois = 0;
+        std::string date, poste, description;
+    };
+    void SurChoix(std::function<void(const Choix&)> faire) { surChoix_ = std::move(faire); }
+    // Opens the result on row `rangee` of the list as it is sorted.
+    void OuvreResultat(int rangee);
+
 protected:
     // Each opening (not the return from a message box): the categories afresh with
     // "Tous les postes" chosen, the last date set to today, the focus in the first date.
@@ -34,10 +51,13 @@ protected:
     bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
+    void MontreTotaux();
+
     const Ecritures& store_;
     const TPostes& postes_;
     Messages& messages_;
     const Horloge& horloge_;
     std::unique_ptr<Ui::TRechercher> ui_;
     ModeleResultats* modele_;
+    std::function<void(const Choix&)> surChoix_;
 };

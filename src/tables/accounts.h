@@ -45,6 +45,7 @@ class Comptes : public Proprietaire
 {
 public:
     // The ".cpt" file, lines cut at 255 characters; a missing file gives an empty table.
+    std::string Extension() const override { return ".cpt"; }
     void Charge(const std::string& base) override;
     // Writes only when the table changed; the flag stays set.
     void Sauve(const std::string& base) override;

@@ -32,6 +32,7 @@ class Postes : public Proprietaire
 public:
     // The ".pst" file, lines cut at 255 characters and trimmed; a missing file gives an empty
     // table.
+    std::string Extension() const override { return ".pst"; }
     void Charge(const std::string& base) override;
     // Writes only when the table changed; the flag stays set.
     void Sauve(const std::string& base) override;

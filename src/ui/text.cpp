@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTextBoundaryFinder>
 #include <memory>
 
 QString VersQ(const std::string& texte)
@@ -69,18 +70,29 @@ bool Separateur(QChar c)
 std::optional<QString> TexteRefuse(const QString& texte)
 {
     bool separateur = false;
-    QString refuses;
-    for (QChar c : texte) {
-        if (Separateur(c))
+    qsizetype refuse = -1;
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        if (Separateur(texte[i]))
             separateur = true;
-        else if (!OctetDe1252(c.unicode()) && !refuses.contains(c))
-            refuses.append(c);
+        else if (refuse < 0 && !OctetDe1252(texte[i].unicode()))
+            refuse = i;
     }
     if (separateur)
         return QStringLiteral("Les retours à la ligne et les tabulations ne peuvent pas être enregistrés");
-    if (!refuses.isEmpty())
-        return QStringLiteral("Ce caractère ne peut pas être enregistré : %1").arg(refuses);
-    return std::nullopt;
+    if (refuse < 0)
+        return std::nullopt;
+    // The first refused character whole, as the user sees it: an emoji (two UTF-16 units), a
+    // letter with its combining accent, a flag.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, texte);
+    graphemes.setPosition(refuse);
+    qsizetype debut = graphemes.isAtBoundary() ? refuse : graphemes.toPreviousBoundary();
+    if (debut < 0)
+        debut = refuse;
+    graphemes.setPosition(refuse);
+    qsizetype fin = graphemes.toNextBoundary();
+    if (fin <= refuse)
+        fin = refuse + 1;
+    return QStringLiteral("Ce caractère ne peut pas être enregistré : %1").arg(texte.mid(debut, fin - debut));
 }
 
 void Refuse1252(QLineEdit* champ, Messages& messages)

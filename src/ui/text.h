@@ -19,8 +19,9 @@ std::string Vers1252(const QString& texte);
 QStringList VersQ(const std::vector<std::string>& textes);
 std::vector<std::string> Vers1252(const QStringList& textes);
 
-// Why a text cannot reach a data file: a character that Windows-1252 cannot hold, or a CR, LF
-// or TAB (which would split or shift a stored line); nothing when it can.
+// Why a text cannot reach a data file: a character that Windows-1252 cannot hold (the first
+// one is named whole), or a CR, LF or TAB (which would split or shift a stored line); nothing
+// when it can.
 std::optional<QString> TexteRefuse(const QString& texte);
 // Refuses, with that message, what the user types or pastes into the field: the field goes
 // back to its text before. What the program puts in the field is left as it is.

@@ -52,6 +52,7 @@ class TestProgrammePrevisions : public QObject
 private slots:
     void lesMontantsTapesJusquAuFichier();
     void lEtatSurDesFichiersPrepares();
+    void unPosteSansNomNAtteintPasLeFichier();
 };
 
 void TestProgrammePrevisions::lesMontantsTapesJusquAuFichier()
@@ -168,6 +169,32 @@ void TestProgrammePrevisions::lEtatSurDesFichiersPrepares()
                                  QStringLiteral("510").rightJustified(22), vide, QStringLiteral("Salaire"),
                                  vide, vide}));
     QVERIFY(p.messages.recus.isEmpty());
+}
+
+void TestProgrammePrevisions::unPosteSansNomNAtteintPasLeFichier()
+{
+    Programme p;
+    p.Ecrit(QStringLiteral("Budget.pst"), Lignes({"", "Auto"}));
+    p.Demarre();
+    auto& tableau = p.appli->TableauP();
+    auto champ = [&](int mois) { return Enfant<QLineEdit>(tableau, QStringLiteral("Edit%1").arg(mois)); };
+    QStringList postes;
+    QList<bool> actifs;
+    DansLaFenetre(tableau, [&] {
+        auto* poste = Enfant<QComboBox>(tableau, QStringLiteral("ComboBox1"));
+        for (int i = 0; i < poste->count(); ++i)
+            postes << poste->itemText(i);
+        for (int m = 1; m <= 12; ++m)
+            actifs << champ(m)->isEnabled();
+        QTest::keyClicks(champ(3), QStringLiteral("450"));
+        QTest::keyClicks(&tableau, QStringLiteral("12"));
+        QTest::mouseClick(Enfant<QPushButton>(tableau, QStringLiteral("Button1")), Qt::LeftButton);
+    });
+    p.Action("Tableau1")->trigger();
+    QCOMPARE(postes, (QStringList{QString(), QStringLiteral("Auto")}));
+    QCOMPARE(actifs, QList<bool>(12, false));
+    p.Quitte();
+    QVERIFY(!QFileInfo::exists(p.dossier.filePath(QStringLiteral("Budget.prv"))));
 }
 
 QTEST_MAIN(TestProgrammePrevisions)

@@ -38,11 +38,13 @@ void TestCadre::menus_data()
                              << QStringList{QStringLiteral("&Comptes"),
                                             QStringLiteral("&Postes"),
                                             QString(),
+                                            QStringLiteral("&Importer un relevé..."),
+                                            QString(),
                                             QStringLiteral("&Virements automatiques"),
                                             QStringLiteral("&Débits différés"),
                                             QString(),
                                             QStringLiteral("&Quitter")}
-                             << QStringLiteral("aa-aa-a");
+                             << QStringLiteral("aa-a-aa-a");
     QTest::addRow("Edition") << QStringLiteral("&Edition")
                              << QStringList{QStringLiteral("&Copier"), QStringLiteral("C&oller"), QString(),
                                             QStringLiteral("&Rechercher")}
@@ -53,11 +55,12 @@ void TestCadre::menus_data()
                                            QStringLiteral("S&oldes des comptes"),
                                            QStringLiteral("&Répartition par postes"),
                                            QStringLiteral("&Bilan annuel"),
+                                           QStringLiteral("É&volution des soldes"),
                                            QStringLiteral("&Pointage"),
                                            QString(),
                                            QStringLiteral("&Tableau prévisionnel"),
                                            QStringLiteral("&Etat des prévisons")}
-                            << QStringLiteral("a-aaaa-aa");
+                            << QStringLiteral("a-aaaaa-aa");
     QTest::addRow("Outils") << QStringLiteral("&Outils")
                             << QStringList{QStringLiteral("&Emprunts"), QStringLiteral("&Placements"),
                                            QString(), QStringLiteral("&Bloc-notes")}
@@ -113,7 +116,8 @@ void TestCadre::boutonsEtBulles()
                    {"SpeedButton1", 148, u"Saisie"},
                    {"SpeedButton5", 172, u"Répartition par postes"},
                    {"SpeedButton4", 196, u"Soldes"},
-                   {"SpeedButton6", 220, u"Bilan annuel"}};
+                   {"SpeedButton6", 220, u"Bilan annuel"},
+                   {"SpeedButtonImport", 252, u"Importer un relevé"}};
     for (const auto& b : boutons) {
         auto* bouton = cadre.findChild<QToolButton*>(QString::fromLatin1(b.nom));
         QVERIFY2(bouton, b.nom);
@@ -129,6 +133,7 @@ void TestCadre::boutonsEtBulles()
     p.Action("Quitter1")->showStatusText(&cadre);
     QCOMPARE(cadre.statusBar()->currentMessage(), QStringLiteral("Quitter l'application"));
     QCOMPARE(p.Action("Quitter1")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
+    QCOMPARE(p.Action("Importer1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
     QCOMPARE(p.Action("Saisie1")->statusTip(), QStringLiteral("Saisir une opération"));
 }
 

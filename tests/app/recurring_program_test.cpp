@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include "common/text.h"
 #include "ledger/budget_window.h"
 #include "recurring/deferred_debits_window.h"
 #include "recurring/transfers_window.h"
@@ -59,6 +60,7 @@ private slots:
     void sansLedgerRienNEstPoste();
     void fenetresOuvertesDepuisLeMenu();
     void listeIllisibleEnLectureSeule();
+    void ficheSurUnCompteAbsentOuLeMemeCompteNonPostee();
 };
 
 void TestProgrammeRecurrents::echeancesPosteesAuDemarrageEtEcritesAQuitter()
@@ -224,6 +226,38 @@ void TestProgrammeRecurrents::listeIllisibleEnLectureSeule()
     });
     p.Action("Debits1")->trigger();
     QVERIFY(!lectureSeule);
+}
+
+void TestProgrammeRecurrents::ficheSurUnCompteAbsentOuLeMemeCompteNonPostee()
+{
+    Programme p;
+    Prepare(p);
+    const QByteArray vrt = Lignes({"Ancien\tLoyer\t15/03/1998\tLoyer\t500,00\t"});
+    const QByteArray ddf =
+        Lignes({"Carte\tCarte\t25/02/1998\t05/03/1998", "Carte\tBanque\t25/02/1998\t05/03/1998"});
+    p.Ecrit(QStringLiteral("Budget.vrt"), vrt);
+    p.Ecrit(QStringLiteral("Budget.ddf"), ddf);
+    p.Ecrit(QStringLiteral("Budget.bgt"), FichierBgt);
+    p.Demarre();
+    const QStringList attendus = {
+        QStringLiteral("Non effectué : virement « Loyer » du 15/03/1998, le compte « Ancien » n'est pas dans "
+                       "la liste des comptes.\nCorrigez sa fiche : Fichier > Virements automatiques."),
+        QStringLiteral(
+            "Débit différé effectué\nNon effectué : débit différé Carte <-- Carte du 05/03/1998, le "
+            "compte à débiter est le compte à débit différé lui-même.\nCorrigez sa fiche : Fichier > "
+            "Débits différés.")};
+    QCOMPARE(p.messages.Textes(), attendus);
+    p.Quitte();
+    // Only the card between two accounts is posted; the others stay due, and say so again.
+    QCOMPARE(p.Lit(QStringLiteral("Budget.vrt")), vrt);
+    QCOMPARE(p.Lit(QStringLiteral("Budget.ddf")),
+             Lignes({"Carte\tCarte\t25/02/1998\t05/03/1998", "Carte\tBanque\t25/03/1998\t05/04/1998"}));
+    const QByteArray bgt = p.Lit(QStringLiteral("Budget.bgt"));
+    QCOMPARE(bgt.count("999005/03/1998"), 2);
+    QVERIFY(!bgt.contains(QByteArray::fromStdString(CodeCompte("Ancien") + "199803999")));
+    p.Redemarre();
+    QCOMPARE(p.messages.Textes(),
+             (QStringList{attendus[0], attendus[1].mid(attendus[1].indexOf(u'\n') + 1)}));
 }
 
 QTEST_MAIN(TestProgrammeRecurrents)

@@ -1,12 +1,15 @@
 #include "program.h"
 
 #include "common/file_io.h"
+#include "desk/notepad_window.h"
 #include "tables/accounts_window.h"
 #include "tables/categories_window.h"
 
 #include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QSysInfo>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // The data files as the user would lose them: a second copy of the program on the same folder,
 // a data file that is not a file, a save that fails at any of its steps.
@@ -19,6 +22,12 @@ private slots:
     void fichierSpecialNonOuvertNiRemplace();
     void chaqueEtapeDeLaSauvegardeQuiEchoue();
     void sauvegardeInterrompueTermineeAuDemarrage();
+    void repriseDeQuitterApresDisquePlein();
+    void fichiersDeLUtilisateurGardes();
+    void casDuVerrou_data();
+    void casDuVerrou();
+    void messagesDuDemarrageDansLOrdre();
+    void fichierTropGrandRefuseEtJamaisEcrit();
 };
 
 namespace {
@@ -154,6 +163,13 @@ void TestFiabilite::chaqueEtapeDeLaSauvegardeQuiEchoue()
             QCOMPARE(p.messages.recus.size(), 1);
             QVERIFY(p.messages.recus[0].texte.startsWith(QStringLiteral("Ne peut créer le fichier")));
             QVERIFY(p.appli->Principale().isVisible()); // nothing is lost while it stays open
+            QCOMPARE(etat, ancien);                     // a failed save is undone whole
+            // "Quitter" again once the disk is well: the whole new set.
+            p.messages.recus.clear();
+            p.Quitte();
+            QVERIFY(p.messages.recus.isEmpty());
+            QCOMPARE(Contenu(p), nouveau);
+            QVERIFY(!p.appli->Principale().isVisible());
         } else {
             QCOMPARE(etat, nouveau);
             QVERIFY(!p.appli->Principale().isVisible());
@@ -170,16 +186,194 @@ void TestFiabilite::sauvegardeInterrompueTermineeAuDemarrage()
     Prepare(p);
     // What a save killed between its journal and its renames leaves behind.
     const QByteArray nouveau = Lignes({"loyer", "voyage"});
-    p.Ecrit(QStringLiteral("Budget.pst.Ab12Cd"), nouveau);
-    p.Ecrit(QStringLiteral("Budget.jnl"), "VARNEL-JOURNAL 1\n" + QByteArray::number(nouveau.size()) +
-                                              "\tBudget.pst.Ab12Cd\tBudget.pst\nFIN\n");
+    const QByteArray nouveauCpt = LesComptes + Lignes({"Caisse"});
+    p.Ecrit(QStringLiteral("Budget.pst.~varnel-N-Ab12Cd"), nouveau);
+    p.Ecrit(QStringLiteral("Budget.cpt.~varnel-N-Ab12Cd"), nouveauCpt);
+    QVERIFY(QFile::link(p.dossier.filePath(QStringLiteral("Budget.pst")),
+                        p.dossier.filePath(QStringLiteral("Budget.pst.~varnel-A-Zz99Yy"))) ||
+            ::link(QFile::encodeName(p.dossier.filePath(QStringLiteral("Budget.pst"))).constData(),
+                   QFile::encodeName(p.dossier.filePath(QStringLiteral("Budget.pst.~varnel-A-Zz99Yy")))
+                       .constData()) == 0);
+    p.Ecrit(QStringLiteral("Budget.jnl"),
+            "VARNEL-JOURNAL 2\n" + QByteArray::number(nouveauCpt.size()) +
+                "\tBudget.cpt\tBudget.cpt.~varnel-N-Ab12Cd\t\n" + QByteArray::number(nouveau.size()) +
+                "\tBudget.pst\tBudget.pst.~varnel-N-Ab12Cd\tBudget.pst.~varnel-A-Zz99Yy\nFIN\n");
     p.Demarre();
     QTRY_COMPARE(p.messages.recus.size(), 1);
     QVERIFY(
         p.messages.recus[0].texte.startsWith(QStringLiteral("Un enregistrement interrompu a été terminé")));
     QCOMPARE(p.Lit(QStringLiteral("Budget.pst")), nouveau);
+    QCOMPARE(p.Lit(QStringLiteral("Budget.cpt")), nouveauCpt);
     QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.jnl")));
+    QCOMPARE(p.Fichiers().filter(QStringLiteral("~varnel")), QStringList());
     QCOMPARE(p.appli->Postes().Table().Noms(), (std::vector<std::string>{"loyer", "voyage"}));
+}
+
+// A "Quitter" that fails on a full disk at any step of the save, then one that goes through,
+// then the next start: the transfer posted at the first start is in the ledger once, and the
+// note typed before the failure is kept.
+void TestFiabilite::repriseDeQuitterApresDisquePlein()
+{
+    Programme p;
+    const QByteArray virement = Lignes({"Banque\tLoyer\t10/03/1998\tLoyer\t450,00\t"});
+    auto prepare = [&] {
+        for (const auto& nom : p.Fichiers())
+            QFile::remove(p.dossier.filePath(nom));
+        Prepare(p);
+        p.Ecrit(QStringLiteral("Budget.vrt"), virement);
+    };
+    auto postings = [&p] { return p.Lit(QStringLiteral("Budget.bgt")).count("450,00"); };
+    for (long n = 1;; ++n) {
+        const QString etape = QStringLiteral("step %1").arg(n);
+        prepare();
+        p.Redemarre();
+        QCOMPARE(p.messages.Textes(), QStringList{QStringLiteral("Virement automatique effectué")});
+        p.messages.recus.clear();
+        auto* memo = p.appli->Bnotes().findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+        QTest::keyClicks(memo, QStringLiteral("a garder"));
+        es::PanneAu(n, ENOSPC);
+        p.Quitte();
+        const long appels = es::Appels();
+        es::PanneAu(0);
+        const bool echec = !p.messages.recus.isEmpty();
+        if (echec) {
+            QVERIFY2(p.appli->Principale().isVisible(), qPrintable(etape));
+            p.messages.recus.clear();
+            p.Quitte(); // the disk has room again
+            QVERIFY2(p.messages.recus.isEmpty(), qPrintable(etape));
+        }
+        QVERIFY2(!p.appli->Principale().isVisible(), qPrintable(etape));
+        QVERIFY2(p.Lit(QStringLiteral("Budget.vrt")).contains("10/04/1998"), qPrintable(etape));
+        QCOMPARE(postings(), 1);
+        QCOMPARE(p.Lit(QStringLiteral("Budget.bnt")), QByteArray("a garder\r\n"));
+
+        p.Redemarre(); // nothing is due any more: nothing is posted again
+        QVERIFY2(p.messages.recus.isEmpty(), qPrintable(p.messages.Textes().join(QStringLiteral(" | "))));
+        p.Quitte();
+        QCOMPARE(postings(), 1);
+        if (!echec && appels < n)
+            break; // every step of the save was made to fail once
+    }
+}
+
+// Files that the user put beside the data, named close to the program's own temporaries, are
+// never removed.
+void TestFiabilite::fichiersDeLUtilisateurGardes()
+{
+    Programme p;
+    Prepare(p);
+    const QStringList siens = {QStringLiteral("Budget.bgt.backup"), QStringLiteral("Budget.cpt.201612"),
+                               QStringLiteral("Budget.txt.Copie1"), QStringLiteral("Budget.bgt.Ab12Cd"),
+                               QStringLiteral("Budget.pst.~varnel-N-Ab12Cd (copie)")};
+    for (const auto& nom : siens)
+        p.Ecrit(nom, "à moi");
+    p.Ecrit(QStringLiteral("Budget.bgt.~varnel-N-Qq11Ww"), "moitié d'un enregistrement");
+    p.Demarre();
+    QTRY_VERIFY(p.appli->Principale().isVisible());
+    QVERIFY(p.messages.recus.isEmpty());
+    p.Quitte();
+    for (const auto& nom : siens)
+        QCOMPARE(p.Lit(nom), QByteArray("à moi"));
+    QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.bgt.~varnel-N-Qq11Ww")));
+}
+
+void TestFiabilite::casDuVerrou_data()
+{
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addColumn<int>("sorte");       // 0 a file, 1 a folder, 2 a FIFO
+    QTest::addColumn<QString>("message"); // empty: taken over
+    const QString pasUnFichier = QStringLiteral("Budget.lck n'est pas un fichier ordinaire");
+    QTest::addRow("empty (a power cut)") << QByteArray() << 0 << QString();
+    QTest::addRow("garbage") << QByteArray("\x01\xFFzz\n\n") << 0 << QString();
+    QTest::addRow("another host's") << QByteArray("1\nune-autre-machine\n0\n") << 0 << QString();
+    QTest::addRow("a dead process's")
+        << ("999999\n" + QSysInfo::machineHostName().toUtf8() + "\n" + QByteArray::number(::getuid()) + "\n")
+        << 0 << QString();
+    QTest::addRow("a live process that is not locking it")
+        << ("1\n" + QSysInfo::machineHostName().toUtf8() + "\n" + QByteArray::number(::getuid()) + "\n") << 0
+        << QString();
+    QTest::addRow("a folder") << QByteArray() << 1 << pasUnFichier;
+    QTest::addRow("a FIFO") << QByteArray() << 2 << pasUnFichier;
+}
+
+// Each state of Budget.lck at start: taken over, or refused with a message naming the folder
+// and the cause; never a wait.
+void TestFiabilite::casDuVerrou()
+{
+    QFETCH(QByteArray, contenu);
+    QFETCH(int, sorte);
+    QFETCH(QString, message);
+    Programme p;
+    Prepare(p);
+    const QString verrou = p.dossier.filePath(QStringLiteral("Budget.lck"));
+    if (sorte == 0)
+        p.Ecrit(QStringLiteral("Budget.lck"), contenu);
+    else if (sorte == 1)
+        QVERIFY(QDir(p.dossier.path()).mkdir(QStringLiteral("Budget.lck")));
+    else
+        QCOMPARE(::mkfifo(QFile::encodeName(verrou).constData(), 0600), 0);
+    p.Demarre();
+    if (message.isEmpty()) {
+        QTRY_VERIFY(p.appli->Principale().isVisible());
+        QVERIFY(p.messages.recus.isEmpty());
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(verrou).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, 0600u); // readable by the user alone
+        p.Quitte();
+        QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.lck")));
+    } else {
+        QVERIFY(!p.appli->Principale().isVisible());
+        QCOMPARE(p.messages.recus.size(), 1);
+        QVERIFY2(p.messages.recus[0].texte.contains(message), qPrintable(p.messages.recus[0].texte));
+        QVERIFY2(
+            p.messages.recus[0].texte.contains(QDir::toNativeSeparators(QFileInfo(verrou).absolutePath())),
+            qPrintable(p.messages.recus[0].texte));
+        QVERIFY(QFileInfo(verrou).exists()); // left as it was
+    }
+}
+
+// A start with a file that cannot be read and postings due: the read errors first, in the
+// load order, then the postings.
+void TestFiabilite::messagesDuDemarrageDansLOrdre()
+{
+    Programme p;
+    Prepare(p);
+    p.Ecrit(QStringLiteral("Budget.vrt"), Lignes({"Banque\tLoyer\t10/03/1998\tLoyer\t450,00\t"}));
+    const QByteArray notes = QFile::encodeName(p.dossier.filePath(QStringLiteral("Budget.bnt")));
+    QCOMPARE(::mkfifo(notes.constData(), 0600), 0);
+    const QByteArray previsions = QFile::encodeName(p.dossier.filePath(QStringLiteral("Budget.prv")));
+    QCOMPARE(::mkfifo(previsions.constData(), 0600), 0);
+    p.Demarre();
+    QTRY_VERIFY(p.messages.recus.size() >= 3);
+    const QStringList textes = p.messages.Textes();
+    QCOMPARE(textes.value(0), QStringLiteral("Ne peut ouvrir le fichier Budget.prv"));
+    QCOMPARE(textes.value(1), QStringLiteral("Ne peut ouvrir le fichier Budget.bnt"));
+    QCOMPARE(textes.value(2), QStringLiteral("Virement automatique effectué"));
+}
+
+// A notepad file far above what notes could be: refused at start with its own message, and
+// neither read nor written again.
+void TestFiabilite::fichierTropGrandRefuseEtJamaisEcrit()
+{
+    Programme p;
+    Prepare(p);
+    const QString notes = p.dossier.filePath(QStringLiteral("Budget.bnt"));
+    {
+        QFile f(notes);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(qint64{20} << 20)); // sparse
+    }
+    const QDateTime avant = QFileInfo(notes).lastModified();
+    p.Demarre();
+    QTRY_COMPARE(p.messages.recus.size(), 1);
+    QVERIFY2(p.messages.recus[0].texte.startsWith(
+                 QStringLiteral("Le fichier Budget.bnt dépasse 16 Mo : il est abîmé")),
+             qPrintable(p.messages.recus[0].texte));
+    p.messages.recus.clear();
+    p.Quitte(); // asks whether to quit with a file left unread; the scripted answer is OK
+    QVERIFY(!p.appli->Principale().isVisible());
+    QCOMPARE(QFileInfo(notes).size(), qint64{20} << 20);
+    QCOMPARE(QFileInfo(notes).lastModified(), avant);
 }
 
 QTEST_MAIN(TestFiabilite)

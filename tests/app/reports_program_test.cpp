@@ -181,10 +181,15 @@ void TestProgrammeRapports::chaqueRapportDepuisSonMenu()
         Enfant<MaskEdit>(rechercher, "MaskEdit1")->SetTexte(QStringLiteral("01/03/1998"));
         Enfant<MaskEdit>(rechercher, "MaskEdit2")->SetTexte(QStringLiteral("31/03/1998"));
         QTest::keyClick(Enfant<QLineEdit>(rechercher, "Edit2"), Qt::Key_Return);
-        const auto* m = Enfant<QListView>(rechercher, "ListBox1")->model();
+        const auto* m = Enfant<QTableView>(rechercher, "ListBox1")->model();
         QStringList lignes;
-        for (int i = 0; i < m->rowCount(); ++i)
-            lignes << m->index(i, 0).data().toString();
+        for (int i = 0; i < m->rowCount(); ++i) {
+            const QString depense = m->index(i, 4).data().toString();
+            lignes << m->index(i, 1).data().toString() + QLatin1Char(' ') +
+                          (m->index(i, 2).data().toString() + QString(21, QLatin1Char(' '))).left(25) +
+                          (depense.isEmpty() ? QString(15, QLatin1Char(' ')) : depense) +
+                          m->index(i, 5).data().toString();
+        }
         QCOMPARE(
             lignes,
             QStringList({

@@ -1,6 +1,8 @@
 #include "calc/loan_window.h"
 #include "window_helpers.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QtTest>
 #include <climits>
@@ -94,16 +96,60 @@ private slots:
     {
         Emprunt e(Mars1998);
         for (const char* champ : {"Edit1", "Edit2", "Edit3"}) {
+            // A "." is the decimal comma, as in the ledger.
             e.Tape(champ, QStringLiteral("1a-2 ,5.x"));
-            QCOMPARE(e.Edit(champ)->text(), QStringLiteral("12,5"));
+            QCOMPARE(e.Edit(champ)->text(), QStringLiteral("12,5,"));
             QTest::keyClick(e.Edit(champ), Qt::Key_Backspace);
-            QCOMPARE(e.Edit(champ)->text(), QStringLiteral("12,"));
+            QCOMPARE(e.Edit(champ)->text(), QStringLiteral("12,5"));
         }
         // Keys that type nothing printable still work: Tab leaves the field.
         e.Edit("Edit1")->setFocus();
         QTRY_VERIFY(e.Edit("Edit1")->hasFocus());
         QTest::keyClick(e.Edit("Edit1"), Qt::Key_Tab);
         QTRY_VERIFY(e.Edit("Edit2")->hasFocus());
+        QVERIFY(e.messages.recus.isEmpty());
+    }
+
+    // A rate typed with a dot is the rate with a comma, not ten times it.
+    void tauxTapeAvecUnPoint()
+    {
+        Emprunt e(Mars1998);
+        e.Tape("Edit1", QStringLiteral("10000"));
+        e.Tape("Edit2", QStringLiteral("4.5"));
+        QCOMPARE(e.Edit("Edit2")->text(), QStringLiteral("4,5"));
+        e.Entree("Edit2");
+        QVERIFY(e.messages.recus.isEmpty());
+        QCOMPARE(e.Edit("Edit3")->text(), QStringLiteral("436,48"));
+    }
+
+    // A paste meets the rule of the keys: turned away whole when it holds anything else.
+    void collerPasseLeFiltre_data()
+    {
+        QTest::addColumn<QString>("colle");
+        QTest::addColumn<QString>("reste");
+        QTest::addRow("négatif") << QStringLiteral("-5000") << QStringLiteral("7");
+        QTest::addRow("exposant") << QStringLiteral("1e5") << QStringLiteral("7");
+        QTest::addRow("espace") << QStringLiteral("5 000") << QStringLiteral("7");
+        QTest::addRow("lettre") << QStringLiteral("12a") << QStringLiteral("7");
+        QTest::addRow("point") << QStringLiteral("00.5") << QStringLiteral("700,5");
+        QTest::addRow("chiffres") << QStringLiteral("000") << QStringLiteral("7000");
+    }
+    void collerPasseLeFiltre()
+    {
+        QFETCH(QString, colle);
+        QFETCH(QString, reste);
+        Emprunt e(Mars1998);
+        for (const char* champ : {"Edit1", "Edit2", "Edit3"}) {
+            e.Tape(champ, QStringLiteral("7"));
+            QApplication::clipboard()->setText(colle);
+            QTest::keyClick(e.Edit(champ), Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(e.Edit(champ)->text(), reste);
+            // As the context menu pastes, with no key at all.
+            e.Edit(champ)->setText(QStringLiteral("7"));
+            e.Edit(champ)->end(false);
+            e.Edit(champ)->paste();
+            QCOMPARE(e.Edit(champ)->text(), reste);
+        }
         QVERIFY(e.messages.recus.isEmpty());
     }
 

@@ -1,6 +1,8 @@
 #include "calc/savings_window.h"
 #include "window_helpers.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QtTest>
 
 using Placement = Calculatrice<TPlacement>;
@@ -148,6 +150,14 @@ private slots:
         for (const char* champ : {"Edit1", "Edit2", "Edit3"}) {
             p.Tape(champ, QStringLiteral("-7b,2e1"));
             QCOMPARE(p.Edit(champ)->text(), QStringLiteral("7,21"));
+            p.Tape(champ, QStringLiteral("0.5"));
+            QCOMPARE(p.Edit(champ)->text(), QStringLiteral("0,5"));
+            QApplication::clipboard()->setText(QStringLiteral("-5000"));
+            QTest::keyClick(p.Edit(champ), Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(p.Edit(champ)->text(), QStringLiteral("0,5"));
+            QApplication::clipboard()->setText(QStringLiteral("1.5"));
+            QTest::keyClick(p.Edit(champ), Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(p.Edit(champ)->text(), QStringLiteral("0,51,5"));
         }
         QVERIFY(p.messages.recus.isEmpty());
     }

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -182,4 +184,79 @@ TEST_F(ListeFichier, ReadOnlyFileIsNotReplaced)
     }
     EXPECT_EQ(dossier.Lit("l.txt"), "garde\r\n");
     EXPECT_EQ(fs::status(dossier / "l.txt").permissions() & fs::perms::owner_write, fs::perms::none);
+}
+
+// A file above what any household's data could reach is refused before it is read: its size is
+// in the message, and no memory is taken for it. The ledger's bound still takes a ledger of
+// decades (3 million lines are some 100 MB).
+TEST_F(ListeFichier, FileAboveItsKindsBoundIsRefused)
+{
+    constexpr std::uintmax_t Mo = 1024 * 1024;
+    const struct
+    {
+        const char* nom;
+        std::uintmax_t taille;
+        bool lu;
+    } cas[] = {
+        {"Budget.bnt", 2048 * Mo, false}, {"Budget.cpt", 2 * Mo, false},  {"Budget.vrt", 100 * Mo, false},
+        {"Budget.bgt", 4096 * Mo, false}, {"Budget.bgt", 200 * Mo, true}, {"Budget.pst", Mo / 2, true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.nom) + " " + std::to_string(c.taille / Mo));
+        dossier.Ecrit(c.nom, "");
+        fs::resize_file(dossier / c.nom, c.taille); // sparse: takes no disk
+        if (c.lu) {
+            EXPECT_EQ(ChargeOctets(Chemin(c.nom)).taille, c.taille);
+            continue;
+        }
+        try {
+            ChargeOctets(Chemin(c.nom));
+            ADD_FAILURE() << "read";
+        } catch (const ErreurFichier& e) {
+            EXPECT_EQ(e.Fichier(), Chemin(c.nom));
+            EXPECT_NE(std::string(e.what()).find(" Mo : il est ab\xEEm\xE9"), std::string::npos) << e.what();
+        }
+        fs::remove(dossier / c.nom);
+    }
+}
+
+// In a shared folder (anyone may write, sticky bit), a link another user planted is neither
+// read nor followed by a save; the user's own link, or the folder owner's, is.
+TEST_F(ListeFichier, PlantedLinkInASharedFolderIsNotFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving files to other users needs root";
+    const uid_t proprietaire = 4242, autre = 4343;
+    const fs::path partage = dossier / "partage";
+    fs::create_directories(partage);
+    fs::create_directories(dossier / "prive");
+    dossier.Ecrit("prive/secret.txt", "secret\r\n");
+    ASSERT_EQ(::chown(partage.c_str(), proprietaire, proprietaire), 0);
+    ASSERT_EQ(::chmod(partage.c_str(), 01777), 0);
+    const struct
+    {
+        uid_t lien;
+        bool suivi;
+    } cas[] = {{autre, false}, {proprietaire, true}, {::geteuid(), true}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.lien);
+        const fs::path lien = partage / "Budget.bgt";
+        fs::remove(lien);
+        fs::create_symlink(dossier / "prive/secret.txt", lien);
+        ASSERT_EQ(::lchown(lien.c_str(), c.lien, c.lien), 0);
+        if (c.suivi) {
+            EXPECT_NO_THROW(ChargeOctets(lien.string()));
+            EXPECT_EQ(CibleSauvegarde(lien.string()), (dossier / "prive/secret.txt").string());
+            continue;
+        }
+        EXPECT_THROW(ChargeOctets(lien.string()), ErreurFichier);
+        EXPECT_THROW(SauveListe(lien.string(), {"perdu"}), ErreurFichier);
+        EXPECT_EQ(dossier.Lit("prive/secret.txt"), "secret\r\n");
+        // Reached through a link of the user's own, the planted one is refused all the same.
+        fs::remove(dossier / "Budget.bgt");
+        fs::create_symlink(lien, dossier / "Budget.bgt");
+        EXPECT_THROW(ChargeOctets(Chemin("Budget.bgt")), ErreurFichier);
+        EXPECT_THROW(SauveListe(Chemin("Budget.bgt"), {"perdu"}), ErreurFichier);
+        EXPECT_EQ(dossier.Lit("prive/secret.txt"), "secret\r\n");
+    }
 }

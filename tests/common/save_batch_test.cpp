@@ -1,4 +1,5 @@
 #include "app/data_files.h"
+#include "common/direct_write.h"
 #include "common/errors.h"
 #include "common/file_io.h"
 #include "common/list_file.h"
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,20 +25,28 @@ namespace {
 
 const char* const Extensions[] = {".cpt", ".pst", ".vrt", ".ddf", ".bgt", ".prv", ".bnt"};
 
-// An owner that writes a list through the file layer, as every real owner does.
+// An owner that writes a list through the file layer, as every real owner does, and keeps its
+// flag until the batch says it went through.
 class ProprietaireListe : public Proprietaire
 {
 public:
     ProprietaireListe(std::string extension, std::vector<std::string> lignes)
         : extension_(std::move(extension)), lignes_(std::move(lignes))
     {}
+    std::string Extension() const override { return extension_; }
     void Charge(const std::string&) override {}
-    void Sauve(const std::string& base) override { SauveListe(NomFichier(base, extension_), lignes_); }
-    bool Modifie() const override { return true; }
+    void Sauve(const std::string& base) override
+    {
+        if (modifie_)
+            SauveListe(NomFichier(base, extension_), lignes_);
+    }
+    void Enregistre() override { modifie_ = false; }
+    bool Modifie() const override { return modifie_; }
 
 private:
     std::string extension_;
     std::vector<std::string> lignes_;
+    bool modifie_ = true;
 };
 
 std::string Texte(const std::vector<std::string>& lignes)
@@ -47,20 +57,40 @@ std::string Texte(const std::vector<std::string>& lignes)
     return r;
 }
 
+std::set<std::string> Cibles()
+{
+    std::set<std::string> r;
+    for (const char* e : Extensions)
+        r.insert(std::string("Budget") + e);
+    return r;
+}
+
+std::string Prefixe(const DossierTemporaire& d)
+{
+    return (d / "").string();
+}
+
+BilanRecuperation Recupere(const DossierTemporaire& d)
+{
+    return RecupereSauvegarde(Prefixe(d), "Budget.jnl", Cibles());
+}
+
 // The old and the new content of the seven files; the ledger large enough for a save to
-// take a while.
+// take a while. `memeTaille`: each new file as long as the old one, so that no size tells them
+// apart.
 struct Jeu
 {
     std::map<std::string, std::vector<std::string>> ancien, nouveau;
 
-    explicit Jeu(std::size_t lignesLedger)
+    explicit Jeu(std::size_t lignesLedger, bool memeTaille = false)
     {
         for (const char* e : Extensions) {
             const bool ledger = std::string(e) == ".bgt";
             const std::size_t n = ledger ? lignesLedger : 20;
             for (std::size_t i = 0; i < n; ++i) {
                 ancien[e].push_back(std::string("ancien ") + e + " " + std::to_string(i));
-                nouveau[e].push_back(std::string("nouveau ") + e + " " + std::to_string(i) + " !");
+                nouveau[e].push_back(std::string(memeTaille ? "neuf!! " : "nouveau ") + e + " " +
+                                     std::to_string(i) + (memeTaille ? "" : " !"));
             }
         }
     }
@@ -82,19 +112,23 @@ struct Jeu
         }
         return tousAnciens ? Etat::Ancien : tousNouveaux ? Etat::Nouveau : Etat::Melange;
     }
+};
 
-    // The save sequence of the program over the seven files.
-    void Sauve(const DossierTemporaire& d) const
+// The program's save sequence over the seven files, with owners that live across retries.
+struct Sauvegarde
+{
+    std::vector<std::unique_ptr<ProprietaireListe>> proprietaires;
+    FichiersDonnees donnees;
+
+    Sauvegarde(const Jeu& jeu, const DossierTemporaire& d) : donnees(d.Base())
     {
-        std::vector<std::unique_ptr<ProprietaireListe>> proprietaires;
-        FichiersDonnees donnees(d.Base());
         for (const char* e : Extensions) {
-            proprietaires.push_back(std::make_unique<ProprietaireListe>(e, nouveau.at(e)));
+            proprietaires.push_back(std::make_unique<ProprietaireListe>(e, jeu.nouveau.at(e)));
             donnees.Ajoute(*proprietaires.back());
         }
         donnees.ChargeTout();
-        donnees.SauveTout();
     }
+    void Sauve() { donnees.SauveTout(); }
 };
 
 std::vector<std::string> Fichiers(const DossierTemporaire& d)
@@ -106,13 +140,12 @@ std::vector<std::string> Fichiers(const DossierTemporaire& d)
     return r;
 }
 
-std::vector<std::string> FichiersDeDonnees()
+std::vector<std::string> FichiersDeDonnees(std::vector<std::string> autres = {})
 {
-    std::vector<std::string> r;
     for (const char* e : Extensions)
-        r.push_back(std::string("Budget") + e);
-    std::sort(r.begin(), r.end());
-    return r;
+        autres.push_back(std::string("Budget") + e);
+    std::sort(autres.begin(), autres.end());
+    return autres;
 }
 
 std::string Journal(const DossierTemporaire& d)
@@ -120,18 +153,57 @@ std::string Journal(const DossierTemporaire& d)
     return (d / "Budget.jnl").string();
 }
 
+// Runs f in a child and kills it: `attente` microseconds after it started or, when `journal`
+// is given, that long after the journal appeared (or when f ends).
+void TueApres(const std::function<void()>& f, long attente, const std::string& journal = {})
+{
+    const pid_t enfant = ::fork();
+    ASSERT_GE(enfant, 0);
+    if (enfant == 0) {
+        try {
+            f();
+        } catch (...) {
+            ::_exit(2);
+        }
+        ::_exit(0);
+    }
+    int statut = 0;
+    if (!journal.empty()) {
+        struct stat st;
+        while (::lstat(journal.c_str(), &st) != 0)
+            if (::waitpid(enfant, &statut, WNOHANG) == enfant)
+                return;
+    }
+    ::usleep(static_cast<useconds_t>(attente));
+    ::kill(enfant, SIGKILL);
+    ::waitpid(enfant, &statut, 0);
+}
+
 class Interruption : public ::testing::Test
 {
 protected:
-    void TearDown() override { es::PanneAu(0); }
+    // The ledger's temporary written directly, the small files the ordinary way.
+    void SetUp() override { EcritureDirecte::FixeSeuil(512); }
+    void TearDown() override
+    {
+        es::PanneAu(0);
+        EcritureDirecte::FixeSeuil(EcritureDirecte::SeuilParDefaut);
+    }
     DossierTemporaire dossier;
     Jeu jeu{50};
 };
 
-// A save interrupted at each state the sequence can leave on disk, put right at the next start.
+// A journal as the save writes it, over the seven files, with the state a save killed at some
+// step leaves on disk.
 TEST_F(Interruption, LeJournalEstTermineOuAnnule)
 {
-    enum Etape { JournalSeul, QuelquesRenommages, TemporaireManquant, TemporaireIncomplet, JournalAbime };
+    enum Etape {
+        JournalSeul,
+        QuelquesRenommages,
+        TemporaireManquant,
+        TemporaireIncomplet,
+        AnnulationEnCours
+    };
     const struct
     {
         Etape etape;
@@ -142,145 +214,354 @@ TEST_F(Interruption, LeJournalEstTermineOuAnnule)
         {QuelquesRenommages, Recuperation::Terminee, Jeu::Etat::Nouveau},
         {TemporaireManquant, Recuperation::Annulee, Jeu::Etat::Ancien},
         {TemporaireIncomplet, Recuperation::Annulee, Jeu::Etat::Ancien},
-        {JournalAbime, Recuperation::Annulee, Jeu::Etat::Ancien},
+        {AnnulationEnCours, Recuperation::Annulee, Jeu::Etat::Ancien},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(static_cast<int>(c.etape));
         DossierTemporaire d;
         jeu.EcritAncien(d);
-        // The state right after the journal was written: seven whole temporaries.
-        std::string texte = "VARNEL-JOURNAL 1\n";
-        std::vector<std::pair<std::string, std::string>> paires;
+        std::string texte = "VARNEL-JOURNAL 2\n";
+        struct Paire
+        {
+            fs::path temporaire, cible, ancien;
+        };
+        std::vector<Paire> paires;
         for (const char* e : Extensions) {
-            const std::string cible = (d / (std::string("Budget") + e)).string();
-            const std::string temporaire = cible + ".a1B2c3";
+            const std::string nom = std::string("Budget") + e;
+            const Paire p{d / (nom + ".~varnel-N-a1B2c3"), d / nom, d / (nom + ".~varnel-A-z9Y8x7")};
             const std::string octets = Texte(jeu.nouveau.at(e));
-            d.Ecrit(fs::path(temporaire).filename().string(), octets);
-            texte += std::to_string(octets.size()) + "\t" + temporaire + "\t" + cible + "\n";
-            paires.emplace_back(temporaire, cible);
+            d.Ecrit(p.temporaire.filename().string(), octets);
+            fs::create_hard_link(p.cible, p.ancien);
+            texte += std::to_string(octets.size()) + "\t" + nom + "\t" + p.temporaire.filename().string() +
+                     "\t" + p.ancien.filename().string() + "\n";
+            paires.push_back(p);
         }
-        texte += c.etape == JournalAbime ? "" : "FIN\n";
+        const bool annuler = c.etape == AnnulationEnCours;
+        texte += annuler ? "ANNULER\n" : "FIN\n";
         d.Ecrit("Budget.jnl", texte);
-        if (c.etape == QuelquesRenommages)
+        if (c.etape == QuelquesRenommages || annuler)
             for (int i = 0; i < 3; ++i)
-                fs::rename(paires[i].first, paires[i].second);
+                fs::rename(paires[i].temporaire, paires[i].cible);
+        if (annuler) // the first file already has its old content back
+            fs::rename(paires[0].ancien, paires[0].cible);
         if (c.etape == TemporaireManquant)
-            fs::remove(paires[4].first);
+            fs::remove(paires[4].temporaire);
         if (c.etape == TemporaireIncomplet)
-            fs::resize_file(paires[5].first, 3);
+            fs::resize_file(paires[5].temporaire, 3);
 
-        EXPECT_EQ(RecupereSauvegarde(Journal(d), d.Base()), c.attendue);
+        EXPECT_EQ(Recupere(d).etat, c.attendue);
         EXPECT_EQ(jeu.Lit(d), c.etat);
         EXPECT_EQ(Fichiers(d), FichiersDeDonnees()) << "journal and temporaries are gone";
-        EXPECT_EQ(RecupereSauvegarde(Journal(d), d.Base()), Recuperation::Aucune);
+        EXPECT_EQ(Recupere(d).etat, Recuperation::Aucune);
     }
 }
 
-TEST_F(Interruption, TemporairesSansJournalRetiresEtRienDAutre)
+// Journals this program did not write: none is acted on, every file stays as it is, the
+// message names what was refused.
+TEST_F(Interruption, JournalForgeNonApplique)
+{
+    DossierTemporaire ailleurs;
+    ailleurs.Ecrit("important.txt", "ne pas toucher");
+    ailleurs.Ecrit("autre.txt", "ne pas toucher non plus");
+    const std::string dehors = (ailleurs / "important.txt").string();
+    const std::string tmp = "Budget.bgt.~varnel-N-a1B2c3";
+    enum Sorte { Fichier, Lien, Fifo, Repertoire };
+    const struct
+    {
+        const char* quoi;
+        std::string journal; // written as Budget.jnl when the kind is Fichier
+        Sorte sorte;
+        std::string refus; // a part of the message
+    } cas[] = {
+        {"outside temporary", "VARNEL-JOURNAL 2\n5\tBudget.bgt\t" + dehors + "\t\nFIN\n", Fichier,
+         "n'est pas un fichier provisoire"},
+        {"outside target", "VARNEL-JOURNAL 2\n5\t" + dehors + "\t" + tmp + "\t\nFIN\n", Fichier, dehors},
+        {"dot dot", "VARNEL-JOURNAL 2\n5\t../important.txt\t" + tmp + "\t\nFIN\n", Fichier,
+         "../important.txt"},
+        {"dot dot temporary", "VARNEL-JOURNAL 2\n5\tBudget.bgt\t../x/" + tmp + "\t\nFIN\n", Fichier,
+         "n'est pas un fichier provisoire"},
+        {"other file of the folder", "VARNEL-JOURNAL 2\n5\tNotes.txt\tNotes.txt.~varnel-N-a1B2c3\t\nFIN\n",
+         Fichier, "Notes.txt"},
+        {"user's own copy as temporary", "VARNEL-JOURNAL 2\n5\tBudget.bgt\tBudget.bgt.backup\t\nFIN\n",
+         Fichier, "Budget.bgt.backup"},
+        {"old as another file", "VARNEL-JOURNAL 2\n5\tBudget.bgt\t" + tmp + "\tBudget.cpt\nFIN\n", Fichier,
+         "Budget.cpt"},
+        {"named twice", "VARNEL-JOURNAL 2\n5\tBudget.bgt\t" + tmp + "\t\n5\tBudget.bgt\t" + tmp + "\t\nFIN\n",
+         Fichier, "deux fois"},
+        {"cut short", "VARNEL-JOURNAL 2\n5\tBudget.bgt\t" + tmp + "\t\n", Fichier, "incomplet"},
+        {"cut in a line", "VARNEL-JOURNAL 2\n5\tBudget.bgt\t" + tmp, Fichier, "incomplet"},
+        {"not a journal", "rm -rf /\n", Fichier, "pas un journal"},
+        {"bad size", "VARNEL-JOURNAL 2\n-5\tBudget.bgt\t" + tmp + "\t\nFIN\n", Fichier, "illisible"},
+        {"symlinked journal", "", Lien, "pas un fichier ordinaire"},
+        {"FIFO", "", Fifo, "pas un fichier ordinaire"},
+        {"folder", "", Repertoire, "pas un fichier ordinaire"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        DossierTemporaire d;
+        jeu.EcritAncien(d);
+        d.Ecrit(tmp, "neuf!");
+        d.Ecrit("Notes.txt", "notes");
+        d.Ecrit("Notes.txt.~varnel-N-a1B2c3", "neuf!");
+        const std::string journal = Journal(d);
+        switch (c.sorte) {
+        case Fichier:
+            d.Ecrit("Budget.jnl", c.journal);
+            break;
+        case Lien:
+            ailleurs.Ecrit("planted.jnl", "VARNEL-JOURNAL 2\n5\tBudget.bgt\t" + tmp + "\t\nFIN\n");
+            fs::create_symlink(ailleurs / "planted.jnl", journal);
+            break;
+        case Fifo:
+            ASSERT_EQ(::mkfifo(journal.c_str(), 0600), 0);
+            break;
+        case Repertoire:
+            fs::create_directory(journal);
+            break;
+        }
+        const auto avant = Fichiers(d);
+        const auto bilan = Recupere(d); // a FIFO would block here if it were opened
+        EXPECT_EQ(bilan.etat, Recuperation::Refusee);
+        EXPECT_NE(MessageRecuperation(bilan).find(c.refus), std::string::npos) << MessageRecuperation(bilan);
+        EXPECT_EQ(Fichiers(d), avant);
+        EXPECT_EQ(jeu.Lit(d), Jeu::Etat::Ancien);
+        EXPECT_EQ(d.Lit(tmp), "neuf!");
+        EXPECT_EQ(d.Lit("Notes.txt"), "notes");
+        EXPECT_EQ(ailleurs.Lit("important.txt"), "ne pas toucher");
+        EXPECT_EQ(ailleurs.Lit("autre.txt"), "ne pas toucher non plus");
+        // The next save goes through whatever holds the journal's name: it replaces a file, a
+        // link or a FIFO, and keeps its journal under its own name beside a folder.
+        Sauvegarde s(jeu, d);
+        EXPECT_NO_THROW(s.Sauve());
+        EXPECT_EQ(jeu.Lit(d), Jeu::Etat::Nouveau);
+        EXPECT_EQ(ailleurs.Lit("important.txt"), "ne pas toucher");
+        EXPECT_EQ(fs::is_directory(journal), c.sorte == Repertoire);
+        for (const auto& n : Fichiers(d))
+            EXPECT_EQ(n.find("Budget.jnl.~varnel"), std::string::npos) << n;
+    }
+}
+
+// A save killed after its journal, which it had to keep under its own name since a folder took
+// Budget.jnl: the next start finds it and completes the save.
+TEST_F(Interruption, JournalGardeSousSonNomQuandLaPlaceEstPrise)
 {
     jeu.EcritAncien(dossier);
-    dossier.Ecrit("Budget.bgt.Xy12Zt", "moiti\xE9");
-    dossier.Ecrit("Budget.jnl.Q1w2E3", "VARNEL-JOURNAL 1\n");
-    dossier.Ecrit("Budget.bgt.sauvegarde", "le fichier de l'utilisateur");
-    dossier.Ecrit("Notes.txt.Ab12Cd", "pas un fichier du programme");
-    EXPECT_EQ(RecupereSauvegarde(Journal(dossier), dossier.Base()), Recuperation::Aucune);
-    EXPECT_EQ(jeu.Lit(dossier), Jeu::Etat::Ancien);
-    auto attendus = FichiersDeDonnees();
-    attendus.push_back("Budget.bgt.sauvegarde");
-    attendus.push_back("Notes.txt.Ab12Cd");
-    std::sort(attendus.begin(), attendus.end());
-    EXPECT_EQ(Fichiers(dossier), attendus);
+    fs::create_directory(Journal(dossier));
+    const std::string octets = Texte(jeu.nouveau.at(".pst"));
+    dossier.Ecrit("Budget.pst.~varnel-N-a1B2c3", octets);
+    dossier.Ecrit("Budget.cpt.~varnel-N-a1B2c3", Texte(jeu.nouveau.at(".cpt")));
+    dossier.Ecrit("Budget.jnl.~varnel-N-Jj00Kk",
+                  "VARNEL-JOURNAL 2\n" + std::to_string(Texte(jeu.nouveau.at(".cpt")).size()) +
+                      "\tBudget.cpt\tBudget.cpt.~varnel-N-a1B2c3\t\n" + std::to_string(octets.size()) +
+                      "\tBudget.pst\tBudget.pst.~varnel-N-a1B2c3\t\nFIN\n");
+    EXPECT_EQ(Recupere(dossier).etat, Recuperation::Terminee);
+    EXPECT_EQ(dossier.Lit("Budget.pst"), octets);
+    EXPECT_EQ(dossier.Lit("Budget.cpt"), Texte(jeu.nouveau.at(".cpt")));
+    EXPECT_EQ(Fichiers(dossier), FichiersDeDonnees({"Budget.jnl"}));
 }
 
-// Each write, flush and rename of the save failing in turn: the error is reported, and the
-// set of files is the old one or the new one, never a mixture, with nothing left behind.
-TEST_F(Interruption, ChaqueEtapeQuiEchoueLaisseLesFichiersEntiers)
+// Only the temporaries the save itself makes are ever removed; the user's own files, even
+// named close to them, stay.
+TEST_F(Interruption, NeRetireQueLesTemporairesDuProgramme)
 {
-    int avecErreur = 0;
-    for (long n = 1;; ++n) {
-        SCOPED_TRACE(n);
-        jeu.EcritAncien(dossier);
-        es::PanneAu(n);
-        bool erreur = false;
-        try {
-            jeu.Sauve(dossier);
-        } catch (const ErreurFichier&) {
-            erreur = true;
-        }
-        const long appels = es::Appels();
-        es::PanneAu(0);
-        const auto etat = jeu.Lit(dossier);
-        EXPECT_NE(etat, Jeu::Etat::Melange);
-        EXPECT_EQ(Fichiers(dossier), FichiersDeDonnees());
-        if (!erreur) {
-            // Only the flush of the journal's removal may fail unreported: the files are new.
-            EXPECT_EQ(etat, Jeu::Etat::Nouveau);
-            if (appels < n)
-                break; // the save ended before the failing step: every step was walked
-            continue;
-        }
-        ++avecErreur;
-    }
-    // Seven files written and flushed, the journal, seven renames and the folder.
-    EXPECT_GE(avecErreur, 7 * 2 + 2 + 7);
+    jeu.EcritAncien(dossier);
+    const std::vector<std::string> programme = {"Budget.bgt.~varnel-N-Xy12Zt", "Budget.jnl.~varnel-N-Q1w2E3",
+                                                "Budget.cpt.~varnel-A-Ab12Cd"};
+    const std::vector<std::string> utilisateur = {"Budget.bgt.backup",
+                                                  "Budget.cpt.201612",
+                                                  "Budget.txt.Copie1",
+                                                  "Budget.bgt.Ab12Cd",
+                                                  "Budget.bgt.~varnel-N-Xy12Zt (copie)",
+                                                  "Copie de Budget.bgt.~varnel-N-Xy12Zt",
+                                                  "Budget.bgt.~varnel-N-Xy12Z",
+                                                  "Notes.txt.~varnel-N-Ab12Cd",
+                                                  "Budget.bgt.~varnel-N-Xy12Z!"};
+    for (const auto& n : programme)
+        dossier.Ecrit(n, "moiti\xE9");
+    for (const auto& n : utilisateur)
+        dossier.Ecrit(n, "le fichier de l'utilisateur");
+    EXPECT_EQ(Recupere(dossier).etat, Recuperation::Aucune);
+    EXPECT_EQ(jeu.Lit(dossier), Jeu::Etat::Ancien);
+    EXPECT_EQ(Fichiers(dossier), FichiersDeDonnees(utilisateur));
+    for (const auto& n : utilisateur)
+        EXPECT_EQ(dossier.Lit(n), "le fichier de l'utilisateur");
 }
 
-// The save killed at random moments: after the recovery at the next start the set of files
-// is the old one or the new one, byte for byte.
+// Each write, flush, link and rename of the save failing in turn, then the same owners saved
+// again as a retry of "Quitter" does: the failed try leaves the old set or the new one, never a
+// mixture, and the owners count as saved only once it went through; the retry always ends with
+// the whole new set.
+TEST_F(Interruption, ChaqueEtapeQuiEchouePuisUneReprise)
+{
+    for (const bool memeTaille : {false, true}) {
+        const Jeu j(50, memeTaille);
+        int avecErreur = 0;
+        for (long n = 1;; ++n) {
+            SCOPED_TRACE(std::to_string(n) + (memeTaille ? " same size" : ""));
+            j.EcritAncien(dossier);
+            Sauvegarde s(j, dossier);
+            es::PanneAu(n);
+            bool erreur = false;
+            try {
+                s.Sauve();
+            } catch (const ErreurFichier&) {
+                erreur = true;
+            }
+            const long appels = es::Appels();
+            es::PanneAu(0);
+            const auto etat = j.Lit(dossier);
+            EXPECT_NE(etat, Jeu::Etat::Melange);
+            EXPECT_EQ(Fichiers(dossier), FichiersDeDonnees());
+            for (const auto& p : s.proprietaires)
+                EXPECT_EQ(p->Modifie(), erreur);
+            if (!erreur) {
+                EXPECT_EQ(etat, Jeu::Etat::Nouveau);
+                if (appels < n)
+                    break; // the save ended before the failing step: every step was walked
+                continue;
+            }
+            ++avecErreur;
+            EXPECT_EQ(etat, Jeu::Etat::Ancien) << "a failed save is undone";
+            // The retry writes every file the first try should have written.
+            EXPECT_NO_THROW(s.Sauve());
+            EXPECT_EQ(j.Lit(dossier), Jeu::Etat::Nouveau);
+            EXPECT_EQ(Fichiers(dossier), FichiersDeDonnees());
+        }
+        // Seven files written and flushed, six links, the journal and its folder.
+        EXPECT_GE(avecErreur, 7 * 2 + 6 + 2);
+    }
+}
+
+// A rename that keeps failing (an immutable file, a refusing folder): the files that were
+// already replaced get their old content back, and the error is reported.
+TEST_F(Interruption, RenommageRefuseDefaitLesAutres)
+{
+    jeu.EcritAncien(dossier);
+    Sauvegarde s(jeu, dossier);
+    // Budget.bnt (the last one) cannot be replaced: a folder took its name.
+    fs::remove(dossier / "Budget.bnt");
+    fs::create_directory(dossier / "Budget.bnt");
+    dossier.Ecrit("Budget.bnt/dedans", "x");
+    EXPECT_THROW(s.Sauve(), ErreurFichier);
+    for (const char* e : Extensions) {
+        if (std::string(e) != ".bnt") {
+            EXPECT_EQ(dossier.Lit(std::string("Budget") + e), Texte(jeu.ancien.at(e))) << e;
+        }
+    }
+    EXPECT_FALSE(fs::exists(Journal(dossier)));
+    for (const auto& p : s.proprietaires)
+        EXPECT_TRUE(p->Modifie());
+}
+
+// A journal that cannot be ended nor undone (the old content of a replaced file is gone) says
+// which files are new and which are old.
+TEST_F(Interruption, RecuperationImpossibleDitQuiEstNeufEtQuiEstAncien)
+{
+    jeu.EcritAncien(dossier);
+    const std::string octets = Texte(jeu.nouveau.at(".pst"));
+    dossier.Ecrit("Budget.pst.~varnel-N-a1B2c3", "court"); // cut short: the save is to be undone
+    dossier.Ecrit("Budget.cpt", Texte(jeu.nouveau.at(".cpt")));
+    dossier.Ecrit("Budget.jnl",
+                  "VARNEL-JOURNAL 2\n" + std::to_string(Texte(jeu.nouveau.at(".cpt")).size()) +
+                      "\tBudget.cpt\tBudget.cpt.~varnel-N-a1B2c3\tBudget.cpt.~varnel-A-gone00\n" +
+                      std::to_string(octets.size()) +
+                      "\tBudget.pst\tBudget.pst.~varnel-N-a1B2c3\tBudget.pst.~varnel-A-gone00\nFIN\n");
+    // The old content of Budget.cpt cannot come back: its second name is missing.
+    const auto bilan = Recupere(dossier);
+    EXPECT_EQ(bilan.etat, Recuperation::Impossible);
+    EXPECT_EQ(bilan.nouveaux, std::vector<std::string>{"Budget.cpt"});
+    EXPECT_EQ(bilan.anciens, std::vector<std::string>{"Budget.pst"});
+    const std::string m = MessageRecuperation(bilan);
+    EXPECT_NE(m.find("enregistr\xE9s : Budget.cpt."), std::string::npos) << m;
+    EXPECT_NE(m.find("anciens : Budget.pst."), std::string::npos) << m;
+    EXPECT_TRUE(fs::exists(Journal(dossier)));
+}
+
+// Every message of the recovery is Windows-1252 text: no UTF-8 byte pair in it.
+TEST(MessagesRecuperation, SontEnWindows1252)
+{
+    for (const auto etat :
+         {Recuperation::Terminee, Recuperation::Annulee, Recuperation::Impossible, Recuperation::Refusee}) {
+        BilanRecuperation b;
+        b.etat = etat;
+        b.nouveaux = {"Budget.bgt"};
+        b.anciens = {"Budget.vrt"};
+        b.refus = "il est incomplet";
+        const std::string m = MessageRecuperation(b);
+        EXPECT_FALSE(m.empty());
+        for (std::size_t i = 0; i + 1 < m.size(); ++i)
+            EXPECT_FALSE(static_cast<unsigned char>(m[i]) == 0xC3 &&
+                         (static_cast<unsigned char>(m[i + 1]) & 0xC0) == 0x80)
+                << m;
+    }
+}
+
+// The save killed at random moments: half spread over the whole save, half within the renames
+// (shortly after the journal appeared); and the recovery that follows killed too, at random.
+// After a recovery that ran to its end, the set of files is the old one or the new one, byte for
+// byte, with nothing left behind.
 TEST_F(Interruption, SauvegardeTueeAuHasard)
 {
     const char* env = std::getenv("VARNEL_KILLS");
     const int essais = env ? std::atoi(env) : 100;
-    const Jeu gros(4000);
-
-    // How long a whole save takes here, to spread the kills over it.
-    gros.EcritAncien(dossier);
-    const auto debut = std::chrono::steady_clock::now();
-    gros.Sauve(dossier);
-    const auto duree =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - debut);
-
     std::mt19937 hasard(12345);
-    std::uniform_int_distribution<long> moment(0, duree.count() * 5 / 4 + 1);
-    int avant = 0, pendant = 0, apres = 0;
-    for (int k = 0; k < essais; ++k) {
-        SCOPED_TRACE(k);
+    for (const bool memeTaille : {false, true}) {
+        SCOPED_TRACE(memeTaille ? "same size" : "sizes differ");
+        const Jeu gros(4000, memeTaille);
+
+        // How long a whole save takes here, to spread the kills over it.
         gros.EcritAncien(dossier);
-        const pid_t enfant = ::fork();
-        ASSERT_GE(enfant, 0);
-        if (enfant == 0) {
-            try {
-                gros.Sauve(dossier);
-            } catch (...) {
-                ::_exit(2);
-            }
-            ::_exit(0);
+        auto debut = std::chrono::steady_clock::now();
+        {
+            Sauvegarde s(gros, dossier);
+            s.Sauve();
         }
-        ::usleep(static_cast<useconds_t>(moment(hasard)));
-        ::kill(enfant, SIGKILL);
-        int statut = 0;
-        ::waitpid(enfant, &statut, 0);
+        const auto duree =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - debut);
 
-        const bool journal = fs::exists(Journal(dossier));
-        const auto etat = gros.Lit(dossier);
-        if (journal)
-            ++pendant;
-        else if (etat == Jeu::Etat::Ancien)
-            ++avant;
-        else if (etat == Jeu::Etat::Nouveau)
-            ++apres;
-        else
-            ADD_FAILURE() << "files torn with no journal";
+        std::uniform_int_distribution<long> moment(0, duree.count() * 5 / 4 + 1);
+        std::uniform_int_distribution<long> court(0, 400), recuperation(0, 5000);
+        int avant = 0, pendant = 0, apres = 0, recuperationsTuees = 0, recuperationsInterrompues = 0;
+        for (int k = 0; k < essais / 2; ++k) {
+            SCOPED_TRACE(k);
+            gros.EcritAncien(dossier);
+            const auto sauve = [&] {
+                Sauvegarde s(gros, dossier);
+                s.Sauve();
+            };
+            if (k % 2 == 0)
+                TueApres(sauve, moment(hasard));
+            else
+                TueApres(sauve, court(hasard), Journal(dossier));
 
-        RecupereSauvegarde(Journal(dossier), dossier.Base());
-        EXPECT_NE(gros.Lit(dossier), Jeu::Etat::Melange);
-        EXPECT_EQ(Fichiers(dossier), FichiersDeDonnees());
+            const bool journal = fs::exists(Journal(dossier));
+            const auto etat = gros.Lit(dossier);
+            if (journal)
+                ++pendant;
+            else if (etat == Jeu::Etat::Ancien)
+                ++avant;
+            else if (etat == Jeu::Etat::Nouveau)
+                ++apres;
+            else
+                ADD_FAILURE() << "files torn with no journal";
+
+            if (journal) {
+                TueApres([&] { Recupere(dossier); }, recuperation(hasard));
+                ++recuperationsTuees;
+                recuperationsInterrompues += fs::exists(Journal(dossier)) ? 1 : 0;
+            }
+            const auto bilan = Recupere(dossier);
+            EXPECT_NE(bilan.etat, Recuperation::Impossible);
+            EXPECT_NE(bilan.etat, Recuperation::Refusee);
+            EXPECT_NE(gros.Lit(dossier), Jeu::Etat::Melange);
+            EXPECT_EQ(Fichiers(dossier), FichiersDeDonnees());
+        }
+        std::printf("%s, %d kills: %d before the journal, %d during the renames, %d after; %d recoveries "
+                    "killed, %d of them before their end\n",
+                    memeTaille ? "same sizes" : "sizes differ", essais / 2, avant, pendant, apres,
+                    recuperationsTuees, recuperationsInterrompues);
+        EXPECT_GT(pendant, 0) << "no kill fell within the renames";
     }
-    std::printf("%d kills: %d before the journal, %d during the renames, %d after\n", essais, avant, pendant,
-                apres);
-    RecordProperty("avant", avant);
-    RecordProperty("pendant", pendant);
-    RecordProperty("apres", apres);
 }
 
 } // namespace

@@ -62,6 +62,13 @@ private slots:
         QTest::addRow("chaine") << QStringLiteral("12+5=*2=") << QStringLiteral("34") << QStringList();
         QTest::addRow("point decimal")
             << QStringLiteral("0.1+0,2=") << QStringLiteral("0,3") << QStringList();
+        // Decimal, as typed: no binary noise on the display.
+        QTest::addRow("decimal") << QStringLiteral("100,1-100=") << QStringLiteral("0,1") << QStringList();
+        QTest::addRow("somme nulle") << QStringLiteral("0,1+0,2-0,3=") << QStringLiteral("0")
+                                     << QStringList();
+        QTest::addRow("seize chiffres")
+            << QStringLiteral("9999999999999999-9999999999999998=") << QStringLiteral("1") << QStringList();
+        QTest::addRow("virgule d'abord") << QStringLiteral(",5+1=") << QStringLiteral("1,5") << QStringList();
         QTest::addRow("c efface") << QStringLiteral("12+5c3=") << QStringLiteral("3") << QStringList();
         QTest::addRow("C efface") << QStringLiteral("12+5C") << QString() << QStringList();
         QTest::addRow("inverse") << QStringLiteral("4x") << QStringLiteral("0,25") << QStringList();

@@ -94,6 +94,8 @@ TEST_F(Notes, ChargeChaqueFinDeLigneEtSauveEnCrLf)
         EXPECT_TRUE(bloc.Modifie());
         bloc.Sauve(dossier.Base());
         EXPECT_EQ(dossier.Lit("Budget.bnt"), c.sauve);
+        EXPECT_TRUE(bloc.Modifie()) << "saved only once the save batch went through";
+        bloc.Enregistre();
         EXPECT_FALSE(bloc.Modifie());
     }
 }
@@ -117,6 +119,26 @@ TEST_F(Notes, DesNotesVideesFontUnFichierVide)
     bloc.Sauve(dossier.Base());
     EXPECT_TRUE(std::filesystem::exists(dossier / "Budget.bnt"));
     EXPECT_EQ(dossier.Lit("Budget.bnt"), "");
+}
+
+TEST_F(Notes, UnFichierDUneLigneVideLaGardeQuandLeTexteResteVide)
+{
+    const std::pair<std::string, std::string> cas[] = {
+        {"\r\n", "\r\n"},
+        {"\n", "\r\n"},
+        {"", ""},
+        {"\r\n\r\n", ""},
+    };
+    for (const auto& [fichier, sauve] : cas) {
+        SCOPED_TRACE(fichier);
+        dossier.Ecrit("Budget.bnt", fichier);
+        bloc.Charge(dossier.Base());
+        // An edit undone by hand: the field holds no text, as it held after the load.
+        texte.lignes.clear();
+        texte.modifie = true;
+        bloc.Sauve(dossier.Base());
+        EXPECT_EQ(dossier.Lit("Budget.bnt"), sauve);
+    }
 }
 
 TEST_F(Notes, FichierIlisibleNotesEnLectureSeule)

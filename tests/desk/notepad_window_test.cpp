@@ -1,6 +1,7 @@
 #include "desk/notepad_window.h"
 #include "ui/scripted.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -135,6 +136,89 @@ private slots:
         Memo()->undo();
         QCOMPARE(Notes(), Lignes({"a", "", "b"}));
         QVERIFY(!bnotes->Bloc().Modifie());
+    }
+
+    void tabTapeUneTabulationEtEntreeNeFermeJamais()
+    {
+        Ouvre("");
+        QTRY_VERIFY(Memo()->hasFocus());
+        QTest::keyClicks(Memo(), QStringLiteral("Loyer"));
+        QTest::keyClick(Memo(), Qt::Key_Tab);
+        QTest::keyClicks(Memo(), QStringLiteral("450"));
+        QTest::keyClick(Memo(), Qt::Key_Return);
+        QTest::keyClick(Memo(), Qt::Key_Enter, Qt::ControlModifier);
+        QTest::keyClicks(Memo(), QStringLiteral("fin"));
+        QVERIFY(bnotes->isVisible());
+        QVERIFY(Memo()->hasFocus());
+        QCOMPARE(Notes(), Lignes({"Loyer\t450", "", "fin"}));
+        QVERIFY(messages.recus.isEmpty());
+        // Ctrl+Tab and Ctrl+Shift+Tab leave the notes (for "Fermer", the only other stop).
+        auto* fermer = bnotes->findChild<QPushButton*>(QStringLiteral("Button1"));
+        QTest::keyClick(Memo(), Qt::Key_Tab, Qt::ControlModifier);
+        QTRY_VERIFY(fermer->hasFocus());
+        QTest::keyClick(fermer, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(Memo()->hasFocus());
+        QTest::keyClick(Memo(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_VERIFY(fermer->hasFocus());
+        QCOMPARE(Notes(), Lignes({"Loyer\t450", "", "fin"}));
+    }
+
+    void entreeNeFermePasLesNotesEnLectureSeule()
+    {
+        // Before the load the text takes nothing, Enter included, and the window stays.
+        bnotes->show();
+        QVERIFY(QTest::qWaitForWindowExposed(bnotes.get()));
+        QTRY_VERIFY(Memo()->hasFocus());
+        QTest::keyClick(Memo(), Qt::Key_Return);
+        QVERIFY(bnotes->isVisible());
+    }
+
+    void uneLigneVideResteUneLigneVide()
+    {
+        Ouvre("\r\n");
+        QTest::keyClicks(Memo(), QStringLiteral("a"));
+        QTest::keyClick(Memo(), Qt::Key_Backspace);
+        QVERIFY(bnotes->Bloc().Modifie());
+        bnotes->Bloc().Sauve(Base());
+        QFile f(dossier->filePath(QStringLiteral("Budget.bnt")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("\r\n"));
+    }
+
+    // What a screen reader or another assistive tool sets is checked like a paste.
+    void lInterfaceDAccessibiliteRefuseCommeUnCollage()
+    {
+        Ouvre("a\r\n");
+        QAccessibleInterface* acces = QAccessible::queryAccessibleInterface(Memo());
+        QVERIFY(acces);
+        QAccessibleEditableTextInterface* edition = acces->editableTextInterface();
+        QAccessibleTextInterface* texte = acces->textInterface();
+        QVERIFY(edition && texte);
+        const QString refus = QStringLiteral("Ce caractère ne peut pas être enregistré : ");
+
+        edition->insertText(1, QStringLiteral("b😀😁"));
+        edition->replaceText(0, texte->characterCount(), QStringLiteral("nouveau\n中"));
+        acces->setText(QAccessible::Value, QStringLiteral("tout ☺"));
+        QCOMPARE(Notes(), Lignes({"a"}));
+        QCOMPARE(messages.Textes(), (QStringList{refus + QStringLiteral("😀"), refus + QStringLiteral("中"),
+                                                 refus + QStringLiteral("☺")}));
+        QVERIFY(!bnotes->Bloc().Modifie());
+
+        // What the file can hold goes in, line ends included, and counts as a change.
+        edition->insertText(1, QStringLiteral("b\u00a0€\r\nc"));
+        QCOMPARE(Notes(), Lignes({"ab\xA0\x80", "c"}));
+        QCOMPARE(texte->text(0, texte->characterCount()), QStringLiteral("ab\u00a0€\nc"));
+        acces->setText(QAccessible::Value, QStringLiteral("été\tx"));
+        QCOMPARE(Notes(), Lignes({"\xE9t\xE9\tx"}));
+        QCOMPARE(acces->text(QAccessible::Value), QStringLiteral("été\tx"));
+        edition->deleteText(0, 3);
+        QCOMPARE(Notes(), Lignes({"\tx"}));
+        QVERIFY(bnotes->Bloc().Modifie());
+        QCOMPARE(messages.recus.size(), 3);
+        bnotes->Bloc().Sauve(Base());
+        QFile f(dossier->filePath(QStringLiteral("Budget.bnt")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("\tx\r\n"));
     }
 
     void notesVideesSontSansLigne()

@@ -194,6 +194,36 @@ TEST_F(Comparaison, UnPrevuQuiNEstPasUnEntierArreteLeCalculACePoste)
     }
 }
 
+TEST_F(Comparaison, LesMontantsSAdditionnentEnCentimesAvantLArrondi)
+{
+    // Sums that a binary addition lands just beside an exact half.
+    const struct
+    {
+        std::vector<std::pair<std::string, std::string>> rangees; // spending, income
+        std::string realise;
+    } cas[] = {
+        {{{"76,07", ""}, {"85,02", ""}, {"88,41", ""}}, "250"},
+        {{{"249,50", ""}}, "250"},
+        {{{"0,1", ""}, {"0,2", ""}, {"12,2", ""}}, "12"},
+        {{{"0,10", ""}, {"0,20", ""}, {"13,20", ""}}, "14"},
+        {{{"", "76,07"}, {"", "85,02"}, {"", "88,41"}}, "250"},
+        {{{"300,00", ""}, {"", "76,07"}, {"", "85,02"}, {"", "88,41"}}, "50"},
+        {{{"1,005", ""}, {"1,005", ""}}, "2"},
+        {{{"0,3", ""}, {"", "0,1"}, {"", "0,2"}}, ""},
+        {{{"1e20", ""}, {"1,50", ""}}, "100000000000000000000"},
+    };
+    for (const auto& c : cas) {
+        Ecritures s;
+        int rangee = 0;
+        for (const auto& [depense, recette] : c.rangees)
+            Rangee(s, "25C", "199803", rangee++, "Courses", depense, recette);
+        SCOPED_TRACE(c.rangees.front().first + c.rangees.front().second + " ...");
+        const Etat etat = CalculeEtat(s, {"Courses"}, previsions, 1998, 3);
+        ASSERT_EQ(etat.lignes.size(), 1u);
+        EXPECT_EQ(etat.lignes[0].realise, c.realise.empty() ? "" : Realise(c.realise));
+    }
+}
+
 TEST(TexteRealise, ArrondiAuPairPuisSansSigne)
 {
     const std::pair<double, std::string> cas[] = {

@@ -91,6 +91,7 @@ private slots:
     void unPrevuIllisibleArreteLeCalculUneFois();
     void chaqueOuvertureReprendLesCopies();
     void lesGrandsMontantsSeLisentEnEntier();
+    void uneSommeAuDemiSArronditCommeUneSeuleEcriture();
 };
 
 void TestEtatP::prevuEtRealiseDuMois()
@@ -203,6 +204,20 @@ void TestEtatP::lesGrandsMontantsSeLisentEnEntier()
         const QString visible = TexteVisible(f.Grille(), rangee, colonne);
         QVERIFY2(visible.endsWith(QString::fromLatin1(chiffres)), qPrintable(visible));
     }
+}
+
+void TestEtatP::uneSommeAuDemiSArronditCommeUneSeuleEcriture()
+{
+    Fenetre f;
+    // 249,50 in three entries for Voyage; for Salaire, one entry net of its 1500,00.
+    f.Rangee("25C", "199803", 2, "Voyage", "      76,07", "");
+    f.Rangee("584", "199803", 1, "Voyage", "      85,02", "");
+    f.Rangee("25C", "199803", 3, "Voyage", "      88,41", "");
+    f.Rangee("25C", "199803", 4, "Salaire", "    1749,50", "");
+    QVERIFY(f.Ouvre());
+    QCOMPARE(f.Rangees()[2], Rangee("salaire", QString(), Realise("250")));
+    QCOMPARE(f.Rangees()[3], Rangee("voyage", QString(), Realise("250")));
+    QVERIFY(TexteVisible(f.Grille(), 3, 2).endsWith(QStringLiteral("250")));
 }
 
 QTEST_MAIN(TestEtatP)

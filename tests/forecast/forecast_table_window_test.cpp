@@ -89,6 +89,7 @@ private slots:
     void sansPosteRienNEstEcrit();
     void rouvrirNEcritRienSousUneAutreCle();
     void unFichierIllisibleNePrendAucunMontant();
+    void unPosteSansNomNAPasDePrevision();
 };
 
 void TestTableauP::ouvreSurLAnneeCouranteEtLePremierPoste()
@@ -313,6 +314,38 @@ void TestTableauP::unFichierIllisibleNePrendAucunMontant()
     f.tableau.reject();
     QCOMPARE(f.Liste(), Lignes{" "});
     QVERIFY(!f.tableau.Table().Modifie());
+}
+
+void TestTableauP::unPosteSansNomNAPasDePrevision()
+{
+    // An empty line of the categories file is a category without a name: no key can tell
+    // its forecasts from the month's other lines.
+    QTemporaryDir dossier;
+    const std::string base = (dossier.path() + QStringLiteral("/Budget.bgt")).toStdString();
+    QFile pst(dossier.filePath(QStringLiteral("Budget.pst")));
+    QVERIFY(pst.open(QIODevice::WriteOnly));
+    pst.write("\r\nauto\r\n");
+    pst.close();
+    Fenetre f({});
+    f.postes.Table().Charge(base);
+    QVERIFY(f.Ouvre());
+    QCOMPARE(f.Poste()->count(), 2);
+    QCOMPARE(f.Poste()->currentText(), QString());
+    for (int m = 1; m <= 12; ++m)
+        QVERIFY(!f.Mois(m)->isEnabled());
+    QTest::keyClicks(f.Mois(1), QStringLiteral("9"));
+    f.ChoisitPoste(1);
+    for (int m = 1; m <= 12; ++m)
+        QVERIFY(f.Mois(m)->isEnabled());
+    f.Tape(2, QStringLiteral("40"));
+    f.ChoisitPoste(0);
+    for (int m = 1; m <= 12; ++m)
+        QVERIFY(!f.Mois(m)->isEnabled());
+    QCOMPARE(f.Champs(), Champs({}));
+    QTest::keyClicks(f.Mois(3), QStringLiteral("7"));
+    f.Annee()->setValue(1999);
+    f.tableau.reject();
+    QCOMPARE(f.Liste(), (Lignes{" ", "199802AUTO" + NBSP + "40"}));
 }
 
 QTEST_MAIN(TestTableauP)

@@ -1,3 +1,4 @@
+#include "common/text.h"
 #include "ledger/posting.h"
 
 #include <gtest/gtest.h>
@@ -5,6 +6,10 @@
 namespace {
 
 using Textes = std::vector<std::string>;
+
+// The account names, with one whose code does not fit in three characters (a hand-edited file).
+const std::string CodeTropLong(17, '\xFF');
+const Textes Comptes = {"Banque", "Carte", "Epargne", CodeTropLong};
 
 // Carte's code is 1EF, Banque's 25C.
 void AjouteRangee(Ecritures& store, std::string_view prefixe, const Textes& cellules)
@@ -53,7 +58,7 @@ TEST(VirAuto, PosteLesVirementsEchusUneFoisEtAvanceLeurDate)
         "Banque\tLoyer\t21/03/1998\tDemain\t1\t",     // tomorrow: not yet
         "Banque\tLoyer\t31/02/1998\tFaux\t1\t",       // not a date: never due
         " ",                                          // the blank transfer
-        std::string(17, '\xFF') + "\tP\t01/03/1998\tCode trop long\t1\t",
+        CodeTropLong + "\tP\t01/03/1998\tCode trop long\t1\t",
     };
     const Textes attendus = {
         "Banque\tLoyer\t15/02/1998\tLoyer\t500,00\t",
@@ -63,7 +68,9 @@ TEST(VirAuto, PosteLesVirementsEchusUneFoisEtAvanceLeurDate)
         virements[4],
         virements[5],
     };
-    EXPECT_TRUE(VirAuto(store, virements, {1998, 3, 20}));
+    const Passage passage = VirAuto(store, virements, {1998, 3, 20}, Comptes);
+    EXPECT_TRUE(passage.poste);
+    EXPECT_EQ(passage.message, "Virement automatique effectu\xE9");
     EXPECT_EQ(virements, attendus);
     EXPECT_EQ(Depuis(store, avant), (Textes{
                                         "25C199801999015/01/1998",
@@ -79,7 +86,7 @@ TEST(VirAuto, PosteLesVirementsEchusUneFoisEtAvanceLeurDate)
                                     }));
 
     // The next start posts February.
-    EXPECT_TRUE(VirAuto(store, virements, {1998, 3, 20}));
+    EXPECT_TRUE(VirAuto(store, virements, {1998, 3, 20}, Comptes).poste);
     EXPECT_EQ(virements[0], "Banque\tLoyer\t15/03/1998\tLoyer\t500,00\t");
     EXPECT_EQ(store.Ligne(avant + 10), "25C199802999015/02/1998");
 }
@@ -89,9 +96,92 @@ TEST(VirAuto, RienDEchuRienDePoste)
     Ecritures store;
     Textes virements = {" ", "Banque\tLoyer\t21/03/1998\tDemain\t1\t"};
     const Textes copie = virements;
-    EXPECT_FALSE(VirAuto(store, virements, {1998, 3, 20}));
+    const Passage rien = VirAuto(store, virements, {1998, 3, 20}, Comptes);
+    EXPECT_FALSE(rien.poste);
+    EXPECT_EQ(rien.message, "");
     EXPECT_EQ(virements, copie);
     EXPECT_EQ(store.Taille(), 1u);
+}
+
+TEST(VirAuto, CompteAbsentDeLaListeNonPosteEtNomme)
+{
+    Ecritures store;
+    Textes virements = {
+        "Vieux compte\tLoyer\t15/03/1998\tLoyer mars\t500\t",
+        "Banque\tLoyer\t15/03/1998\tLoyer\t500\t",
+        "banque\tSalaire\t15/03/1998\t\t\t10", // not the same name: the label is the category
+        "Vieux\t\t16/03/1998\t\t1\t",
+        "Absent\tLoyer\t21/03/1998\tDemain\t1\t", // not due: nothing to say yet
+    };
+    Textes attendus = virements;
+    attendus[1] = "Banque\tLoyer\t15/04/1998\tLoyer\t500\t";
+    const Passage passage = VirAuto(store, virements, {1998, 3, 20}, Comptes);
+    EXPECT_TRUE(passage.poste);
+    EXPECT_EQ(
+        passage.message,
+        "Virement automatique effectu\xE9\n"
+        "Non effectu\xE9 : virement \xAB Loyer mars \xBB du 15/03/1998, le compte \xAB Vieux compte \xBB "
+        "n'est pas dans la liste des comptes.\n"
+        "Non effectu\xE9 : virement \xAB Salaire \xBB du 15/03/1998, le compte \xAB banque \xBB "
+        "n'est pas dans la liste des comptes.\n"
+        "Non effectu\xE9 : virement du 16/03/1998, le compte \xAB Vieux \xBB n'est pas dans la liste des "
+        "comptes.\n"
+        "Corrigez leur fiche : Fichier > Virements automatiques.");
+    EXPECT_EQ(virements, attendus);
+    ASSERT_EQ(store.Taille(), 6u);
+    EXPECT_EQ(store.Ligne(1), "25C199803999015/03/1998");
+
+    // With no account at all (a file that did not load), nothing is posted.
+    Textes seul = {attendus[1]};
+    const Passage aucun = VirAuto(store, seul, {1998, 4, 20}, {});
+    EXPECT_FALSE(aucun.poste);
+    EXPECT_EQ(aucun.message,
+              "Non effectu\xE9 : virement \xAB Loyer \xBB du 15/04/1998, le compte \xAB Banque \xBB "
+              "n'est pas dans la liste des comptes.\n"
+              "Corrigez sa fiche : Fichier > Virements automatiques.");
+    EXPECT_EQ(seul, Textes{attendus[1]});
+    EXPECT_EQ(store.Taille(), 6u);
+}
+
+TEST(Differe, MemeCompteOuCompteAbsentNonPosteEtNomme)
+{
+    Ecritures store;
+    // Banqeu shares Banque's code, 25C: the same ledger lines.
+    Textes comptes = Comptes;
+    comptes.push_back("Banqeu");
+    Textes debits = {
+        "Carte\tCarte\t25/02/1998\t05/03/1998",    "Carte\tVieux\t25/02/1998\t05/03/1998",
+        "Vieux\tBanque\t25/02/1998\t05/03/1998",   "Banqeu\tBanque\t25/02/1998\t05/03/1998",
+        "Epargne\tBanque\t25/02/1998\t05/03/1998",
+        "Carte\tCarte\t25/03/1998\t05/04/1998", // not due
+    };
+    Textes attendus = debits;
+    attendus[4] = "Epargne\tBanque\t25/03/1998\t05/04/1998";
+    const Passage passage = Differe(store, debits, {1998, 3, 5}, comptes);
+    EXPECT_TRUE(passage.poste);
+    EXPECT_EQ(passage.message,
+              "D\xE9"
+              "bit diff\xE9r\xE9 effectu\xE9\n"
+              "Non effectu\xE9 : d\xE9"
+              "bit diff\xE9r\xE9 Carte <-- Carte du 05/03/1998, le compte \xE0 d\xE9"
+              "biter est le compte \xE0 d\xE9"
+              "bit diff\xE9r\xE9 lui-m\xEAme.\n"
+              "Non effectu\xE9 : d\xE9"
+              "bit diff\xE9r\xE9 Carte <-- Vieux du 05/03/1998, le compte \xAB Vieux \xBB n'est pas dans la "
+              "liste des comptes.\n"
+              "Non effectu\xE9 : d\xE9"
+              "bit diff\xE9r\xE9 Vieux <-- Banque du 05/03/1998, le compte \xAB Vieux \xBB n'est pas dans la "
+              "liste des comptes.\n"
+              "Non effectu\xE9 : d\xE9"
+              "bit diff\xE9r\xE9 Banqeu <-- Banque du 05/03/1998, les deux comptes tiennent les m\xEAmes \xE9"
+              "critures.\n"
+              "Corrigez leur fiche : Fichier > D\xE9"
+              "bits diff\xE9r\xE9s.");
+    EXPECT_EQ(debits, attendus);
+    // Epargne's two rows only.
+    ASSERT_EQ(store.Taille(), 11u);
+    EXPECT_EQ(store.Ligne(1).substr(0, 3), CodeCompte("Epargne"));
+    EXPECT_EQ(store.Ligne(6).substr(0, 3), CodeCompte("Banque"));
 }
 
 class Differes : public ::testing::Test
@@ -122,7 +212,7 @@ TEST_F(Differes, TotalDeACompteJusquALaClotureEnFormeGenerale)
     const std::size_t avant = store.Taille();
     Textes debits = {"Carte\tBanque\t25/02/1998\t05/03/1998", "Carte\tBanque\t25/03/1998\t06/03/1998",
                      "Carte\tBanque\t2/02/1998\t01/03/1998"};
-    EXPECT_TRUE(Differe(store, debits, {1998, 3, 5}));
+    EXPECT_TRUE(Differe(store, debits, {1998, 3, 5}, Comptes).poste);
     EXPECT_EQ(debits,
               (Textes{"Carte\tBanque\t25/03/1998\t05/04/1998", "Carte\tBanque\t25/03/1998\t06/03/1998",
                       "Carte\tBanque\t2/02/1998\t01/03/1998"}));
@@ -149,7 +239,7 @@ TEST_F(Differes, TotalNegatifRembourseBEtTotalNulPosteZero)
     AjouteRangee(store, "1EF199802000", {"12/02/1998", "Retour", "", "", "12", ""});
     const std::size_t avant = store.Taille();
     Textes debits = {"Carte\tBanque\t25/02/1998\t05/03/1998", "Epargne\tBanque\t25/02/1998\t05/03/1998"};
-    EXPECT_TRUE(Differe(store, debits, {1998, 3, 31}));
+    EXPECT_TRUE(Differe(store, debits, {1998, 3, 31}, Comptes).poste);
     const Textes postees = Depuis(store, avant);
     ASSERT_EQ(postees.size(), 20u);
     EXPECT_EQ(postees[3], "1EF199803999312");
@@ -180,7 +270,7 @@ TEST_F(Differes, MagasinAbimeNEstPasLuAuDelaDeSaFin)
                  "12/02/1998");
     EXPECT_DOUBLE_EQ(CalculTot(store, "Carte", "19980225"), 30.0);
     Textes debits = {"Carte\tBanque\t25/02/1998\t05/03/1998"};
-    EXPECT_TRUE(Differe(store, debits, {1998, 3, 5}));
+    EXPECT_TRUE(Differe(store, debits, {1998, 3, 5}, Comptes).poste);
     EXPECT_EQ(store.Ligne(store.Taille() - 6), "1EF199803999430");
 }
 
@@ -190,10 +280,10 @@ TEST_F(Differes, FichesNonEchuesOuIllisiblesRestentTellesQuelles)
         "Carte\tBanque\t25/02/1998\t06/03/1998", // the day after
         "Carte\tBanque\t  /  /    \t05/03/1998", // no closing date
         "Carte\tBanque\t25/02/1998\t5/3/1998",   // not the dd/mm/yyyy form
-        "Carte\t" + std::string(17, '\xFF') + "\t25/02/1998\t05/03/1998",
+        "Carte\t" + CodeTropLong + "\t25/02/1998\t05/03/1998",
     };
     const Textes copie = debits;
-    EXPECT_FALSE(Differe(store, debits, {1998, 3, 5}));
+    EXPECT_EQ(Differe(store, debits, {1998, 3, 5}, Comptes).message, "");
     EXPECT_EQ(debits, copie);
     EXPECT_EQ(store.Taille(), 1u);
 }

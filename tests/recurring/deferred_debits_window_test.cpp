@@ -85,6 +85,41 @@ private slots:
         QCOMPARE(w->Table().Fiches()[0], std::string("Carte\tBanque\t25/02/1998\t  /  /    "));
     }
 
+    // Picked or typed, the account that pays cannot be the card's own account.
+    void memeCompteDesDeuxCotesRefuse_data()
+    {
+        QTest::addColumn<bool>("choisi");
+        QTest::addRow("choisi dans la liste") << true;
+        QTest::addRow("tapé") << false;
+    }
+    void memeCompteDesDeuxCotesRefuse()
+    {
+        QFETCH(bool, choisi);
+        f->Ouvre(*w, "Budget.ddf", Deux);
+        auto* b = C<QComboBox>("ComboBox2");
+        if (choisi) {
+            b->setFocus();
+            QTest::keyClick(b, Qt::Key_Down); // Banque, then Carte
+            QCOMPARE(b->currentText(), QStringLiteral("Carte"));
+        } else {
+            b->lineEdit()->selectAll();
+            QTest::keyClicks(b, QStringLiteral("Carte"));
+        }
+        const QString message =
+            QStringLiteral("Le compte à débiter doit être un autre compte que le compte à débit différé.");
+        FixtureCarte::Clique(w.get(), "SpeedButton1");
+        QCOMPARE(w->Table().Position(), std::size_t{0});
+        QCOMPARE(f->messages.Textes(), QStringList{message});
+        QCOMPARE(w->focusWidget(), b);
+        QVERIFY(!w->close());
+        QCOMPARE(f->messages.Textes(), (QStringList{message, message}));
+        QCOMPARE(w->Table().Fiches()[0], std::string("Carte\tBanque\t25/02/1998\t05/03/1998"));
+        b->lineEdit()->selectAll();
+        QTest::keyClicks(b, QStringLiteral("Epargne"));
+        QVERIFY(w->close());
+        QCOMPARE(w->Table().Fiches()[0], std::string("Carte\tEpargne\t25/02/1998\t05/03/1998"));
+    }
+
     void listeVideApresLaVerification()
     {
         f->Ouvre(*w, "Budget.ddf", " \r\n");

@@ -99,6 +99,8 @@ TEST_F(Fichiers, SansFichierVirementsGardentLaFicheVideEtDebitsFinissentVides)
     EXPECT_TRUE(debits.ASauver());
     debits.Sauve(dossier.Base());
     EXPECT_EQ(dossier.Lit("Budget.ddf"), "");
+    EXPECT_TRUE(debits.ASauver()) << "saved only once the save batch went through";
+    debits.Enregistre();
     EXPECT_FALSE(debits.ASauver());
 }
 
@@ -156,7 +158,8 @@ protected:
     void SetUp() override
     {
         liste.SetVir({"Banque\tLoyer\t05/03/1998\tLoyer\t500,00\t", "A\tB"});
-        liste.Sauve(dossier.Base()); // clears the flags
+        liste.Sauve(dossier.Base());
+        liste.Enregistre(); // the save went through: the flags are cleared
         liste.Ouvre();
     }
     Textes Lue() const { return liste.Champs(); }
@@ -204,7 +207,8 @@ TEST_F(Carte, EcritFicheRefuseDateOuMontantIllisibleSansRienChanger)
         {VirDate, "  /  /    ", std::nullopt, "  /  /    "},
         {VirDate, "29/02/2000", std::nullopt, "29/02/2000"},
         {VirDepense, "12,5x", "'12,5x' n'est pas une valeur flottante correcte", ""},
-        {VirDepense, "1.2.3", "'1,2.3' n'est pas une valeur flottante correcte", ""},
+        {VirDepense, "1.2.3", "'1.2.3' n'est pas une valeur flottante correcte", ""},
+        {VirDepense, "1.234,5", "'1.234,5' n'est pas une valeur flottante correcte", ""},
         {VirRecette, "   ", std::nullopt, "   "},
         {VirRecette, "", std::nullopt, ""},
         {VirRecette, "-7.25", std::nullopt, "-7,25"},
@@ -262,6 +266,7 @@ TEST_F(Carte, DeplacementsAjoutEtSuppression)
     EXPECT_TRUE(liste.Modifie());
 
     liste.Sauve(dossier.Base());
+    liste.Enregistre();
     liste.Supprime(false); // Annuler: kept, yet marked
     EXPECT_EQ(liste.Fiches().size(), 3u);
     EXPECT_TRUE(liste.ASauver());
@@ -278,6 +283,7 @@ TEST_F(Carte, ListeVideMontreUneFicheVideQuiNeMarqueRien)
 {
     liste.SetVir({});
     liste.Sauve(dossier.Base());
+    liste.Enregistre();
     liste.Ouvre();
     EXPECT_EQ(liste.Fiches(), Textes{" "});
     EXPECT_FALSE(liste.ASauver());
@@ -287,6 +293,7 @@ TEST_F(Carte, ListeVideMontreUneFicheVideQuiNeMarqueRien)
     // Deleting the only record leaves a blank card; closing leaves the list empty.
     liste.SetVir({"A\tB"});
     liste.Sauve(dossier.Base());
+    liste.Enregistre();
     liste.Ouvre();
     liste.Supprime(true);
     EXPECT_EQ(liste.Fiches(), Textes{" "});

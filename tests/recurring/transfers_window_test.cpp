@@ -126,6 +126,38 @@ private slots:
         QCOMPARE(w->Table().Fiches()[0], std::string("Banque\tLoyer\t15/01/1998\tLoyer\t500,00\t"));
     }
 
+    // A TAB that a file holds in the last field is no typing: shown as a space, kept as stored.
+    void unTabDuFichierSeMontreEtResteTelQuel()
+    {
+        f->Ouvre(*w, "Budget.vrt",
+                 "Banque\tLoyer\t15/01/1998\tLoyer\t\t1500\r\n"
+                 "Carte\tSalaire\t20/03/1998\tPaie\t\t\t200\r\n");
+        QCOMPARE(C<QLineEdit>("Edit3")->text(), QStringLiteral("1500"));
+        FixtureCarte::Clique(w.get(), "SpeedButton1");
+        QCOMPARE(w->Table().Position(), std::size_t{1});
+        QCOMPARE(C<QLineEdit>("Edit3")->text(), QStringLiteral(" 200"));
+        QCOMPARE(Libelle(), QStringLiteral("Paie"));
+        QCOMPARE(FixtureCarte::Lignes(w.get()),
+                 (QStringList{QStringLiteral("15/01/1998 Banque                     1500"),
+                              QStringLiteral("20/03/1998 Carte                       200")}));
+        // Moving on and back, the other fields changed: the TAB stays.
+        Tape("Edit1", " mars");
+        FixtureCarte::Clique(w.get(), "SpeedButton2");
+        FixtureCarte::Clique(w.get(), "SpeedButton1");
+        QCOMPARE(C<QLineEdit>("Edit3")->text(), QStringLiteral(" 200"));
+        w->close();
+        QVERIFY(f->messages.recus.isEmpty());
+        QCOMPARE(w->Table().Fiches()[1], std::string("Carte\tSalaire\t20/03/1998\tPaie mars\t\t\t200"));
+        // Once the user edits that field, the text shown is the one kept.
+        w->show();
+        FixtureCarte::Clique(w.get(), "SpeedButton1");
+        C<QLineEdit>("Edit3")->end(false);
+        Tape("Edit3", "0");
+        w->close();
+        QVERIFY(f->messages.recus.isEmpty());
+        QCOMPARE(w->Table().Fiches()[1], std::string("Carte\tSalaire\t20/03/1998\tPaie mars\t\t 2000"));
+    }
+
     void selecteursChoisisDansLaListeSeulement()
     {
         f->Ouvre(*w, "Budget.vrt", Trois);
@@ -160,6 +192,13 @@ private slots:
         QVERIFY(w->isVisible());
         QCOMPARE(f->messages.Textes().last(), QStringLiteral("'x' n'est pas une valeur flottante correcte"));
         QCOMPARE(w->focusWidget(), C<QLineEdit>("Edit3"));
+        // The message quotes what was typed, the dot as it stands.
+        C<QLineEdit>("Edit3")->clear();
+        Tape("Edit3", "1.234,5");
+        QTest::mouseClick(C<QPushButton>("Button1"), Qt::LeftButton);
+        QVERIFY(w->isVisible());
+        QCOMPARE(f->messages.Textes().last(),
+                 QStringLiteral("'1.234,5' n'est pas une valeur flottante correcte"));
         C<QLineEdit>("Edit3")->clear();
         w->close();
         QVERIFY(!w->isVisible());
@@ -181,7 +220,8 @@ private slots:
         auto* libelle = C<QLineEdit>("Edit1");
         if (geste == 3) {
             Tape("Edit1", "x");
-            w->Table().Sauve(f->dossier.Base()); // clears the flags
+            w->Table().Sauve(f->dossier.Base());
+            w->Table().Enregistre(); // the save went through: the flags are cleared
         }
         QVERIFY(!w->Table().ASauver());
         switch (geste) {

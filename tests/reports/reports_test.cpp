@@ -355,3 +355,101 @@ TEST(CriteresRecherche, LusDesTextesCompletes)
         EXPECT_STREQ(e.what(), "'12.50' n'est pas une valeur flottante correcte");
     }
 }
+
+namespace {
+
+TEST(TexteSansAccents, CasseEtAccents)
+{
+    const struct
+    {
+        std::string texte, attendu;
+    } cas[] = {
+        {"Cin\xE9ma", "cinema"},
+        {"\xC9T\xC9 \xC0 NO\xCBL", "ete a noel"},
+        {"\xE7\xE0 \xF4 \xFF \xD1", "ca o y n"},
+        {"d\xE9j\xE0 12,50 \xD7", "deja 12,50 \xD7"}, // the tick mark stays as it is
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.attendu);
+        EXPECT_EQ(TexteSansAccents(c.texte), c.attendu);
+    }
+}
+
+TEST_F(Magasin, RechercheParDescription)
+{
+    const struct
+    {
+        const char* nom;
+        std::string description;
+        std::vector<std::string> dates;
+    } cas[] = {
+        {"vide : tout passe",
+         "",
+         {"02/03/1998", "05/03/1998", "06/03/1998", "07/03/1998", "10/03/1998", "03/03/1998"}},
+        {"casse et accents ignor\xE9s", "COMPLEMENT", {"05/03/1998"}},
+        {"au milieu du texte", "ar", {"02/03/1998"}},
+        {"une description vide ne contient rien", "x", {}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TextesRecherche t{"02/03/1998", "10/03/1998", "0", "9999999", c.description};
+        const ResultatsRecherche r = Recherche(store, LitCriteres(t, std::string(TousLesPostes)));
+        std::vector<std::string> dates;
+        for (std::size_t i = 0; i < r.Taille(); ++i)
+            dates.emplace_back(r.Ligne(i).substr(0, 10));
+        EXPECT_EQ(dates, c.dates);
+    }
+}
+
+TEST_F(Magasin, ResultatsEnColonnesTriesEtExportes)
+{
+    const ResultatsRecherche r =
+        Recherche(store, {"19980301", "19980331", std::string(TousLesPostes), 0, 9999999});
+    const TableResultats table(store, {Livret, Banque});
+    // Totals of what is listed: the unreadable "abc" row is left out.
+    double depenses = 0, recettes = 0;
+    for (std::size_t i = 0; i < r.Taille(); ++i) {
+        depenses += r.Depense(i);
+        recettes += r.Recette(i);
+    }
+    EXPECT_DOUBLE_EQ(r.TotalDepenses(), depenses);
+    EXPECT_DOUBLE_EQ(r.TotalRecettes(), recettes);
+    EXPECT_DOUBLE_EQ(r.TotalRecettes(), 1500 + 5 + 3 + 6);
+
+    ASSERT_GE(r.Taille(), 2u);
+    const std::vector<std::string> premiere = {"Banque", "02/03/1998", "Loyer", "mars", "     500,00", ""};
+    for (int c = 0; c < TableResultats::NombreColonnes; ++c)
+        EXPECT_EQ(table.Cellule(r, 0, c), premiere[static_cast<std::size_t>(c)]) << c;
+
+    struct Cas
+    {
+        int colonne;
+        bool croissant;
+        std::string premier;
+    };
+    // Dates by day (03/03 of Livret before 05/03), amounts by value, accounts by name.
+    const Cas cas[] = {{1, true, "02/03/1998"},
+                       {1, false, "28/03/1998"},
+                       {4, false, "02/03/1998"},
+                       {5, false, "10/03/1998"},
+                       {0, false, "03/03/1998"}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.colonne);
+        const auto ordre = table.Ordre(r, c.colonne, c.croissant);
+        ASSERT_EQ(ordre.size(), r.Taille());
+        EXPECT_EQ(table.Cellule(r, ordre[0], 1), c.premier);
+        auto trie = ordre;
+        std::sort(trie.begin(), trie.end());
+        for (std::size_t i = 0; i < trie.size(); ++i)
+            EXPECT_EQ(trie[i], i); // every result once
+    }
+    const auto parDate = table.Ordre(r, 1, true);
+    EXPECT_EQ(table.Cellule(r, parDate[1], 0), Livret);
+
+    const TableauExport t = table.Tableau(r, parDate);
+    ASSERT_EQ(t.rangees.size(), r.Taille());
+    EXPECT_EQ(t.rangees[1], (std::vector<std::string>{Livret, "03/03/1998", "Loyer", "", "      70,00", ""}));
+    EXPECT_EQ(t.chiffres, (std::vector<bool>{false, false, false, false, true, true}));
+}
+
+} // namespace

@@ -1,5 +1,7 @@
 #include "report_helpers.h"
 
+#include "support/visible_text.h"
+
 #include "reports/search_window.h"
 #include "ui/mask_edit.h"
 #include "ui/scripted.h"
@@ -62,9 +64,15 @@ class TestRechercher : public QObject
     QStringList Resultats()
     {
         QStringList r;
-        const auto* m = Controle<QListView>("ListBox1")->model();
-        for (int i = 0; i < m->rowCount(); ++i)
-            r << m->index(i, 0).data().toString();
+        // The columns date, category, spending and income, laid out as one line.
+        const auto* m = Controle<QTableView>("ListBox1")->model();
+        for (int i = 0; i < m->rowCount(); ++i) {
+            const QString depense = m->index(i, 4).data().toString();
+            r << m->index(i, 1).data().toString() + QLatin1Char(' ') +
+                     (m->index(i, 2).data().toString() + QString(21, QLatin1Char(' '))).left(25) +
+                     (depense.isEmpty() ? QString(15, QLatin1Char(' ')) : depense) +
+                     m->index(i, 5).data().toString();
+        }
         return r;
     }
     void Ouvre()
@@ -105,6 +113,7 @@ private slots:
     void montantStockeIllisibleSignaleUneFois();
     void posteTapeJamaisAjoute();
     void chaqueOuvertureRemetFinEtPoste();
+    void colonnesLisiblesEnEntier();
 };
 
 void TestRechercher::champsVidesPrennentLeursDefauts()
@@ -240,6 +249,24 @@ void TestRechercher::chaqueOuvertureRemetFinEtPoste()
     QCOMPARE(Poste()->currentText(), QStringLiteral("Tous les postes"));
     QCOMPARE(Haut()->text(), QStringLiteral("100"));
     QCOMPARE(Resultats(), trouves);
+}
+
+void TestRechercher::colonnesLisiblesEnEntier()
+{
+    AjouteRangee(*store, "Banque", 1998, 3, "002",
+                 {"15/03/1998", "Loyer", "", "   1234567,89", "   9999998,99", ""});
+    Ouvre();
+    Du()->SetTexte(QStringLiteral("01/03/1998"));
+    Au()->SetTexte(QStringLiteral("31/03/1998"));
+    Rechercher();
+    auto* liste = Controle<QTableView>("ListBox1");
+    QCOMPARE(liste->model()->rowCount(), 5);
+    // Every date and amount whole on screen, as stored.
+    for (int r = 0; r < 5; ++r)
+        for (int c : {1, 4, 5}) {
+            const QString texte = liste->model()->index(r, c).data().toString();
+            QCOMPARE(TexteVisible(liste, r, c), texte);
+        }
 }
 
 QTEST_MAIN(TestRechercher)

@@ -15,6 +15,8 @@ private slots:
     void masqueDeDate();
     void texteEn1252();
     void caracteresHors1252Refuses();
+    void leRefusNommeLePremierCaractereEntier_data();
+    void leRefusNommeLePremierCaractereEntier();
     void selecteurSansSaisie();
 };
 
@@ -88,6 +90,29 @@ void TestUi::caracteresHors1252Refuses()
     champ.insert(QStringLiteral("a\nb"));
     QCOMPARE(champ.text(), QStringLiteral("mars"));
     QCOMPARE(messages.recus.size(), 5);
+}
+
+void TestUi::leRefusNommeLePremierCaractereEntier_data()
+{
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("nomme");
+    QTest::addRow("un seul") << QStringLiteral("a→b") << QStringLiteral("→");
+    QTest::addRow("le premier seulement") << QStringLiteral("中→") << QStringLiteral("中");
+    // Two emoji share their first UTF-16 unit: the second must not show as a lone half.
+    QTest::addRow("emoji") << QStringLiteral("ok 😀😁") << QStringLiteral("😀");
+    QTest::addRow("emoji teinte") << QStringLiteral("👍🏽") << QStringLiteral("👍🏽");
+    QTest::addRow("accent combine") << QStringLiteral("e\u0301t\u00e9") << QStringLiteral("e\u0301");
+    QTest::addRow("drapeau") << QStringLiteral("x🇫🇷") << QStringLiteral("🇫🇷");
+}
+
+void TestUi::leRefusNommeLePremierCaractereEntier()
+{
+    QFETCH(QString, texte);
+    QFETCH(QString, nomme);
+    const auto refus = TexteRefuse(texte);
+    QVERIFY(refus);
+    QCOMPARE(*refus, QStringLiteral("Ce caractère ne peut pas être enregistré : ") + nomme);
+    QVERIFY(!TexteRefuse(QStringLiteral("Eté 100\u00a0€")));
 }
 
 void TestUi::selecteurSansSaisie()

@@ -1,0 +1,163 @@
+// The journal reader and the recovery over a scratch folder: the input lays out the data
+// files, the temporaries and second names a save leaves, files of the user's own, and a
+// journal (raw bytes, or entries picked from good and hostile names). Whatever it says, the
+// recovery touches nothing outside the data folder nor any file of the user's; a journal it
+// refuses leaves the folder exactly as it was; one it acts on is gone afterwards with every
+// temporary, and each data file then holds its old content or one of the new ones.
+#include "fuzz_support.h"
+
+#include "common/save_batch.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fuzzer/FuzzedDataProvider.h>
+#include <map>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const Donnees[] = {"Budget.cpt", "Budget.pst", "Budget.vrt", "Budget.ddf",
+                               "Budget.bgt", "Budget.prv", "Budget.bnt"};
+const char* const Suffixes[] = {".~varnel-N-a1B2c3", ".~varnel-N-Zz9999", ".~varnel-A-a1B2c3",
+                                ".~varnel-A-Qw3rty"};
+const char* const AUtilisateur[] = {"Budget.bgt.backup", "Budget.cpt.201612", "Notes.txt",
+                                    "Notes.txt.~varnel-N-a1B2c3", "Budget.bgt.~varnel-N-a1B2c3 (copie)"};
+
+using Contenu = std::map<std::string, std::string>;
+
+// Plain system calls: the streams of the library would cost more than the recovery itself.
+Contenu Lit(const fs::path& dossier)
+{
+    Contenu r;
+    DIR* d = ::opendir(dossier.c_str());
+    while (const dirent* f = d ? ::readdir(d) : nullptr) {
+        const std::string nom = f->d_name;
+        if (nom == "." || nom == "..")
+            continue;
+        std::string& octets = r[nom];
+        const int fd = ::open((dossier / nom).c_str(), O_RDONLY | O_NONBLOCK);
+        char tampon[512];
+        for (ssize_t n; fd >= 0 && (n = ::read(fd, tampon, sizeof tampon)) > 0;)
+            octets.append(tampon, static_cast<std::size_t>(n));
+        if (fd >= 0)
+            ::close(fd);
+    }
+    if (d)
+        ::closedir(d);
+    return r;
+}
+
+void Ecrit(const fs::path& chemin, const std::string& octets)
+{
+    const int fd = ::open(chemin.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        return;
+    if (::write(fd, octets.data(), octets.size()) < 0) {
+    }
+    ::close(fd);
+}
+
+void Vide(const fs::path& dossier)
+{
+    DIR* d = ::opendir(dossier.c_str());
+    while (const dirent* f = d ? ::readdir(d) : nullptr)
+        if (std::string(f->d_name) != "." && std::string(f->d_name) != "..")
+            ::unlink((dossier / f->d_name).c_str());
+    if (d)
+        ::closedir(d);
+}
+
+std::string Nom(FuzzedDataProvider& p)
+{
+    switch (p.ConsumeIntegralInRange(0, 4)) {
+    case 0:
+        return Donnees[p.ConsumeIntegralInRange<std::size_t>(0, 6)];
+    case 1:
+        return std::string(Donnees[p.ConsumeIntegralInRange<std::size_t>(0, 6)]) +
+               Suffixes[p.ConsumeIntegralInRange<std::size_t>(0, 3)];
+    case 2:
+        return AUtilisateur[p.ConsumeIntegralInRange<std::size_t>(0, 4)];
+    case 3:
+        return (p.ConsumeBool() ? "../dehors/" : (fuzz::Dossier().parent_path() / "dehors/").string()) +
+               std::string(p.ConsumeBool() ? "precieux.txt" : "autre.txt");
+    default:
+        return p.ConsumeRandomLengthString(40);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
+{
+    FuzzedDataProvider p(data, taille);
+    const fs::path dossier = fuzz::Dossier() / "donnees";
+    const fs::path dehors = fuzz::Dossier() / "dehors";
+    static const bool prets = fs::create_directories(dossier) && fs::create_directories(dehors);
+    (void)prets;
+    Vide(dossier);
+    Ecrit(dehors / "precieux.txt", "precieux");
+    Ecrit(dehors / "autre.txt", "autre");
+    for (const char* u : AUtilisateur)
+        Ecrit(dossier / u, std::string("a l'utilisateur: ") + u);
+
+    // The data files, their temporaries (new contents) and second names (old contents).
+    std::map<std::string, std::set<std::string>> possibles;
+    for (const char* d : Donnees) {
+        if (p.ConsumeBool()) {
+            const std::string ancien = std::string("ancien ") + d;
+            Ecrit(dossier / d, ancien);
+            possibles[d].insert(ancien);
+            if (p.ConsumeBool())
+                ::link((dossier / d).c_str(), (dossier / (std::string(d) + ".~varnel-A-a1B2c3")).c_str());
+        }
+        for (int k = 0; k < 2; ++k)
+            if (p.ConsumeBool()) {
+                const std::string neuf = p.ConsumeBytesAsString(p.ConsumeIntegralInRange(0, 12));
+                Ecrit(dossier / (std::string(d) + Suffixes[k]), neuf);
+                possibles[d].insert(neuf);
+            }
+    }
+    // The journal.
+    std::string journal;
+    if (p.ConsumeBool()) {
+        journal = p.ConsumeRandomLengthString(400);
+    } else {
+        journal = p.ConsumeBool() ? "VARNEL-JOURNAL 2\n" : "VARNEL-JOURNAL 1\n";
+        const int n = p.ConsumeIntegralInRange(0, 8);
+        for (int i = 0; i < n; ++i)
+            journal += std::to_string(p.ConsumeIntegralInRange(0, 14)) + "\t" + Nom(p) + "\t" + Nom(p) +
+                       "\t" + (p.ConsumeBool() ? std::string() : Nom(p)) + "\n";
+        static const char* const Fins[] = {"FIN\n", "ANNULER\n", "", "FIN", "FIN\nreste\n"};
+        journal += Fins[p.ConsumeIntegralInRange<std::size_t>(0, 4)];
+    }
+    Ecrit(dossier / "Budget.jnl", journal);
+
+    const Contenu avant = Lit(dossier);
+    const std::set<std::string> cibles(std::begin(Donnees), std::end(Donnees));
+    const auto bilan = RecupereSauvegarde(dossier.string() + "/", "Budget.jnl", cibles);
+    const Contenu apres = Lit(dossier);
+
+    fuzz::Verifie(Lit(dehors) == Contenu{{"autre.txt", "autre"}, {"precieux.txt", "precieux"}},
+                  "a file outside the data folder was touched");
+    for (const char* u : AUtilisateur)
+        fuzz::Verifie(apres.count(u) == 1 && apres.at(u) == avant.at(u), "a file of the user's was touched");
+    if (bilan.etat == Recuperation::Refusee) {
+        fuzz::Verifie(apres == avant, "a refused journal changed the folder");
+        fuzz::Verifie(!MessageRecuperation(bilan).empty(), "a refused journal is not reported");
+        return 0;
+    }
+    for (const auto& [nom, octets] : apres) {
+        if (std::find(std::begin(AUtilisateur), std::end(AUtilisateur), nom) != std::end(AUtilisateur))
+            continue;
+        if (cibles.count(nom)) {
+            fuzz::Verifie(possibles[nom].count(octets) == 1, "a data file holds what no save wrote");
+            continue;
+        }
+        // Only a recovery that could not end keeps its journal and temporaries.
+        fuzz::Verifie(bilan.etat == Recuperation::Impossible, "a journal or temporary is left behind");
+        fuzz::Verifie(avant.count(nom) == 1, "the recovery made a file");
+    }
+    return 0;
+}

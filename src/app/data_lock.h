@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+// The lock that keeps a second copy of the program away from a data folder while one runs: a
+// file beside the data files, readable by the user alone, locked by the system for as long as
+// its process lives, so that a lock left by a crash, a power cut or another machine never
+// keeps the data closed.
+class VerrouDonnees
+{
+public:
+    enum class Etat {
+        Pris,
+        // A live copy of this user on this host holds it.
+        AutreExemplaire,
+        // A live process holds it, but another user's or another host's.
+        AutreProgramme,
+        // It could not be made: the folder is read-only, full, not writable, or the name is
+        // taken by something that is not a regular file.
+        LectureSeule,
+        Plein,
+        Interdit,
+        PasUnFichier,
+        AutreErreur,
+    };
+
+    VerrouDonnees() = default;
+    ~VerrouDonnees() { Libere(); }
+    VerrouDonnees(const VerrouDonnees&) = delete;
+    VerrouDonnees& operator=(const VerrouDonnees&) = delete;
+
+    // Never waits.
+    Etat Prend(const std::string& chemin);
+    // The system's error number behind AutreErreur.
+    int Erreur() const { return erreur_; }
+    void Libere();
+
+private:
+    std::string chemin_;
+    int fd_ = -1;
+    int erreur_ = 0;
+};

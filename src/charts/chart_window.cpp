@@ -1,0 +1,350 @@
+#include "charts/chart_window.h"
+
+#include "common/amount.h"
+#include "common/errors.h"
+#include "ui/messages.h"
+#include "ui/table_commands.h"
+#include "ui/text.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QBoxLayout>
+#include <QChart>
+#include <QChartView>
+#include <QCursor>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSvgGenerator>
+#include <QToolTip>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QString Montant(double v)
+{
+    return VersQ(FormatMontant(v));
+}
+
+// A scale that holds every figure and zero, with round ends.
+void Echelle(QValueAxis* axe, const std::vector<SerieGraphique>& series)
+{
+    double bas = 0, haut = 0;
+    for (const auto& s : series)
+        for (const double v : s.valeurs) {
+            bas = std::min(bas, v);
+            haut = std::max(haut, v);
+        }
+    if (bas == haut)
+        haut = bas + 1;
+    axe->setRange(bas, haut);
+    axe->applyNiceNumbers();
+    axe->setLabelFormat(QStringLiteral("%.0f"));
+}
+
+} // namespace
+
+TGraphique::TGraphique(Messages& messages, QWidget* parent) : QDialog(parent), messages_(messages)
+{
+    setObjectName(QStringLiteral("TGraphique"));
+    setWindowTitle(QStringLiteral("Graphique"));
+    resize(900, 560);
+    auto* colonne = new QVBoxLayout(this);
+    graphe_ = new QChart;
+    graphe_->setLocalizeNumbers(true);
+    // The program's amounts have a decimal comma and no thousands separator.
+    QLocale francais(QLocale::French, QLocale::France);
+    francais.setNumberOptions(QLocale::OmitGroupSeparator);
+    graphe_->setLocale(francais);
+    vue_ = new QChartView(graphe_, this);
+    vue_->setObjectName(QStringLiteral("vueGraphique"));
+    vue_->setRenderHint(QPainter::Antialiasing);
+    colonne->addWidget(vue_, 1);
+    detail_ = new QLabel(this);
+    detail_->setObjectName(QStringLiteral("detail"));
+    colonne->addWidget(detail_);
+
+    auto* boutons = new QHBoxLayout;
+    auto* enregistrer = new QPushButton(QStringLiteral("&Enregistrer l'image... (Ctrl+S)"), this);
+    enregistrer->setObjectName(QStringLiteral("boutonEnregistrer"));
+    enregistrer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    auto* imprimer = new QPushButton(QStringLiteral("&Imprimer... (Ctrl+P)"), this);
+    imprimer->setObjectName(QStringLiteral("boutonImprimer"));
+    imprimer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    auto* fermer = new QPushButton(QStringLiteral("Fermer"), this);
+    fermer->setObjectName(QStringLiteral("boutonFermer"));
+    boutons->addStretch(1);
+    boutons->addWidget(enregistrer);
+    boutons->addWidget(imprimer);
+    boutons->addWidget(fermer);
+    colonne->addLayout(boutons);
+    connect(enregistrer, &QPushButton::clicked, this, &TGraphique::Enregistre);
+    connect(imprimer, &QPushButton::clicked, this, &TGraphique::Imprime);
+    connect(fermer, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TGraphique::Habille()
+{
+    // Dark palettes get the dark theme; the background and the texts follow the palette.
+    const QPalette& pal = palette();
+    graphe_->setTheme(pal.color(QPalette::Window).lightness() < 128 ? QChart::ChartThemeDark
+                                                                    : QChart::ChartThemeLight);
+    graphe_->setBackgroundBrush(pal.brush(QPalette::Base));
+    graphe_->setTitleBrush(pal.brush(QPalette::Text));
+    graphe_->legend()->setLabelColor(pal.color(QPalette::Text));
+    for (QAbstractAxis* axe : graphe_->axes()) {
+        axe->setLabelsBrush(pal.brush(QPalette::Text));
+        axe->setTitleBrush(pal.brush(QPalette::Text));
+    }
+    graphe_->legend()->setAlignment(Qt::AlignBottom);
+    for (QAbstractSeries* serie : graphe_->series())
+        if (auto* barres = qobject_cast<QBarSeries*>(serie))
+            for (QBarSet* ensemble : barres->barSets())
+                ensemble->setLabelColor(pal.color(QPalette::Text));
+}
+
+void TGraphique::Barres(const QString& titre, const QStringList& libelles,
+                        const std::vector<SerieGraphique>& series, const std::vector<bool>& marques)
+{
+    graphe_->removeAllSeries();
+    for (QAbstractAxis* axe : graphe_->axes())
+        graphe_->removeAxis(axe);
+    libelles_ = libelles;
+    series_ = series;
+    graphe_->setTitle(titre);
+    auto* barres = new QBarSeries;
+    for (std::size_t s = 0; s < series.size(); ++s) {
+        auto* ensemble = new QBarSet(series[s].nom);
+        for (const double v : series[s].valeurs)
+            *ensemble << std::round(v * 100) / 100; // the cents shown, without a binary residue
+        const int numero = static_cast<int>(s);
+        connect(ensemble, &QBarSet::hovered, this,
+                [this, numero](bool dedans, int index) { Survole(numero, index, dedans); });
+        barres->append(ensemble);
+    }
+    // Each bar carries its amount while there is room for it; beyond, the hover tells.
+    barres->setLabelsVisible(static_cast<std::size_t>(libelles.size()) * series.size() <= 16);
+    barres->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    barres->setLabelsFormat(QStringLiteral("@value"));
+    barres->setLabelsPrecision(15);
+    graphe_->addSeries(barres);
+    QStringList affiches = libelles;
+    for (int k = 0; k < affiches.size(); ++k)
+        if (static_cast<std::size_t>(k) < marques.size() && marques[static_cast<std::size_t>(k)])
+            affiches[k] += QStringLiteral(" (dépassé)");
+    auto* x = new QBarCategoryAxis;
+    x->append(affiches);
+    if (affiches.size() > 12)
+        x->setLabelsAngle(-90);
+    detail_->setText(QStringLiteral("Placez la souris sur une barre pour lire ses montants."));
+    auto* y = new QValueAxis;
+    Echelle(y, series);
+    graphe_->addAxis(x, Qt::AlignBottom);
+    graphe_->addAxis(y, Qt::AlignLeft);
+    barres->attachAxis(x);
+    barres->attachAxis(y);
+    Habille();
+}
+
+void TGraphique::Courbes(const QString& titre, const QStringList& abscisses,
+                         const std::vector<SerieGraphique>& series)
+{
+    graphe_->removeAllSeries();
+    for (QAbstractAxis* axe : graphe_->axes())
+        graphe_->removeAxis(axe);
+    libelles_ = abscisses;
+    series_ = series;
+    graphe_->setTitle(titre);
+    auto* x = new QBarCategoryAxis;
+    x->append(abscisses);
+    // Upright month labels once they no longer fit side by side.
+    if (abscisses.size() > 12)
+        x->setLabelsAngle(-90);
+    detail_->setText(QStringLiteral("Placez la souris sur un point pour lire son montant."));
+    auto* y = new QValueAxis;
+    Echelle(y, series);
+    graphe_->addAxis(x, Qt::AlignBottom);
+    graphe_->addAxis(y, Qt::AlignLeft);
+    for (std::size_t s = 0; s < series.size(); ++s) {
+        auto* ligne = new QLineSeries;
+        ligne->setName(series[s].nom);
+        ligne->setPointsVisible(true);
+        for (std::size_t k = 0; k < series[s].valeurs.size(); ++k)
+            ligne->append(static_cast<double>(k), series[s].valeurs[k]);
+        graphe_->addSeries(ligne);
+        ligne->attachAxis(x);
+        ligne->attachAxis(y);
+        const int numero = static_cast<int>(s);
+        connect(ligne, &QLineSeries::hovered, this, [this, numero](const QPointF& point, bool dedans) {
+            Survole(numero, static_cast<int>(std::lround(point.x())), dedans);
+        });
+    }
+    Habille();
+}
+
+void TGraphique::ChoixPeriode(int annee, int mois, int nombreMois, Trace trace)
+{
+    if (!annee_) {
+        auto* rangee = new QHBoxLayout;
+        auto ajoute = [&](const QString& legende, QSpinBox*& champ, const char* nom, int bas, int haut) {
+            auto* l = new QLabel(legende, this);
+            champ = new QSpinBox(this);
+            champ->setObjectName(QString::fromLatin1(nom));
+            champ->setRange(bas, haut);
+            l->setBuddy(champ);
+            rangee->addWidget(l);
+            rangee->addWidget(champ);
+        };
+        ajoute(QStringLiteral("Depuis le &mois"), mois_, "moisDebut", 1, 12);
+        ajoute(QStringLiteral("de l'&année"), annee_, "anneeDebut", 1000, 9999);
+        ajoute(QStringLiteral("sur &nombre de mois"), nombre_, "nombreMois", 1, 600);
+        rangee->addStretch(1);
+        static_cast<QVBoxLayout*>(layout())->insertLayout(0, rangee);
+        for (QSpinBox* champ : {annee_, mois_, nombre_})
+            connect(champ, &QSpinBox::valueChanged, this, [this] {
+                if (trace_)
+                    trace_(annee_->value(), mois_->value(), nombre_->value());
+            });
+    }
+    if (!trace_) {
+        // The first time only: later openings keep the period the user chose.
+        annee_->setValue(annee);
+        mois_->setValue(mois);
+        nombre_->setValue(nombreMois);
+    }
+    trace_ = std::move(trace);
+    trace_(annee_->value(), mois_->value(), nombre_->value());
+}
+
+QString TGraphique::Detail(int serie, int index) const
+{
+    if (serie < 0 || static_cast<std::size_t>(serie) >= series_.size() || index < 0 ||
+        static_cast<std::size_t>(index) >= series_[static_cast<std::size_t>(serie)].valeurs.size())
+        return {};
+    const auto& s = series_[static_cast<std::size_t>(serie)];
+    const QString libelle = index < libelles_.size() ? libelles_[index] : QString();
+    return QStringLiteral("%1 - %2 : %3")
+        .arg(libelle, s.nom, Montant(s.valeurs[static_cast<std::size_t>(index)]));
+}
+
+void TGraphique::Survole(int serie, int index, bool dedans)
+{
+    if (!dedans) {
+        QToolTip::hideText();
+        return;
+    }
+    const QString texte = Detail(serie, index);
+    detail_->setText(texte);
+    QToolTip::showText(QCursor::pos(), texte, vue_);
+}
+
+bool TGraphique::EnregistreImage(const QString& chemin)
+{
+    bool ecrit = false;
+    if (chemin.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        QSvgGenerator svg;
+        svg.setFileName(chemin);
+        svg.setSize(vue_->size());
+        svg.setViewBox(QRect(QPoint(0, 0), vue_->size()));
+        svg.setTitle(graphe_->title());
+        QPainter p;
+        if (p.begin(&svg)) {
+            vue_->render(&p);
+            ecrit = p.end();
+        }
+        ecrit = ecrit && QFileInfo::exists(chemin) && QFileInfo(chemin).size() > 0;
+    } else {
+        ecrit = vue_->grab().save(chemin, "PNG");
+    }
+    if (!ecrit)
+        messages_.Erreur(VersQ(ErreurFichier::Creation(Vers1252(chemin)).what()));
+    return ecrit;
+}
+
+void TGraphique::Enregistre()
+{
+    QString chemin = ChoisitFichier(this, QStringLiteral("Enregistrer l'image"),
+                                    QStringLiteral("Image PNG (*.png);;Image SVG (*.svg)"));
+    if (chemin.isEmpty())
+        return;
+    if (!chemin.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&
+        !chemin.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
+        chemin += QStringLiteral(".png");
+    EnregistreImage(chemin);
+}
+
+void TGraphique::Imprime()
+{
+    QPrinter imprimante(QPrinter::HighResolution);
+    imprimante.setPageOrientation(QPageLayout::Landscape);
+    QPrintDialog dialogue(&imprimante, this);
+    dialogue.setWindowTitle(QStringLiteral("Imprimer"));
+    if (dialogue.exec() != QDialog::Accepted)
+        return;
+    QPainter p(&imprimante);
+    if (p.isActive())
+        vue_->render(&p);
+}
+
+void TGraphique::BarresPostes(const QString& titre, const std::vector<Barre>& barres)
+{
+    QStringList libelles;
+    SerieGraphique depenses{QStringLiteral("Dépenses"), {}}, recettes{QStringLiteral("Recettes"), {}};
+    for (const auto& b : barres) {
+        libelles << VersQ(b.libelle);
+        depenses.valeurs.push_back(b.depenses);
+        recettes.valeurs.push_back(b.recettes);
+    }
+    Barres(titre, libelles, {depenses, recettes});
+}
+
+void TGraphique::BarresEtat(const QString& titre, const std::vector<::BarreEtat>& barres)
+{
+    QStringList libelles;
+    std::vector<bool> marques;
+    SerieGraphique prevu{QStringLiteral("Prévu"), {}}, realise{QStringLiteral("Réalisé"), {}};
+    for (const auto& b : barres) {
+        libelles << VersQ(b.poste);
+        prevu.valeurs.push_back(b.prevu);
+        realise.valeurs.push_back(b.realise);
+        marques.push_back(b.Depasse());
+    }
+    Barres(titre, libelles, {prevu, realise}, marques);
+}
+
+void TGraphique::BarresMois(const QString& titre, const std::array<MoisBilan, 12>& mois)
+{
+    static const char16_t* const Noms[] = {u"Janv.", u"Févr.", u"Mars",  u"Avr.", u"Mai",  u"Juin",
+                                           u"Juil.", u"Août",  u"Sept.", u"Oct.", u"Nov.", u"Déc."};
+    QStringList libelles;
+    SerieGraphique depenses{QStringLiteral("Dépenses"), {}}, recettes{QStringLiteral("Recettes"), {}},
+        net{QStringLiteral("Solde du mois"), {}};
+    for (std::size_t m = 0; m < 12; ++m) {
+        libelles << QString::fromUtf16(Noms[m]);
+        depenses.valeurs.push_back(mois[m].depenses);
+        recettes.valeurs.push_back(mois[m].recettes);
+        net.valeurs.push_back(mois[m].Net());
+    }
+    Barres(titre, libelles, {depenses, recettes, net});
+}
+
+void TGraphique::CourbesSoldes(const QString& titre, const SoldesMensuels& soldes)
+{
+    QStringList mois;
+    Periode p = soldes.debut;
+    for (int k = 0; k < soldes.nombreMois; ++k, p.MoisSuivant())
+        mois << VersQ(p.TexteMois() + "/" + p.TexteAnnee());
+    std::vector<SerieGraphique> series;
+    for (const auto& c : soldes.courbes)
+        series.push_back({VersQ(c.compte), c.soldes});
+    Courbes(titre, mois, series);
+}

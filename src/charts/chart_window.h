@@ -1,0 +1,76 @@
+#pragma once
+
+#include "charts/series.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class Messages;
+class QChart;
+class QChartView;
+class QLabel;
+class QSpinBox;
+
+// One named row of figures of a chart: a bar set, or a line.
+struct SerieGraphique
+{
+    QString nom;
+    std::vector<double> valeurs;
+};
+
+// "Graphique": a report's figures drawn as bars or lines, in the palette's colours, the
+// figures of the bar or point under the mouse shown beside it and in the line below. The
+// chart can be saved as PNG or SVG and printed.
+class TGraphique : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TGraphique(Messages& messages, QWidget* parent = nullptr);
+
+    // Bars side by side per label; a marked label is written with " (dépassé)".
+    void Barres(const QString& titre, const QStringList& libelles, const std::vector<SerieGraphique>& series,
+                const std::vector<bool>& marques = {});
+    // Spending and income per category, the labels as the core holds them.
+    void BarresPostes(const QString& titre, const std::vector<Barre>& barres);
+    // Planned and actual per category, the overspent ones marked.
+    void BarresEtat(const QString& titre, const std::vector<::BarreEtat>& barres);
+    // The twelve months' spending, income and net.
+    void BarresMois(const QString& titre, const std::array<MoisBilan, 12>& mois);
+    // One line per account, one point per month.
+    void CourbesSoldes(const QString& titre, const SoldesMensuels& soldes);
+    // One line per series over the labels.
+    void Courbes(const QString& titre, const QStringList& abscisses,
+                 const std::vector<SerieGraphique>& series);
+
+    // A period chosen above the chart (the first month, the number of months), drawn again
+    // by `trace` at each change; the given period is the one shown at the first call, later
+    // calls keep the user's.
+    using Trace = std::function<void(int annee, int mois, int nombreMois)>;
+    void ChoixPeriode(int annee, int mois, int nombreMois, Trace trace);
+
+    // The figures of bar or point `index` of series `serie`, as the hover shows them.
+    QString Detail(int serie, int index) const;
+    // PNG or SVG by the name's ending (PNG when it has neither); false, with the message, when
+    // the file could not be written.
+    bool EnregistreImage(const QString& chemin);
+    QChart* Graphe() const { return graphe_; }
+
+private:
+    void Survole(int serie, int index, bool dedans);
+    void Imprime();
+    void Enregistre();
+    void Habille();
+
+    Messages& messages_;
+    QChartView* vue_;
+    QChart* graphe_;
+    QLabel* detail_;
+    QSpinBox* annee_ = nullptr;
+    QSpinBox* mois_ = nullptr;
+    QSpinBox* nombre_ = nullptr;
+    Trace trace_;
+    QStringList libelles_;
+    std::vector<SerieGraphique> series_;
+};

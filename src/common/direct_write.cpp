@@ -1,0 +1,171 @@
+#include "common/direct_write.h"
+
+#include "common/file_io.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <unistd.h>
+
+namespace {
+
+// Direct writes need the buffer, the offset and the length on the device's block boundary;
+// 4096 covers devices of 512- and 4096-byte blocks.
+constexpr std::size_t Bloc = 4096;
+// Large enough that a ledger of decades takes a few dozen writes, small enough that taking it
+// fresh costs next to nothing.
+constexpr std::size_t Capacite = std::size_t{4} << 20;
+
+std::atomic<std::size_t> seuil{EcritureDirecte::SeuilParDefaut};
+std::atomic<EcritureDirecte::Refus> refus{EcritureDirecte::Refus::Aucun};
+
+// The buffer kept from one save to the next, so that its memory stays warm; a save that
+// finds it taken (another thread's) uses one of its own.
+std::atomic<bool> partageOccupe{false};
+char* partage = nullptr;
+
+char* Nouveau()
+{
+    return static_cast<char*>(::operator new (Capacite, std::align_val_t{Bloc}));
+}
+
+void Rend(char* p)
+{
+    ::operator delete (p, std::align_val_t{Bloc});
+}
+
+// Handed back to the system at the end, so that a leak check sees nothing left.
+struct Fin
+{
+    ~Fin()
+    {
+        if (partage && !partageOccupe.load())
+            Rend(partage);
+    }
+} fin;
+
+} // namespace
+
+void EcritureDirecte::FixeSeuil(std::size_t octets)
+{
+    seuil = octets;
+}
+
+void EcritureDirecte::SimuleRefus(Refus r)
+{
+    refus = r;
+}
+
+EcritureDirecte::EcritureDirecte(int fd) : fd_(fd)
+{
+    emprunte_ = !partageOccupe.exchange(true);
+    if (emprunte_) {
+        if (!partage) {
+            try {
+                partage = Nouveau();
+            } catch (...) {
+                partageOccupe = false;
+                throw;
+            }
+        }
+        tampon_ = partage;
+    } else
+        tampon_ = Nouveau();
+}
+
+EcritureDirecte::~EcritureDirecte()
+{
+    if (emprunte_)
+        partageOccupe = false;
+    else
+        Rend(tampon_);
+}
+
+void EcritureDirecte::Ajoute(const char* debut, std::size_t longueur)
+{
+    while (longueur > 0 && ok_) {
+        const std::size_t morceau = std::min(longueur, Capacite - rempli_);
+        std::memcpy(tampon_ + rempli_, debut, morceau);
+        rempli_ += morceau;
+        total_ += morceau;
+        debut += morceau;
+        longueur -= morceau;
+        if (rempli_ == Capacite)
+            ok_ = Vide(false);
+    }
+}
+
+bool EcritureDirecte::Termine()
+{
+    if (ok_)
+        ok_ = Vide(true);
+    // The padded last block is cut off, so that the file holds its bytes and nothing more.
+    if (ok_ && mode_ == Mode::Directe && es::Tronque(fd_, static_cast<off_t>(total_)) != 0)
+        ok_ = false;
+    return ok_;
+}
+
+void EcritureDirecte::Choisit()
+{
+    mode_ = Mode::Ordinaire;
+    if (total_ < seuil.load())
+        return;
+    const int drapeaux = ::fcntl(fd_, F_GETFL);
+    // A filesystem without direct writes refuses the flag (EINVAL): ordinary writes then.
+    if (drapeaux >= 0 && refus.load() != Refus::Drapeau && ::fcntl(fd_, F_SETFL, drapeaux | O_DIRECT) == 0)
+        mode_ = Mode::Directe;
+}
+
+void EcritureDirecte::PasseEnOrdinaire()
+{
+    const int drapeaux = ::fcntl(fd_, F_GETFL);
+    if (drapeaux >= 0)
+        ::fcntl(fd_, F_SETFL, drapeaux & ~O_DIRECT);
+    mode_ = Mode::Ordinaire;
+}
+
+bool EcritureDirecte::Vide(bool dernier)
+{
+    if (mode_ == Mode::Indecis)
+        Choisit();
+    std::size_t longueur = rempli_;
+    if (mode_ == Mode::Directe && dernier) {
+        // The last block goes out whole, zeros after the content; Termine cuts them off.
+        longueur = (rempli_ + Bloc - 1) / Bloc * Bloc;
+        std::memset(tampon_ + rempli_, 0, longueur - rempli_);
+    }
+    const bool ok = EcritTout(tampon_, longueur, rempli_);
+    rempli_ = 0;
+    return ok;
+}
+
+// Writes `longueur` bytes of which the first `utiles` are the file's; the rest is padding,
+// needed only while the writes are direct.
+bool EcritureDirecte::EcritTout(const char* octets, std::size_t longueur, std::size_t utiles)
+{
+    std::size_t fait = 0;
+    while (fait < utiles) {
+        const std::size_t demande = mode_ == Mode::Directe ? longueur - fait : utiles - fait;
+        ssize_t n;
+        if (mode_ == Mode::Directe && refus.load() == Refus::Ecriture) {
+            n = -1;
+            errno = EINVAL;
+        } else
+            n = es::Ecrit(fd_, octets + fait, demande);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EINVAL && mode_ == Mode::Directe) {
+            // The filesystem took the flag but not the write, or a short write left the offset
+            // off the block boundary: the rest goes the ordinary way.
+            PasseEnOrdinaire();
+            continue;
+        }
+        if (n <= 0)
+            return false;
+        fait += static_cast<std::size_t>(n);
+    }
+    return true;
+}

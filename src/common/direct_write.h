@@ -1,0 +1,53 @@
+#pragma once
+
+#include "common/list_file.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// A temporary file's bytes written without going through the page cache: a user quits after
+// minutes of work, when the memory the kernel would take for the cache has gone cold, and
+// filling it then costs several times the disk's own time. The bytes are copied into one
+// aligned buffer, kept from save to save, and written straight to the disk (O_DIRECT); the
+// last block goes out padded and the file is then cut back to its size. A small file, or one
+// on a filesystem that refuses direct writes, is written the ordinary way. The file's bytes
+// are the same either way; the caller still flushes it.
+class EcritureDirecte final : public EcritureGroupee
+{
+public:
+    explicit EcritureDirecte(int fd);
+    ~EcritureDirecte();
+    EcritureDirecte(const EcritureDirecte&) = delete;
+    EcritureDirecte& operator=(const EcritureDirecte&) = delete;
+
+    void Ajoute(const char* debut, std::size_t longueur) override;
+    // Writes what is left and gives the file its exact size. False when a write failed.
+    bool Termine();
+    std::uint64_t Total() const { return total_; }
+    // Whether the bytes went straight to the disk, once Termine has run.
+    bool Directe() const { return mode_ == Mode::Directe; }
+
+    // Files from this size on are written directly.
+    static constexpr std::size_t SeuilParDefaut = std::size_t{1} << 20;
+
+    // Test seams: the size from which files are written directly, and a filesystem that
+    // refuses direct writes (EINVAL), either the flag itself or the first write.
+    enum class Refus { Aucun, Drapeau, Ecriture };
+    static void FixeSeuil(std::size_t octets);
+    static void SimuleRefus(Refus refus);
+
+private:
+    enum class Mode { Indecis, Directe, Ordinaire };
+    void Choisit();
+    bool Vide(bool dernier);
+    bool EcritTout(const char* octets, std::size_t longueur, std::size_t utiles);
+    void PasseEnOrdinaire();
+
+    int fd_;
+    char* tampon_;
+    bool emprunte_; // the shared buffer, handed back at the end
+    std::size_t rempli_ = 0;
+    std::uint64_t total_ = 0;
+    Mode mode_ = Mode::Indecis;
+    bool ok_ = true;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "import/memory.h"
+#include "import/statement.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A CSV statement as French banks write it: ";", "," or TAB between fields, quoted fields,
+// lines before the table, a header line naming the columns, decimal comma, dates dd/mm/yyyy
+// or yyyy-mm-dd, one signed amount column or debit and credit columns.
+struct LectureCsv
+{
+    Releve releve;
+    char separateur = ';';
+    // The header's texts (empty when the table has none) and its key in the import's memory.
+    std::vector<std::string> titres;
+    std::string entete;
+    int nbColonnes = 0;
+    ColonnesCsv colonnes;
+    // The columns are known (from the header, the memory or `choisies`); otherwise no
+    // transaction is read and the user picks them.
+    bool connues = false;
+};
+
+// `choisies`, when given, take the place of the columns found in the header.
+LectureCsv LitCsv(std::string_view octets, const MemoireImport& memoire,
+                  const ColonnesCsv* choisies = nullptr);
+
+// A date as banks write it: dd/mm/yyyy, dd/mm/yy, dd-mm-yyyy, dd.mm.yyyy, yyyy-mm-dd or
+// yyyy/mm/dd. Sets `message` and returns false when it is not a date or not a real day.
+bool LitDateReleve(std::string_view texte, Date& date, std::string& message);

@@ -1,0 +1,54 @@
+#include "import/duplicates.h"
+
+#include "import/normalise.h"
+
+#include <cstdio>
+
+bool LibellesSemblables(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return true;
+    if (a.empty() || b.empty())
+        return false;
+    if (a.find(b) != std::string::npos || b.find(a) != std::string::npos)
+        return true;
+    return Ressemblance(a, b) >= 0.5;
+}
+
+Doublons::Doublons(const Historique& historique, const MemoireImport& memoire, std::string compteBanque)
+    : historique_(historique), memoire_(memoire), compteBanque_(std::move(compteBanque))
+{
+    const auto& e = historique_.Ecritures();
+    for (std::size_t i = 0; i < e.size(); ++i)
+        libres_[{e[i].cleDate, e[i].centimes}].push_back(static_cast<int>(i));
+}
+
+std::string Doublons::Raison(const Operation& op, const std::string& normalise)
+{
+    if (!op.id.empty()) {
+        if (memoire_.DejaImporte(compteBanque_, op.id))
+            return "d\xE9j\xE0 import\xE9"
+                   "e (identifiant " +
+                   op.id.substr(0, 40) + ")";
+        if (!idsDuFichier_.insert(op.id).second)
+            return "deux fois dans le fichier (identifiant " + op.id.substr(0, 40) + ")";
+    }
+    char cle[16];
+    std::snprintf(cle, sizeof cle, "%04d%02d%02d", op.date.annee, op.date.mois, op.date.jour);
+    const auto t = libres_.find({cle, op.centimes});
+    if (t == libres_.end())
+        return {};
+    auto& libres = t->second;
+    for (std::size_t k = 0; k < libres.size(); ++k) {
+        const auto& ecriture = historique_.Ecritures()[static_cast<std::size_t>(libres[k])];
+        const std::string& autre =
+            ecriture.libelle >= 0
+                ? historique_.Libelles()[static_cast<std::size_t>(ecriture.libelle)].normalise
+                : std::string();
+        if (LibellesSemblables(normalise, autre)) {
+            libres.erase(libres.begin() + static_cast<std::ptrdiff_t>(k));
+            return "d\xE9j\xE0 dans le compte le " + ecriture.date;
+        }
+    }
+    return {};
+}

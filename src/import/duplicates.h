@@ -1,0 +1,34 @@
+#pragma once
+
+#include "import/history.h"
+#include "import/memory.h"
+#include "import/statement.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Whether an imported transaction is already in the account: its bank id was imported before
+// (or comes twice in the file), or an entry of the same date and amount has a similar
+// description. Each entry of the ledger stands for one transaction only, so two equal
+// payments on one day are two duplicates only when the ledger holds both.
+class Doublons
+{
+public:
+    Doublons(const Historique& historique, const MemoireImport& memoire, std::string compteBanque);
+    // Why it is a duplicate, or empty. A match is used up.
+    std::string Raison(const Operation& op, const std::string& normalise);
+
+private:
+    const Historique& historique_;
+    const MemoireImport& memoire_;
+    std::string compteBanque_;
+    std::set<std::string> idsDuFichier_;
+    // (yyyymmdd, cents) -> the matching entries not used yet.
+    std::map<std::pair<std::string, std::int64_t>, std::vector<int>> libres_;
+};
+
+// Same words for the most part, or one description holds the other (a cut one).
+bool LibellesSemblables(const std::string& a, const std::string& b);

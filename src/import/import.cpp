@@ -1,0 +1,193 @@
+#include "import/import.h"
+
+#include "common/date.h"
+#include "common/errors.h"
+#include "common/list_file.h"
+#include "common/text.h"
+#include "import/csv.h"
+#include "import/duplicates.h"
+#include "import/history.h"
+#include "import/normalise.h"
+#include "import/ofx.h"
+#include "import/proposal.h"
+#include "import/qif.h"
+#include "ledger/month.h"
+#include "tables/categories.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sys/stat.h>
+
+Apercu Prepare(const Releve& releve, const Ecritures& store, const std::vector<std::string>& postes,
+               const MemoireImport& memoire, const std::string& nomCompte)
+{
+    Apercu a;
+    a.format = releve.format;
+    a.compteBanque = releve.compteBanque;
+    a.refusees = releve.refusees;
+    const Historique historique(store, CodeCompte(nomCompte));
+    const Proposeur proposeur(historique, postes, memoire);
+    Doublons doublons(historique, memoire, releve.compteBanque);
+    a.lignes.reserve(releve.operations.size());
+    for (const auto& op : releve.operations) {
+        LigneApercu l;
+        l.op = op;
+        l.date = TexteDate(op.date);
+        l.libelle = op.libelle;
+        if (l.libelle.size() > LongueurLibelle) {
+            l.libelle.resize(LongueurLibelle);
+            l.coupe = true;
+        }
+        (op.centimes < 0 ? l.depense : l.recette) = TexteCentimes(op.centimes);
+        // Compared as it will stand in the ledger, so that importing it again finds it.
+        l.normalise = NormaliseLibelle(l.libelle);
+        l.propose = l.poste = proposeur.Propose(l.normalise, op.posteFichier);
+        l.doublon = doublons.Raison(op, l.normalise);
+        l.coche = l.doublon.empty() && !l.poste.empty();
+        a.lignes.push_back(std::move(l));
+    }
+    return a;
+}
+
+BilanImport Importe(const Apercu& apercu, Ecritures& store, Postes& postes, MemoireImport& memoire,
+                    const std::string& nomCompte, bool pointe)
+{
+    BilanImport bilan;
+    std::map<std::pair<int, int>, std::vector<const LigneApercu*>> parMois;
+    const auto& noms = postes.Noms();
+    for (const auto& l : apercu.lignes) {
+        if (!l.coche) {
+            if (!l.doublon.empty())
+                ++bilan.doublons;
+            else if (l.poste.empty())
+                ++bilan.sansPoste;
+            continue;
+        }
+        if (l.poste.empty() || std::find(noms.begin(), noms.end(), l.poste) == noms.end())
+            throw std::runtime_error(AvecLigne(l.op.ligne, "choisissez un poste pour \xAB " +
+                                                               l.libelle.substr(0, 60) +
+                                                               " \xBB avant de l'importer."));
+        parMois[{l.op.date.annee, l.op.date.mois}].push_back(&l);
+    }
+    // Every month is filled in memory first: a month that cannot take its lines stops the
+    // import before the store changes.
+    std::vector<Mois> mois;
+    for (const auto& [cle, lignes] : parMois) {
+        Mois m(cle.first, cle.second);
+        m.SetNomCompte(nomCompte);
+        m.LitMois(store);
+        if (m.NbLignes() + static_cast<int>(lignes.size()) > NbRangees)
+            throw std::runtime_error("Le mois de " + NomMois(cle.second) + " " + std::to_string(cle.first) +
+                                     " ne peut recevoir que " + std::to_string(NbRangees - m.NbLignes()) +
+                                     " \xE9"
+                                     "critures de plus : " +
+                                     std::to_string(lignes.size()) + " sont \xE0 importer.");
+        for (const LigneApercu* l : lignes)
+            m.Valide({l->date, MajusculeInitiale(l->poste), l->libelle, l->depense, l->recette},
+                     pointe ? std::string(1, MarquePointage) : std::string());
+        mois.push_back(std::move(m));
+    }
+    for (const auto& m : mois)
+        m.EcritMois(store);
+
+    // The categories used are marked as the ledger marks them.
+    std::vector<std::string> marques = noms;
+    for (auto& n : marques)
+        for (const auto& [cle, lignes] : parMois)
+            for (const LigneApercu* l : lignes)
+                if (l->poste == n)
+                    n = MajusculeInitiale(n);
+    postes.EcritPostes(marques);
+
+    if (!apercu.compteBanque.empty())
+        memoire.NoteCompte(apercu.compteBanque, nomCompte);
+    for (const auto& [cle, lignes] : parMois)
+        for (const LigneApercu* l : lignes) {
+            ++bilan.importees;
+            if (!l->op.id.empty())
+                memoire.NoteImporte(apercu.compteBanque, l->op.id);
+            if (l->poste != l->propose)
+                memoire.NotePoste(l->normalise, MinusculeInitiale(l->poste));
+        }
+    if (bilan.importees > 0)
+        memoire.NoteEcritures();
+    return bilan;
+}
+
+std::string TexteBilan(const BilanImport& b)
+{
+    auto n = [](int k, const char* un, const char* plusieurs) {
+        return std::to_string(k) + " " + (k > 1 ? plusieurs : un);
+    };
+    return n(b.importees,
+             "\xE9"
+             "criture import\xE9"
+             "e",
+             "\xE9"
+             "critures import\xE9"
+             "es") +
+           ", " + n(b.doublons, "doublon laiss\xE9 de c\xF4t\xE9", "doublons laiss\xE9s de c\xF4t\xE9") +
+           ", " +
+           n(b.sansPoste,
+             "op\xE9ration sans poste non import\xE9"
+             "e",
+             "op\xE9rations sans poste non import\xE9"
+             "es") +
+           ".";
+}
+
+Releve LitReleve(std::string_view octets, const MemoireImport& memoire, LectureCsv* csv,
+                 const ColonnesCsv* colonnes)
+{
+    VerifieContenu(octets);
+    Releve r;
+    std::size_t debut = octets.find_first_not_of(" \t\r\n");
+    if (octets.substr(debut).starts_with("\xEF\xBB\xBF"))
+        debut = octets.find_first_not_of(" \t\r\n", debut + 3);
+    const std::string_view tete = octets.substr(debut == std::string_view::npos ? 0 : debut);
+    if (EstOfx(octets)) {
+        r = LitOfx(octets);
+    } else if (tete.starts_with("!")) {
+        r = LitQif(octets);
+    } else {
+        LectureCsv l = LitCsv(octets, memoire, colonnes);
+        r = l.releve;
+        const bool connues = l.connues;
+        if (csv)
+            *csv = std::move(l);
+        if (!connues)
+            return r;
+    }
+    if (r.operations.empty()) {
+        if (!r.refusees.empty())
+            throw ErreurReleve(AvecLigne(r.refusees.front().ligne, r.refusees.front().message) +
+                               (r.refusees.size() > 1 ? " (et " + std::to_string(r.refusees.size() - 1) +
+                                                            " autres lignes illisibles)"
+                                                      : std::string()));
+        throw ErreurReleve("Ce relev\xE9 ne contient aucune op\xE9ration.");
+    }
+    return r;
+}
+
+std::string LitFichierReleve(const std::string& chemin)
+{
+    struct stat s;
+    if (stat(chemin.c_str(), &s) != 0)
+        throw ErreurReleve("Ne peut ouvrir le fichier " + chemin);
+    if (!S_ISREG(s.st_mode))
+        throw ErreurReleve("Ce n'est pas un fichier : " + chemin);
+    if (static_cast<std::uint64_t>(s.st_size) > TailleMaxReleve)
+        throw ErreurReleve("Ce fichier est trop grand pour un relev\xE9 bancaire (" +
+                           std::to_string(static_cast<std::uint64_t>(s.st_size) >> 20) + " Mo).");
+    std::ifstream f(chemin, std::ios::binary);
+    if (!f)
+        throw ErreurReleve("Ne peut ouvrir le fichier " + chemin);
+    std::string octets(static_cast<std::size_t>(s.st_size), '\0');
+    f.read(octets.data(), static_cast<std::streamsize>(octets.size()));
+    octets.resize(static_cast<std::size_t>(f.gcount()));
+    // A file that grew while it was read is still held to the limit.
+    if (f.peek() != std::char_traits<char>::eof())
+        throw ErreurReleve("Ce fichier est trop grand pour un relev\xE9 bancaire.");
+    return octets;
+}

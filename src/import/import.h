@@ -1,0 +1,64 @@
+#pragma once
+
+#include "import/memory.h"
+#include "import/statement.h"
+#include "ledger/store.h"
+
+#include <string>
+#include <vector>
+
+class Postes;
+
+// The ledger's description field holds this many characters; a longer one is cut.
+inline constexpr std::size_t LongueurLibelle = 242;
+
+// One transaction of the statement as the preview shows it and the import files it.
+struct LigneApercu
+{
+    Operation op;
+    std::string date;             // dd/mm/yyyy
+    std::string libelle;          // as it will be filed: cut to the field
+    std::string depense, recette; // "12,50", one of them empty
+    std::string normalise;
+    std::string propose; // the category proposed, empty when none
+    std::string poste;   // the category it will be filed under; the user may change it
+    std::string doublon; // why it is left out, empty when it is not a duplicate
+    bool coupe = false;
+    bool coche = false;
+};
+
+struct Apercu
+{
+    std::string format, compteBanque;
+    std::vector<LigneApercu> lignes;
+    std::vector<LigneRefusee> refusees;
+};
+
+// Proposes a category for each transaction and leaves the duplicates unticked; a line without
+// a category is unticked too. `postes`: the categories list, `nomCompte`: the account the
+// entries go to.
+Apercu Prepare(const Releve& releve, const Ecritures& store, const std::vector<std::string>& postes,
+               const MemoireImport& memoire, const std::string& nomCompte);
+
+struct BilanImport
+{
+    int importees = 0, doublons = 0, sansPoste = 0;
+};
+
+// Files the ticked lines into their months of the account, as typed entries are (sorted by day,
+// the category's first letter raised, marked "×" when `pointe`), and remembers their bank ids,
+// the account and the categories the user changed. Throws, with nothing changed, when a ticked
+// line has no category or a month cannot take its lines.
+BilanImport Importe(const Apercu& apercu, Ecritures& store, Postes& postes, MemoireImport& memoire,
+                    const std::string& nomCompte, bool pointe);
+
+// The summary shown after an import.
+std::string TexteBilan(const BilanImport& bilan);
+
+// Reads a statement of any of the three formats, told apart by their content. For a CSV file
+// whose columns are not known, `csv` says so and the statement has no transaction yet.
+struct LectureCsv;
+Releve LitReleve(std::string_view octets, const MemoireImport& memoire, LectureCsv* csv = nullptr,
+                 const ColonnesCsv* colonnes = nullptr);
+// The same from a file, refused by its size before anything is read.
+std::string LitFichierReleve(const std::string& chemin);

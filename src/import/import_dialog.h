@@ -1,0 +1,65 @@
+#pragma once
+
+#include "import/csv.h"
+#include "import/import.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <string>
+
+class Budget;
+class Comptes;
+class Messages;
+class ModeleApercu;
+class Postes;
+namespace Ui {
+class TImport;
+}
+
+// "Importer un relevé...": picks a statement file, shows what it holds before anything
+// changes, and files the ticked lines into the chosen account.
+class TImport : public QDialog
+{
+    Q_OBJECT
+public:
+    TImport(Messages& messages, Budget& budget, Postes& postes, const Comptes& comptes,
+            MemoireImport& memoire, QWidget* parent = nullptr);
+    ~TImport() override;
+
+    // The file chooser; tests put their own in its place.
+    void SetChoixFichier(std::function<QString()> choix) { choixFichier_ = std::move(choix); }
+    // The command: a file is chosen, read and shown; the ledger's month on screen must have
+    // been written back. False when nothing was imported.
+    bool Lance(const std::string& compteCourant);
+    // Reads the file and fills the preview; false, with the message shown, when it is refused.
+    bool Prepare(const std::string& chemin, const std::string& compteCourant);
+
+    // Columns of the preview grid.
+    enum { ColCoche, ColDate, ColDescription, ColDepenses, ColRecettes, ColPoste, ColRemarque, NbCols };
+
+private:
+    void Relit();
+    void Analyse();
+    void Remplit();
+    void Resume();
+    void CompteChoisi();
+    void PosteChoisi(int index);
+    void Importe();
+    ColonnesCsv ColonnesChoisies() const;
+
+    Messages& messages_;
+    Budget& budget_;
+    Postes& postes_;
+    const Comptes& comptes_;
+    MemoireImport& memoire_;
+    std::function<QString()> choixFichier_;
+    std::unique_ptr<Ui::TImport> ui_;
+
+    std::string octets_, nomFichier_;
+    Releve releve_;
+    LectureCsv csv_;
+    bool estCsv_ = false;
+    Apercu apercu_;
+    ModeleApercu* modele_;
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "export/table_export.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Horloge;
+class Messages;
+class QAbstractItemView;
+class QBoxLayout;
+class QPagedPaintDevice;
+class QPrinter;
+class QToolButton;
+class QWidget;
+
+// Where a file is to be saved, as the user chose it; empty when cancelled. Tests replace it.
+using ChoixFichier = std::function<QString(QWidget* parent, const QString& legende, const QString& filtre)>;
+void RemplaceChoixFichier(ChoixFichier choix);
+QString ChoisitFichier(QWidget* parent, const QString& legende, const QString& filtre);
+
+// The table a grid shows, its texts as shown: the header row (the model's, or `entetes` for a
+// grid whose titles stand in a header of their own), then every row that has a text.
+TableauExport TableauDeGrille(const QAbstractItemView* grille, const QString& titre, const QString& periode,
+                              const QStringList& entetes = {});
+
+// Draws the table on pages: on each one the title, the period, the date of printing and
+// "Page n / N"; the totals of the figure columns after the last row. Returns the page count.
+int DessineTableau(QPagedPaintDevice& pages, const TableauExport& tableau, const QString& datePrinted);
+
+// The commands that take a table away: print (with its dialog), print preview, save as PDF,
+// export as CSV, copy as tab-separated text. Each is an action of the window, with its key,
+// and an item of the menu of one "Imprimer" button.
+class CommandesTableau : public QObject
+{
+    Q_OBJECT
+public:
+    using Source = std::function<TableauExport()>;
+    CommandesTableau(QWidget* fenetre, Source source, const Horloge& horloge, Messages& messages);
+
+    QToolButton* Bouton() const { return bouton_; }
+    void Imprime();
+    void Apercu();
+    // Through the file chooser; false when cancelled or when the file could not be written
+    // (the message shown).
+    bool EnregistrePdf();
+    bool EnregistreCsv();
+    void Copie();
+    // Direct forms, for the chooser's answer.
+    bool EcritPdf(const QString& chemin);
+    bool EcritCsv(const QString& chemin);
+
+private:
+    QString DateDuJour() const;
+
+    QWidget* fenetre_;
+    Source source_;
+    const Horloge& horloge_;
+    Messages& messages_;
+    QToolButton* bouton_;
+};
+
+// The commands added to a window in one line: the table read from `grille`, titled with the
+// window's caption and `periode`'s text; the button put at the end of `barre`.
+CommandesTableau* AjouteCommandesTableau(QWidget* fenetre, QAbstractItemView* grille, QBoxLayout* barre,
+                                         const Horloge& horloge, Messages& messages,
+                                         std::function<QString()> periode = {}, QStringList entetes = {});

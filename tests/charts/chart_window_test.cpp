@@ -1,0 +1,256 @@
+#include "reports/report_helpers.h"
+
+#include "charts/chart_window.h"
+#include "charts/series.h"
+#include "forecast/forecast_report_window.h"
+#include "forecast/forecast_table_window.h"
+#include "reports/annual_summary_window.h"
+#include "reports/breakdown_window.h"
+#include "ui/scripted.h"
+
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QImage>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QTimer>
+#include <QValueAxis>
+#include <functional>
+#include <memory>
+
+// What a chart draws: per bar set (or line), its name and its figures; the labels below.
+struct Trace
+{
+    QStringList libelles;
+    QStringList noms;
+    QList<QList<double>> valeurs;
+};
+
+static Trace Lit(QChart* graphe)
+{
+    Trace t;
+    for (QAbstractAxis* axe : graphe->axes(Qt::Horizontal))
+        if (auto* x = qobject_cast<QBarCategoryAxis*>(axe))
+            t.libelles = x->categories();
+    for (QAbstractSeries* s : graphe->series()) {
+        if (auto* barres = qobject_cast<QBarSeries*>(s))
+            for (QBarSet* b : barres->barSets()) {
+                t.noms << b->label();
+                QList<double> v;
+                for (int k = 0; k < b->count(); ++k)
+                    v << b->at(k);
+                t.valeurs << v;
+            }
+        if (auto* ligne = qobject_cast<QLineSeries*>(s)) {
+            t.noms << ligne->name();
+            QList<double> v;
+            for (const QPointF& p : ligne->points())
+                v << p.y();
+            t.valeurs << v;
+        }
+    }
+    return t;
+}
+
+class TestGraphiques : public QObject
+{
+    Q_OBJECT
+
+    MessagesScriptes messages;
+    HorlogeFixe horloge; // 15/03/1998
+    std::unique_ptr<QTemporaryDir> dossier;
+    std::unique_ptr<TPostes> postes;
+    std::unique_ptr<Ecritures> store;
+
+    // Clicks the report's button and reads the chart it opens, then closes it.
+    static Trace OuvreGraphique(QDialog& rapport, const char* bouton, QString* detail = nullptr)
+    {
+        Trace t;
+        bool vu = false;
+        QTimer::singleShot(0, &rapport, [&] {
+            auto* g = qobject_cast<TGraphique*>(QApplication::activeModalWidget());
+            if (g) {
+                vu = true;
+                t = Lit(g->Graphe());
+                if (detail) {
+                    // The mouse over the first bar of the first set.
+                    auto* barres = qobject_cast<QBarSeries*>(g->Graphe()->series().value(0));
+                    if (barres && !barres->barSets().isEmpty())
+                        emit barres->barSets().first()->hovered(true, 0);
+                    *detail = g->findChild<QLabel*>(QStringLiteral("detail"))->text();
+                }
+                g->reject();
+            }
+        });
+        rapport.findChild<QPushButton*>(QString::fromLatin1(bouton))->click();
+        if (!vu)
+            qWarning("no chart opened");
+        return t;
+    }
+
+private slots:
+    void init()
+    {
+        messages.recus.clear();
+        dossier = std::make_unique<QTemporaryDir>();
+        postes = std::make_unique<TPostes>(messages);
+        ChargePostes(*postes, *dossier, "Eau\r\nLoyer\r\nSalaire\r\n");
+        store = std::make_unique<Ecritures>();
+        AjouteRangee(*store, "Banque", 1998, 3, "000", {"05/03/1998", "Eau", "", "      30,00", "", ""});
+        AjouteRangee(*store, "Banque", 1998, 3, "001", {"06/03/1998", "Loyer", "", "     300,00", "", ""});
+        AjouteRangee(*store, "Banque", 1998, 3, "002", {"07/03/1998", "Salaire", "", "", "    1200,50", ""});
+        AjouteRangee(*store, "Banque", 1998, 5, "000", {"05/05/1998", "Loyer", "", "    1300,00", "", ""});
+        AjouteRangee(*store, "Livret", 1998, 3, "000", {"05/03/1998", "Loyer", "", "       1,00", "", ""});
+    }
+
+    void repartitionSuitLeMoisEtLeCompte()
+    {
+        TRepartition r(*store, *postes, horloge);
+        r.AjouteCommandes(messages);
+        r.SetCompte("Banque");
+        r.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&r));
+        QString detail;
+        Trace t = OuvreGraphique(r, "boutonGraphique", &detail);
+        QCOMPARE(t.libelles,
+                 (QStringList{QStringLiteral("Loyer"), QStringLiteral("Eau"), QStringLiteral("Salaire")}));
+        QCOMPARE(t.noms, (QStringList{QStringLiteral("Dépenses"), QStringLiteral("Recettes")}));
+        QCOMPARE(t.valeurs, (QList<QList<double>>{{300, 30, 0}, {0, 0, 1200.5}}));
+        QCOMPARE(detail, QStringLiteral("Loyer - Dépenses : 300,00"));
+
+        // The month the report shows: May has only the rent.
+        QTest::keyClick(r.findChild<QTableView*>(QStringLiteral("StringGrid1")), Qt::Key_PageDown);
+        QTest::keyClick(r.findChild<QTableView*>(QStringLiteral("StringGrid1")), Qt::Key_PageDown);
+        t = OuvreGraphique(r, "boutonGraphique");
+        QCOMPARE(t.libelles, QStringList{QStringLiteral("Loyer")});
+        QCOMPARE(t.valeurs, (QList<QList<double>>{{1300}, {0}}));
+        QVERIFY(messages.recus.isEmpty());
+    }
+
+    void bilanParPosteEtParMois()
+    {
+        TBilan b(*store, *postes, horloge);
+        b.AjouteCommandes(messages);
+        b.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&b));
+        Trace t = OuvreGraphique(b, "boutonGraphique");
+        QCOMPARE(t.libelles,
+                 (QStringList{QStringLiteral("Loyer"), QStringLiteral("Eau"), QStringLiteral("Salaire")}));
+        QCOMPARE(t.valeurs, (QList<QList<double>>{{1601, 30, 0}, {0, 0, 1200.5}}));
+
+        t = OuvreGraphique(b, "boutonParMois");
+        QCOMPARE(t.libelles.size(), 12);
+        QCOMPARE(t.libelles[2], QStringLiteral("Mars"));
+        QCOMPARE(t.noms, (QStringList{QStringLiteral("Dépenses"), QStringLiteral("Recettes"),
+                                      QStringLiteral("Solde du mois")}));
+        QCOMPARE(t.valeurs[0][2], 331.0);
+        QCOMPARE(t.valeurs[1][2], 1200.5);
+        QCOMPARE(t.valeurs[2][2], 869.5);
+        QCOMPARE(t.valeurs[2][4], -1300.0);
+        QCOMPARE(t.valeurs[0][0], 0.0);
+    }
+
+    void etatSuitLeMoisDuRapport()
+    {
+        TTableauP tableau{horloge, *postes};
+        TEtatP etat{messages, horloge, *store, *postes, tableau};
+        tableau.Table().Ecrit(1998, "Eau", {"", "", "50"});
+        tableau.Table().Ecrit(1998, "Loyer", {"", "", "250", "", "1500"});
+        etat.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&etat));
+        // March: the rent over its forecast, the water under it, the pay as income.
+        Trace t = OuvreGraphique(etat, "boutonGraphique");
+        QCOMPARE(t.libelles, (QStringList{QStringLiteral("Eau"), QStringLiteral("Loyer (dépassé)"),
+                                          QStringLiteral("Salaire")}));
+        QCOMPARE(t.noms, (QStringList{QStringLiteral("Prévu"), QStringLiteral("Réalisé")}));
+        QCOMPARE(t.valeurs, (QList<QList<double>>{{50, 250, 0}, {30, 301, -1200.5}}));
+        // May, as the report pages to it: 1300 spent against 1500 planned.
+        etat.findChild<QPushButton*>(QStringLiteral("Button6"))->click(); // "Mai"
+        t = OuvreGraphique(etat, "boutonGraphique");
+        QCOMPARE(t.libelles, QStringList{QStringLiteral("Loyer")});
+        QCOMPARE(t.valeurs, (QList<QList<double>>{{1500}, {1300}}));
+        QVERIFY(messages.recus.isEmpty());
+    }
+
+    void etatMarqueLesDepassements()
+    {
+        TGraphique g(messages);
+        g.BarresEtat(QStringLiteral("Mars 1998"), {{"Loyer", 250, 301}, {"Eau", 50, 30}});
+        const Trace t = Lit(g.Graphe());
+        QCOMPARE(t.libelles, (QStringList{QStringLiteral("Loyer (dépassé)"), QStringLiteral("Eau")}));
+        QCOMPARE(t.noms, (QStringList{QStringLiteral("Prévu"), QStringLiteral("Réalisé")}));
+        QCOMPARE(t.valeurs, (QList<QList<double>>{{250, 50}, {301, 30}}));
+        QCOMPARE(g.Detail(1, 0), QStringLiteral("Loyer - Réalisé : 301,00"));
+    }
+
+    void soldesParMoisEnCourbes()
+    {
+        TGraphique g(messages);
+        g.CourbesSoldes(QStringLiteral("Soldes en fin de mois"), SoldesParMois(*store,
+                                                                               {"Banque\xA0"
+                                                                                "100",
+                                                                                "Livret\xA0"
+                                                                                "0"},
+                                                                               Periode(1998, 2), 4));
+        const Trace t = Lit(g.Graphe());
+        QCOMPARE(t.libelles, (QStringList{QStringLiteral("02/1998"), QStringLiteral("03/1998"),
+                                          QStringLiteral("04/1998"), QStringLiteral("05/1998")}));
+        QCOMPARE(t.noms, (QStringList{QStringLiteral("Banque"), QStringLiteral("Livret")}));
+        QCOMPARE(t.valeurs, (QList<QList<double>>{{100, 970.5, 970.5, -329.5}, {0, -1, -1, -1}}));
+        QCOMPARE(g.Detail(0, 3), QStringLiteral("05/1998 - Banque : -329,50"));
+    }
+
+    void palettesClaireEtSombre_data()
+    {
+        QTest::addColumn<bool>("sombre");
+        QTest::addRow("claire") << false;
+        QTest::addRow("sombre") << true;
+    }
+    void palettesClaireEtSombre()
+    {
+        QFETCH(bool, sombre);
+        TGraphique g(messages);
+        QPalette p = g.palette();
+        if (sombre) {
+            p.setColor(QPalette::Window, QColor(30, 30, 30));
+            p.setColor(QPalette::Base, QColor(20, 20, 20));
+            p.setColor(QPalette::Text, QColor(230, 230, 230));
+        }
+        g.setPalette(p);
+        g.BarresPostes(QStringLiteral("Bilan 1998"), {{"Loyer", 10, 0}});
+        QCOMPARE(g.Graphe()->theme(), sombre ? QChart::ChartThemeDark : QChart::ChartThemeLight);
+        QCOMPARE(g.Graphe()->backgroundBrush().color(), p.color(QPalette::Base));
+        for (QAbstractAxis* axe : g.Graphe()->axes())
+            QCOMPARE(axe->labelsBrush().color(), p.color(QPalette::Text));
+        for (QBarSet* b : qobject_cast<QBarSeries*>(g.Graphe()->series().value(0))->barSets())
+            QCOMPARE(b->labelColor(), p.color(QPalette::Text));
+    }
+
+    void imagePngEtSvg()
+    {
+        TGraphique g(messages);
+        g.BarresPostes(QStringLiteral("Bilan 1998"), {{"Loyer", 10, 0}});
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QTemporaryDir d;
+        QVERIFY(g.EnregistreImage(d.filePath(QStringLiteral("g.png"))));
+        const QImage image(d.filePath(QStringLiteral("g.png")));
+        QVERIFY(!image.isNull() && image.width() > 100);
+        QVERIFY(g.EnregistreImage(d.filePath(QStringLiteral("g.svg"))));
+        QFile svg(d.filePath(QStringLiteral("g.svg")));
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        const QByteArray contenu = svg.readAll();
+        QVERIFY(contenu.contains("<svg"));
+        QVERIFY(contenu.contains("Bilan 1998"));
+        QVERIFY(messages.recus.isEmpty());
+        QVERIFY(!g.EnregistreImage(d.filePath(QStringLiteral("absent/g.png"))));
+        QCOMPARE(messages.recus.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestGraphiques)
+#include "chart_window_test.moc"

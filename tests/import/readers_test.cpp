@@ -1,0 +1,316 @@
+#include "import/csv.h"
+#include "import/import.h"
+#include "import/ofx.h"
+#include "import/qif.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string Echantillon(const std::string& nom)
+{
+    const std::string ici = __FILE__;
+    std::ifstream f(ici.substr(0, ici.rfind('/')) + "/samples/" + nom, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+struct Attendue
+{
+    const char* date;
+    const char* libelle; // Windows-1252
+    std::int64_t centimes;
+    const char* id;
+    int ligne;
+    const char* posteFichier = "";
+    bool approche = false;
+};
+
+struct Cas
+{
+    const char* fichier;
+    const char* format;
+    const char* compteBanque;
+    std::vector<Attendue> operations;
+    std::vector<int> refusees; // their lines
+    ColonnesCsv colonnes{};    // picked by the user when the header says nothing
+};
+
+const Cas Echantillons[] = {
+    {"releve_102.ofx",
+     "OFX",
+     "30004 00123 00012345678",
+     {{"05/03/2024", "CB SUPERMARCHE DU PORT", -4230, "2024030500001", 40},
+      {"10/03/2024", "VIR SALAIRE MARS", 185000, "2024031000002", 48},
+      {"31/03/2024", "FRAIS TENUE DE COMPTE", -750, "2024033100003", 55}},
+     {}},
+    {"releve_2.ofx",
+     "OFX",
+     "4973000011112222",
+     {{"02/04/2024",
+       "Librairie L\xF3"
+       "dz",
+       -1590, "CC-0402-1", 21, "", true},
+      {"29/04/2024", "Station Essence", -6000, "CC-0429-2", 28, ""},
+      {"30/04/2024", "Remboursement caf\xE9", 1200, "CC-0430-3", 36, ""}},
+     {}},
+    {"banque.qif",
+     "QIF",
+     "",
+     {{"05/03/2024", "Supermarch\xE9 du port", -4230, "", 2, "Alimentation"},
+      {"10/03/2024", "Virement salaire", 185000, "", 8},
+      {"25/03/2024", "Pharmacie", -12000, "", 13}},
+     {}},
+    {"carte.qif",
+     "QIF",
+     "",
+     {{"14/03/2024", "CINEMA LE REX", -2350, "", 2},
+      {"02/03/2024", "AIR TRAVEL", -123456, "", 7},
+      {"30/03/2024", "REFUND", 1000, "", 12}},
+     {}},
+    {"signe.csv",
+     "CSV",
+     "",
+     {{"02/05/2024", "CB BOULANGERIE 02/05", -320, "", 2},
+      {"03/05/2024", "PRLV EDF; facture", -8500, "", 3},
+      {"06/05/2024", "VIR REMBOURSEMENT", 120000, "", 4}},
+     {}},
+    {"debit_credit.csv",
+     "CSV",
+     "",
+     {{"01/06/2024", "CHEQUE 1234567", -4500, "", 2},
+      {"03/06/2024", "VIR DE M. DUPONT", 15050, "", 3},
+      {"04/06/2024", "CB \"LE ZINC\"", -1280, "", 4}},
+     {}},
+    {"entete_avant.csv",
+     "CSV",
+     "",
+     {{"01/07/2024", "LOYER JUILLET", -65000, "", 5}, {"15/07/2024", "CAF ALLOCATIONS", 21000, "", 6}},
+     {7}},
+    {"sans_entete.csv",
+     "CSV",
+     "",
+     {{"08/08/2024", "Cr\xEAperie Ty Breizh", -1840, "", 1},
+      {"09/08/2024",
+       "P\xE9"
+       "age A11",
+       -970, "", 2}},
+     {},
+     {0, 1, 2, -1, -1}},
+};
+
+} // namespace
+
+TEST(Lecteurs, ChaqueEchantillonDonneSesOperations)
+{
+    const MemoireImport memoire;
+    for (const auto& c : Echantillons) {
+        SCOPED_TRACE(c.fichier);
+        const std::string octets = Echantillon(c.fichier);
+        ASSERT_FALSE(octets.empty());
+        const Releve r = LitReleve(octets, memoire, nullptr, c.colonnes.Complet() ? &c.colonnes : nullptr);
+        EXPECT_EQ(r.format, c.format);
+        EXPECT_EQ(r.compteBanque, c.compteBanque);
+        ASSERT_EQ(r.operations.size(), c.operations.size());
+        for (std::size_t i = 0; i < c.operations.size(); ++i) {
+            SCOPED_TRACE(i);
+            const auto& op = r.operations[i];
+            const auto& a = c.operations[i];
+            EXPECT_EQ(TexteDate(op.date), a.date);
+            EXPECT_EQ(op.libelle, a.libelle);
+            EXPECT_EQ(op.centimes, a.centimes);
+            EXPECT_EQ(op.id, a.id);
+            EXPECT_EQ(op.ligne, a.ligne);
+            EXPECT_EQ(op.posteFichier, a.posteFichier);
+            EXPECT_EQ(op.approche, a.approche);
+        }
+        std::vector<int> refusees;
+        for (const auto& l : r.refusees)
+            refusees.push_back(l.ligne);
+        EXPECT_EQ(refusees, c.refusees);
+    }
+}
+
+TEST(Lecteurs, ColonnesCsvReconnuesOuAChoisir)
+{
+    const MemoireImport vide;
+    struct
+    {
+        const char* fichier;
+        bool connues;
+        ColonnesCsv colonnes;
+        char separateur;
+        const char* entete;
+    } const cas[] = {
+        {"signe.csv", true, {0, 1, 2, -1, -1}, ';', "DATE;LIBELLE;MONTANT"},
+        {"debit_credit.csv", true, {0, 2, -1, 3, 4}, ',', "DATE OPERATION;DATE VALEUR;LIBELLE;DEBIT;CREDIT"},
+        {"entete_avant.csv",
+         true,
+         {0, 1, -1, 2, 3},
+         ';',
+         "DATE;NATURE DE L OPERATION;DEBIT EUROS;CREDIT EUROS;"},
+        {"sans_entete.csv", false, {-1, -1, -1, -1, -1}, ';', "sans en-t\xEAte, 4 colonnes"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.fichier);
+        const LectureCsv l = LitCsv(Echantillon(c.fichier), vide);
+        EXPECT_EQ(l.connues, c.connues);
+        EXPECT_EQ(l.colonnes, c.colonnes);
+        EXPECT_EQ(l.separateur, c.separateur);
+        EXPECT_EQ(l.entete, c.entete);
+        if (!c.connues) {
+            EXPECT_TRUE(l.releve.operations.empty());
+        }
+    }
+    // The columns picked once are found again for a file of the same header.
+    MemoireImport memoire;
+    memoire.NoteColonnes("sans en-t\xEAte, 4 colonnes", {0, 1, 2, -1, -1});
+    const LectureCsv l = LitCsv(Echantillon("sans_entete.csv"), memoire);
+    EXPECT_TRUE(l.connues);
+    EXPECT_EQ(l.releve.operations.size(), 2u);
+}
+
+TEST(Lecteurs, MontantsEtDates)
+{
+    struct
+    {
+        const char* texte;
+        std::optional<std::int64_t> centimes;
+    } const montants[] = {
+        {"12,50", 1250},
+        {"-12,5", -1250},
+        {"1 234,56", 123456},
+        {"1.234,56", 123456},
+        {"1,234.56", 123456},
+        {"+3", 300},
+        {"42.30-", -4230},
+        {"\xA0"
+         "7,00 EUR",
+         700},
+        {"12,3,4", std::nullopt},
+        {"1,2345", std::nullopt},
+        {"12a", std::nullopt},
+        {"", std::nullopt},
+        {"--3", std::nullopt},
+        {"3-4", std::nullopt},
+        {"1.23.4", std::nullopt},
+        {"99999999999999", std::nullopt},
+    };
+    for (const auto& m : montants) {
+        SCOPED_TRACE(m.texte);
+        EXPECT_EQ(LitCentimes(m.texte), m.centimes);
+    }
+    struct
+    {
+        const char* texte;
+        const char* date; // empty: refused
+        const char* message;
+    } const dates[] = {
+        {"05/03/2024", "05/03/2024", ""},
+        {"2024-03-05", "05/03/2024", ""},
+        {"5.3.24", "05/03/2024", ""},
+        {"05/03/2024 10:12", "05/03/2024", ""},
+        {"31/02/2024", "", "date impossible \xAB 31/02/2024 \xBB"},
+        {"29/02/2023", "", "date impossible \xAB 29/02/2023 \xBB"},
+        {"2024/13/01", "", "date impossible \xAB 2024/13/01 \xBB"},
+        {"hier", "", "date illisible \xAB hier \xBB"},
+        {"05/03", "", "date illisible \xAB 05/03 \xBB"},
+    };
+    for (const auto& d : dates) {
+        SCOPED_TRACE(d.texte);
+        Date date;
+        std::string message;
+        const bool lue = LitDateReleve(d.texte, date, message);
+        EXPECT_EQ(lue, *d.date != 0);
+        if (lue) {
+            EXPECT_EQ(TexteDate(date), d.date);
+        } else {
+            EXPECT_EQ(message, d.message);
+        }
+    }
+}
+
+TEST(Lecteurs, FichiersIllisiblesNommentLaLigne)
+{
+    const MemoireImport memoire;
+    std::string millionDeLignes;
+    for (int i = 0; i < 1000000; ++i)
+        millionDeLignes += "01/01/2024;X;1\n";
+    const std::string ofx = Echantillon("releve_102.ofx");
+    struct
+    {
+        const char* nom;
+        std::string octets;
+        std::string message;
+    } const cas[] = {
+        {"vide", "  \r\n\r\n", "Le fichier est vide."},
+        {"binaire", std::string("PK\x03\x04\0\0abc", 9),
+         "Ligne 1 : ce fichier n'est pas un texte (fichier binaire ?)."},
+        {"un million de lignes", millionDeLignes,
+         "Ce fichier a trop de lignes (1000001) pour un relev\xE9 bancaire."},
+        {"date du 31/02", "Date;Libell\xE9;Montant\n31/02/2024;X;-1,00\n",
+         "Ligne 2 : date impossible \xAB 31/02/2024 \xBB"},
+        {"montant 12,3,4", "Date;Libell\xE9;Montant\n01/02/2024;X;\"12,3,4\"\n",
+         "Ligne 2 : montant illisible \xAB 12,3,4 \xBB"},
+        {"guillemet ouvert", "Date;Libell\xE9;Montant\n01/02/2024;\"X;-1\n",
+         "Ligne 2 : un guillemet n'est jamais ferm\xE9 : le fichier est peut-\xEAtre tronqu\xE9."},
+        {"OFX tronqu\xE9", ofx.substr(0, ofx.find("<STMTTRN>") + 60),
+         "Ligne 43 : le relev\xE9 s'arr\xEAte avant sa fin (\xAB </OFX> \xBB manque) : le fichier est "
+         "peut-\xEAtre tronqu\xE9."},
+        {"QIF tronqu\xE9", "!Type:Bank\nD05/03/2024\nT-1,00\n",
+         "Ligne 3 : la derni\xE8re op\xE9ration n'est pas termin\xE9"
+         "e par \xAB ^ \xBB : le fichier est peut-\xEAtre tronqu\xE9."},
+        {"QIF d'investissements", "!Type:Invst\nD05/03/2024\n^\n",
+         "Ligne 1 : ce relev\xE9 QIF n'est pas celui d'un compte bancaire ou d'une carte (\xAB !Type:Invst "
+         "\xBB)."},
+        {"texte sans colonnes", "bonjour\nau revoir\n",
+         "Ce fichier n'a pas de colonnes : ce n'est pas un relev\xE9 au format CSV."},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        try {
+            LitReleve(c.octets, memoire);
+            ADD_FAILURE() << "accepted";
+        } catch (const ErreurReleve& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
+TEST(Lecteurs, UnFichierTropGrandEstRefuseSansEtreLu)
+{
+    const std::string nom = testing::TempDir() + "/grand.csv";
+    {
+        std::ofstream f(nom, std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(1) << 30);
+        f.put('\n'); // one gigabyte, sparse: only its size is looked at
+    }
+    try {
+        LitFichierReleve(nom);
+        ADD_FAILURE() << "accepted";
+    } catch (const ErreurReleve& e) {
+        EXPECT_EQ(std::string(e.what()), "Ce fichier est trop grand pour un relev\xE9 bancaire (1024 Mo).");
+    }
+    std::remove(nom.c_str());
+}
+
+TEST(Lecteurs, FichierEnPartieLisible)
+{
+    const std::string texte =
+        "Date;Libell\xE9;Montant\n01/02/2024;A;-1,00\n31/02/2024;B;-2,00\n03/02/2024;C;x\n"
+        "04/02/2024;D\n05/02/2024;E;3,00\n";
+    const Releve r = LitReleve(texte, MemoireImport());
+    ASSERT_EQ(r.operations.size(), 2u);
+    EXPECT_EQ(r.operations[0].libelle, "A");
+    EXPECT_EQ(r.operations[1].libelle, "E");
+    ASSERT_EQ(r.refusees.size(), 3u);
+    EXPECT_EQ(r.refusees[0].ligne, 3);
+    EXPECT_EQ(r.refusees[1].ligne, 4);
+    EXPECT_EQ(r.refusees[1].message, "montant illisible \xAB x \xBB");
+    EXPECT_EQ(r.refusees[2].ligne, 5);
+    EXPECT_EQ(r.refusees[2].message, "2 champs au lieu de 3");
+}
