@@ -3,6 +3,9 @@
 #include "app/about_dialog.h"
 #include "app/main_window.h"
 #include "app/splash_window.h"
+#include "backup/backups.h"
+#include "backup/recovery.h"
+#include "backup/restore_dialog.h"
 #include "calc/loan_window.h"
 #include "calc/savings_window.h"
 #include "charts/chart_window.h"
@@ -30,16 +33,21 @@
 #include "ui/guard.h"
 #include "ui/text.h"
 
+#include "common/errors.h"
+#include "common/list_file.h"
 #include "common/text.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 
 #include "app/data_lock.h"
 
 #include <optional>
+#include <unistd.h>
 
 Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), horloge_(horloge)
 {
@@ -91,6 +99,14 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
     donnees_.Ajoute(tableauP_->Table());
     donnees_.Ajoute(bnotes_->Bloc());
     donnees_.Ajoute(*memoireImport_);
+    // Every save keeps the set it replaces first.
+    donnees_.GardeAvantRemplacement(horloge_);
+    principale_->Branche("Enregistrer1", [this] { Enregistre(); });
+    principale_->Branche("Restaurer1", [this] { Restaure(); });
+    // The program starts again on the same data folder, the current directory by now.
+    relance_ = [] {
+        return QProcess::startDetached(QCoreApplication::applicationFilePath(), {QDir::currentPath()});
+    };
     budget_->Core().ApresChargement([this](Ecritures& ecritures) { PosteEcheances(ecritures); });
 
     // The accounts window judges use by fact, on the store as last written back.
@@ -254,6 +270,9 @@ bool Appli::Demarre()
 
 void Appli::Libere()
 {
+    // The program ends by the user's choice: saved, or left without saving.
+    if (suivi_)
+        suivi_->Retire();
     verrou_.reset();
 }
 
@@ -266,6 +285,10 @@ void Appli::Charge()
             messages_.Informe(VersQ(recuperation));
         else
             messages_.Erreur(VersQ(recuperation));
+    }
+    if (bilan.etat != Recuperation::Impossible && bilan.etat != Recuperation::Refusee) {
+        donnees_.TermineRestauration();
+        OffreReprise();
     }
     // The read errors first, in the load order, then what the postings did.
     annonces_.clear();
@@ -281,11 +304,22 @@ void Appli::Charge()
     debitDiffere_->SetLectureSeule(!donnees_.Charge(debitDiffere_->Table()));
     budget_->SetLectureSeule(!donnees_.Charge(budget_->Core()));
     tableauP_->SetLectureSeule(!donnees_.Charge(tableauP_->Table()));
+    suivi_ = std::make_unique<SuiviReprise>(donnees_, budget_->Core(), [this] { budget_->RendPostes(); });
     principale_->ChoisitPremierCompte();
     budget_->Active();
 }
 
 bool Appli::Quitte()
+{
+    return SauveTout(QStringLiteral("Quitter quand même ?"));
+}
+
+bool Appli::Enregistre()
+{
+    return SauveTout(QStringLiteral("Enregistrer quand même ?"));
+}
+
+bool Appli::SauveTout(const QString& suite)
 {
     const auto nonLus = donnees_.NonCharges();
     if (!nonLus.empty()) {
@@ -294,16 +328,121 @@ bool Appli::Quitte()
             noms += (noms.isEmpty() ? QString() : QStringLiteral(", ")) + VersQ(n);
         const QString question =
             nonLus.size() == 1
-                ? QStringLiteral("Le fichier %1 n'a pas pu être lu au démarrage : il ne sera pas enregistré. "
-                                 "Quitter quand même ?")
+                ? QStringLiteral(
+                      "Le fichier %1 n'a pas pu être lu au démarrage : il ne sera pas enregistré. ")
                 : QStringLiteral("Les fichiers %1 n'ont pas pu être lus au démarrage : ils ne seront pas "
-                                 "enregistrés. Quitter quand même ?");
-        if (!messages_.Confirme(question.arg(noms)))
+                                 "enregistrés. ");
+        if (!messages_.Confirme(question.arg(noms) + suite))
             return false;
     }
     // A category first used in this run reaches the categories file with its mark.
     budget_->RendPostes();
-    return Garde(messages_, [this] { donnees_.SauveTout(); });
+    if (!Garde(messages_, [this] { donnees_.SauveTout(); }))
+        return false;
+    if (suivi_)
+        suivi_->Retire(); // saved: nothing is left to recover
+    return true;
+}
+
+void Appli::SuitReprise()
+{
+    if (suivi_)
+        suivi_->Tic(horloge_.Maintenant());
+}
+
+void Appli::OffreReprise()
+{
+    const std::string chemin = SuiviReprise::Chemin(donnees_);
+    if (!FichierExiste(chemin))
+        return;
+    Reprise reprise;
+    bool lu = false;
+    try {
+        lu = LitReprise(ChargeOctets(chemin).Vue(), reprise);
+    } catch (const ErreurFichier&) {
+    }
+    const bool ledger = !reprise.retraits.empty() || !reprise.ajouts.empty();
+    if (!lu) {
+        messages_.Erreur(
+            QStringLiteral("Le fichier %1 des modifications non enregistrées est abîmé : elles ne "
+                           "peuvent pas être reprises.")
+                .arg(VersQ(NomFichier("Budget.bgt", ".rec"))));
+    } else if (ledger && TailleFichier(NomFichier(donnees_.FichierBase(), ".bgt")) != reprise.tailleLedger) {
+        messages_.Informe(
+            QStringLiteral("Des modifications non enregistrées du %1 ont été retrouvées, mais le "
+                           "fichier des écritures a changé depuis : elles ne peuvent pas être "
+                           "reprises.")
+                .arg(TexteInstant(reprise.instant)));
+    } else if (messages_.Confirme(
+                   QStringLiteral(
+                       "Des modifications non enregistrées du %1 ont été retrouvées : les reprendre ?")
+                       .arg(TexteInstant(reprise.instant)))) {
+        // Taken back through the save, the files they change kept as a backup first. Failing,
+        // the file stays for the next start.
+        if (!Garde(messages_, [&] { donnees_.Reprend(reprise); }))
+            return;
+    }
+    ::unlink(chemin.c_str());
+}
+
+void Appli::Restaure()
+{
+    budget_->Core().EcritMois();
+    const Sauvegardes sauvegardes(donnees_.Dossier());
+    const auto liste = sauvegardes.Liste();
+    if (liste.empty()) {
+        messages_.Informe(
+            QStringLiteral("Il n'y a encore aucune sauvegarde : une sauvegarde des fichiers est "
+                           "faite à chaque enregistrement."));
+        return;
+    }
+    if (!restauration_)
+        restauration_ = new TRestauration(principale_.get());
+    restauration_->Montre(liste);
+    budget_->Desactive();
+    const bool choisi = restauration_->exec() == QDialog::Accepted && restauration_->Choix() >= 0;
+    budget_->Active();
+    if (!choisi)
+        return;
+    const InfoSauvegarde& s = liste[static_cast<std::size_t>(restauration_->Choix())];
+    const auto cibles = donnees_.Cibles();
+    std::vector<FichierGarde> jeu;
+    if (!Garde(messages_, [&] { jeu = sauvegardes.Lit(s.fichier, {cibles.begin(), cibles.end()}); }))
+        return;
+    QStringList remplaces, retires;
+    const auto existants = donnees_.Existants();
+    for (const auto& f : jeu)
+        remplaces << VersQ(f.nom);
+    for (const auto& n : existants)
+        if (!remplaces.contains(VersQ(n)))
+            retires << VersQ(n);
+    QString question =
+        QStringLiteral("Restaurer la sauvegarde du %1 (%2 écritures) ? Ses fichiers %3 remplaceront ceux du "
+                       "dossier, qui seront gardés dans une nouvelle sauvegarde.")
+            .arg(TexteInstant(s.instant))
+            .arg(s.ecritures)
+            .arg(remplaces.join(QStringLiteral(", ")));
+    if (!retires.isEmpty())
+        question += QStringLiteral(" Les fichiers %1, absents de cette sauvegarde, seront retirés.")
+                        .arg(retires.join(QStringLiteral(", ")));
+    if (donnees_.Modifie())
+        question += QStringLiteral(" Les modifications non enregistrées seront perdues.");
+    question += QStringLiteral(" Le programme redémarrera ensuite.");
+    if (!messages_.ConfirmePrudent(question))
+        return;
+    if (!Garde(messages_, [&] { donnees_.Restaure(jeu); }))
+        return;
+    // The tables in memory are the replaced ones: the program reads the restored files afresh,
+    // and saves nothing of its own on the way out.
+    if (suivi_)
+        suivi_->Retire();
+    Libere();
+    const bool relance = relance_ ? relance_() : false;
+    if (!relance)
+        messages_.Informe(
+            QStringLiteral("La sauvegarde est restaurée, mais le programme n'a pas pu redémarrer "
+                           "de lui-même : relancez-le."));
+    principale_->FermeSansEnregistrer();
 }
 
 void Appli::PosteEcheances(Ecritures& store)

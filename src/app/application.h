@@ -3,6 +3,7 @@
 #include "app/data_files.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,8 @@ class Horloge;
 class MemoireImport;
 class Messages;
 class QDialog;
+class SuiviReprise;
+class TRestauration;
 class VerrouDonnees;
 class TAboutBox;
 class TBnotes;
@@ -54,6 +57,16 @@ public:
     void Charge();
     // The save sequence; false, with the error shown, when a file could not be written.
     bool Quitte();
+    // "Enregistrer": the same save, the program going on.
+    bool Enregistre();
+    // "Restaurer une sauvegarde...": the chosen backup's files through the save, then the
+    // program starts again on them.
+    void Restaure();
+    // The frame's tick: the recovery of unsaved work follows the changes.
+    void SuitReprise();
+    SuiviReprise* Suivi() { return suivi_.get(); }
+    // How the program starts again after a restore; false when it could not.
+    void SetRelance(std::function<bool()> relance) { relance_ = std::move(relance); }
     // Shows a window modally over the frame. The ledger counts as deactivated meanwhile.
     void Ouvre(QDialog& fenetre);
 
@@ -86,6 +99,15 @@ public:
     MemoireImport& MemoireImports() { return *memoireImport_; }
 
 private:
+    // The save, after the question about the files that could not be read, which ends on
+    // `suite` ("Quitter quand même ?").
+    bool SauveTout(const QString& suite);
+    // Offers the unsaved changes found at start back; before the load.
+    void OffreReprise();
+    std::unique_ptr<SuiviReprise> suivi_;
+    std::function<bool()> relance_;
+    TRestauration* restauration_ = nullptr;
+
     // Posts the due transfers, then the due deferred debits, once the ledger file is read.
     void PosteEcheances(Ecritures& store);
 

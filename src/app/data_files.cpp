@@ -94,7 +94,14 @@ void FichiersDonnees::Remplace(const std::function<void()>& produit)
     if (horloge_) {
         quand = horloge_->Maintenant();
         sauvegardes.emplace(Dossier());
-        garde.emplace(*sauvegardes, quand, Existants());
+        // Only what the save may replace: a file that did not load is neither written nor read.
+        std::vector<std::string> noms;
+        for (auto* p : proprietaires_) {
+            const std::string nom = NomSeul(NomFichier(base_, p->Extension()));
+            if (Charge(*p) && FichierExiste(Dossier() + nom))
+                noms.push_back(nom);
+        }
+        garde.emplace(*sauvegardes, quand, std::move(noms));
     }
     LotSauvegarde lot(Dossier(), NomSeul(NomFichier(base_, ExtensionJournal)), Cibles());
     std::string nom;

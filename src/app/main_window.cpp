@@ -50,6 +50,10 @@ const Commande Commandes[] = {
     {nullptr, "Virements1", u"&Virements automatiques", u"", false},
     {nullptr, "Debits1", u"&Débits différés", u"Comptes à débit différé", false},
     {nullptr, "", u"", u"", false},
+    {nullptr, "Enregistrer1", u"&Enregistrer", u"Enregistrer les modifications sans quitter", false},
+    {nullptr, "Restaurer1", u"&Restaurer une sauvegarde...",
+     u"Revenir aux fichiers d'un enregistrement passé", false},
+    {nullptr, "", u"", u"", false},
     {nullptr, "Quitter1", u"&Quitter", u"Quitter l'application", true},
     {"Edition", "Copier1", u"&Copier", u"", true},
     {nullptr, "Coller1", u"C&oller", u"", true},
@@ -91,6 +95,8 @@ const Touche Touches[] = {
     {"Virements1", "Ctrl+Shift+T"},
     {"Debits1", "Ctrl+Shift+D"},
     {"Quitter1", "Alt+X; Ctrl+Q"},
+    {"Enregistrer1", "Ctrl+S"},
+    {"Restaurer1", "Ctrl+Shift+U"},
     {"Copier1", "Ctrl+Shift+C"},
     {"Coller1", "Ctrl+Shift+V"},
     {"Rechercher1", "Ctrl+F"},
@@ -323,6 +329,7 @@ bool TMainForm::ChoisitCompte(const std::string& nom)
 
 void TMainForm::Tic()
 {
+    appli_.SuitReprise();
     ui_->Panel1->setText(VersQ(TexteHeure(appli_.Horl().HeureDuJour())));
     if (!ui_->ComboBox1->view()->isVisible())
         MontreCompteCourant();

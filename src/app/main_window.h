@@ -58,6 +58,12 @@ public:
     void Branche(const char* nom, std::function<void()> faire);
 
     void Quitter();
+    // Closes the program without the question and without saving (after a restore).
+    void FermeSansEnregistrer()
+    {
+        quitte_ = true;
+        close();
+    }
     void Saisie();
     void Pointage();
     TAide& Aide() { return *aide_; }

@@ -104,7 +104,8 @@ Reprise Changements(FichiersDonnees& donnees, const Budget& ledger, const Instan
     {
         CaptureSauvegarde capture;
         for (Proprietaire* p : donnees.Proprietaires())
-            if (p != &ledger && donnees.Charge(*p) && p->Modifie())
+            // Each owner writes only what it has to (a posting's changed dates too).
+            if (p != &ledger && donnees.Charge(*p))
                 p->Sauve(donnees.FichierBase());
         for (auto& [nom, octets] : capture.fichiers)
             r.tables.push_back({NomSeul(nom), std::move(octets)});
@@ -289,4 +290,49 @@ void EcrivainReprise::Boucle()
         echec_ = !ok;
         cv_.notify_all();
     }
+}
+
+SuiviReprise::SuiviReprise(FichiersDonnees& donnees, const Budget& ledger, std::function<void()> avant)
+    : donnees_(donnees), ledger_(ledger), avant_(std::move(avant)), ecrivain_(Chemin(donnees))
+{}
+
+std::string SuiviReprise::Chemin(const FichiersDonnees& donnees)
+{
+    return NomFichier(donnees.FichierBase(), ".rec");
+}
+
+void SuiviReprise::Tic(const Instant& maintenant)
+{
+    if (!donnees_.Modifie() && !enAttente_)
+        return;
+    const std::int64_t t = Secondes(maintenant);
+    Reprise r = Changements(donnees_, ledger_, maintenant);
+    if (!r.MemesChangements(vue_)) {
+        vue_ = std::move(r);
+        dernierChangement_ = t;
+        if (!enAttente_)
+            premierChangement_ = t;
+        enAttente_ = !vue_.MemesChangements(ecrite_);
+        return;
+    }
+    if (!enAttente_ || (t - dernierChangement_ < Delai && t - premierChangement_ < Plafond))
+        return;
+    if (avant_) {
+        avant_();
+        vue_ = Changements(donnees_, ledger_, maintenant);
+    }
+    vue_.instant = maintenant;
+    enAttente_ = false;
+    ecrite_ = vue_;
+    if (vue_.Vide())
+        ecrivain_.Retire();
+    else
+        ecrivain_.Confie(FormateReprise(vue_));
+}
+
+void SuiviReprise::Retire()
+{
+    ecrivain_.Retire();
+    vue_ = ecrite_ = Reprise();
+    enAttente_ = false;
 }

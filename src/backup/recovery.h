@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -44,8 +45,8 @@ class Budget;
 class Ecritures;
 class FichiersDonnees;
 
-// The changes not yet saved: the loaded owners whose flag is set, whole, as their save would
-// write them; of the ledger only what changed since its file, the month on screen included.
+// The changes not yet saved: the tables a save would write, whole, as it would write them; of the ledger only
+// what changed since its file, the month on screen included.
 Reprise Changements(FichiersDonnees& donnees, const Budget& ledger, const Instant& quand);
 // The ledger file's lines with the recovered changes replayed: the store as it was.
 void Rejoue(Ecritures& store, const Reprise& r);
@@ -86,4 +87,35 @@ private:
     std::optional<std::string> attente_;
     bool occupe_ = false, fin_ = false, echec_ = false;
     std::thread fil_;
+};
+
+// Follows the changes for the recovery file, from the frame's tick of about a second: a change
+// seen starts the wait again, and after `Delai` seconds without one (or `Plafond` seconds after
+// the first change not yet written, for someone who never stops typing) the changes go to the
+// file, written on the writer's thread. Building them takes the small tables and the ledger's
+// changes only, well under a millisecond.
+class SuiviReprise
+{
+public:
+    // `avant`: run before the changes are taken for the file (the ledger hands its categories'
+    // marks back).
+    SuiviReprise(FichiersDonnees& donnees, const Budget& ledger, std::function<void()> avant = {});
+    void Tic(const Instant& maintenant);
+    // After a save, a refusal or a choice to quit without saving: no recovery file.
+    void Retire();
+    // Waits for the file to be on disk.
+    void Attend() { ecrivain_.Attend(); }
+    static std::string Chemin(const FichiersDonnees& donnees);
+
+    static constexpr std::int64_t Delai = 3;
+    static constexpr std::int64_t Plafond = 30;
+
+private:
+    FichiersDonnees& donnees_;
+    const Budget& ledger_;
+    std::function<void()> avant_;
+    EcrivainReprise ecrivain_;
+    Reprise vue_, ecrite_;
+    bool enAttente_ = false;
+    std::int64_t dernierChangement_ = 0, premierChangement_ = 0;
 };
