@@ -4,7 +4,7 @@
 PACKAGES := build-essential cmake ninja-build qt6-base-dev qt6-translations-l10n \
             libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick faketime \
             fonts-liberation2 openbox qt6-svg-dev desktop-file-utils appstream dpkg-dev \
-            clang libclang-rt-14-dev libzstd-dev pkg-config qt6-charts-dev libqt6opengl6-dev \
+            clang clang-format libclang-rt-14-dev libzstd-dev pkg-config qt6-charts-dev libqt6opengl6-dev \
             poppler-utils libofx-dev
 # The package's own check, run by `make test` on the package `make deb` builds.
 PACKAGES += lintian
@@ -18,7 +18,7 @@ PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 3300
 FUZZ_JOBS ?= $(JOBS)
 
-.PHONY: run test deps bench build-release build-test build-deb install uninstall deb build-fuzz fuzz fuzz-smoke kill-test
+.PHONY: run test format format-check deps bench build-release build-test build-deb install uninstall deb build-fuzz fuzz fuzz-smoke kill-test
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -51,9 +51,17 @@ build-test: deps
 run: build-release
 	./build/release/varnel-budget
 
-test: build-test build-fuzz build-deb
+test: format-check build-test build-fuzz build-deb
 	ctest --test-dir build/test --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory fuzz-smoke
+
+# Every C++ file in the house's format (.clang-format); `make test` refuses a file that is not.
+format: deps
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
+
+format-check: deps
+	@git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror \
+	  || { echo "some files are not formatted: run make format"; exit 1; }
 
 bench: build-release
 	cmake --build build/release -j $(JOBS)

@@ -2,6 +2,8 @@
 #include "ui_main_window.h"
 
 #include "common/date.h"
+#include "common/list_file.h"
+#include "common/text.h"
 
 #include "app/about_dialog.h"
 #include "app/application.h"
@@ -343,7 +345,12 @@ void TMainForm::showEvent(QShowEvent* e)
     charge_ = true;
     Tic();
     appli_.Charge();
-    if (appli_.Comptes().Table().Lignes().empty())
+    // The welcome is for a first start: a folder that holds some data already (a file that
+    // could not be read, categories without accounts) gets the ledger's own notice instead.
+    bool vide = appli_.Comptes().Table().Lignes().empty();
+    for (const char* extension : {".cpt", ".pst", ".vrt", ".ddf", ".bgt", ".prv", ".bnt"})
+        vide = vide && !FichierExiste(NomFichier(appli_.Donnees().FichierBase(), extension));
+    if (vide)
         accueil_ = new TAccueil(appli_, *ui_->ClientArea, *sousFenetreBudget_);
 }
 

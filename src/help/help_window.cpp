@@ -1,6 +1,7 @@
 #include "help/help_window.h"
 
 #include "help/pages.h"
+#include "ui/text.h"
 
 #include <QApplication>
 #include <QFile>
@@ -20,7 +21,8 @@ namespace {
 
 QString VersQ(std::string_view t)
 {
-    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+    // The pages' names and titles are the core's Windows-1252 texts.
+    return ::VersQ(std::string(t));
 }
 
 // Lower case without accents, so that "debit" finds "Débit".

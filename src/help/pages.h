@@ -8,7 +8,7 @@
 struct PageAide
 {
     std::string_view fichier; // in the manual's folder of the resources
-    std::string_view titre;   // UTF-8, as the contents list shows it
+    std::string_view titre;   // Windows-1252, as every text of the core
     std::string_view classes; // the window classes it documents, separated by spaces
 };
 

@@ -190,7 +190,9 @@ std::optional<std::int64_t> LitCentimes(std::string_view t)
         const unsigned char c = static_cast<unsigned char>(t[i]);
         if (c == ' ' || c == 0xA0 || c == '\t' || c == 0x80)
             continue;
-        if (t.substr(i).starts_with("\xE2\x82\xAC")) { // the euro sign in UTF-8
+        // The euro sign in UTF-8: bytes of the file, not a text of the program.
+        static constexpr char EuroUtf8[] = {'\xE2', '\x82', '\xAC'};
+        if (t.substr(i).starts_with(std::string_view(EuroUtf8, 3))) {
             i += 2;
             continue;
         }

@@ -131,11 +131,16 @@ void TestAccueil::lesEtapesOuvrentLeursFenetres()
 
 void TestAccueil::postesCourantsPrisOuLaisses()
 {
+    // A first start: the welcome is for an empty folder. Two categories are there already when
+    // the list is taken (one in use), as if the user had made them in "Postes" meanwhile.
     Programme p;
-    p.Ecrit(QStringLiteral("Budget.pst"), Lignes({"Loisirs", "loyer"}));
     p.Demarre();
     auto* accueil = Enfant<TAccueil>(p.appli->Principale(), "Accueil");
     QVERIFY(accueil);
+    auto& table = p.appli->Postes().Table();
+    table.Ajoute("loisirs");
+    table.Ajoute("loyer");
+    table.EcritPostes({"Loisirs", "loyer"}); // "loisirs" used by an entry
     QStringList proposes;
     DansLaModale([&](QWidget& w) {
         auto* liste = w.findChild<QListWidget*>(QStringLiteral("Liste"));

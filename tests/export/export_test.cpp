@@ -33,9 +33,15 @@ TEST(Csv, TextesEtChiffres)
         {"rangee courte", {"Divers"}, "Divers;;"},
         // An imported description must not run as a formula in the spreadsheet; a negative
         // figure stays a number.
-        {"formule neutralis\xE9" "e", {"=HYPERLINK(\"x\")", "-3,10", ""}, "\"'=HYPERLINK(\"\"x\"\")\";-3,10;"},
+        {"formule neutralis\xE9"
+         "e",
+         {"=HYPERLINK(\"x\")", "-3,10", ""},
+         "\"'=HYPERLINK(\"\"x\"\")\";-3,10;"},
         {"texte qui commence par un signe", {"+33 1 23", "", ""}, "'+33 1 23;;"},
-        {"arobase en t\xEA" "te", {"@SOMME(A1)", "", ""}, "'@SOMME(A1);;"},
+        {"arobase en t\xEA"
+         "te",
+         {"@SOMME(A1)", "", ""},
+         "'@SOMME(A1);;"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);

@@ -4,6 +4,7 @@
 #include "help/help_window.h"
 #include "help/pages.h"
 #include "ledger/budget_window.h"
+#include "ui/text.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -96,9 +97,9 @@ void TestAide::chaqueLienMeneAUnePage()
     int liens = 0;
     for (const auto& page : PagesAide()) {
         const QString texte = Source(Q(page.fichier));
-        QVERIFY2(
-            texte.contains(QStringLiteral("<h1>") + Q(page.titre).toHtmlEscaped() + QStringLiteral("</h1>")),
-            page.fichier.data());
+        QVERIFY2(texte.contains(QStringLiteral("<h1>") + VersQ(std::string(page.titre)).toHtmlEscaped() +
+                                QStringLiteral("</h1>")),
+                 page.fichier.data());
         QVERIFY2(texte.contains(QStringLiteral("<meta charset=\"utf-8\">")), page.fichier.data());
         for (auto m = lien.globalMatch(texte); m.hasNext();) {
             const QString cible = m.next().captured(1);

@@ -158,7 +158,7 @@ private slots:
         f->dialogue.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f->dialogue));
         f->grille->setFocus();
-        QTest::keyClick(f->grille, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(f->grille, Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
         QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("Poste\tDépenses")));
     }
 };
