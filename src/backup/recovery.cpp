@@ -318,10 +318,11 @@ void SuiviReprise::Tic(const Instant& maintenant)
     if (!enAttente_ || (t - dernierChangement_ < Delai && t - premierChangement_ < Plafond))
         return;
     if (avant_) {
+        // Dated when they were seen, not when they are written.
+        const Instant quand = vue_.instant;
         avant_();
-        vue_ = Changements(donnees_, ledger_, maintenant);
+        vue_ = Changements(donnees_, ledger_, quand);
     }
-    vue_.instant = maintenant;
     enAttente_ = false;
     ecrite_ = vue_;
     if (vue_.Vide())
