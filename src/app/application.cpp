@@ -417,12 +417,16 @@ void Appli::Restaure()
         if (!remplaces.contains(VersQ(n)))
             retires << VersQ(n);
     QString question =
-        QStringLiteral("Restaurer la sauvegarde du %1 (%2 écritures) ? Ses fichiers %3 remplaceront ceux du "
-                       "dossier, qui seront gardés dans une nouvelle sauvegarde.")
+        QStringLiteral("Restaurer la sauvegarde du %1 (%2 %3) ? Ses fichiers %4 remplaceront ceux "
+                       "du dossier, qui seront gardés dans une nouvelle sauvegarde.")
             .arg(TexteInstant(s.instant))
             .arg(s.ecritures)
+            .arg(s.ecritures > 1 ? QStringLiteral("écritures") : QStringLiteral("écriture"))
             .arg(remplaces.join(QStringLiteral(", ")));
-    if (!retires.isEmpty())
+    if (retires.size() == 1)
+        question +=
+            QStringLiteral(" Le fichier %1, absent de cette sauvegarde, sera retiré.").arg(retires[0]);
+    else if (retires.size() > 1)
         question += QStringLiteral(" Les fichiers %1, absents de cette sauvegarde, seront retirés.")
                         .arg(retires.join(QStringLiteral(", ")));
     if (donnees_.Modifie())

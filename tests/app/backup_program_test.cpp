@@ -207,11 +207,12 @@ void TestProgrammeSauvegardes::restaurerUneSauvegarde()
     p.Action("Restaurer1")->trigger();
     QCOMPARE(vues, QStringList{QStringLiteral("15/03/1998 à 10:20:30|1|02/04/1998|") +
                                TexteTailleLue(DansLeDossier(p).Liste().back().taille)});
-    QCOMPARE(p.messages.Textes(), QStringList{QStringLiteral(
-                                      "Restaurer la sauvegarde du 15/03/1998 à 10:20:30 (1 écritures) ? Ses "
-                                      "fichiers Budget.cpt, Budget.pst, Budget.bgt remplaceront ceux du "
-                                      "dossier, qui seront gardés dans une nouvelle sauvegarde. Le programme "
-                                      "redémarrera ensuite.")});
+    QCOMPARE(p.messages.Textes(),
+             QStringList{QStringLiteral("Restaurer la sauvegarde du 15/03/1998 à 10:20:30 (1 écriture) ? Ses "
+                                        "fichiers Budget.cpt, Budget.pst, Budget.bgt remplaceront ceux du "
+                                        "dossier, qui seront gardés dans une nouvelle sauvegarde. Le fichier "
+                                        "Budget.ddf, absent de cette sauvegarde, sera retiré. Le programme "
+                                        "redémarrera ensuite.")});
     QVERIFY(p.messages.recus[0].annulerParDefaut);
     QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), Avril);
     QCOMPARE(p.Lit(QStringLiteral("Budget.cpt")), Compte);
@@ -223,6 +224,7 @@ void TestProgrammeSauvegardes::restaurerUneSauvegarde()
     QCOMPARE(liste.size(), std::size_t{2});
     QCOMPARE(Jeu(s, liste[0].fichier).at("Budget.bgt"), EnOctets(apres));
     QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.rst")));
+    QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.ddf")));
 
     // Started again, the program shows the restored files: the entry is gone.
     p.Redemarre();
@@ -251,7 +253,7 @@ void TestProgrammeSauvegardes::restaurerUneSauvegardeDUneVersionAnterieure()
     p.Action("Restaurer1")->trigger();
     QCOMPARE(
         p.messages.Textes(),
-        (QStringList{QStringLiteral("Restaurer la sauvegarde du 10/02/1998 à 08:00:00 (1 écritures) ? Ses "
+        (QStringList{QStringLiteral("Restaurer la sauvegarde du 10/02/1998 à 08:00:00 (1 écriture) ? Ses "
                                     "fichiers Budget.cpt, Budget.bgt remplaceront ceux du dossier, qui "
                                     "seront gardés dans une nouvelle sauvegarde. Les fichiers Budget.bnt, "
                                     "Budget.pst, absents de cette sauvegarde, seront retirés. Le programme "
