@@ -353,6 +353,7 @@ void Appli::SuitReprise()
 void Appli::OffreReprise()
 {
     const std::string chemin = SuiviReprise::Chemin(donnees_);
+    RetireTemporaires(chemin);
     if (!FichierExiste(chemin))
         return;
     Reprise reprise;

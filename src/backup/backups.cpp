@@ -504,6 +504,17 @@ std::vector<FichierGarde> Sauvegardes::Lit(const std::string& fichier,
 
 std::vector<std::string> Sauvegardes::Elague(const Instant& maintenant, std::uint64_t limite) const
 {
+    // A backup that a crash stopped halfway left its temporary: no backup of this program is
+    // being written while a save prunes.
+    if (DIR* d = ::opendir(Chemin().c_str())) {
+        std::vector<std::string> restes;
+        while (const dirent* e = ::readdir(d))
+            if (std::string_view(e->d_name).starts_with(".sauvegarde-en-cours-"))
+                restes.emplace_back(e->d_name);
+        ::closedir(d);
+        for (const auto& r : restes)
+            ::unlink((Chemin() + "/" + r).c_str());
+    }
     const auto liste = Liste();
     const auto garde = AGarder(liste, maintenant, limite);
     std::vector<std::string> otees;

@@ -7,10 +7,12 @@
 #include "ledger/budget.h"
 #include "ledger/store.h"
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <set>
 #include <sys/stat.h>
@@ -78,7 +80,7 @@ bool EcritTout(int fd, std::string_view t)
 std::string DossierDe(const std::string& chemin)
 {
     const auto barre = chemin.rfind('/');
-    return barre == std::string::npos ? std::string(".") : chemin.substr(0, barre + 1);
+    return barre == std::string::npos ? std::string("./") : chemin.substr(0, barre + 1);
 }
 
 std::string NomSeul(const std::string& chemin)
@@ -201,6 +203,26 @@ bool LitReprise(std::string_view o, Reprise& r)
         }
     }
     return reste.empty();
+}
+
+void RetireTemporaires(const std::string& chemin)
+{
+    // mkstemp's shape: the name, ".", six letters or digits.
+    const std::string dossier = DossierDe(chemin), nom = NomSeul(chemin);
+    DIR* d = ::opendir(dossier.c_str());
+    if (!d)
+        return;
+    std::vector<std::string> restes;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view n = e->d_name;
+        if (n.size() == nom.size() + 7 && n.starts_with(nom) && n[nom.size()] == '.' &&
+            std::all_of(n.begin() + static_cast<std::ptrdiff_t>(nom.size()) + 1, n.end(),
+                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+            restes.emplace_back(n);
+    }
+    ::closedir(d);
+    for (const auto& r : restes)
+        ::unlink((dossier + r).c_str());
 }
 
 void EcritFichierEntier(const std::string& chemin, std::string_view octets)

@@ -57,6 +57,8 @@ std::string FormateReprise(const Reprise& r);
 // False when the bytes are not a whole recovery file of this program.
 bool LitReprise(std::string_view octets, Reprise& r);
 
+// Removes what EcritFichierEntier left beside `chemin` when it was stopped halfway.
+void RetireTemporaires(const std::string& chemin);
 // Writes the bytes to a temporary file beside `chemin`, flushes it, renames it over `chemin`
 // and flushes the folder, through the file layer. Throws ErreurFichier::Creation.
 void EcritFichierEntier(const std::string& chemin, std::string_view octets);

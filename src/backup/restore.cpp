@@ -85,6 +85,7 @@ void AcheveRestauration(const std::string& dossier, const PlanRestauration& plan
 bool TermineRestauration(const std::string& dossier, const std::set<std::string>& permis)
 {
     const std::string note = NoteRestauration(dossier);
+    RetireTemporaires(note);
     if (!FichierExiste(note))
         return false;
     std::string texte;
