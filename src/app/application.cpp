@@ -304,7 +304,12 @@ void Appli::Charge()
     debitDiffere_->SetLectureSeule(!donnees_.Charge(debitDiffere_->Table()));
     budget_->SetLectureSeule(!donnees_.Charge(budget_->Core()));
     tableauP_->SetLectureSeule(!donnees_.Charge(tableauP_->Table()));
-    suivi_ = std::make_unique<SuiviReprise>(donnees_, budget_->Core(), [this] { budget_->RendPostes(); });
+    // The ledger's categories are those of the categories window only while no window is open
+    // over it: only then may their marks be handed back.
+    suivi_ = std::make_unique<SuiviReprise>(donnees_, budget_->Core(), [this] {
+        if (!QApplication::activeModalWidget())
+            budget_->RendPostes();
+    });
     principale_->ChoisitPremierCompte();
     budget_->Active();
 }
