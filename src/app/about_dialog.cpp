@@ -10,9 +10,10 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui
 {
     ui_->setupUi(this);
     BordureDialogue(this);
-    ui_->ProgramIcon->setPixmap(ImageProgramme(87, 103));
+    TailleFixe(this);
+    ui_->icone->setPixmap(ImageProgramme(87, 103));
     // "Ok" is also the cancel button: Escape closes the box through it.
-    connect(ui_->Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui_->boutonOk, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 TAboutBox::~TAboutBox() = default;

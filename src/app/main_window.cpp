@@ -136,16 +136,16 @@ struct Bouton
 };
 
 const Bouton Boutons[] = {
-    {"SpeedButton2", "Comptes1", "x-office-address-book"},
-    {"SpeedButton3", "Postes1", "view-list-details"},
-    {"SpeedButton7", "Copier1", "edit-copy"},
-    {"SpeedButton8", "Coller1", "edit-paste"},
-    {"SpeedButton9", "Rechercher1", "edit-find"},
-    {"SpeedButton1", "Saisie1", "document-edit"},
-    {"SpeedButton5", "Repartition1", "office-chart-pie"},
-    {"SpeedButton4", "Soldes1", "office-chart-bar"},
-    {"SpeedButton6", "Bilan1", "x-office-spreadsheet"},
-    {"SpeedButtonImport", "Importer1", "document-import"},
+    {"boutonComptes", "Comptes1", "x-office-address-book"},
+    {"boutonPostes", "Postes1", "view-list-details"},
+    {"boutonCopier", "Copier1", "edit-copy"},
+    {"boutonColler", "Coller1", "edit-paste"},
+    {"boutonRechercher", "Rechercher1", "edit-find"},
+    {"boutonSaisie", "Saisie1", "document-edit"},
+    {"boutonRepartition", "Repartition1", "office-chart-pie"},
+    {"boutonSoldes", "Soldes1", "office-chart-bar"},
+    {"boutonBilan", "Bilan1", "x-office-spreadsheet"},
+    {"boutonImporter", "Importer1", "document-import"},
 };
 
 QIcon Image(const char* nom)
@@ -171,7 +171,7 @@ void SelecteurCompte::showPopup()
 TMainForm::TMainForm(Appli& appli) : appli_(appli), ui_(std::make_unique<Ui::TMainForm>())
 {
     ui_->setupUi(this);
-    statusBar()->addPermanentWidget(ui_->Panel1);
+    statusBar()->addPermanentWidget(ui_->heure);
 
     // The menu commands stay in the table above, which the subsystems enable through Branche.
     CreeActions();
@@ -180,11 +180,11 @@ TMainForm::TMainForm(Appli& appli) : appli_(appli), ui_(std::make_unique<Ui::TMa
     // F1 in any window opens that window's page of the manual.
     aide_ = new TAide(this);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &TMainForm::Tic);
-    Timer1->start();
+    minuterie_ = new QTimer(this);
+    minuterie_->setObjectName(QStringLiteral("minuterie"));
+    minuterie_->setInterval(1000);
+    connect(minuterie_, &QTimer::timeout, this, &TMainForm::Tic);
+    minuterie_->start();
 }
 
 TMainForm::~TMainForm() = default;
@@ -254,21 +254,21 @@ void TMainForm::CreeMenus()
 void TMainForm::CreeBarre()
 {
     for (const auto& b : Boutons) {
-        auto* bouton = ui_->SpeedPanel->findChild<QToolButton*>(QString::fromLatin1(b.nom));
+        auto* bouton = ui_->barreOutils->findChild<QToolButton*>(QString::fromLatin1(b.nom));
         bouton->setIcon(Image(b.image));
         QAction* action = Action(QString::fromLatin1(b.action));
         bouton->setEnabled(action->isEnabled());
         connect(action, &QAction::enabledChanged, bouton, &QToolButton::setEnabled);
         connect(bouton, &QToolButton::clicked, action, &QAction::trigger);
     }
-    ui_->ComboBox1->Suit(compteCourant_);
-    RefuseSaisie(ui_->ComboBox1);
-    connect(ui_->ComboBox1, &QComboBox::activated, this, &TMainForm::CompteChoisi);
+    ui_->selecteurCompte->Suit(compteCourant_);
+    RefuseSaisie(ui_->selecteurCompte);
+    connect(ui_->selecteurCompte, &QComboBox::activated, this, &TMainForm::CompteChoisi);
 }
 
 void TMainForm::AccueilleBudget(TBudget& budget)
 {
-    sousFenetreBudget_ = ui_->ClientArea->addSubWindow(
+    sousFenetreBudget_ = ui_->zoneFenetres->addSubWindow(
         &budget, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
     sousFenetreBudget_->setObjectName(QStringLiteral("BudgetSousFenetre"));
     sousFenetreBudget_->setWindowIcon(Image("document-edit"));
@@ -278,20 +278,21 @@ void TMainForm::AccueilleBudget(TBudget& budget)
 
 void TMainForm::ChoisitPremierCompte()
 {
-    appli_.Comptes().LitComptes(ui_->ComboBox1);
-    compteCourant_ = ui_->ComboBox1->count() > 0 ? Vers1252(ui_->ComboBox1->itemText(0)) : std::string();
+    appli_.Comptes().LitComptes(ui_->selecteurCompte);
+    compteCourant_ =
+        ui_->selecteurCompte->count() > 0 ? Vers1252(ui_->selecteurCompte->itemText(0)) : std::string();
     // An account the ledger cannot keep is not shown as current: the selector names the
     // account whose entries are on screen.
     // The activation that follows reads the month: it is read once at start-up.
     if (!appli_.Budget().SetCompte(compteCourant_, false))
         compteCourant_ = appli_.Budget().Core().Month().NomCompte();
-    appli_.Budget().SetAucunCompte(ui_->ComboBox1->count() == 0);
+    appli_.Budget().SetAucunCompte(ui_->selecteurCompte->count() == 0);
     MontreCompteCourant();
 }
 
 void TMainForm::SuitComptes()
 {
-    appli_.Comptes().LitComptes(ui_->ComboBox1);
+    appli_.Comptes().LitComptes(ui_->selecteurCompte);
     const auto noms = appli_.Comptes().Table().Noms();
     if (std::find(noms.begin(), noms.end(), compteCourant_) == noms.end() ||
         appli_.Budget().Core().Month().NomCompte() != compteCourant_) {
@@ -305,8 +306,8 @@ void TMainForm::SuitComptes()
 
 void TMainForm::MontreCompteCourant()
 {
-    ui_->ComboBox1->setEditText(VersQ(compteCourant_));
-    if (auto* edition = ui_->ComboBox1->lineEdit()) {
+    ui_->selecteurCompte->setEditText(VersQ(compteCourant_));
+    if (auto* edition = ui_->selecteurCompte->lineEdit()) {
         edition->deselect();
         edition->setCursorPosition(0);
     }
@@ -314,7 +315,7 @@ void TMainForm::MontreCompteCourant()
 
 void TMainForm::CompteChoisi(int index)
 {
-    const std::string choisi = Vers1252(ui_->ComboBox1->itemText(index));
+    const std::string choisi = Vers1252(ui_->selecteurCompte->itemText(index));
     if (appli_.Budget().SetCompte(choisi))
         compteCourant_ = choisi;
     MontreCompteCourant();
@@ -332,8 +333,8 @@ bool TMainForm::ChoisitCompte(const std::string& nom)
 void TMainForm::Tic()
 {
     appli_.SuitReprise();
-    ui_->Panel1->setText(VersQ(TexteHeure(appli_.Horl().HeureDuJour())));
-    if (!ui_->ComboBox1->view()->isVisible())
+    ui_->heure->setText(VersQ(TexteHeure(appli_.Horl().HeureDuJour())));
+    if (!ui_->selecteurCompte->view()->isVisible())
         MontreCompteCourant();
 }
 
@@ -351,14 +352,7 @@ void TMainForm::showEvent(QShowEvent* e)
     for (const char* extension : {".cpt", ".pst", ".vrt", ".ddf", ".bgt", ".prv", ".bnt"})
         vide = vide && !FichierExiste(NomFichier(appli_.Donnees().FichierBase(), extension));
     if (vide)
-        accueil_ = new TAccueil(appli_, *ui_->ClientArea, *sousFenetreBudget_);
-}
-
-void TMainForm::resizeEvent(QResizeEvent* e)
-{
-    QMainWindow::resizeEvent(e);
-    ui_->ComboBox1->move(width() - 180, ui_->ComboBox1->y());
-    ui_->Label1->move(width() - 260, ui_->Label1->y());
+        accueil_ = new TAccueil(appli_, *ui_->zoneFenetres, *sousFenetreBudget_);
 }
 
 void TMainForm::changeEvent(QEvent* e)
@@ -373,7 +367,7 @@ void TMainForm::Saisie()
     appli_.Budget().SetCompte(compteCourant_);
     sousFenetreBudget_->show();
     sousFenetreBudget_->raise();
-    ui_->ClientArea->setActiveSubWindow(sousFenetreBudget_);
+    ui_->zoneFenetres->setActiveSubWindow(sousFenetreBudget_);
 }
 
 void TMainForm::Pointage()

@@ -70,7 +70,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
 
@@ -89,7 +88,7 @@ private:
 
     std::unique_ptr<Ui::TMainForm> ui_;
     QMdiSubWindow* sousFenetreBudget_ = nullptr;
-    QTimer* Timer1;
+    QTimer* minuterie_;
     TAide* aide_ = nullptr;
     // The first start's welcome, in the ledger's place while the folder has no account.
     QPointer<TAccueil> accueil_;

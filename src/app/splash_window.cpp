@@ -10,7 +10,8 @@ TSplash::TSplash(QWidget* parent)
     : QFrame(parent, Qt::SplashScreen | Qt::FramelessWindowHint), ui_(std::make_unique<Ui::TSplash>())
 {
     ui_->setupUi(this);
-    ui_->Image1->setPixmap(ImageProgramme(105, 137));
+    ui_->image->setPixmap(ImageProgramme(105, 137));
+    TailleFixe(this);
 }
 
 TSplash::~TSplash() = default;

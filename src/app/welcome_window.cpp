@@ -234,7 +234,7 @@ void TAccueil::Actualise()
 void TAccueil::CreeCompte()
 {
     appli_.Budget().Desactive();
-    appli_.Comptes().Button1Click();
+    appli_.Comptes().ajouterClicked();
     // The first account becomes the current one at once, as it would at the next start.
     if (!appli_.Comptes().Table().Lignes().empty() && appli_.Principale().CompteCourant().empty())
         appli_.Principale().ChoisitPremierCompte();

@@ -29,30 +29,32 @@ TEtatP::TEtatP(Messages& messages, const Horloge& horloge, const Ecritures& stor
 {
     ui_->setupUi(this);
     BordureDialogue(this);
-    ProtegeChiffres(ui_->StringGrid1);
+    ProtegeChiffres(ui_->grilleRapport);
     for (int c = 0; c < 3; ++c)
-        ui_->StringGrid1->setColumnWidth(c, LargeursColonnes[c]);
-    ui_->StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        ui_->grilleRapport->setColumnWidth(c, LargeursColonnes[c]);
+    ui_->grilleRapport->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The names take what the window gives beyond its design width; the figures keep theirs.
+    EtireColonne(ui_->grilleRapport, 0);
 
     const Date aujourdhui = horloge.Aujourdhui();
     ui_->Navigation->SetPeriode(Periode(aujourdhui.annee, aujourdhui.mois));
-    ui_->Navigation->AjouteBoutonsMois(ui_->Panel2);
+    ui_->Navigation->AjouteBoutonsMois(ui_->panneauMois);
     // The Page keys page from the grid and the month buttons, not from "Fermer".
-    ui_->Navigation->FiltreTouches(ui_->StringGrid1);
-    ui_->Navigation->FiltreTouches(ui_->Panel2);
+    ui_->Navigation->FiltreTouches(ui_->grilleRapport);
+    ui_->Navigation->FiltreTouches(ui_->panneauMois);
     connect(ui_->Navigation, &TNavigation::periodeChangee, this, &TEtatP::Calcule);
-    connect(ui_->Button1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->boutonFermer, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui_->boutonGraphique, &QPushButton::clicked, this, &TEtatP::Graphique);
-    AjouteCommandesTableau(this, ui_->StringGrid1, ui_->rangeeCommandes, horloge, messages,
-                           [this] { return ui_->Panel1->text(); });
+    AjouteCommandesTableau(this, ui_->grilleRapport, ui_->rangeeCommandes, horloge, messages,
+                           [this] { return ui_->titre->text(); });
 }
 
 void TEtatP::Graphique()
 {
     const Periode& p = ui_->Navigation->Courante();
     TGraphique graphique(messages_, this);
-    graphique.BarresEtat(ui_->Panel1->text(), BarresEtat(CalculeEtat(store_, postesCopie_, previsionsCopie_,
-                                                                     p.Annee(), p.NumeroMois())));
+    graphique.BarresEtat(ui_->titre->text(), BarresEtat(CalculeEtat(store_, postesCopie_, previsionsCopie_,
+                                                                    p.Annee(), p.NumeroMois())));
     graphique.exec();
 }
 
@@ -65,7 +67,7 @@ void TEtatP::showEvent(QShowEvent* e)
     // amount does not bring itself back.
     postes_.Cpt(postesCopie_);
     tableau_.GetPrevi(previsionsCopie_);
-    ui_->Button1->setFocus();
+    ui_->boutonFermer->setFocus();
     Calcule();
 }
 
@@ -81,8 +83,8 @@ void TEtatP::done(int resultat)
 void TEtatP::Calcule()
 {
     const Periode& p = ui_->Navigation->Courante();
-    QTableWidget* grille = ui_->StringGrid1;
-    ui_->Panel1->setText(VersQ(p.Intitule()));
+    QTableWidget* grille = ui_->grilleRapport;
+    ui_->titre->setText(VersQ(p.Intitule()));
 
     const Etat etat = CalculeEtat(store_, postesCopie_, previsionsCopie_, p.Annee(), p.NumeroMois());
     const int rangees = static_cast<int>(postesCopie_.size());

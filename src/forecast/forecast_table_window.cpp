@@ -16,10 +16,10 @@ TTableauP::TTableauP(const Horloge& horloge, const TPostes& postes, QWidget* par
 {
     ui_->setupUi(this);
     BordureDialogue(this);
-    RefuseSaisie(ui_->ComboBox1);
+    RefuseSaisie(ui_->poste);
 
-    champs_ = {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4,  ui_->Edit5,  ui_->Edit6,
-               ui_->Edit7, ui_->Edit8, ui_->Edit9, ui_->Edit10, ui_->Edit11, ui_->Edit12};
+    champs_ = {ui_->mois1, ui_->mois2, ui_->mois3, ui_->mois4,  ui_->mois5,  ui_->mois6,
+               ui_->mois7, ui_->mois8, ui_->mois9, ui_->mois10, ui_->mois11, ui_->mois12};
     // At most nine digits, by any route, so that an amount always reads as a whole number.
     auto* chiffres = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), this);
     for (auto* champ : champs_) {
@@ -29,9 +29,9 @@ TTableauP::TTableauP(const Horloge& horloge, const TPostes& postes, QWidget* par
         connect(champ, &QLineEdit::textEdited, this, [this] { Saisie(); });
     }
 
-    connect(ui_->Button1, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui_->SpinEdit1, &QSpinBox::valueChanged, this, &TTableauP::SpinEdit1Change);
-    connect(ui_->ComboBox1, &QComboBox::currentTextChanged, this, &TTableauP::ComboBox1Change);
+    connect(ui_->boutonFermer, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->annee, &QSpinBox::valueChanged, this, &TTableauP::anneeChanged);
+    connect(ui_->poste, &QComboBox::currentTextChanged, this, &TTableauP::posteChanged);
 }
 
 TTableauP::~TTableauP() = default;
@@ -81,21 +81,21 @@ void TTableauP::Ouverture()
 {
     {
         // Filling the selectors must not write the fields under another year or category.
-        const QSignalBlocker annee(ui_->SpinEdit1);
-        const QSignalBlocker poste(ui_->ComboBox1);
-        postes_.LitPostes(ui_->ComboBox1);
-        ui_->SpinEdit1->setValue(horloge_.Aujourdhui().annee);
-        if (ui_->ComboBox1->count() > 0)
-            ui_->ComboBox1->setCurrentIndex(0);
+        const QSignalBlocker annee(ui_->annee);
+        const QSignalBlocker poste(ui_->poste);
+        postes_.LitPostes(ui_->poste);
+        ui_->annee->setValue(horloge_.Aujourdhui().annee);
+        if (ui_->poste->count() > 0)
+            ui_->poste->setCurrentIndex(0);
     }
-    ui_->ComboBox1->setEnabled(ui_->ComboBox1->count() > 0);
-    annee_ = ui_->SpinEdit1->value();
-    poste_ = Vers1252(ui_->ComboBox1->currentText());
+    ui_->poste->setEnabled(ui_->poste->count() > 0);
+    annee_ = ui_->annee->value();
+    poste_ = Vers1252(ui_->poste->currentText());
     LitPrevi();
-    ui_->Edit1->setFocus();
+    ui_->mois1->setFocus();
 }
 
-void TTableauP::SpinEdit1Change(int annee)
+void TTableauP::anneeChanged(int annee)
 {
     EcritPrevi();
     annee_ = annee;
@@ -103,7 +103,7 @@ void TTableauP::SpinEdit1Change(int annee)
     FocusAuPremierMois();
 }
 
-void TTableauP::ComboBox1Change(const QString& texte)
+void TTableauP::posteChanged(const QString& texte)
 {
     EcritPrevi();
     poste_ = Vers1252(texte);
@@ -117,7 +117,7 @@ void TTableauP::FocusAuPremierMois()
     for (auto* champ : champs_)
         if (champ->hasFocus())
             return;
-    ui_->Edit1->setFocus();
+    ui_->mois1->setFocus();
 }
 
 void TTableauP::Saisie()

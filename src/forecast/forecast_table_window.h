@@ -45,8 +45,8 @@ protected:
 
 private:
     void Ouverture();
-    void SpinEdit1Change(int annee);
-    void ComboBox1Change(const QString& texte);
+    void anneeChanged(int annee);
+    void posteChanged(const QString& texte);
     void Saisie();
     void FocusAuPremierMois();
     bool APoste() const { return !poste_.empty(); }

@@ -4,10 +4,19 @@
 
 #include <libofx/libofx.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <poll.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 // libofx's own switches for what it writes on the standard error: a damaged statement is
@@ -126,7 +135,186 @@ int Ligne(std::string_view texte, std::size_t position, std::size_t& depuis, int
     return ligne;
 }
 
+bool enfantsEnPanne = false;
+
+void Lit(std::string_view texte, Collecte& collecte)
+{
+    const Temporaire fichier(texte);
+    const std::unique_ptr<void, int (*)(LibofxContextPtr)> ctx(libofx_get_new_context(), libofx_free_context);
+    ofx_set_account_cb(ctx.get(), SurCompte, &collecte);
+    ofx_set_transaction_cb(ctx.get(), SurTransaction, &collecte);
+    libofx_proc_file(ctx.get(), fichier.Nom().c_str(), AUTODETECT);
+}
+
+void Ajoute(std::string& sortie, const std::string& texte)
+{
+    const auto n = static_cast<std::uint32_t>(texte.size());
+    sortie.append(reinterpret_cast<const char*>(&n), sizeof n).append(texte);
+}
+
+bool Prend(std::string_view& entree, std::string& texte)
+{
+    std::uint32_t n;
+    if (entree.size() < sizeof n)
+        return false;
+    std::memcpy(&n, entree.data(), sizeof n);
+    entree.remove_prefix(sizeof n);
+    if (entree.size() < n)
+        return false;
+    texte.assign(entree.substr(0, n));
+    entree.remove_prefix(n);
+    return true;
+}
+
+// What a child sends back: the account, then each transaction's three texts, each text behind
+// its length.
+std::string Serialise(const Collecte& c)
+{
+    std::string s;
+    Ajoute(s, c.compte);
+    for (const auto& t : c.transactions) {
+        Ajoute(s, t.id);
+        Ajoute(s, t.nom);
+        Ajoute(s, t.memo);
+    }
+    return s;
+}
+
+bool Deserialise(std::string_view s, Collecte& c)
+{
+    std::string compte;
+    if (!Prend(s, compte))
+        return false;
+    if (c.compte.empty())
+        c.compte = compte;
+    while (!s.empty()) {
+        Collecte::Donnee d;
+        if (!Prend(s, d.id) || !Prend(s, d.nom) || !Prend(s, d.memo))
+            return false;
+        c.transactions.push_back(std::move(d));
+    }
+    return true;
+}
+
+bool EcritTout(int fd, std::string_view t)
+{
+    while (!t.empty()) {
+        const ssize_t n = ::write(fd, t.data(), t.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        t.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// The parts of a long statement, read side by side in child processes: libofx keeps its parser
+// in globals, so threads cannot share it, and each of its calls pays a fixed cost that parts in
+// a row would add up. A child writes only to its pipe and ends with _exit, touching nothing of
+// the program. A child that fails, or does not answer in time, is stopped and its parts are read
+// here instead, in order: the result is the same, only slower.
+void LitParties(const std::vector<std::string>& parties, Collecte& collecte)
+{
+    const std::size_t coeurs = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const std::size_t enfants = std::min(parties.size(), coeurs);
+    struct Enfant
+    {
+        std::size_t debut = 0, fin = 0;
+        pid_t pid = -1;
+        int fd = -1;
+        std::string recu;
+    };
+    std::vector<Enfant> groupe;
+    for (std::size_t k = 0; k < enfants; ++k) {
+        Enfant& e = groupe.emplace_back();
+        e.debut = parties.size() * k / enfants;
+        e.fin = parties.size() * (k + 1) / enfants;
+    }
+    if (enfants > 1)
+        for (auto& e : groupe) {
+            int tube[2];
+            if (::pipe2(tube, O_CLOEXEC) != 0)
+                continue;
+            std::fflush(nullptr);
+            e.pid = ::fork();
+            if (e.pid == 0) {
+                ::close(tube[0]);
+                if (enfantsEnPanne)
+                    ::_exit(1);
+                Collecte c;
+                for (std::size_t i = e.debut; i < e.fin; ++i)
+                    Lit(parties[i], c);
+                ::_exit(EcritTout(tube[1], Serialise(c)) ? 0 : 1);
+            }
+            ::close(tube[1]);
+            if (e.pid < 0)
+                ::close(tube[0]);
+            else
+                e.fd = tube[0];
+        }
+
+    // Everything received within the delay, from every child at once.
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+        std::vector<pollfd> attente;
+        for (const auto& e : groupe)
+            if (e.fd >= 0)
+                attente.push_back({e.fd, POLLIN, 0});
+        const auto reste =
+            std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now());
+        if (attente.empty() || reste.count() <= 0)
+            break;
+        if (::poll(attente.data(), attente.size(), static_cast<int>(reste.count())) < 0 && errno != EINTR)
+            break;
+        for (auto& e : groupe) {
+            const auto it =
+                std::find_if(attente.begin(), attente.end(), [&](const pollfd& p) { return p.fd == e.fd; });
+            if (e.fd < 0 || it == attente.end() || it->revents == 0)
+                continue;
+            char tampon[65536];
+            const ssize_t n = ::read(e.fd, tampon, sizeof tampon);
+            if (n > 0) {
+                e.recu.append(tampon, static_cast<std::size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                ::close(e.fd);
+                e.fd = -1;
+            }
+        }
+    }
+    for (auto& e : groupe) {
+        bool ok = false;
+        if (e.pid > 0) {
+            if (e.fd >= 0) {
+                ::kill(e.pid, SIGKILL);
+                ::close(e.fd);
+            }
+            int etat = 0;
+            while (::waitpid(e.pid, &etat, 0) < 0 && errno == EINTR) {
+            }
+            ok = e.fd < 0 && WIFEXITED(etat) && WEXITSTATUS(etat) == 0;
+        }
+        Collecte recue;
+        if (ok)
+            ok = Deserialise(e.recu, recue);
+        if (!ok) {
+            recue = Collecte();
+            for (std::size_t i = e.debut; i < e.fin; ++i)
+                Lit(parties[i], recue);
+        }
+        if (collecte.compte.empty())
+            collecte.compte = recue.compte;
+        for (auto& t : recue.transactions)
+            collecte.transactions.push_back(std::move(t));
+    }
+}
+
 } // namespace
+
+void OfxEnfantsEnPanne(bool panne)
+{
+    enfantsEnPanne = panne;
+}
 
 bool EstOfx(std::string_view octets)
 {
@@ -192,28 +380,21 @@ Releve LitOfx(std::string_view octets)
                           Cherche(octets, "<BANKTRANLIST>", Cherche(octets, "<BANKTRANLIST>", racine) + 1) ==
                               std::string_view::npos &&
                           Cherche(octets, "</BANKTRANLIST>", liste + 1) == std::string_view::npos;
-    constexpr std::size_t Tranche = 400;
+    constexpr std::size_t Tranche = 600;
     Collecte collecte;
     ofx_ERROR_msg = ofx_WARNING_msg = ofx_INFO_msg = ofx_STATUS_msg = ofx_PARSER_msg = 0;
-    auto lit = [&](std::string_view texte) {
-        const Temporaire fichier(texte);
-        const std::unique_ptr<void, int (*)(LibofxContextPtr)> ctx(libofx_get_new_context(),
-                                                                   libofx_free_context);
-        ofx_set_account_cb(ctx.get(), SurCompte, &collecte);
-        ofx_set_transaction_cb(ctx.get(), SurTransaction, &collecte);
-        libofx_proc_file(ctx.get(), fichier.Nom().c_str(), AUTODETECT);
-    };
     if (!uneListe || debuts.size() <= Tranche) {
-        lit(octets);
+        Lit(octets, collecte);
     } else {
         const std::string_view avant = octets.substr(0, debuts.front()), apres = octets.substr(liste);
+        std::vector<std::string> parties;
         for (std::size_t k = 0; k < debuts.size(); k += Tranche) {
             const std::size_t fin = k + Tranche < debuts.size() ? debuts[k + Tranche] : liste;
-            std::string partie;
+            std::string& partie = parties.emplace_back();
             partie.reserve(avant.size() + (fin - debuts[k]) + apres.size());
             partie.append(avant).append(octets.substr(debuts[k], fin - debuts[k])).append(apres);
-            lit(partie);
         }
+        LitParties(parties, collecte);
     }
     if (collecte.transactions.size() != brutes.size())
         throw ErreurReleve(AvecLigne(brutes.empty() ? 1 : brutes.back().ligne,

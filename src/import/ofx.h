@@ -9,3 +9,7 @@
 Releve LitOfx(std::string_view octets);
 // Whether the text looks like an OFX file (its header or its root tag near the start).
 bool EstOfx(std::string_view octets);
+
+// The test seam: the child processes that read a long statement's parts fail at once, so that
+// the program reads the parts itself.
+void OfxEnfantsEnPanne(bool panne);

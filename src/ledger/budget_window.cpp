@@ -26,6 +26,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 // The grid shows the month model's cells; they are the only copy.
 class ModeleMois : public QAbstractTableModel
@@ -61,6 +62,24 @@ private:
 namespace {
 
 constexpr int LargeursColonnes[NbColonnes] = {90, 160, 212, 100, 100, 10};
+// The titles above the grid, drawn with their own widths.
+constexpr int LargeursTitres[5] = {90, 159, 217, 103, 80};
+constexpr int HauteurRangee = 22;
+
+// What the widest cell of a column must show whole, whatever the font.
+int LargeurUtile(const QFontMetrics& fm, int colonne)
+{
+    const int marge = 8;
+    switch (colonne) {
+    case ColDate:
+        return fm.horizontalAdvance(QStringLiteral("00/00/0000")) + marge;
+    case ColDepenses:
+    case ColRecettes:
+        return fm.horizontalAdvance(QStringLiteral("-999999999,99")) + marge;
+    default:
+        return 0;
+    }
+}
 
 // A stored text as a one-line field can show it: line ends and TABs become spaces.
 QString Affichable(const std::string& texte)
@@ -85,43 +104,44 @@ TBudget::TBudget(Messages& messages, const Horloge& horloge, TPostes& postes, co
       budget_(aujourdhui.annee, aujourdhui.mois), ui_(std::make_unique<Ui::TBudget>())
 {
     ui_->setupUi(this);
-    ui_->SpeedButton2->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-    ui_->SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    ui_->SpeedButton3->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    ui_->boutonPrecedent->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
+    ui_->boutonSuivant->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    ui_->boutonSupprimer->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
 
-    RefuseSaisie(ui_->ComboBox1);
-    for (auto* champ : {ui_->Edit2, ui_->Edit3, ui_->Edit6})
+    RefuseSaisie(ui_->poste);
+    for (auto* champ : {ui_->description, ui_->depense, ui_->recette})
         Refuse1252(champ, messages_);
 
     modele_ = new ModeleMois(budget_.Month(), this);
-    ui_->StringGrid1->setModel(modele_);
-    ProtegeChiffres(ui_->StringGrid1);
+    ui_->grilleMois->setModel(modele_);
+    ProtegeChiffres(ui_->grilleMois);
     AjouteCommandesTableau(
-        this, ui_->StringGrid1, ui_->ligneHaut, horloge_, messages_, [this] { return ui_->Panel1->text(); },
-        ui_->Header1->Titres());
-    ui_->StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    for (int c = 0; c < NbColonnes; ++c)
-        ui_->StringGrid1->setColumnWidth(c, LargeursColonnes[c]);
+        this, ui_->grilleMois, ui_->ligneHaut, horloge_, messages_, [this] { return ui_->titre->text(); },
+        ui_->enTete->Titres());
+    ui_->grilleMois->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    LargeursDeDepart();
+    ui_->grilleMois->viewport()->installEventFilter(this);
+    connect(ui_->grilleMois->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { Aligne(); });
 
     for (int m = 1; m <= 12; ++m)
-        connect(findChild<QPushButton*>(QStringLiteral("Button%1").arg(m)), &QPushButton::clicked, this,
+        connect(findChild<QPushButton*>(QStringLiteral("boutonMois%1").arg(m)), &QPushButton::clicked, this,
                 [this, m] { AllerAuMois(m); });
 
-    connect(ui_->Button13, &QPushButton::clicked, this, &TBudget::Valide);
-    connect(ui_->SpeedButton1, &QToolButton::clicked, this, &TBudget::MoisSuivant);
-    connect(ui_->SpeedButton2, &QToolButton::clicked, this, &TBudget::MoisPrecedent);
-    connect(ui_->SpeedButton3, &QToolButton::clicked, this, &TBudget::Supprime);
-    connect(ui_->StringGrid1, &QTableView::doubleClicked, this,
+    connect(ui_->boutonValider, &QPushButton::clicked, this, &TBudget::Valide);
+    connect(ui_->boutonSuivant, &QToolButton::clicked, this, &TBudget::MoisSuivant);
+    connect(ui_->boutonPrecedent, &QToolButton::clicked, this, &TBudget::MoisPrecedent);
+    connect(ui_->boutonSupprimer, &QToolButton::clicked, this, &TBudget::Supprime);
+    connect(ui_->grilleMois, &QTableView::doubleClicked, this,
             [this](const QModelIndex& i) { Corrige(i.row()); });
-    connect(ui_->StringGrid1, &QTableView::clicked, this,
+    connect(ui_->grilleMois, &QTableView::clicked, this,
             [this](const QModelIndex& i) { Marque(i.column(), i.row()); });
     connect(&postes_, &TPostes::postesModifies, this, [this] { RemplitPostes(); });
-    connect(ui_->BoutonComptes, &QPushButton::clicked, this, &TBudget::demandeComptes);
-    ui_->AucunCompte->hide();
+    connect(ui_->boutonComptes, &QPushButton::clicked, this, &TBudget::demandeComptes);
+    ui_->aucunCompte->hide();
 
     for (QWidget* w :
-         std::initializer_list<QWidget*>{ui_->MaskEdit1, ui_->ComboBox1, ui_->ComboBox1->lineEdit(),
-                                         ui_->Edit2, ui_->Edit3, ui_->Edit6, ui_->StringGrid1, this})
+         std::initializer_list<QWidget*>{ui_->date, ui_->poste, ui_->poste->lineEdit(), ui_->description,
+                                         ui_->depense, ui_->recette, ui_->grilleMois, this})
         w->installEventFilter(this);
 
     Raz();
@@ -129,11 +149,64 @@ TBudget::TBudget(Messages& messages, const Horloge& horloge, TPostes& postes, co
 
 TBudget::~TBudget() = default;
 
+// The design's widths, widened where a larger font would cut a date or an amount.
+void TBudget::LargeursDeDepart()
+{
+    QTableView* grille = ui_->grilleMois;
+    const QFontMetrics fm = grille->fontMetrics();
+    for (int c = 0; c < NbColonnes; ++c)
+        grille->setColumnWidth(c, std::max(LargeursColonnes[c], LargeurUtile(fm, c)));
+    grille->verticalHeader()->setDefaultSectionSize(std::max(HauteurRangee, fm.height() + 6));
+    grille->verticalHeader()->setMinimumSectionSize(grille->verticalHeader()->defaultSectionSize());
+
+    int mois = 0;
+    for (auto* bouton : ui_->boutonsMois->findChildren<QPushButton*>())
+        mois = std::max(mois, bouton->fontMetrics().horizontalAdvance(bouton->text()) + 10);
+    ui_->boutonsMois->setFixedWidth(std::max(ui_->boutonsMois->minimumWidth(), mois + 2));
+}
+
+// The description column takes the width the other columns leave; the entry line, the titles
+// and the totals follow the columns.
+void TBudget::Aligne()
+{
+    QTableView* grille = ui_->grilleMois;
+    int autres = 0;
+    for (int c = 0; c < NbColonnes; ++c)
+        if (c != ColDescription)
+            autres += grille->columnWidth(c);
+    const int description = std::max(LargeursColonnes[ColDescription], grille->viewport()->width() - autres);
+    if (grille->columnWidth(ColDescription) != description) {
+        grille->setColumnWidth(ColDescription, description); // comes back here
+        return;
+    }
+
+    QWidget* champs[] = {ui_->date, ui_->poste, nullptr, ui_->depense, ui_->recette};
+    for (int c = 0; c < 5; ++c) {
+        if (champs[c])
+            champs[c]->setFixedWidth(grille->columnWidth(c));
+        ui_->enTete->resizeSection(c, LargeursTitres[c] + grille->columnWidth(c) - LargeursColonnes[c]);
+    }
+    ui_->description->setMaximumWidth(description);
+    ui_->totalDepenses->setFixedWidth(grille->columnWidth(ColDepenses));
+    ui_->totalRecettes->setFixedWidth(grille->columnWidth(ColRecettes));
+    // The totals end where the receipts column ends.
+    const int fin =
+        grille->viewport()
+            ->mapTo(this,
+                    QPoint(grille->columnViewportPosition(ColRecettes) + grille->columnWidth(ColRecettes), 0))
+            .x();
+    const int reste = std::max(0, width() - layout()->contentsMargins().right() - fin);
+    if (ui_->espace7->sizeHint().width() != reste) {
+        ui_->espace7->changeSize(reste, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        ui_->totaux->invalidate();
+    }
+}
+
 void TBudget::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     if (auto* sous = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        sous->resize(sous->size() - size() + QSize(770, 414));
+        sous->resize(sous->size() - size() + QSize(770, 414).expandedTo(minimumSizeHint()));
         sous->move(0, 0);
     }
     RemplitPostes();
@@ -165,16 +238,16 @@ void TBudget::Relit()
 
 void TBudget::RemplitPostes()
 {
-    const QString texte = ui_->ComboBox1->currentText();
-    postes_.LitPostes(ui_->ComboBox1);
-    ui_->ComboBox1->setEditText(texte);
+    const QString texte = ui_->poste->currentText();
+    postes_.LitPostes(ui_->poste);
+    ui_->poste->setEditText(texte);
 }
 
 TBudget::Ligne TBudget::Releve() const
 {
     QWidget* focus = nullptr;
     for (QWidget* w :
-         std::initializer_list<QWidget*>{ui_->MaskEdit1, ui_->ComboBox1, ui_->Edit2, ui_->Edit3, ui_->Edit6})
+         std::initializer_list<QWidget*>{ui_->date, ui_->poste, ui_->description, ui_->depense, ui_->recette})
         if (w == focusWidget() || w->isAncestorOf(focusWidget()))
             focus = w;
     return {TextesChamps(), remplis_, affiches_, actifs_, depuisRangee_, focus};
@@ -182,16 +255,16 @@ TBudget::Ligne TBudget::Releve() const
 
 void TBudget::Restaure(const Ligne& ligne)
 {
-    ui_->MaskEdit1->SetTexte(ligne.textes[0]);
-    ui_->ComboBox1->setEditText(ligne.textes[1]);
-    ui_->Edit2->setText(ligne.textes[2]);
-    ui_->Edit3->setText(ligne.textes[3]);
-    ui_->Edit6->setText(ligne.textes[4]);
+    ui_->date->SetTexte(ligne.textes[0]);
+    ui_->poste->setEditText(ligne.textes[1]);
+    ui_->description->setText(ligne.textes[2]);
+    ui_->depense->setText(ligne.textes[3]);
+    ui_->recette->setText(ligne.textes[4]);
     remplis_ = ligne.remplis;
     affiches_ = ligne.affiches;
     actifs_ = ligne.actifs;
     depuisRangee_ = ligne.depuisRangee;
-    QWidget* focus = ligne.focus && ligne.focus->isEnabled() ? ligne.focus : ui_->MaskEdit1;
+    QWidget* focus = ligne.focus && ligne.focus->isEnabled() ? ligne.focus : ui_->date;
     if (focus->isEnabled())
         Focus(focus);
 }
@@ -208,8 +281,8 @@ void TBudget::Desactive()
 void TBudget::RendPostes()
 {
     std::vector<std::string> noms;
-    for (int i = 0; i < ui_->ComboBox1->count(); ++i)
-        noms.push_back(Vers1252(ui_->ComboBox1->itemText(i)));
+    for (int i = 0; i < ui_->poste->count(); ++i)
+        noms.push_back(Vers1252(ui_->poste->itemText(i)));
     postes_.EcritPostes(noms);
 }
 
@@ -239,13 +312,13 @@ void TBudget::MontreMois()
 {
     Affiche();
     AfficheTotaux(true);
-    Focus(ui_->MaskEdit1);
+    Focus(ui_->date);
     Raz();
 }
 
 void TBudget::Affiche()
 {
-    ui_->Panel1->setText(VersQ(budget_.Month().Titre()));
+    ui_->titre->setText(VersQ(budget_.Month().Titre()));
     modele_->Rafraichit();
 }
 
@@ -253,8 +326,8 @@ void TBudget::AfficheTotaux(bool signale)
 {
     std::string illisible;
     const auto [depenses, recettes] = budget_.Month().Total(&illisible);
-    ui_->Edit4->setText(VersQ(depenses));
-    ui_->Edit5->setText(VersQ(recettes));
+    ui_->totalDepenses->setText(VersQ(depenses));
+    ui_->totalRecettes->setText(VersQ(recettes));
     if (signale && !illisible.empty())
         messages_.Erreur(VersQ(illisible));
 }
@@ -263,18 +336,18 @@ void TBudget::Raz()
 {
     actifs_.fill(false);
     depuisRangee_ = false;
-    ui_->MaskEdit1->SetTexte(QStringLiteral("__/__/____"));
-    ui_->ComboBox1->setCurrentIndex(-1);
-    ui_->ComboBox1->setEditText(QString());
-    ui_->Edit2->clear();
-    ui_->Edit3->clear();
-    ui_->Edit6->clear();
+    ui_->date->SetTexte(QStringLiteral("__/__/____"));
+    ui_->poste->setCurrentIndex(-1);
+    ui_->poste->setEditText(QString());
+    ui_->description->clear();
+    ui_->depense->clear();
+    ui_->recette->clear();
 }
 
 std::array<QString, 5> TBudget::TextesChamps() const
 {
-    return {ui_->MaskEdit1->Texte(), ui_->ComboBox1->currentText(), ui_->Edit2->text(), ui_->Edit3->text(),
-            ui_->Edit6->text()};
+    return {ui_->date->Texte(), ui_->poste->currentText(), ui_->description->text(), ui_->depense->text(),
+            ui_->recette->text()};
 }
 
 bool TBudget::Inchange(std::size_t champ) const
@@ -293,11 +366,11 @@ Saisie TBudget::LigneSaisie() const
 
 void TBudget::Remplit(const Saisie& saisie, bool depuisRangee)
 {
-    ui_->MaskEdit1->SetTexte(Affichable(saisie.date));
-    ui_->ComboBox1->setEditText(Affichable(saisie.poste));
-    ui_->Edit2->setText(Affichable(saisie.description));
-    ui_->Edit3->setText(Affichable(saisie.depense));
-    ui_->Edit6->setText(Affichable(saisie.recette));
+    ui_->date->SetTexte(Affichable(saisie.date));
+    ui_->poste->setEditText(Affichable(saisie.poste));
+    ui_->description->setText(Affichable(saisie.description));
+    ui_->depense->setText(Affichable(saisie.depense));
+    ui_->recette->setText(Affichable(saisie.recette));
     remplis_ = {saisie.date, saisie.poste, saisie.description, saisie.depense, saisie.recette};
     affiches_ = TextesChamps();
     actifs_.fill(true);
@@ -313,25 +386,25 @@ void TBudget::SetLectureSeule(bool lectureSeule)
 void TBudget::SetAucunCompte(bool aucun)
 {
     aucunCompte_ = aucun;
-    ui_->AucunCompte->setVisible(aucun);
+    ui_->aucunCompte->setVisible(aucun);
     MetAJourSaisie();
     if (aucun && isVisible())
-        ui_->BoutonComptes->setFocus();
+        ui_->boutonComptes->setFocus();
 }
 
 void TBudget::MetAJourSaisie()
 {
     const bool saisie = !lectureSeule_ && !aucunCompte_;
-    for (QWidget* w : std::initializer_list<QWidget*>{ui_->MaskEdit1, ui_->ComboBox1, ui_->Edit2, ui_->Edit3,
-                                                      ui_->Edit6, ui_->Button13, ui_->SpeedButton3})
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->date, ui_->poste, ui_->description, ui_->depense,
+                                                      ui_->recette, ui_->boutonValider, ui_->boutonSupprimer})
         w->setEnabled(saisie);
 }
 
 int TBudget::TrouvePoste(const std::string& nom) const
 {
     const std::string cherche = MajusculeInitiale(nom);
-    for (int i = 0; i < ui_->ComboBox1->count(); ++i)
-        if (MajusculeInitiale(Vers1252(ui_->ComboBox1->itemText(i))) == cherche)
+    for (int i = 0; i < ui_->poste->count(); ++i)
+        if (MajusculeInitiale(Vers1252(ui_->poste->itemText(i))) == cherche)
             return i;
     return -1;
 }
@@ -340,52 +413,52 @@ void TBudget::Valide()
 {
     if (lectureSeule_ || aucunCompte_)
         return;
-    if (ui_->Edit3->text().isEmpty() && ui_->Edit6->text().isEmpty()) {
-        Focus(ui_->Edit3);
+    if (ui_->depense->text().isEmpty() && ui_->recette->text().isEmpty()) {
+        Focus(ui_->depense);
         return;
     }
     // The date of the row being corrected, left as it is, goes back as the row held it.
     if (!(depuisRangee_ && Inchange(0))) {
         CompleteDate();
         if (!DateAcceptable()) {
-            Focus(ui_->MaskEdit1);
+            Focus(ui_->date);
             return;
         }
     }
     Saisie saisie = LigneSaisie();
     // On every road (typed, pasted, corrected) the category is one of the list as it is now.
-    if (ui_->ComboBox1->count() > 0 || !saisie.poste.empty()) {
+    if (ui_->poste->count() > 0 || !saisie.poste.empty()) {
         const int i = saisie.poste.empty() ? -1 : TrouvePoste(saisie.poste);
         if (i < 0) {
             messages_.Informe(saisie.poste.empty()
                                   ? QStringLiteral("Choisissez un poste")
                                   : QStringLiteral("Le poste %1 n'existe plus : choisissez un poste")
                                         .arg(VersQ(saisie.poste)));
-            Focus(ui_->ComboBox1);
+            Focus(ui_->poste);
             return;
         }
         // Filed under it, the category is marked as used.
-        const std::string marque = MajusculeInitiale(Vers1252(ui_->ComboBox1->itemText(i)));
-        ui_->ComboBox1->setItemText(i, VersQ(marque));
+        const std::string marque = MajusculeInitiale(Vers1252(ui_->poste->itemText(i)));
+        ui_->poste->setItemText(i, VersQ(marque));
         saisie.poste = marque;
     }
     if (!Garde(messages_, [&] { budget_.Month().Valide(saisie); }))
         return;
     Raz();
-    Focus(ui_->MaskEdit1);
+    Focus(ui_->date);
     Affiche();
     AfficheTotaux(false);
 }
 
 void TBudget::CompleteDate()
 {
-    if (ui_->MaskEdit1->EstVide())
-        ui_->MaskEdit1->SetTexte(VersQ(TexteDate(horloge_.Aujourdhui())));
+    if (ui_->date->EstVide())
+        ui_->date->SetTexte(VersQ(TexteDate(horloge_.Aujourdhui())));
 }
 
 bool TBudget::DateAcceptable()
 {
-    if (DateValide(Vers1252(ui_->MaskEdit1->Texte())))
+    if (DateValide(Vers1252(ui_->date->Texte())))
         return true;
     messages_.Informe(
         QStringLiteral("Date incorrecte : tapez une date du calendrier sous la forme jj/mm/aaaa, "
@@ -412,13 +485,13 @@ void TBudget::VerifiePoste()
 {
     // An empty category is asked for at validation, with a message: leaving the selector
     // empty must not hold the focus, or what is typed next would be lost.
-    if (!ui_->ComboBox1->currentText().isEmpty())
+    if (!ui_->poste->currentText().isEmpty())
         MarquePoste();
 }
 
 void TBudget::MarquePoste()
 {
-    const QString texte = ui_->ComboBox1->currentText();
+    const QString texte = ui_->poste->currentText();
     if (texte.isEmpty())
         return;
     const std::string nom = Vers1252(texte);
@@ -426,13 +499,13 @@ void TBudget::MarquePoste()
         return;
     const QString marque = VersQ(MajusculeInitiale(nom));
     // After "Coller" or a correction no item is current: the item is the one of that text.
-    int i = ui_->ComboBox1->currentIndex();
-    if (i < 0 || ui_->ComboBox1->itemText(i) != texte)
+    int i = ui_->poste->currentIndex();
+    if (i < 0 || ui_->poste->itemText(i) != texte)
         i = TrouvePoste(nom);
     if (i >= 0)
-        ui_->ComboBox1->setItemText(i, marque);
+        ui_->poste->setItemText(i, marque);
     const bool inchange = Inchange(1);
-    ui_->ComboBox1->setEditText(marque);
+    ui_->poste->setEditText(marque);
     if (inchange) { // the stored text, marked, is still the program's own
         remplis_[1] = MajusculeInitiale(remplis_[1]);
         affiches_[1] = marque;
@@ -447,14 +520,14 @@ void TBudget::Corrige(int rangee)
     if (!saisie)
         return;
     Remplit(*saisie, true);
-    Focus(ui_->MaskEdit1);
+    Focus(ui_->date);
 }
 
 void TBudget::Supprime()
 {
     if (lectureSeule_ || aucunCompte_)
         return;
-    const QModelIndex courant = ui_->StringGrid1->currentIndex();
+    const QModelIndex courant = ui_->grilleMois->currentIndex();
     if (!courant.isValid())
         return;
     budget_.Month().Supprime(courant.row());
@@ -475,8 +548,8 @@ void TBudget::Marque(int col, int rangee)
 void TBudget::SetPointage(bool actif)
 {
     budget_.Month().SetPointage(actif);
-    ui_->StringGrid1->setSelectionBehavior(actif ? QAbstractItemView::SelectItems
-                                                 : QAbstractItemView::SelectRows);
+    ui_->grilleMois->setSelectionBehavior(actif ? QAbstractItemView::SelectItems
+                                                : QAbstractItemView::SelectRows);
 }
 
 void TBudget::Navigue(const std::function<void()>& aller)
@@ -514,13 +587,18 @@ void TBudget::Coller()
 
 bool TBudget::eventFilter(QObject* objet, QEvent* e)
 {
+    if (objet == ui_->grilleMois->viewport()) {
+        if (e->type() == QEvent::Resize)
+            Aligne();
+        return QWidget::eventFilter(objet, e);
+    }
     if (TouchePage(
             e, [this] { MoisSuivant(); }, [this] { MoisPrecedent(); }))
         return true;
     if (e->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(e);
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
-            (objet == ui_->Edit2 || objet == ui_->Edit3 || objet == ui_->Edit6 || objet == this)) {
+            (objet == ui_->description || objet == ui_->depense || objet == ui_->recette || objet == this)) {
             Valide();
             return true;
         }
@@ -532,15 +610,15 @@ bool TBudget::eventFilter(QObject* objet, QEvent* e)
                             raison == Qt::MouseFocusReason || raison == Qt::OtherFocusReason;
         if (!quitte || deplaceFocus_) {
             // not the user leaving the field
-        } else if (objet == ui_->MaskEdit1) {
+        } else if (objet == ui_->date) {
             CompleteDate();
             if (!DateAcceptable())
-                FocusApres(ui_->MaskEdit1);
-        } else if ((objet == ui_->ComboBox1 || objet == ui_->ComboBox1->lineEdit()) &&
-                   !ui_->ComboBox1->view()->isVisible()) {
+                FocusApres(ui_->date);
+        } else if ((objet == ui_->poste || objet == ui_->poste->lineEdit()) &&
+                   !ui_->poste->view()->isVisible()) {
             VerifiePoste();
-        } else if (objet == ui_->Edit6 && !ui_->Edit3->text().isEmpty()) {
-            FocusApres(ui_->Edit3);
+        } else if (objet == ui_->recette && !ui_->depense->text().isEmpty()) {
+            FocusApres(ui_->depense);
         }
     }
     return QWidget::eventFilter(objet, e);
@@ -558,9 +636,9 @@ bool TBudget::SelectionneEcriture(const std::string& date, const std::string& po
                 trouvee = r;
     if (trouvee < 0)
         return false;
-    ui_->StringGrid1->setCurrentIndex(modele_->index(trouvee, 0));
-    ui_->StringGrid1->selectRow(trouvee);
-    ui_->StringGrid1->scrollTo(modele_->index(trouvee, 0));
-    ui_->StringGrid1->setFocus();
+    ui_->grilleMois->setCurrentIndex(modele_->index(trouvee, 0));
+    ui_->grilleMois->selectRow(trouvee);
+    ui_->grilleMois->scrollTo(modele_->index(trouvee, 0));
+    ui_->grilleMois->setFocus();
     return true;
 }

@@ -71,6 +71,8 @@ protected:
 private:
     TBudget(Messages& messages, const Horloge& horloge, TPostes& postes, const Date& aujourdhui,
             QWidget* parent);
+    void LargeursDeDepart();
+    void Aligne();
     void LitMois();
     // The month written back and read again, the entry line and a correction kept.
     void Relit();

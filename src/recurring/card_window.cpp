@@ -2,6 +2,7 @@
 
 #include "ui/dialog.h"
 #include "ui/keys.h"
+#include "ui/mask_edit.h"
 #include "ui/text.h"
 
 #include <QComboBox>
@@ -11,7 +12,24 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
+#include <algorithm>
+
+namespace {
+int LargeurDate(const QLineEdit* champ)
+{
+    QStyleOptionFrame option;
+    option.initFrom(champ);
+    const QMargins marges = champ->textMargins();
+    const int texte = champ->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 "));
+    return champ->style()
+        ->sizeFromContents(QStyle::CT_LineEdit, &option,
+                           QSize(texte + marges.left() + marges.right() + 4, champ->fontMetrics().height()),
+                           champ)
+        .width();
+}
+} // namespace
 
 TCarte::TCarte(Messages& messages, ListeFiches& liste, QWidget* parent)
     : QDialog(parent), messages_(messages), liste_(liste)
@@ -23,7 +41,10 @@ void TCarte::Installe(const Controles& controles, const std::vector<QWidget*>& c
 {
     c_ = controles;
     champs_ = champs;
-    setFixedSize(size());
+    // The form's layout grows with the font; a date field holds its whole mask at any size.
+    for (QWidget* champ : champs)
+        if (auto* date = qobject_cast<MaskEdit*>(champ))
+            date->setFixedWidth(std::max(date->maximumWidth(), LargeurDate(date)));
     CentreSurEcran(this);
 
     c_.precedent->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
@@ -32,11 +53,11 @@ void TCarte::Installe(const Controles& controles, const std::vector<QWidget*>& c
     c_.supprimer->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     c_.liste->setFont(PoliceFixe());
 
-    connect(c_.suivant, &QToolButton::clicked, this, &TCarte::SpeedButton1Click);
-    connect(c_.precedent, &QToolButton::clicked, this, &TCarte::SpeedButton2Click);
-    connect(c_.ajouter, &QToolButton::clicked, this, &TCarte::SpeedButton3Click);
-    connect(c_.supprimer, &QToolButton::clicked, this, &TCarte::SpeedButton4Click);
-    connect(c_.fermer, &QPushButton::clicked, this, &TCarte::Button1Click);
+    connect(c_.suivant, &QToolButton::clicked, this, &TCarte::suivantClicked);
+    connect(c_.precedent, &QToolButton::clicked, this, &TCarte::precedentClicked);
+    connect(c_.ajouter, &QToolButton::clicked, this, &TCarte::ajouterClicked);
+    connect(c_.supprimer, &QToolButton::clicked, this, &TCarte::supprimerClicked);
+    connect(c_.fermer, &QPushButton::clicked, this, &TCarte::fermerClicked);
 
     installEventFilter(this);
     for (QWidget* champ : champs) {
@@ -114,7 +135,7 @@ void TCarte::EcritListe()
     c_.liste->setCurrentRow(static_cast<int>(liste_.Position()));
 }
 
-void TCarte::SpeedButton1Click()
+void TCarte::suivantClicked()
 {
     if (!EcritFiche())
         return;
@@ -122,7 +143,7 @@ void TCarte::SpeedButton1Click()
     LitFiche();
 }
 
-void TCarte::SpeedButton2Click()
+void TCarte::precedentClicked()
 {
     if (!EcritFiche())
         return;
@@ -130,7 +151,7 @@ void TCarte::SpeedButton2Click()
     LitFiche();
 }
 
-void TCarte::SpeedButton3Click()
+void TCarte::ajouterClicked()
 {
     if (!EcritFiche())
         return;
@@ -138,7 +159,7 @@ void TCarte::SpeedButton3Click()
     LitFiche();
 }
 
-void TCarte::SpeedButton4Click()
+void TCarte::supprimerClicked()
 {
     const bool oui = messages_.Confirme(QStringLiteral("Supprimer le virement automatique ?"));
     liste_.Supprime(oui);
@@ -147,7 +168,7 @@ void TCarte::SpeedButton4Click()
         LitFiche();
 }
 
-void TCarte::Button1Click()
+void TCarte::fermerClicked()
 {
     accept();
 }
@@ -175,7 +196,7 @@ void TCarte::done(int resultat)
 bool TCarte::eventFilter(QObject* objet, QEvent* e)
 {
     if (TouchePage(
-            e, [this] { SpeedButton1Click(); }, [this] { SpeedButton2Click(); }))
+            e, [this] { suivantClicked(); }, [this] { precedentClicked(); }))
         return true;
     return QDialog::eventFilter(objet, e);
 }

@@ -32,11 +32,11 @@ public:
     // A list whose file could not be read is shown but not changed: it is not saved either.
     void SetLectureSeule(bool lectureSeule);
 
-    void SpeedButton1Click(); // next
-    void SpeedButton2Click(); // previous
-    void SpeedButton3Click(); // "Ajouter"
-    void SpeedButton4Click(); // "Supprimer"
-    void Button1Click();      // "Fermer"
+    void suivantClicked();   // next
+    void precedentClicked(); // previous
+    void ajouterClicked();   // "Ajouter"
+    void supprimerClicked(); // "Supprimer"
+    void fermerClicked();    // "Fermer"
 
 protected:
     TCarte(Messages& messages, ListeFiches& liste, QWidget* parent);

@@ -12,42 +12,42 @@ TDebitDiffere::TDebitDiffere(Messages& messages, const TComptes& comptes, QWidge
 {
     ui_->setupUi(this);
     // Both accounts may be typed as well as picked.
-    ui_->ComboBox1->setCompleter(nullptr);
-    ui_->ComboBox2->setCompleter(nullptr);
-    Surveille(ui_->ComboBox1);
-    Surveille(ui_->ComboBox2);
-    Surveille(ui_->MaskEdit1);
-    Surveille(ui_->MaskEdit2);
-    Installe({ui_->SpeedButton2, ui_->SpeedButton1, ui_->SpeedButton3, ui_->SpeedButton4, ui_->Button1,
-              ui_->ListBox1, ui_->MaskEdit1},
-             {ui_->ComboBox1, ui_->ComboBox2, ui_->MaskEdit1, ui_->MaskEdit2});
+    ui_->compteDiffere->setCompleter(nullptr);
+    ui_->compteADebiter->setCompleter(nullptr);
+    Surveille(ui_->compteDiffere);
+    Surveille(ui_->compteADebiter);
+    Surveille(ui_->dateCloture);
+    Surveille(ui_->dateDebit);
+    Installe({ui_->boutonPrecedent, ui_->boutonSuivant, ui_->boutonAjouter, ui_->boutonSupprimer,
+              ui_->boutonFermer, ui_->listeFiches, ui_->dateCloture},
+             {ui_->compteDiffere, ui_->compteADebiter, ui_->dateCloture, ui_->dateDebit});
 }
 
 TDebitDiffere::~TDebitDiffere() = default;
 
 std::vector<std::string> TDebitDiffere::Carte() const
 {
-    return {Vers1252(ui_->ComboBox1->currentText()), Vers1252(ui_->ComboBox2->currentText()),
-            Vers1252(ui_->MaskEdit1->Texte()), Vers1252(ui_->MaskEdit2->Texte())};
+    return {Vers1252(ui_->compteDiffere->currentText()), Vers1252(ui_->compteADebiter->currentText()),
+            Vers1252(ui_->dateCloture->Texte()), Vers1252(ui_->dateDebit->Texte())};
 }
 
 void TDebitDiffere::MontreCarte(const std::vector<std::string>& champs)
 {
-    MontreDans(ui_->ComboBox1, champs[DdfCompteA]);
-    MontreDans(ui_->ComboBox2, champs[DdfCompteB]);
-    ui_->MaskEdit1->SetTexte(VersQ(champs[DdfCloture]));
-    ui_->MaskEdit2->SetTexte(VersQ(champs[DdfDebit]));
+    MontreDans(ui_->compteDiffere, champs[DdfCompteA]);
+    MontreDans(ui_->compteADebiter, champs[DdfCompteB]);
+    ui_->dateCloture->SetTexte(VersQ(champs[DdfCloture]));
+    ui_->dateDebit->SetTexte(VersQ(champs[DdfDebit]));
 }
 
 void TDebitDiffere::RemplitSelecteurs()
 {
-    comptes_.LitComptes(ui_->ComboBox1);
-    comptes_.LitComptes(ui_->ComboBox2);
+    comptes_.LitComptes(ui_->compteDiffere);
+    comptes_.LitComptes(ui_->compteADebiter);
 }
 
 bool TDebitDiffere::eventFilter(QObject* objet, QEvent* e)
 {
-    if (objet == ui_->MaskEdit2 && e->type() == QEvent::KeyPress) {
+    if (objet == ui_->dateDebit && e->type() == QEvent::KeyPress) {
         const auto touche = static_cast<QKeyEvent*>(e)->key();
         if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
             // Writes the card back and reads it again, which refreshes its line in the list.

@@ -15,43 +15,40 @@ TVirement::TVirement(Messages& messages, const TComptes& comptes, const TPostes&
 {
     ui_->setupUi(this);
     // Both selectors take a value from their list only, neither typed nor pasted.
-    for (QComboBox* selecteur : {ui_->ComboBox1, ui_->ComboBox2})
+    for (QComboBox* selecteur : {ui_->compte, ui_->poste})
         RefuseSaisie(selecteur);
-    Surveille(ui_->ComboBox1);
-    Surveille(ui_->ComboBox2);
-    Surveille(ui_->MaskEdit1);
-    Surveille(ui_->Edit1);
-    Surveille(ui_->Edit2);
-    Surveille(ui_->Edit3);
-    Installe({ui_->SpeedButton2, ui_->SpeedButton1, ui_->SpeedButton3, ui_->SpeedButton4, ui_->Button1,
-              ui_->ListBox1, ui_->MaskEdit1},
-             {ui_->ComboBox1, ui_->ComboBox2, ui_->MaskEdit1, ui_->Edit1, ui_->Edit2, ui_->Edit3});
+    Surveille(ui_->compte);
+    Surveille(ui_->poste);
+    Surveille(ui_->date);
+    Surveille(ui_->libelle);
+    Surveille(ui_->depense);
+    Surveille(ui_->recette);
+    Installe({ui_->boutonPrecedent, ui_->boutonSuivant, ui_->boutonAjouter, ui_->boutonSupprimer,
+              ui_->boutonFermer, ui_->listeFiches, ui_->date},
+             {ui_->compte, ui_->poste, ui_->date, ui_->libelle, ui_->depense, ui_->recette});
 }
 
 TVirement::~TVirement() = default;
 
 std::vector<std::string> TVirement::Carte() const
 {
-    return {Vers1252(ui_->ComboBox1->currentText()),
-            Vers1252(ui_->ComboBox2->currentText()),
-            Vers1252(ui_->MaskEdit1->Texte()),
-            Vers1252(ui_->Edit1->text()),
-            Vers1252(ui_->Edit2->text()),
-            Vers1252(ui_->Edit3->text())};
+    return {Vers1252(ui_->compte->currentText()), Vers1252(ui_->poste->currentText()),
+            Vers1252(ui_->date->Texte()),         Vers1252(ui_->libelle->text()),
+            Vers1252(ui_->depense->text()),       Vers1252(ui_->recette->text())};
 }
 
 void TVirement::MontreCarte(const std::vector<std::string>& champs)
 {
-    MontreDans(ui_->ComboBox1, champs[VirCompte]);
-    MontreDans(ui_->ComboBox2, champs[VirPoste]);
-    ui_->MaskEdit1->SetTexte(VersQ(champs[VirDate]));
-    ui_->Edit1->setText(VersQ(champs[VirLibelle]));
-    ui_->Edit2->setText(VersQ(champs[VirDepense]));
-    ui_->Edit3->setText(VersQ(champs[VirRecette]));
+    MontreDans(ui_->compte, champs[VirCompte]);
+    MontreDans(ui_->poste, champs[VirPoste]);
+    ui_->date->SetTexte(VersQ(champs[VirDate]));
+    ui_->libelle->setText(VersQ(champs[VirLibelle]));
+    ui_->depense->setText(VersQ(champs[VirDepense]));
+    ui_->recette->setText(VersQ(champs[VirRecette]));
 }
 
 void TVirement::RemplitSelecteurs()
 {
-    comptes_.LitComptes(ui_->ComboBox1);
-    postes_.LitPostes(ui_->ComboBox2);
+    comptes_.LitComptes(ui_->compte);
+    postes_.LitPostes(ui_->poste);
 }

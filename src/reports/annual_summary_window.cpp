@@ -9,6 +9,7 @@
 #include "reports/report_grid_window.h"
 #include "tables/categories_window.h"
 #include "ui/dialog.h"
+#include "ui/grid.h"
 #include "ui/table_commands.h"
 #include "ui/text.h"
 
@@ -17,17 +18,18 @@ TBilan::TBilan(const Ecritures& store, const TPostes& postes, const Horloge& hor
 {
     ui_->setupUi(this);
     BordureDialogue(this);
-    setFixedSize(size());
     modele_ = new ModeleRapport(
         {QStringLiteral("Poste"), QStringLiteral("Dépenses"), QStringLiteral("Recettes")}, this);
-    PrepareGrille(ui_->StringGrid1, modele_, {233, 124, 117});
+    PrepareGrille(ui_->grilleRapport, modele_, {233, 124, 117});
+    // The names take what the window gives beyond its design width; the figures keep theirs.
+    EtireColonne(ui_->grilleRapport, 0);
 
     const Date aujourdhui = horloge.Aujourdhui();
     ui_->Navigation->SetPas(TNavigation::Pas::Annee);
     ui_->Navigation->SetPeriode(Periode(aujourdhui.annee, aujourdhui.mois));
     ui_->Navigation->FiltreTouches(this);
     connect(ui_->Navigation, &TNavigation::periodeChangee, this, &TBilan::Calcule);
-    connect(ui_->Button1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->boutonFermer, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui_->boutonGraphique, &QPushButton::clicked, this, [this] { Graphique(false); });
     connect(ui_->boutonParMois, &QPushButton::clicked, this, [this] { Graphique(true); });
 }
@@ -35,8 +37,8 @@ TBilan::TBilan(const Ecritures& store, const TPostes& postes, const Horloge& hor
 void TBilan::AjouteCommandes(Messages& messages)
 {
     messages_ = &messages;
-    AjouteCommandesTableau(this, ui_->StringGrid1, ui_->rangeeCommandes, horloge_, messages,
-                           [this] { return ui_->Panel1->text(); });
+    AjouteCommandesTableau(this, ui_->grilleRapport, ui_->rangeeCommandes, horloge_, messages,
+                           [this] { return ui_->titre->text(); });
 }
 
 void TBilan::Graphique(bool parMois)
@@ -46,10 +48,10 @@ void TBilan::Graphique(bool parMois)
     const int annee = ui_->Navigation->Courante().Annee();
     TGraphique graphique(*messages_, this);
     if (parMois)
-        graphique.BarresMois(ui_->Panel1->text() + QStringLiteral(" par mois"),
+        graphique.BarresMois(ui_->titre->text() + QStringLiteral(" par mois"),
                              BilanParMois(store_, copiePostes_, annee));
     else
-        graphique.BarresPostes(ui_->Panel1->text(), BarresBilan(store_, copiePostes_, annee));
+        graphique.BarresPostes(ui_->titre->text(), BarresBilan(store_, copiePostes_, annee));
     graphique.exec();
 }
 
@@ -58,7 +60,7 @@ TBilan::~TBilan() = default;
 void TBilan::Calcule()
 {
     const int annee = ui_->Navigation->Courante().Annee();
-    ui_->Panel1->setText(VersQ(TitreBilan(annee)));
+    ui_->titre->setText(VersQ(TitreBilan(annee)));
     modele_->Remplit(Bilan(store_, copiePostes_, annee));
 }
 

@@ -6,6 +6,7 @@
 #include "reports/account_balances.h"
 #include "reports/report_grid_window.h"
 #include "ui/dialog.h"
+#include "ui/grid.h"
 #include "ui/table_commands.h"
 #include "ui/text.h"
 
@@ -14,30 +15,31 @@ TSoldes::TSoldes(const Horloge& horloge, QWidget* parent)
 {
     ui_->setupUi(this);
     BordureDialogue(this);
-    setFixedSize(size());
     modele_ = new ModeleRapport(
         {QStringLiteral("Compte"), QStringLiteral("    Débit"), QStringLiteral("    Crédit")}, this);
-    PrepareGrille(ui_->StringGrid1, modele_, {223, 130, 130}, true);
+    PrepareGrille(ui_->grilleRapport, modele_, {223, 130, 130}, true);
+    // The names take what the window gives beyond its design width; the figures keep theirs.
+    EtireColonne(ui_->grilleRapport, 0);
     // Escape closes the window as "Fermer" does; Enter never does.
-    connect(ui_->Button1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->boutonFermer, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TSoldes::~TSoldes() = default;
 
 void TSoldes::AjouteCommandes(Messages& messages)
 {
-    AjouteCommandesTableau(this, ui_->StringGrid1, ui_->rangeeTitre, horloge_, messages,
-                           [this] { return ui_->Panel1->text(); });
+    AjouteCommandesTableau(this, ui_->grilleRapport, ui_->rangeeTitre, horloge_, messages,
+                           [this] { return ui_->titre->text(); });
 }
 
 void TSoldes::Init(const std::vector<std::string>& soldes)
 {
-    ui_->Panel1->setText(VersQ(TitreSoldes(horloge_.Aujourdhui())));
+    ui_->titre->setText(VersQ(TitreSoldes(horloge_.Aujourdhui())));
     modele_->Remplit(RangeesSoldes(soldes));
 }
 
 void TSoldes::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    ui_->Button1->setFocus();
+    ui_->boutonFermer->setFocus();
 }

@@ -9,6 +9,7 @@
 #include "reports/report_grid_window.h"
 #include "tables/categories_window.h"
 #include "ui/dialog.h"
+#include "ui/grid.h"
 #include "ui/table_commands.h"
 #include "ui/text.h"
 
@@ -19,26 +20,27 @@ TRepartition::TRepartition(const Ecritures& store, const TPostes& postes, const 
 {
     ui_->setupUi(this);
     BordureDialogue(this);
-    setFixedSize(size());
     modele_ = new ModeleRapport(
         {QStringLiteral("Poste"), QStringLiteral("Dépenses"), QStringLiteral("Recettes")}, this);
-    PrepareGrille(ui_->StringGrid1, modele_, {233, 124, 117});
+    PrepareGrille(ui_->grilleRapport, modele_, {233, 124, 117});
+    // The names take what the window gives beyond its design width; the figures keep theirs.
+    EtireColonne(ui_->grilleRapport, 0);
 
     const Date aujourdhui = horloge.Aujourdhui();
     ui_->Navigation->SetPas(TNavigation::Pas::Mois);
     ui_->Navigation->SetPeriode(Periode(aujourdhui.annee, aujourdhui.mois));
-    ui_->Navigation->AjouteBoutonsMois(ui_->Panel2);
+    ui_->Navigation->AjouteBoutonsMois(ui_->panneauMois);
     ui_->Navigation->FiltreTouches(this);
     connect(ui_->Navigation, &TNavigation::periodeChangee, this, &TRepartition::Calcule);
-    connect(ui_->Button1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->boutonFermer, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui_->boutonGraphique, &QPushButton::clicked, this, &TRepartition::Graphique);
 }
 
 void TRepartition::AjouteCommandes(Messages& messages)
 {
     messages_ = &messages;
-    AjouteCommandesTableau(this, ui_->StringGrid1, ui_->rangeeCommandes, horloge_, messages,
-                           [this] { return ui_->Panel1->text(); });
+    AjouteCommandesTableau(this, ui_->grilleRapport, ui_->rangeeCommandes, horloge_, messages,
+                           [this] { return ui_->titre->text(); });
 }
 
 void TRepartition::Graphique()
@@ -46,7 +48,7 @@ void TRepartition::Graphique()
     if (!messages_)
         return;
     TGraphique graphique(*messages_, this);
-    graphique.BarresPostes(ui_->Panel1->text(),
+    graphique.BarresPostes(ui_->titre->text(),
                            BarresRepartition(store_, copiePostes_, compte_, ui_->Navigation->Courante()));
     graphique.exec();
 }
@@ -56,7 +58,7 @@ TRepartition::~TRepartition() = default;
 void TRepartition::Calcule()
 {
     const Periode& periode = ui_->Navigation->Courante();
-    ui_->Panel1->setText(VersQ(TitreRepartition(compte_, periode)));
+    ui_->titre->setText(VersQ(TitreRepartition(compte_, periode)));
     modele_->Remplit(Repartition(store_, copiePostes_, compte_, periode));
 }
 

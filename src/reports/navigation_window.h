@@ -12,8 +12,8 @@ class TNavigation;
 }
 
 // The paging of the month and year reports: the previous and next tool buttons
-// (`SpeedButton2` "Mois précédent", `SpeedButton1` "Mois suivant"), optionally the twelve
-// month buttons (`Button2` … `Button13`, "Jan" … "Déc"), and the Page Up (previous) and
+// (`boutonPrecedent` "Mois précédent", `boutonSuivant` "Mois suivant"), optionally the twelve
+// month buttons (`boutonMois1` … `boutonMois12`, "Jan" … "Déc"), and the Page Up (previous) and
 // Page Down (next) keys. Every change emits periodeChangee(); the window then recomputes.
 //
 // Use: place it in the window's title panel (in a form, as a promoted QWidget with the header
@@ -35,7 +35,7 @@ public:
     // Without emitting periodeChangee().
     void SetPeriode(const Periode& periode) { periode_ = periode; }
 
-    // Puts the twelve month buttons, top to bottom, into `panneau` (the window's `Panel2`);
+    // Puts the twelve month buttons, top to bottom, into `panneau` (the window's `panneauMois`);
     // each chooses its month of the year shown. They take the focus when clicked but are not
     // tab stops, and Enter never presses them. Call it once.
     void AjouteBoutonsMois(QWidget* panneau);

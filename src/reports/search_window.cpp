@@ -92,48 +92,50 @@ TRechercher::TRechercher(const Ecritures& store, const TPostes& postes, Messages
 {
     ui_->setupUi(this);
     modele_ = new ModeleResultats(store_, this);
-    ui_->ListBox1->setModel(modele_);
-    ProtegeChiffres(ui_->ListBox1);
-    ui_->ListBox1->setFont(PoliceFixe());
-    ui_->ListBox1->setWordWrap(false);
-    ui_->ListBox1->verticalHeader()->setDefaultSectionSize(20);
-    ui_->ListBox1->horizontalHeader()->setStretchLastSection(false);
-    ui_->ListBox1->horizontalHeader()->setSortIndicatorShown(true);
-    ui_->ListBox1->horizontalHeader()->setSectionsClickable(true);
-    ui_->ListBox1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    ui_->listeResultats->setModel(modele_);
+    ProtegeChiffres(ui_->listeResultats);
+    ui_->listeResultats->setFont(PoliceFixe());
+    ui_->listeResultats->setWordWrap(false);
+    ui_->listeResultats->verticalHeader()->setDefaultSectionSize(20);
+    ui_->listeResultats->horizontalHeader()->setStretchLastSection(false);
+    ui_->listeResultats->horizontalHeader()->setSortIndicatorShown(true);
+    ui_->listeResultats->horizontalHeader()->setSectionsClickable(true);
+    ui_->listeResultats->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     // The amounts as stored are 15 characters wide: their columns hold that many whole, and
     // the date its ten.
-    const QFontMetrics mesure(ui_->ListBox1->font());
-    const int marge = 2 * ui_->ListBox1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+    const QFontMetrics mesure(ui_->listeResultats->font());
+    const int marge = 2 * ui_->listeResultats->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
     const int largeurs[] = {14, 10, 18, 22, 16, 16};
     for (int c = 0; c < TableResultats::NombreColonnes; ++c)
-        ui_->ListBox1->setColumnWidth(c, mesure.horizontalAdvance(QString(largeurs[c], QLatin1Char('0'))) +
-                                             marge);
-    connect(ui_->ListBox1->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+        ui_->listeResultats->setColumnWidth(
+            c, mesure.horizontalAdvance(QString(largeurs[c], QLatin1Char('0'))) + marge);
+    // The description takes what the window gives beyond its design width; a narrower window
+    // scrolls the list sideways, as it always did.
+    EtireColonne(ui_->listeResultats, 3, false);
+    connect(ui_->listeResultats->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
             [this](int colonne, Qt::SortOrder ordre) {
                 if (colonne >= 0)
                     modele_->sort(colonne, ordre);
             });
-    connect(ui_->ListBox1, &QTableView::doubleClicked, this,
+    connect(ui_->listeResultats, &QTableView::doubleClicked, this,
             [this](const QModelIndex& i) { OuvreResultat(i.row()); });
-    ui_->ListBox1->installEventFilter(this);
+    ui_->listeResultats->installEventFilter(this);
     auto* commandes = new CommandesTableau(
         this,
         [this] {
             TableauExport t = modele_->Tableau();
             t.titre = "Rechercher";
-            t.periode =
-                Vers1252(QStringLiteral("Du %1 au %2").arg(ui_->MaskEdit1->Texte(), ui_->MaskEdit2->Texte()));
+            t.periode = Vers1252(QStringLiteral("Du %1 au %2").arg(ui_->du->Texte(), ui_->au->Texte()));
             return t;
         },
         horloge_, messages_);
     ui_->rangeeBoutons->addWidget(commandes->Bouton());
-    connect(ui_->Button2, &QPushButton::clicked, this, &TRechercher::Button2Click);
-    connect(ui_->Button1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->boutonRechercher, &QPushButton::clicked, this, &TRechercher::rechercherClicked);
+    connect(ui_->boutonFermer, &QPushButton::clicked, this, &QDialog::reject);
     // Enter in a criterion runs the search once; no button is pressed by it.
-    for (QWidget* champ : {static_cast<QWidget*>(ui_->MaskEdit1), static_cast<QWidget*>(ui_->MaskEdit2),
-                           static_cast<QWidget*>(ui_->ComboBox1), static_cast<QWidget*>(ui_->EditDescription),
-                           static_cast<QWidget*>(ui_->Edit1), static_cast<QWidget*>(ui_->Edit2)})
+    for (QWidget* champ : {static_cast<QWidget*>(ui_->du), static_cast<QWidget*>(ui_->au),
+                           static_cast<QWidget*>(ui_->poste), static_cast<QWidget*>(ui_->description),
+                           static_cast<QWidget*>(ui_->montantMin), static_cast<QWidget*>(ui_->montantMax)})
         champ->installEventFilter(this);
 }
 
@@ -142,53 +144,53 @@ TRechercher::~TRechercher() = default;
 void TRechercher::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    postes_.LitPostes(ui_->ComboBox1);
-    ui_->ComboBox1->insertItem(0, VersQ(std::string(TousLesPostes)));
-    ui_->ComboBox1->setCurrentIndex(0);
-    ui_->MaskEdit2->SetTexte(VersQ(TexteDate(horloge_.Aujourdhui())));
-    ui_->MaskEdit1->setFocus();
+    postes_.LitPostes(ui_->poste);
+    ui_->poste->insertItem(0, VersQ(std::string(TousLesPostes)));
+    ui_->poste->setCurrentIndex(0);
+    ui_->au->SetTexte(VersQ(TexteDate(horloge_.Aujourdhui())));
+    ui_->du->setFocus();
 }
 
 bool TRechercher::eventFilter(QObject* objet, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         const int touche = static_cast<QKeyEvent*>(e)->key();
-        const bool listeOuverte = objet == ui_->ComboBox1 && ui_->ComboBox1->view()->isVisible();
-        if (objet == ui_->ListBox1) {
+        const bool listeOuverte = objet == ui_->poste && ui_->poste->view()->isVisible();
+        if (objet == ui_->listeResultats) {
             if ((touche == Qt::Key_Return || touche == Qt::Key_Enter) &&
-                ui_->ListBox1->currentIndex().isValid()) {
-                OuvreResultat(ui_->ListBox1->currentIndex().row());
+                ui_->listeResultats->currentIndex().isValid()) {
+                OuvreResultat(ui_->listeResultats->currentIndex().row());
                 return true;
             }
             return QDialog::eventFilter(objet, e);
         }
         if ((touche == Qt::Key_Return || touche == Qt::Key_Enter) && !listeOuverte) {
-            Button2Click();
+            rechercherClicked();
             return true;
         }
     }
     return QDialog::eventFilter(objet, e);
 }
 
-void TRechercher::Button2Click()
+void TRechercher::rechercherClicked()
 {
-    const TextesRecherche lus{Vers1252(ui_->MaskEdit1->Texte()), Vers1252(ui_->MaskEdit2->Texte()),
-                              Vers1252(ui_->Edit1->text()), Vers1252(ui_->Edit2->text()),
-                              Vers1252(ui_->EditDescription->text())};
+    const TextesRecherche lus{Vers1252(ui_->du->Texte()), Vers1252(ui_->au->Texte()),
+                              Vers1252(ui_->montantMin->text()), Vers1252(ui_->montantMax->text()),
+                              Vers1252(ui_->description->text())};
     const TextesRecherche textes = CompleteTextes(lus, horloge_.Aujourdhui());
     // The defaults are written into their fields, so that the user sees them.
     if (textes.du != lus.du)
-        ui_->MaskEdit1->SetTexte(VersQ(textes.du));
+        ui_->du->SetTexte(VersQ(textes.du));
     if (textes.au != lus.au)
-        ui_->MaskEdit2->SetTexte(VersQ(textes.au));
+        ui_->au->SetTexte(VersQ(textes.au));
     if (textes.bas != lus.bas)
-        ui_->Edit1->setText(VersQ(textes.bas));
+        ui_->montantMin->setText(VersQ(textes.bas));
     if (textes.haut != lus.haut)
-        ui_->Edit2->setText(VersQ(textes.haut));
+        ui_->montantMax->setText(VersQ(textes.haut));
 
-    const auto poste = Essaie1252(ui_->ComboBox1->currentText());
+    const auto poste = Essaie1252(ui_->poste->currentText());
     modele_->Remplit({});
-    ui_->ListBox1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    ui_->listeResultats->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     MontreTotaux();
     CriteresRecherche criteres;
     const bool bornes =
@@ -209,7 +211,7 @@ void TRechercher::MontreTotaux()
     const ResultatsRecherche& r = modele_->Resultats();
     const QString nombre =
         r.Taille() == 1 ? QStringLiteral("1 écriture") : QStringLiteral("%1 écritures").arg(r.Taille());
-    ui_->LabelTotaux->setText(
+    ui_->totaux->setText(
         QStringLiteral("%1    Dépenses : %2    Recettes : %3")
             .arg(nombre, VersQ(FormatMontant(r.TotalDepenses())), VersQ(FormatMontant(r.TotalRecettes()))));
 }

@@ -28,7 +28,7 @@ public:
     // Blank criteria take their defaults, written into their fields; the list is emptied, then
     // filled with the entries found. A bound that does not read stops the search with its
     // message; a stored amount that does not read leaves its entry out, with one message after.
-    void Button2Click();
+    void rechercherClicked();
 
     // The account names that name the results' account codes, at each opening.
     void SetComptes(std::vector<std::string> noms);

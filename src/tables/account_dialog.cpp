@@ -37,32 +37,33 @@ TForm3::TForm3(Messages& messages, QWidget* parent)
 {
     ui_->setupUi(this);
     BordureDialogue(this);
-    Refuse1252(ui_->Edit1, messages_);
-    Refuse1252(ui_->Edit2, messages_);
+    TailleFixe(this);
+    Refuse1252(ui_->intitule, messages_);
+    Refuse1252(ui_->soldeInitial, messages_);
     // Typed keys are filtered below; this keeps pasted or dropped text to the same set.
-    ui_->Edit2->setValidator(new ValideSolde(ui_->Edit2));
-    ui_->Edit2->installEventFilter(this);
+    ui_->soldeInitial->setValidator(new ValideSolde(ui_->soldeInitial));
+    ui_->soldeInitial->installEventFilter(this);
 
-    connect(ui_->Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
-    connect(ui_->Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+    connect(ui_->boutonOk, &QPushButton::clicked, this, &TForm3::okClicked);
+    connect(ui_->boutonAnnuler, &QPushButton::clicked, this, &TForm3::annulerClicked);
 }
 
 TForm3::~TForm3() = default;
 
 void TForm3::Init(const std::string& nom, const std::string& solde, std::vector<std::string> existants)
 {
-    ui_->Edit1->setText(VersQ(nom));
-    ui_->Edit2->setText(VersQ(solde));
+    ui_->intitule->setText(VersQ(nom));
+    ui_->soldeInitial->setText(VersQ(solde));
     existants_ = std::move(existants);
     modif_ = false;
-    ui_->Edit1->setReadOnly(false);
+    ui_->intitule->setReadOnly(false);
 }
 
 void TForm3::InitModif(const std::string& nom, const std::string& solde)
 {
     Init(nom, solde);
     modif_ = true;
-    ui_->Edit1->setReadOnly(true);
+    ui_->intitule->setReadOnly(true);
 }
 
 void TForm3::Result(std::string& nom, std::string& solde) const
@@ -71,19 +72,19 @@ void TForm3::Result(std::string& nom, std::string& solde) const
     solde.clear();
     if (!Issue())
         return;
-    nom = Vers1252(ui_->Edit1->text());
-    solde = CompleteSolde(Vers1252(ui_->Edit2->text()));
+    nom = Vers1252(ui_->intitule->text());
+    solde = CompleteSolde(Vers1252(ui_->soldeInitial->text()));
 }
 
-void TForm3::Button1Click()
+void TForm3::okClicked()
 {
-    const std::string nom = Vers1252(ui_->Edit1->text());
-    const std::string solde = CompleteSolde(Vers1252(ui_->Edit2->text()));
+    const std::string nom = Vers1252(ui_->intitule->text());
+    const std::string solde = CompleteSolde(Vers1252(ui_->soldeInitial->text()));
     const auto refus = modif_ ? RefusSolde(nom, solde) : RefusCompte(nom, solde, existants_);
     if (refus) {
         messages_.Informe(VersQ(*refus));
         // The field at fault: the name's refusals come first, the balance's last.
-        QLineEdit* champ = modif_ || !RefusCompte(nom, ",00", existants_) ? ui_->Edit2 : ui_->Edit1;
+        QLineEdit* champ = modif_ || !RefusCompte(nom, ",00", existants_) ? ui_->soldeInitial : ui_->intitule;
         champ->setFocus();
         champ->selectAll();
         return;
@@ -91,18 +92,18 @@ void TForm3::Button1Click()
     accept();
 }
 
-void TForm3::Button2Click()
+void TForm3::annulerClicked()
 {
     reject();
 }
 
 bool TForm3::eventFilter(QObject* objet, QEvent* evenement)
 {
-    if (objet != ui_->Edit2 || evenement->type() != QEvent::KeyPress)
+    if (objet != ui_->soldeInitial || evenement->type() != QEvent::KeyPress)
         return QDialog::eventFilter(objet, evenement);
     const auto* touche = static_cast<QKeyEvent*>(evenement);
     if (touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter) {
-        Button1Click();
+        okClicked();
         return true;
     }
     if (touche->key() == Qt::Key_Backspace)
@@ -121,9 +122,9 @@ void TForm3::showEvent(QShowEvent* evenement)
 {
     QDialog::showEvent(evenement);
     if (modif_) {
-        ui_->Edit2->setFocus();
-        ui_->Edit2->selectAll();
+        ui_->soldeInitial->setFocus();
+        ui_->soldeInitial->selectAll();
     } else {
-        ui_->Edit1->setFocus();
+        ui_->intitule->setFocus();
     }
 }

@@ -28,8 +28,8 @@ public:
     void Result(std::string& nom, std::string& solde) const;
     bool Issue() const { return result() == QDialog::Accepted; }
 
-    void Button1Click();
-    void Button2Click();
+    void okClicked();
+    void annulerClicked();
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;

@@ -18,25 +18,24 @@ TComptes::TComptes(Messages& messages, TForm3& form3, QWidget* parent)
 {
     ui_->setupUi(this);
     BordureDialogue(this);
+
+    modele_ = new ModeleLignes(table_.Lignes(), this);
+    ui_->listeComptes->setModel(modele_);
+    ui_->listeComptes->setFont(PoliceFixe());
+    // The total is right-aligned by its leading spaces, which only a fixed pitch shows.
+    ui_->soldeTotal->setFont(PoliceFixe());
+    ui_->soldeTotal->setFixedWidth(
+        ui_->soldeTotal->fontMetrics().horizontalAdvance(QString(17, QLatin1Char('0'))));
+    Refuse1252(ui_->soldeTotal, messages_);
+    TailleFixe(this);
     // Once, at creation: from then on the window opens where the user left it.
     CentreSurEcran(this);
 
-    modele_ = new ModeleLignes(table_.Lignes(), this);
-    ui_->ListBox1->setModel(modele_);
-    ui_->ListBox1->setFont(PoliceFixe());
-    QPalette noir = ui_->ListBox1->palette();
-    noir.setColor(QPalette::Text, Qt::black);
-    ui_->ListBox1->setPalette(noir);
-    // The total is right-aligned by its leading spaces, which only a fixed pitch shows.
-    ui_->Edit1->setFont(PoliceFixe());
-    ui_->Edit1->setFixedWidth(ui_->Edit1->fontMetrics().horizontalAdvance(QString(17, QLatin1Char('0'))));
-    Refuse1252(ui_->Edit1, messages_);
-
-    connect(ui_->Button1, &QPushButton::clicked, this, &TComptes::Button1Click);
-    connect(ui_->Button2, &QPushButton::clicked, this, &TComptes::Button2Click);
-    connect(ui_->Button3, &QPushButton::clicked, this, &TComptes::Button3Click);
-    connect(ui_->ListBox1, &QAbstractItemView::doubleClicked, this, &TComptes::Button2Click);
-    connect(ui_->Button4, &QPushButton::clicked, this, &TComptes::Button4Click);
+    connect(ui_->boutonAjouter, &QPushButton::clicked, this, &TComptes::ajouterClicked);
+    connect(ui_->boutonModifier, &QPushButton::clicked, this, &TComptes::modifierClicked);
+    connect(ui_->boutonSupprimer, &QPushButton::clicked, this, &TComptes::supprimerClicked);
+    connect(ui_->listeComptes, &QAbstractItemView::doubleClicked, this, &TComptes::modifierClicked);
+    connect(ui_->boutonOk, &QPushButton::clicked, this, &TComptes::okClicked);
 }
 
 TComptes::~TComptes() = default;
@@ -53,18 +52,18 @@ void TComptes::Cpt(std::vector<std::string>& liste) const
 
 void TComptes::SoldeTot()
 {
-    Garde(messages_, [this] { ui_->Edit1->setText(VersQ(table_.SoldeTot())); });
+    Garde(messages_, [this] { ui_->soldeTotal->setText(VersQ(table_.SoldeTot())); });
 }
 
 void TComptes::SetLectureSeule(bool lectureSeule)
 {
     lectureSeule_ = lectureSeule;
-    ui_->Button1->setEnabled(!lectureSeule);
-    ui_->Button2->setEnabled(!lectureSeule);
-    ui_->Button3->setEnabled(!lectureSeule);
+    ui_->boutonAjouter->setEnabled(!lectureSeule);
+    ui_->boutonModifier->setEnabled(!lectureSeule);
+    ui_->boutonSupprimer->setEnabled(!lectureSeule);
 }
 
-void TComptes::Button1Click()
+void TComptes::ajouterClicked()
 {
     if (lectureSeule_)
         return;
@@ -77,20 +76,20 @@ void TComptes::Button1Click()
         return;
     table_.Ajoute(nom, solde);
     modele_->Recharge();
-    ui_->ListBox1->scrollToBottom();
+    ui_->listeComptes->scrollToBottom();
     SoldeTot();
     emit comptesModifies();
 }
 
 std::optional<std::size_t> TComptes::Choisi() const
 {
-    const auto choisies = ui_->ListBox1->selectionModel()->selectedIndexes();
+    const auto choisies = ui_->listeComptes->selectionModel()->selectedIndexes();
     if (choisies.isEmpty())
         return std::nullopt;
     return static_cast<std::size_t>(choisies.front().row());
 }
 
-void TComptes::Button2Click()
+void TComptes::modifierClicked()
 {
     if (lectureSeule_)
         return;
@@ -108,12 +107,12 @@ void TComptes::Button2Click()
         return;
     table_.ModifieSolde(*i, nouveau);
     modele_->Recharge();
-    ui_->ListBox1->setCurrentIndex(ui_->ListBox1->model()->index(static_cast<int>(*i), 0));
+    ui_->listeComptes->setCurrentIndex(ui_->listeComptes->model()->index(static_cast<int>(*i), 0));
     SoldeTot();
     emit comptesModifies();
 }
 
-void TComptes::Button3Click()
+void TComptes::supprimerClicked()
 {
     if (lectureSeule_)
         return;
@@ -134,7 +133,7 @@ void TComptes::Button3Click()
         emit comptesModifies();
 }
 
-void TComptes::Button4Click()
+void TComptes::okClicked()
 {
     accept();
 }

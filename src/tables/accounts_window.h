@@ -41,11 +41,11 @@ public:
     // How deletion learns whether an account is in use; without it, none is.
     void SetEmploi(Comptes::Emploi employe) { employe_ = std::move(employe); }
 
-    void Button1Click();
+    void ajouterClicked();
     // "Modifier": the opening balance of the selected account, its name kept.
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
+    void modifierClicked();
+    void supprimerClicked();
+    void okClicked();
     // For a run whose accounts file could not be read: the list is shown, never changed.
     void SetLectureSeule(bool lectureSeule);
 

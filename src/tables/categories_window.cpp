@@ -17,15 +17,16 @@ TPostes::TPostes(Messages& messages, QWidget* parent)
 {
     ui_->setupUi(this);
     BordureDialogue(this);
-    Refuse1252(ui_->Edit1, messages_);
-    ui_->Edit1->installEventFilter(this);
+    TailleFixe(this);
+    Refuse1252(ui_->nouveauPoste, messages_);
+    ui_->nouveauPoste->installEventFilter(this);
     modele_ = new ModeleLignes(table_.Noms(), this);
-    ui_->ListBox1->setModel(modele_);
+    ui_->listePostes->setModel(modele_);
 
-    connect(ui_->Button4, &QPushButton::clicked, this, &TPostes::Button4Click);
-    connect(ui_->Button5, &QPushButton::clicked, this, &TPostes::Button4Click);
-    connect(ui_->Button3, &QPushButton::clicked, this, &TPostes::Button3Click);
-    connect(ui_->Button1, &QPushButton::clicked, this, &TPostes::Button1Click);
+    connect(ui_->boutonAjouter, &QPushButton::clicked, this, &TPostes::ajouterClicked);
+    connect(ui_->boutonEnvoi, &QPushButton::clicked, this, &TPostes::ajouterClicked);
+    connect(ui_->boutonSupprimer, &QPushButton::clicked, this, &TPostes::supprimerClicked);
+    connect(ui_->boutonOk, &QPushButton::clicked, this, &TPostes::okClicked);
 }
 
 TPostes::~TPostes() = default;
@@ -50,7 +51,7 @@ void TPostes::EcritPostes(const std::vector<std::string>& noms)
 
 std::optional<std::size_t> TPostes::Selection() const
 {
-    const auto choisies = ui_->ListBox1->selectionModel()->selectedIndexes();
+    const auto choisies = ui_->listePostes->selectionModel()->selectedIndexes();
     if (choisies.isEmpty())
         return std::nullopt;
     return static_cast<std::size_t>(choisies.front().row());
@@ -59,15 +60,16 @@ std::optional<std::size_t> TPostes::Selection() const
 void TPostes::SetLectureSeule(bool lectureSeule)
 {
     lectureSeule_ = lectureSeule;
-    for (QWidget* w : std::initializer_list<QWidget*>{ui_->Edit1, ui_->Button5, ui_->Button4, ui_->Button3})
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->nouveauPoste, ui_->boutonEnvoi, ui_->boutonAjouter,
+                                                      ui_->boutonSupprimer})
         w->setEnabled(!lectureSeule);
 }
 
-void TPostes::Button4Click()
+void TPostes::ajouterClicked()
 {
     if (lectureSeule_)
         return;
-    const std::string saisie = Vers1252(ui_->Edit1->text());
+    const std::string saisie = Vers1252(ui_->nouveauPoste->text());
     std::optional<std::size_t> place;
     if (const auto choisi = Selection()) {
         if (table_.Renomme(*choisi, saisie))
@@ -78,13 +80,13 @@ void TPostes::Button4Click()
     if (!place)
         return;
     modele_->Recharge();
-    ui_->ListBox1->scrollTo(modele_->index(static_cast<int>(*place)));
-    ui_->Edit1->clear();
-    ui_->Edit1->setFocus();
+    ui_->listePostes->scrollTo(modele_->index(static_cast<int>(*place)));
+    ui_->nouveauPoste->clear();
+    ui_->nouveauPoste->setFocus();
     emit postesModifies();
 }
 
-void TPostes::Button3Click()
+void TPostes::supprimerClicked()
 {
     if (lectureSeule_)
         return;
@@ -98,23 +100,23 @@ void TPostes::Button3Click()
     const bool oui = messages_.Confirme(VersQ(table_.QuestionSuppression(*choisi)));
     table_.Supprime(*choisi, oui);
     modele_->Recharge();
-    ui_->Edit1->clear();
+    ui_->nouveauPoste->clear();
     if (oui)
         emit postesModifies();
 }
 
-void TPostes::Button1Click()
+void TPostes::okClicked()
 {
     accept();
 }
 
 bool TPostes::eventFilter(QObject* objet, QEvent* evenement)
 {
-    if (objet == ui_->Edit1 && evenement->type() == QEvent::KeyPress) {
+    if (objet == ui_->nouveauPoste && evenement->type() == QEvent::KeyPress) {
         const auto touche = static_cast<QKeyEvent*>(evenement)->key();
         if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
             // Consumed, so that it does not also press the default button.
-            Button4Click();
+            ajouterClicked();
             return true;
         }
     }
@@ -126,5 +128,5 @@ void TPostes::showEvent(QShowEvent* evenement)
     // Also clears the selection; the table may have been loaded since the last opening.
     modele_->Recharge();
     QDialog::showEvent(evenement);
-    ui_->Edit1->setFocus();
+    ui_->nouveauPoste->setFocus();
 }

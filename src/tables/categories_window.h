@@ -35,9 +35,9 @@ public:
     // The ledger's copy back: only raised first letters are taken.
     void EcritPostes(const std::vector<std::string>& noms);
 
-    void Button4Click();
-    void Button3Click();
-    void Button1Click();
+    void ajouterClicked();
+    void supprimerClicked();
+    void okClicked();
     // For a run whose categories file could not be read: the list is shown, never changed.
     void SetLectureSeule(bool lectureSeule);
 

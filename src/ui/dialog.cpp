@@ -3,7 +3,9 @@
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
+#include <algorithm>
 
 namespace {
 
@@ -43,6 +45,15 @@ void CentreSurEcran(QWidget* fenetre)
 {
     if (const QScreen* ecran = QGuiApplication::primaryScreen())
         fenetre->move(ecran->availableGeometry().center() - fenetre->rect().center());
+}
+
+void TailleFixe(QWidget* fenetre)
+{
+    QSize taille = fenetre->size().expandedTo(fenetre->minimumSizeHint());
+    // A text that wraps needs the height of its lines at the width it is given.
+    if (const QLayout* l = fenetre->layout(); l && l->hasHeightForWidth())
+        taille.setHeight(std::max(taille.height(), l->totalHeightForWidth(taille.width())));
+    fenetre->setFixedSize(taille);
 }
 
 void GardePosition(QWidget* fenetre)

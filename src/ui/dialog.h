@@ -8,6 +8,9 @@ class QWidget;
 void BordureDialogue(QDialog* dialogue);
 // Centred on the screen, for the windows the references place there.
 void CentreSurEcran(QWidget* fenetre);
+// Fixed at its form's size, made larger where its contents need more (a larger font, longer
+// texts): the layout then never squeezes a control.
+void TailleFixe(QWidget* fenetre);
 // Between a hiding and the next showing, the window keeps its frame's place: a window manager
 // that maps it again from its inner geometry would move it by its frame's size at each opening.
 void GardePosition(QWidget* fenetre);

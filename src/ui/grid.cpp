@@ -2,7 +2,12 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QEvent>
 #include <QPainter>
+#include <QTableView>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -76,4 +81,60 @@ void DelegueGrille::paint(QPainter* peintre, const QStyleOptionViewItem& option,
 void ProtegeChiffres(QAbstractItemView* vue)
 {
     vue->setItemDelegate(new DelegueGrille(vue));
+}
+
+namespace {
+
+class Etirement : public QObject
+{
+public:
+    Etirement(QTableView* vue, int colonne)
+        : QObject(vue), vue_(vue), colonne_(colonne), minimum_(vue->columnWidth(colonne))
+    {
+        vue->viewport()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* objet, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize && objet == vue_->viewport())
+            Ajuste();
+        return QObject::eventFilter(objet, e);
+    }
+
+private:
+    void Ajuste()
+    {
+        if (!vue_->model())
+            return;
+        int autres = 0;
+        for (int c = 0; c < vue_->model()->columnCount(); ++c)
+            if (c != colonne_)
+                autres += vue_->columnWidth(c);
+        const int libre = vue_->viewport()->width() - autres - minimum_;
+        // The room the design leaves after the last column stays as it is: the column takes
+        // only what the window gains beyond its first size.
+        if (!reste_)
+            reste_ = std::max(0, libre);
+        vue_->setColumnWidth(colonne_, minimum_ + std::max(0, libre - *reste_));
+    }
+
+    QTableView* vue_;
+    int colonne_;
+    int minimum_;
+    std::optional<int> reste_;
+};
+
+} // namespace
+
+void EtireColonne(QTableView* vue, int colonne, bool entiere)
+{
+    new Etirement(vue, colonne);
+    if (!entiere || !vue->model())
+        return;
+    int largeur = 2 * vue->frameWidth();
+    for (int c = 0; c < vue->model()->columnCount(); ++c)
+        largeur += vue->columnWidth(c);
+    if (vue->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        largeur += vue->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vue);
+    vue->setMinimumWidth(largeur);
 }

@@ -23,3 +23,10 @@ public:
 
 // Draws the view's cells through a DelegueGrille.
 void ProtegeChiffres(QAbstractItemView* vue);
+
+class QTableView;
+
+// Column `colonne` of the view takes the width the view gains beyond its first size, never
+// less than the width it has when this is called; the other columns keep theirs. `entiere`: the
+// view is never made narrower than its columns, so that a figure never lies beyond its edge.
+void EtireColonne(QTableView* vue, int colonne, bool entiere = true);

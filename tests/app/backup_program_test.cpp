@@ -25,16 +25,16 @@ template <class W> W* Enfant(QWidget& parent, const char* nom)
 // An entry of March typed in the ledger as a user would, filed under the first category.
 void TapeEcriture(TBudget& budget, const QString& description)
 {
-    auto* date = Enfant<MaskEdit>(budget, "MaskEdit1");
+    auto* date = Enfant<MaskEdit>(budget, "date");
     date->setFocus();
     QTest::keyClicks(date, QStringLiteral("05031998"));
     QTest::keyClick(date, Qt::Key_Tab);
-    QTest::keyClick(Enfant<QComboBox>(budget, "ComboBox1"), Qt::Key_Down);
-    QTest::keyClick(Enfant<QComboBox>(budget, "ComboBox1"), Qt::Key_Tab);
-    QTest::keyClicks(Enfant<QLineEdit>(budget, "Edit2"), description);
-    QTest::keyClick(Enfant<QLineEdit>(budget, "Edit2"), Qt::Key_Tab);
-    QTest::keyClicks(Enfant<QLineEdit>(budget, "Edit3"), QStringLiteral("5"));
-    QTest::keyClick(Enfant<QLineEdit>(budget, "Edit3"), Qt::Key_Return);
+    QTest::keyClick(Enfant<QComboBox>(budget, "poste"), Qt::Key_Down);
+    QTest::keyClick(Enfant<QComboBox>(budget, "poste"), Qt::Key_Tab);
+    QTest::keyClicks(Enfant<QLineEdit>(budget, "description"), description);
+    QTest::keyClick(Enfant<QLineEdit>(budget, "description"), Qt::Key_Tab);
+    QTest::keyClicks(Enfant<QLineEdit>(budget, "depense"), QStringLiteral("5"));
+    QTest::keyClick(Enfant<QLineEdit>(budget, "depense"), Qt::Key_Return);
 }
 
 // The lines of that entry on the account Banque (code 25C), in row `rangee` of March.

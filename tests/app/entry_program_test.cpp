@@ -61,7 +61,7 @@ void DansLaFenetre(std::function<void(QWidget&)> faire = {})
 
 void DoubleClic(TBudget& b, int rangee)
 {
-    auto* grille = Enfant<QTableView>(b, "StringGrid1");
+    auto* grille = Enfant<QTableView>(b, "grilleMois");
     const QPoint centre = grille->visualRect(grille->model()->index(rangee, 2)).center();
     QTest::mouseClick(grille->viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseDClick(grille->viewport(), Qt::LeftButton, {}, centre);
@@ -84,18 +84,18 @@ void TestProgrammeSaisie::chaqueRouteJusquAuxFichiers()
     const Route routes[] = {
         {"Entrée dans le sélecteur après un retour en arrière",
          [](Programme&, TBudget& b) {
-             auto* date = Enfant<MaskEdit>(b, "MaskEdit1");
-             auto* poste = Enfant<QComboBox>(b, "ComboBox1");
+             auto* date = Enfant<MaskEdit>(b, "date");
+             auto* poste = Enfant<QComboBox>(b, "poste");
              date->setFocus();
              QTest::keyClicks(date, QStringLiteral("05031998"));
              QTest::keyClick(date, Qt::Key_Tab);
              QTest::keyClick(poste, Qt::Key_Down);
              QTest::keyClick(poste, Qt::Key_Tab);
-             QTest::keyClicks(Enfant<QLineEdit>(b, "Edit2"), QStringLiteral("courses"));
-             QTest::keyClick(Enfant<QLineEdit>(b, "Edit2"), Qt::Key_Tab);
-             QTest::keyClicks(Enfant<QLineEdit>(b, "Edit3"), QStringLiteral("12"));
-             QTest::keyClick(Enfant<QLineEdit>(b, "Edit3"), Qt::Key_Tab, Qt::ShiftModifier);
-             QTest::keyClick(Enfant<QLineEdit>(b, "Edit2"), Qt::Key_Tab, Qt::ShiftModifier);
+             QTest::keyClicks(Enfant<QLineEdit>(b, "description"), QStringLiteral("courses"));
+             QTest::keyClick(Enfant<QLineEdit>(b, "description"), Qt::Key_Tab);
+             QTest::keyClicks(Enfant<QLineEdit>(b, "depense"), QStringLiteral("12"));
+             QTest::keyClick(Enfant<QLineEdit>(b, "depense"), Qt::Key_Tab, Qt::ShiftModifier);
+             QTest::keyClick(Enfant<QLineEdit>(b, "description"), Qt::Key_Tab, Qt::ShiftModifier);
              QVERIFY(poste->hasFocus());
              QTest::keyClick(poste, Qt::Key_Down);
              QTest::keyClick(poste->lineEdit(), Qt::Key_Return);
@@ -109,14 +109,14 @@ void TestProgrammeSaisie::chaqueRouteJusquAuxFichiers()
          {}},
         {"Valider, le focus dans le sélecteur",
          [](Programme&, TBudget& b) {
-             Enfant<MaskEdit>(b, "MaskEdit1")->SetTexte(QStringLiteral("05/03/1998"));
-             Enfant<QLineEdit>(b, "Edit2")->setText(QStringLiteral("loyer"));
-             Enfant<QLineEdit>(b, "Edit3")->setText(QStringLiteral("500"));
-             auto* poste = Enfant<QComboBox>(b, "ComboBox1");
+             Enfant<MaskEdit>(b, "date")->SetTexte(QStringLiteral("05/03/1998"));
+             Enfant<QLineEdit>(b, "description")->setText(QStringLiteral("loyer"));
+             Enfant<QLineEdit>(b, "depense")->setText(QStringLiteral("500"));
+             auto* poste = Enfant<QComboBox>(b, "poste");
              poste->setFocus();
              QTest::keyClick(poste, Qt::Key_Down);
              QTest::keyClick(poste, Qt::Key_Down);
-             Enfant<QPushButton>(b, "Button13")->click();
+             Enfant<QPushButton>(b, "boutonValider")->click();
          },
          Lignes({Avril}),
          Fichier("Loyer", "loyer", "         500,00"),
@@ -124,16 +124,16 @@ void TestProgrammeSaisie::chaqueRouteJusquAuxFichiers()
          {}},
         {"Coller puis Entrée",
          [](Programme& p, TBudget& b) {
-             Enfant<MaskEdit>(b, "MaskEdit1")->SetTexte(QStringLiteral("05/03/1998"));
-             Enfant<QComboBox>(b, "ComboBox1")->setEditText(QStringLiteral("loyer"));
-             Enfant<QLineEdit>(b, "Edit2")->setText(QStringLiteral("mars"));
-             Enfant<QLineEdit>(b, "Edit3")->setText(QStringLiteral("1.5"));
+             Enfant<MaskEdit>(b, "date")->SetTexte(QStringLiteral("05/03/1998"));
+             Enfant<QComboBox>(b, "poste")->setEditText(QStringLiteral("loyer"));
+             Enfant<QLineEdit>(b, "description")->setText(QStringLiteral("mars"));
+             Enfant<QLineEdit>(b, "depense")->setText(QStringLiteral("1.5"));
              p.Action("Copier1")->trigger();
-             Enfant<QComboBox>(b, "ComboBox1")->setEditText(QString());
-             for (const char* nom : {"Edit2", "Edit3"})
+             Enfant<QComboBox>(b, "poste")->setEditText(QString());
+             for (const char* nom : {"description", "depense"})
                  Enfant<QLineEdit>(b, nom)->clear();
              p.Action("Coller1")->trigger();
-             QTest::keyClick(Enfant<QLineEdit>(b, "Edit2"), Qt::Key_Return);
+             QTest::keyClick(Enfant<QLineEdit>(b, "description"), Qt::Key_Return);
          },
          Lignes({Avril}),
          Fichier("Loyer", "mars", "           1,50"),
@@ -141,11 +141,11 @@ void TestProgrammeSaisie::chaqueRouteJusquAuxFichiers()
          {}},
         {"Correction d'une ligne",
          [](Programme&, TBudget& b) {
-             auto* grille = Enfant<QTableView>(b, "StringGrid1");
+             auto* grille = Enfant<QTableView>(b, "grilleMois");
              const QPoint centre = grille->visualRect(grille->model()->index(0, 2)).center();
              QTest::mouseClick(grille->viewport(), Qt::LeftButton, {}, centre);
              QTest::mouseDClick(grille->viewport(), Qt::LeftButton, {}, centre);
-             auto* montant = Enfant<QLineEdit>(b, "Edit3");
+             auto* montant = Enfant<QLineEdit>(b, "depense");
              montant->setText(QStringLiteral("20"));
              QTest::keyClick(montant, Qt::Key_Return);
          },
@@ -156,24 +156,24 @@ void TestProgrammeSaisie::chaqueRouteJusquAuxFichiers()
         {"Retour à la ligne collé dans chaque champ",
          [](Programme&, TBudget& b) {
              const QString texte = QStringLiteral("loyer\nappartement rue des Lilas");
-             Enfant<MaskEdit>(b, "MaskEdit1")->SetTexte(QStringLiteral("05/03/1998"));
-             Colle(Enfant<QLineEdit>(b, "Edit2"), texte);
-             Colle(Enfant<QLineEdit>(b, "Edit3"), QStringLiteral("1\r\n2"));
-             Colle(Enfant<QLineEdit>(b, "Edit6"), QStringLiteral("3\t4"));
-             Colle(Enfant<QComboBox>(b, "ComboBox1")->lineEdit(), texte);
-             QVERIFY(Enfant<QComboBox>(b, "ComboBox1")->currentText().isEmpty());
-             QTest::keyClick(Enfant<QComboBox>(b, "ComboBox1"), Qt::Key_Down);
-             QTest::keyClicks(Enfant<QLineEdit>(b, "Edit2"), QStringLiteral("appartement"));
-             Enfant<QLineEdit>(b, "Edit3")->setText(QStringLiteral("7"));
-             QTest::keyClick(Enfant<QLineEdit>(b, "Edit3"), Qt::Key_Return);
+             Enfant<MaskEdit>(b, "date")->SetTexte(QStringLiteral("05/03/1998"));
+             Colle(Enfant<QLineEdit>(b, "description"), texte);
+             Colle(Enfant<QLineEdit>(b, "depense"), QStringLiteral("1\r\n2"));
+             Colle(Enfant<QLineEdit>(b, "recette"), QStringLiteral("3\t4"));
+             Colle(Enfant<QComboBox>(b, "poste")->lineEdit(), texte);
+             QVERIFY(Enfant<QComboBox>(b, "poste")->currentText().isEmpty());
+             QTest::keyClick(Enfant<QComboBox>(b, "poste"), Qt::Key_Down);
+             QTest::keyClicks(Enfant<QLineEdit>(b, "description"), QStringLiteral("appartement"));
+             Enfant<QLineEdit>(b, "depense")->setText(QStringLiteral("7"));
+             QTest::keyClick(Enfant<QLineEdit>(b, "depense"), Qt::Key_Return);
          },
          Lignes({Avril}), Fichier("Alimentation", "appartement", "           7,00"),
          Lignes({"Alimentation", "loyer"}), QStringList(3, RetourALaLigne)},
         {"Tabulation enregistrée, ligne corrigée sans changement",
          [](Programme&, TBudget& b) {
              DoubleClic(b, 0);
-             QCOMPARE(Enfant<QLineEdit>(b, "Edit2")->text(), QStringLiteral("Loyer juin"));
-             QTest::keyClick(Enfant<QLineEdit>(b, "Edit3"), Qt::Key_Return);
+             QCOMPARE(Enfant<QLineEdit>(b, "description")->text(), QStringLiteral("Loyer juin"));
+             QTest::keyClick(Enfant<QLineEdit>(b, "depense"), Qt::Key_Return);
          },
          Fichier("Loyer", "Loyer\tjuin", "         500,00"),
          Fichier("Loyer", "Loyer\tjuin", "         500,00"),
@@ -181,23 +181,23 @@ void TestProgrammeSaisie::chaqueRouteJusquAuxFichiers()
          {}},
         {"Calculatrice ouverte en pleine saisie",
          [](Programme& p, TBudget& b) {
-             auto* date = Enfant<MaskEdit>(b, "MaskEdit1");
+             auto* date = Enfant<MaskEdit>(b, "date");
              date->setFocus();
              QTest::keyClicks(date, QStringLiteral("05031998"));
              QTest::keyClick(date, Qt::Key_Tab);
-             QTest::keyClick(Enfant<QComboBox>(b, "ComboBox1"), Qt::Key_Down);
-             QTest::keyClick(Enfant<QComboBox>(b, "ComboBox1"), Qt::Key_Tab);
-             QTest::keyClicks(Enfant<QLineEdit>(b, "Edit2"), QStringLiteral("courses"));
+             QTest::keyClick(Enfant<QComboBox>(b, "poste"), Qt::Key_Down);
+             QTest::keyClick(Enfant<QComboBox>(b, "poste"), Qt::Key_Tab);
+             QTest::keyClicks(Enfant<QLineEdit>(b, "description"), QStringLiteral("courses"));
              for (const char* fenetre : {"Calculatrice1", "Euro1", "Bilan1"}) {
                  DansLaFenetre();
                  p.Action(fenetre)->trigger();
              }
              // The field typed in keeps the focus for when the frame is active again.
-             QCOMPARE(b.focusWidget(), Enfant<QLineEdit>(b, "Edit2"));
-             QTest::keyClicks(Enfant<QLineEdit>(b, "Edit2"), QStringLiteral(" du soir"));
-             QTest::keyClick(Enfant<QLineEdit>(b, "Edit2"), Qt::Key_Tab);
-             QTest::keyClicks(Enfant<QLineEdit>(b, "Edit3"), QStringLiteral("12"));
-             QTest::keyClick(Enfant<QLineEdit>(b, "Edit3"), Qt::Key_Return);
+             QCOMPARE(b.focusWidget(), Enfant<QLineEdit>(b, "description"));
+             QTest::keyClicks(Enfant<QLineEdit>(b, "description"), QStringLiteral(" du soir"));
+             QTest::keyClick(Enfant<QLineEdit>(b, "description"), Qt::Key_Tab);
+             QTest::keyClicks(Enfant<QLineEdit>(b, "depense"), QStringLiteral("12"));
+             QTest::keyClick(Enfant<QLineEdit>(b, "depense"), Qt::Key_Return);
          },
          Lignes({Avril}),
          Fichier("Alimentation", "courses du soir", "          12,00"),
@@ -208,7 +208,7 @@ void TestProgrammeSaisie::chaqueRouteJusquAuxFichiers()
              DoubleClic(b, 0);
              DansLaFenetre();
              p.Action("Soldes1")->trigger();
-             auto* montant = Enfant<QLineEdit>(b, "Edit3");
+             auto* montant = Enfant<QLineEdit>(b, "depense");
              QCOMPARE(montant->text(), QStringLiteral("12,00"));
              montant->setText(QStringLiteral("20"));
              QTest::keyClick(montant, Qt::Key_Return);
@@ -219,21 +219,21 @@ void TestProgrammeSaisie::chaqueRouteJusquAuxFichiers()
          {}},
         {"Coller après la suppression du poste",
          [](Programme& p, TBudget& b) {
-             Enfant<MaskEdit>(b, "MaskEdit1")->SetTexte(QStringLiteral("05/03/1998"));
-             Enfant<QComboBox>(b, "ComboBox1")->setEditText(QStringLiteral("loyer"));
-             Enfant<QLineEdit>(b, "Edit2")->setText(QStringLiteral("mars"));
-             Enfant<QLineEdit>(b, "Edit3")->setText(QStringLiteral("500"));
+             Enfant<MaskEdit>(b, "date")->SetTexte(QStringLiteral("05/03/1998"));
+             Enfant<QComboBox>(b, "poste")->setEditText(QStringLiteral("loyer"));
+             Enfant<QLineEdit>(b, "description")->setText(QStringLiteral("mars"));
+             Enfant<QLineEdit>(b, "depense")->setText(QStringLiteral("500"));
              p.Action("Copier1")->trigger();
              DansLaFenetre([](QWidget& postes) {
-                 auto* liste = Enfant<QListView>(postes, "ListBox1");
+                 auto* liste = Enfant<QListView>(postes, "listePostes");
                  liste->selectionModel()->select(liste->model()->index(1, 0),
                                                  QItemSelectionModel::ClearAndSelect);
-                 Enfant<QPushButton>(postes, "Button3")->click();
+                 Enfant<QPushButton>(postes, "boutonSupprimer")->click();
              });
              p.Action("Postes1")->trigger();
              p.Action("Coller1")->trigger();
-             QTest::keyClick(Enfant<QLineEdit>(b, "Edit3"), Qt::Key_Return);
-             QCOMPARE(Enfant<QLineEdit>(b, "Edit2")->text(), QStringLiteral("mars"));
+             QTest::keyClick(Enfant<QLineEdit>(b, "depense"), Qt::Key_Return);
+             QCOMPARE(Enfant<QLineEdit>(b, "description")->text(), QStringLiteral("mars"));
          },
          Lignes({Avril}),
          Lignes({Avril}),

@@ -21,16 +21,16 @@ template <class W> W* Enfant(QWidget& parent, const char* nom)
 // An entry typed in the ledger as a user would, filed under the first category.
 void TapeEcriture(TBudget& budget, const QString& description)
 {
-    auto* date = Enfant<MaskEdit>(budget, "MaskEdit1");
+    auto* date = Enfant<MaskEdit>(budget, "date");
     date->setFocus();
     QTest::keyClicks(date, QStringLiteral("05031998"));
     QTest::keyClick(date, Qt::Key_Tab);
-    QTest::keyClick(Enfant<QComboBox>(budget, "ComboBox1"), Qt::Key_Down);
-    QTest::keyClick(Enfant<QComboBox>(budget, "ComboBox1"), Qt::Key_Tab);
-    QTest::keyClicks(Enfant<QLineEdit>(budget, "Edit2"), description);
-    QTest::keyClick(Enfant<QLineEdit>(budget, "Edit2"), Qt::Key_Tab);
-    QTest::keyClicks(Enfant<QLineEdit>(budget, "Edit3"), QStringLiteral("5"));
-    QTest::keyClick(Enfant<QLineEdit>(budget, "Edit3"), Qt::Key_Return);
+    QTest::keyClick(Enfant<QComboBox>(budget, "poste"), Qt::Key_Down);
+    QTest::keyClick(Enfant<QComboBox>(budget, "poste"), Qt::Key_Tab);
+    QTest::keyClicks(Enfant<QLineEdit>(budget, "description"), description);
+    QTest::keyClick(Enfant<QLineEdit>(budget, "description"), Qt::Key_Tab);
+    QTest::keyClicks(Enfant<QLineEdit>(budget, "depense"), QStringLiteral("5"));
+    QTest::keyClick(Enfant<QLineEdit>(budget, "depense"), Qt::Key_Return);
 }
 
 // The entry above, on the account Banque (code 25C), which Compte holds.
@@ -70,13 +70,13 @@ void TestProgrammeFichiers::fichierIllisibleLesAutresChargesEtQuestionAuDepart()
     QCOMPARE(p.messages.Textes(), QStringList{QStringLiteral("Ne peut ouvrir le fichier Budget.cpt")});
     QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Erreur_);
     // The files after it were loaded; the accounts window cannot change its table.
-    QCOMPARE(Enfant<QComboBox>(p.appli->Budget(), "ComboBox1")->count(), 1);
-    QVERIFY(!Enfant<QPushButton>(p.appli->Comptes(), "Button1")->isEnabled());
-    QVERIFY(Enfant<QPushButton>(p.appli->Postes(), "Button4")->isEnabled());
+    QCOMPARE(Enfant<QComboBox>(p.appli->Budget(), "poste")->count(), 1);
+    QVERIFY(!Enfant<QPushButton>(p.appli->Comptes(), "boutonAjouter")->isEnabled());
+    QVERIFY(Enfant<QPushButton>(p.appli->Postes(), "boutonAjouter")->isEnabled());
 
     // With no account to file under, nothing can be typed: an entry would go where no ledger
     // shows it.
-    QVERIFY(Enfant<QLabel>(p.appli->Budget(), "LabelAucunCompte")->isVisible());
+    QVERIFY(Enfant<QLabel>(p.appli->Budget(), "texteAucunCompte")->isVisible());
     TapeEcriture(p.appli->Budget(), QStringLiteral("pain"));
     QVERIFY(!p.appli->Budget().Core().Modifie());
     p.messages.recus.clear();
@@ -108,7 +108,8 @@ void TestProgrammeFichiers::registreIllisibleEnLectureSeule()
     p.Demarre();
     QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
     auto& budget = p.appli->Budget();
-    for (const char* nom : {"MaskEdit1", "ComboBox1", "Edit2", "Edit3", "Edit6", "Button13", "SpeedButton3"})
+    for (const char* nom :
+         {"date", "poste", "description", "depense", "recette", "boutonValider", "boutonSupprimer"})
         QVERIFY2(!Enfant<QWidget>(budget, nom)->isEnabled(), nom);
     budget.Valide();
     budget.Supprime();
@@ -183,11 +184,11 @@ void TestProgrammeFichiers::montantIllisibleUnMessageEtDesTotauxMarques()
     QCOMPARE(p.messages.Textes(),
              QStringList{QStringLiteral("'40.5' n'est pas une valeur flottante correcte")});
     auto& budget = p.appli->Budget();
-    QCOMPARE(Enfant<QLineEdit>(budget, "Edit4")->text(), QStringLiteral("           0,00 ?"));
+    QCOMPARE(Enfant<QLineEdit>(budget, "totalDepenses")->text(), QStringLiteral("           0,00 ?"));
     budget.MoisPrecedent();
-    QCOMPARE(Enfant<QLineEdit>(budget, "Edit4")->text(), QStringLiteral("           7,00"));
+    QCOMPARE(Enfant<QLineEdit>(budget, "totalDepenses")->text(), QStringLiteral("           7,00"));
     budget.MoisSuivant();
-    QCOMPARE(Enfant<QLineEdit>(budget, "Edit4")->text(), QStringLiteral("           0,00 ?"));
+    QCOMPARE(Enfant<QLineEdit>(budget, "totalDepenses")->text(), QStringLiteral("           0,00 ?"));
     QCOMPARE(p.messages.recus.size(), 2);
 }
 

@@ -61,15 +61,15 @@ void TestProgrammePrevisions::lesMontantsTapesJusquAuFichier()
     p.Ecrit(QStringLiteral("Budget.pst"), Lignes({"Auto", "Loyer"}));
     p.Demarre();
     auto& tableau = p.appli->TableauP();
-    auto champ = [&](int mois) { return Enfant<QLineEdit>(tableau, QStringLiteral("Edit%1").arg(mois)); };
+    auto champ = [&](int mois) { return Enfant<QLineEdit>(tableau, QStringLiteral("mois%1").arg(mois)); };
     DansLaFenetre(tableau, [&] {
         QTest::keyClicks(champ(3), QStringLiteral("450"));
-        auto* poste = Enfant<QComboBox>(tableau, QStringLiteral("ComboBox1"));
+        auto* poste = Enfant<QComboBox>(tableau, QStringLiteral("poste"));
         poste->setFocus();
         QTest::keyClick(poste, Qt::Key_Down);
         QTest::keyClicks(champ(1), QStringLiteral("1200"));
         QTest::keyClicks(champ(12), QStringLiteral("7"));
-        QTest::mouseClick(Enfant<QPushButton>(tableau, QStringLiteral("Button1")), Qt::LeftButton);
+        QTest::mouseClick(Enfant<QPushButton>(tableau, QStringLiteral("boutonFermer")), Qt::LeftButton);
     });
     p.Action("Tableau1")->trigger();
     QVERIFY(!tableau.isVisible());
@@ -93,8 +93,8 @@ void TestProgrammePrevisions::lesMontantsTapesJusquAuFichier()
     auto& encore = p.appli->TableauP();
     QString mars;
     DansLaFenetre(encore, [&] {
-        mars = Enfant<QLineEdit>(encore, QStringLiteral("Edit3"))->text();
-        QTest::keyClick(Enfant<QLineEdit>(encore, QStringLiteral("Edit3")), Qt::Key_Escape);
+        mars = Enfant<QLineEdit>(encore, QStringLiteral("mois3"))->text();
+        QTest::keyClick(Enfant<QLineEdit>(encore, QStringLiteral("mois3")), Qt::Key_Escape);
     });
     p.Action("Tableau1")->trigger();
     QCOMPARE(mars, QStringLiteral("450"));
@@ -147,16 +147,16 @@ void TestProgrammePrevisions::lEtatSurDesFichiersPrepares()
                                                   "510"}));
     p.Demarre();
     auto& etat = p.appli->EtatP();
-    auto* grille = Enfant<QTableWidget>(etat, QStringLiteral("StringGrid1"));
+    auto* grille = Enfant<QTableWidget>(etat, QStringLiteral("grilleRapport"));
     QString titre;
     QStringList mars, avril;
     DansLaFenetre(etat, [&] {
-        titre = Enfant<QLabel>(etat, QStringLiteral("Panel1"))->text();
+        titre = Enfant<QLabel>(etat, QStringLiteral("titre"))->text();
         mars = Cellules(grille);
         grille->setFocus();
         QTest::keyClick(grille, Qt::Key_PageDown);
         avril = Cellules(grille);
-        QTest::mouseClick(Enfant<QPushButton>(etat, QStringLiteral("Button1")), Qt::LeftButton);
+        QTest::mouseClick(Enfant<QPushButton>(etat, QStringLiteral("boutonFermer")), Qt::LeftButton);
     });
     p.Action("Etat1")->trigger();
     QCOMPARE(titre, QStringLiteral("Mars 1998"));
@@ -177,18 +177,18 @@ void TestProgrammePrevisions::unPosteSansNomNAtteintPasLeFichier()
     p.Ecrit(QStringLiteral("Budget.pst"), Lignes({"", "Auto"}));
     p.Demarre();
     auto& tableau = p.appli->TableauP();
-    auto champ = [&](int mois) { return Enfant<QLineEdit>(tableau, QStringLiteral("Edit%1").arg(mois)); };
+    auto champ = [&](int mois) { return Enfant<QLineEdit>(tableau, QStringLiteral("mois%1").arg(mois)); };
     QStringList postes;
     QList<bool> actifs;
     DansLaFenetre(tableau, [&] {
-        auto* poste = Enfant<QComboBox>(tableau, QStringLiteral("ComboBox1"));
+        auto* poste = Enfant<QComboBox>(tableau, QStringLiteral("poste"));
         for (int i = 0; i < poste->count(); ++i)
             postes << poste->itemText(i);
         for (int m = 1; m <= 12; ++m)
             actifs << champ(m)->isEnabled();
         QTest::keyClicks(champ(3), QStringLiteral("450"));
         QTest::keyClicks(&tableau, QStringLiteral("12"));
-        QTest::mouseClick(Enfant<QPushButton>(tableau, QStringLiteral("Button1")), Qt::LeftButton);
+        QTest::mouseClick(Enfant<QPushButton>(tableau, QStringLiteral("boutonFermer")), Qt::LeftButton);
     });
     p.Action("Tableau1")->trigger();
     QCOMPARE(postes, (QStringList{QString(), QStringLiteral("Auto")}));

@@ -1,7 +1,11 @@
 #include "program.h"
 
 #include "app/about_dialog.h"
+#include "app/splash_window.h"
 #include "ledger/budget_window.h"
+#include "tables/account_dialog.h"
+#include "tables/accounts_window.h"
+#include "tables/categories_window.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -9,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPalette>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
@@ -22,7 +28,11 @@ private slots:
     void menus();
     void boutonsEtBulles();
     void selecteurRefuseLesTouches();
+    void regleDeRedimensionnement_data();
     void regleDeRedimensionnement();
+    void lisibleEnPaletteSombre();
+    void dialoguesALeurTaille_data();
+    void dialoguesALeurTaille();
     void pointageDeuxFois();
     void aProposSOuvreEtSeFerme();
     void horlogeDansLaLigneDEtat();
@@ -111,16 +121,16 @@ void TestCadre::boutonsEtBulles()
         const char* nom;
         int gauche;
         const char16_t* bulle;
-    } boutons[] = {{"SpeedButton2", 12, u"Comptes"},
-                   {"SpeedButton3", 36, u"Postes"},
-                   {"SpeedButton7", 68, u"Copier"},
-                   {"SpeedButton8", 92, u"Coller"},
-                   {"SpeedButton9", 116, u"Rechercher"},
-                   {"SpeedButton1", 148, u"Saisie"},
-                   {"SpeedButton5", 172, u"Répartition par postes"},
-                   {"SpeedButton4", 196, u"Soldes"},
-                   {"SpeedButton6", 220, u"Bilan annuel"},
-                   {"SpeedButtonImport", 252, u"Importer un relevé"}};
+    } boutons[] = {{"boutonComptes", 12, u"Comptes"},
+                   {"boutonPostes", 36, u"Postes"},
+                   {"boutonCopier", 68, u"Copier"},
+                   {"boutonColler", 92, u"Coller"},
+                   {"boutonRechercher", 116, u"Rechercher"},
+                   {"boutonSaisie", 148, u"Saisie"},
+                   {"boutonRepartition", 172, u"Répartition par postes"},
+                   {"boutonSoldes", 196, u"Soldes"},
+                   {"boutonBilan", 220, u"Bilan annuel"},
+                   {"boutonImporter", 252, u"Importer un relevé"}};
     for (const auto& b : boutons) {
         auto* bouton = cadre.findChild<QToolButton*>(QString::fromLatin1(b.nom));
         QVERIFY2(bouton, b.nom);
@@ -129,7 +139,7 @@ void TestCadre::boutonsEtBulles()
         QVERIFY(!bouton->icon().isNull());
     }
     // A hint reaches the status line when the pointer rests on its control.
-    auto* comptes = cadre.findChild<QToolButton*>(QStringLiteral("SpeedButton2"));
+    auto* comptes = cadre.findChild<QToolButton*>(QStringLiteral("boutonComptes"));
     QStatusTipEvent survol(comptes->statusTip());
     QApplication::sendEvent(comptes, &survol);
     QCOMPARE(cadre.statusBar()->currentMessage(), QStringLiteral("Comptes"));
@@ -148,7 +158,7 @@ void TestCadre::selecteurRefuseLesTouches()
                                                   "Caisse\xA0"
                                                   "2,00"}));
     p.Demarre();
-    auto* selecteur = p.Barre()->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    auto* selecteur = p.Barre()->findChild<QComboBox*>(QStringLiteral("selecteurCompte"));
     QCOMPARE(selecteur->currentText(), QStringLiteral("Banque"));
     QCOMPARE(selecteur->count(), 2);
     selecteur->setFocus();
@@ -168,16 +178,136 @@ void TestCadre::selecteurRefuseLesTouches()
     QCOMPARE(p.appli->Principale().CompteCourant(), std::string("Banque"));
 }
 
+void TestCadre::regleDeRedimensionnement_data()
+{
+    QTest::addColumn<int>("largeur");
+    QTest::addRow("taille de depart") << 600;
+    QTest::addRow("elargie") << 1100;
+}
+
 void TestCadre::regleDeRedimensionnement()
 {
+    QFETCH(int, largeur);
     Programme p;
     p.Demarre();
     auto& cadre = p.appli->Principale();
     cadre.showNormal();
-    cadre.resize(600, 480);
-    QTRY_COMPARE(cadre.width(), 600);
-    QCOMPARE(p.Barre()->findChild<QComboBox*>(QStringLiteral("ComboBox1"))->x(), 420);
-    QCOMPARE(p.Barre()->findChild<QLabel*>(QStringLiteral("Label1"))->x(), 340);
+    cadre.resize(largeur, 480);
+    QTRY_COMPARE(cadre.width(), largeur);
+    // The selector and its title keep their distance from the right edge.
+    QTRY_COMPARE(p.Barre()->findChild<QComboBox*>(QStringLiteral("selecteurCompte"))->x(), largeur - 180);
+    QCOMPARE(p.Barre()->findChild<QLabel*>(QStringLiteral("texteCompte"))->x(), largeur - 260);
+    QCOMPARE(p.Barre()->findChild<QToolButton*>(QStringLiteral("boutonBilan"))->x(), 220);
+}
+
+void TestCadre::lisibleEnPaletteSombre()
+{
+    const QPalette avant = QApplication::palette();
+    QPalette sombre = avant;
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        sombre.setColor(role, QColor(30, 30, 30));
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        sombre.setColor(role, QColor(230, 230, 230));
+    QApplication::setPalette(sombre);
+    struct Rend
+    {
+        QPalette avant;
+        ~Rend() { QApplication::setPalette(avant); }
+    } rend{avant};
+
+    Programme p;
+    p.Demarre();
+    TSplash accueil;
+    const struct
+    {
+        const char* nom;
+        QWidget* controle;
+        QPalette::ColorRole texte;
+        QPalette::ColorRole fond;
+    } cas[] = {
+        {"liste des comptes", p.appli->Comptes().findChild<QWidget*>(QStringLiteral("listeComptes")),
+         QPalette::Text, QPalette::Base},
+        {"liste des postes", p.appli->Postes().findChild<QWidget*>(QStringLiteral("listePostes")),
+         QPalette::Text, QPalette::Base},
+        {"grille du registre", p.appli->Budget().findChild<QWidget*>(QStringLiteral("grilleMois")),
+         QPalette::Text, QPalette::Base},
+        {"totaux du registre", p.appli->Budget().findChild<QWidget*>(QStringLiteral("totalDepenses")),
+         QPalette::Text, QPalette::Base},
+        {"a propos", p.appli->APropos().findChild<QWidget*>(QStringLiteral("commentaire")),
+         QPalette::WindowText, QPalette::Window},
+        {"accueil", accueil.findChild<QWidget*>(QStringLiteral("nomProgramme")), QPalette::WindowText,
+         QPalette::Window},
+        {"horloge", p.appli->Principale().findChild<QWidget*>(QStringLiteral("heure")), QPalette::WindowText,
+         QPalette::Window},
+    };
+    for (const auto& c : cas) {
+        QVERIFY2(c.controle, c.nom);
+        const QPalette& palette = c.controle->palette();
+        const double ecart =
+            std::abs(palette.color(c.texte).lightnessF() - palette.color(c.fond).lightnessF());
+        QVERIFY2(ecart >= 0.5, c.nom);
+    }
+}
+
+void TestCadre::dialoguesALeurTaille_data()
+{
+    QTest::addColumn<double>("police");
+    QTest::addRow("police normale") << 1.0;
+    QTest::addRow("police triple") << 3.0;
+}
+
+void TestCadre::dialoguesALeurTaille()
+{
+    QFETCH(double, police);
+    const QFont avant = QApplication::font();
+    QFont grande = avant;
+    grande.setPointSizeF(avant.pointSizeF() * police);
+    QApplication::setFont(grande);
+    struct Rend
+    {
+        QFont avant;
+        ~Rend() { QApplication::setFont(avant); }
+    } rend{avant};
+
+    Programme p;
+    p.Demarre();
+    TSplash accueil;
+    const struct
+    {
+        const char* nom;
+        QWidget* fenetre;
+        QSize dessin;
+    } cas[] = {
+        {"comptes", &p.appli->Comptes(), {431, 252}},
+        {"postes", &p.appli->Postes(), {382, 278}},
+        {"compte", &p.appli->Form3(), {359, 243}},
+        {"a propos", &p.appli->APropos(), {373, 276}},
+        {"accueil", &accueil, {318, 221}},
+    };
+    for (const auto& c : cas) {
+        QWidget* f = c.fenetre;
+        // The design size at the design font, fixed; larger only when the texts need it.
+        QVERIFY2(f->minimumSize() == f->maximumSize(), c.nom);
+        if (police == 1.0)
+            QCOMPARE(f->size(), c.dessin);
+        else
+            QVERIFY2(f->width() >= c.dessin.width() && f->height() >= c.dessin.height(), c.nom);
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        for (auto* b : f->findChildren<QPushButton*>())
+            QVERIFY2(b->fontMetrics().horizontalAdvance(b->text().remove(u'&')) < b->width(),
+                     qPrintable(b->text()));
+        // A label shows its whole text: on one line, or on as many as it wraps to.
+        for (auto* l : f->findChildren<QLabel*>()) {
+            if (l->text().isEmpty())
+                continue;
+            const bool entier =
+                l->wordWrap() ? l->heightForWidth(l->width()) <= l->height()
+                              : l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width();
+            QVERIFY2(entier, qPrintable(QString::fromLatin1(c.nom) + QStringLiteral(" : ") + l->text()));
+        }
+        f->hide();
+    }
 }
 
 void TestCadre::pointageDeuxFois()
@@ -185,7 +315,7 @@ void TestCadre::pointageDeuxFois()
     Programme p;
     p.Demarre();
     QAction* pointage = p.Action("Pointage1");
-    auto* grille = p.appli->Budget().findChild<QTableView*>(QStringLiteral("StringGrid1"));
+    auto* grille = p.appli->Budget().findChild<QTableView*>(QStringLiteral("grilleMois"));
     QVERIFY(!pointage->isChecked());
     pointage->trigger();
     QVERIFY(pointage->isChecked());
@@ -216,7 +346,7 @@ void TestCadre::horlogeDansLaLigneDEtat()
 {
     Programme p;
     p.Demarre();
-    auto* horloge = p.appli->Principale().statusBar()->findChild<QLabel*>(QStringLiteral("Panel1"));
+    auto* horloge = p.appli->Principale().statusBar()->findChild<QLabel*>(QStringLiteral("heure"));
     QCOMPARE(horloge->text(), QStringLiteral("10:20:30"));
     p.horloge.heure = {10, 20, 31};
     QTRY_COMPARE_WITH_TIMEOUT(horloge->text(), QStringLiteral("10:20:31"), 5000);

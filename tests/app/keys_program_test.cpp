@@ -96,15 +96,15 @@ void TestTouches::imagesDesBoutons_data()
 {
     QTest::addColumn<QString>("bouton");
     QTest::addColumn<QString>("image");
-    QTest::addRow("Comptes") << QStringLiteral("SpeedButton2") << QStringLiteral("x-office-address-book");
-    QTest::addRow("Postes") << QStringLiteral("SpeedButton3") << QStringLiteral("view-list-details");
-    QTest::addRow("Copier") << QStringLiteral("SpeedButton7") << QStringLiteral("edit-copy");
-    QTest::addRow("Coller") << QStringLiteral("SpeedButton8") << QStringLiteral("edit-paste");
-    QTest::addRow("Rechercher") << QStringLiteral("SpeedButton9") << QStringLiteral("edit-find");
-    QTest::addRow("Saisie") << QStringLiteral("SpeedButton1") << QStringLiteral("document-edit");
-    QTest::addRow("Repartition") << QStringLiteral("SpeedButton5") << QStringLiteral("office-chart-pie");
-    QTest::addRow("Soldes") << QStringLiteral("SpeedButton4") << QStringLiteral("office-chart-bar");
-    QTest::addRow("Bilan") << QStringLiteral("SpeedButton6") << QStringLiteral("x-office-spreadsheet");
+    QTest::addRow("Comptes") << QStringLiteral("boutonComptes") << QStringLiteral("x-office-address-book");
+    QTest::addRow("Postes") << QStringLiteral("boutonPostes") << QStringLiteral("view-list-details");
+    QTest::addRow("Copier") << QStringLiteral("boutonCopier") << QStringLiteral("edit-copy");
+    QTest::addRow("Coller") << QStringLiteral("boutonColler") << QStringLiteral("edit-paste");
+    QTest::addRow("Rechercher") << QStringLiteral("boutonRechercher") << QStringLiteral("edit-find");
+    QTest::addRow("Saisie") << QStringLiteral("boutonSaisie") << QStringLiteral("document-edit");
+    QTest::addRow("Repartition") << QStringLiteral("boutonRepartition") << QStringLiteral("office-chart-pie");
+    QTest::addRow("Soldes") << QStringLiteral("boutonSoldes") << QStringLiteral("office-chart-bar");
+    QTest::addRow("Bilan") << QStringLiteral("boutonBilan") << QStringLiteral("x-office-spreadsheet");
 }
 
 void TestTouches::imagesDesBoutons()

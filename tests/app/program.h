@@ -37,7 +37,7 @@ public:
     }
     void Quitte() { Action("Quitter1")->trigger(); }
     // The frame's tool bar, which holds the account selector.
-    QWidget* Barre() { return appli->Principale().findChild<QWidget*>(QStringLiteral("SpeedPanel")); }
+    QWidget* Barre() { return appli->Principale().findChild<QWidget*>(QStringLiteral("barreOutils")); }
     QAction* Action(const char* nom) { return appli->Principale().Action(QString::fromLatin1(nom)); }
 
     void Ecrit(const QString& nom, const QByteArray& octets)

@@ -27,9 +27,9 @@ void TestProgramme::premierLancementEcritLeLedgerEtLesDebitsDifferesVides()
     QVERIFY(cadre.isVisible());
     QCOMPARE(cadre.windowTitle(), QStringLiteral("Varnel Budget"));
     QVERIFY(cadre.isMaximized());
-    auto* titre = p.appli->Budget().findChild<QLabel*>(QStringLiteral("Panel1"));
+    auto* titre = p.appli->Budget().findChild<QLabel*>(QStringLiteral("titre"));
     QCOMPARE(titre->text(), QStringLiteral(" - Mars 1998"));
-    auto* grille = p.appli->Budget().findChild<QTableView*>(QStringLiteral("StringGrid1"));
+    auto* grille = p.appli->Budget().findChild<QTableView*>(QStringLiteral("grilleMois"));
     QCOMPARE(grille->model()->rowCount(), 128);
     QCOMPARE(grille->model()->columnCount(), 6);
 
@@ -66,10 +66,10 @@ void TestProgramme::fichierPrepareRelitEtRecritALIdentique()
     fichier.chop(2);
     p.Ecrit(QStringLiteral("Budget.bgt"), fichier);
     p.Demarre();
-    auto* grille = p.appli->Budget().findChild<QTableView*>(QStringLiteral("StringGrid1"));
+    auto* grille = p.appli->Budget().findChild<QTableView*>(QStringLiteral("grilleMois"));
     QCOMPARE(grille->model()->index(0, 2).data().toString(), QStringLiteral("mars été"));
     QCOMPARE(grille->model()->index(0, 5).data().toString(), QStringLiteral("×"));
-    QCOMPARE(p.appli->Budget().findChild<QLabel*>(QStringLiteral("Panel1"))->text(),
+    QCOMPARE(p.appli->Budget().findChild<QLabel*>(QStringLiteral("titre"))->text(),
              QStringLiteral("Banque - Mars 1998"));
 
     p.Quitte();
@@ -139,8 +139,8 @@ void TestProgramme::premierCompteImpossibleNonAffiche()
     p.Demarre();
     QCOMPARE(p.messages.recus.size(), 1);
     QCOMPARE(p.appli->Principale().CompteCourant(), std::string());
-    QCOMPARE(p.Barre()->findChild<QComboBox*>(QStringLiteral("ComboBox1"))->currentText(), QString());
-    QCOMPARE(p.appli->Budget().findChild<QLabel*>(QStringLiteral("Panel1"))->text(),
+    QCOMPARE(p.Barre()->findChild<QComboBox*>(QStringLiteral("selecteurCompte"))->currentText(), QString());
+    QCOMPARE(p.appli->Budget().findChild<QLabel*>(QStringLiteral("titre"))->text(),
              QStringLiteral(" - Mars 1998"));
 }
 

@@ -74,7 +74,7 @@ void TestProgrammeRecurrents::echeancesPosteesAuDemarrageEtEcritesAQuitter()
     QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Information);
 
     // Banque's March shows its entry, then the pending postings.
-    auto* grille = p.appli->Budget().findChild<QTableView*>(QStringLiteral("StringGrid1"));
+    auto* grille = p.appli->Budget().findChild<QTableView*>(QStringLiteral("grilleMois"));
     auto cellule = [grille](int r, int c) { return grille->model()->index(r, c).data().toString(); };
     QCOMPARE(cellule(1, 1), QStringLiteral("Salaire"));
     QCOMPARE(cellule(2, 2), QStringLiteral("Echéance Carte"));
@@ -168,8 +168,8 @@ void TestProgrammeRecurrents::fenetresOuvertesDepuisLeMenu()
     auto& virement = p.appli->Virement();
     QString date, libelle;
     QuandOuvert(virement, [&] {
-        date = virement.findChild<MaskEdit*>(QStringLiteral("MaskEdit1"))->Texte();
-        auto* edit = virement.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        date = virement.findChild<MaskEdit*>(QStringLiteral("date"))->Texte();
+        auto* edit = virement.findChild<QLineEdit*>(QStringLiteral("libelle"));
         QTest::keyClicks(edit, QStringLiteral(" avril"));
         libelle = edit->text();
         virement.close();
@@ -180,7 +180,7 @@ void TestProgrammeRecurrents::fenetresOuvertesDepuisLeMenu()
 
     auto& debit = p.appli->DebitDiffere();
     QuandOuvert(debit, [&] {
-        date = debit.findChild<MaskEdit*>(QStringLiteral("MaskEdit2"))->Texte();
+        date = debit.findChild<MaskEdit*>(QStringLiteral("dateDebit"))->Texte();
         debit.close();
     });
     p.Action("Debits1")->trigger();
@@ -209,10 +209,10 @@ void TestProgrammeRecurrents::listeIllisibleEnLectureSeule()
     auto& virement = p.appli->Virement();
     bool lectureSeule = false, ajouterInactif = false;
     QuandOuvert(virement, [&] {
-        auto* edit = virement.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        auto* edit = virement.findChild<QLineEdit*>(QStringLiteral("libelle"));
         QTest::keyClicks(edit, QStringLiteral("perdu"));
         lectureSeule = edit->isReadOnly() && edit->text().isEmpty();
-        ajouterInactif = !virement.findChild<QToolButton*>(QStringLiteral("SpeedButton3"))->isEnabled();
+        ajouterInactif = !virement.findChild<QToolButton*>(QStringLiteral("boutonAjouter"))->isEnabled();
         virement.close();
     });
     p.Action("Virements1")->trigger();
@@ -220,7 +220,7 @@ void TestProgrammeRecurrents::listeIllisibleEnLectureSeule()
     QVERIFY(ajouterInactif);
     // The other list, read as usual, can still be changed.
     QuandOuvert(p.appli->DebitDiffere(), [&] {
-        auto* date = p.appli->DebitDiffere().findChild<MaskEdit*>(QStringLiteral("MaskEdit2"));
+        auto* date = p.appli->DebitDiffere().findChild<MaskEdit*>(QStringLiteral("dateDebit"));
         lectureSeule = date->isReadOnly();
         p.appli->DebitDiffere().close();
     });

@@ -43,7 +43,7 @@ void Ouvre(Programme& p, const char* commande, QDialog& fenetre, std::function<v
 
 QStringList Cellules(QWidget& fenetre)
 {
-    const auto* m = Enfant<QTableView>(fenetre, "StringGrid1")->model();
+    const auto* m = Enfant<QTableView>(fenetre, "grilleRapport")->model();
     QStringList r;
     QStringList entete;
     for (int c = 0; c < m->columnCount(); ++c)
@@ -60,7 +60,7 @@ QStringList Cellules(QWidget& fenetre)
 
 QString Titre(QWidget& fenetre)
 {
-    return Enfant<QLabel>(fenetre, "Panel1")->text();
+    return Enfant<QLabel>(fenetre, "titre")->text();
 }
 
 QString D(const char* texte, int largeur)
@@ -135,7 +135,7 @@ void TestProgrammeRapports::chaqueRapportDepuisSonMenu()
                                        QStringLiteral("Livret|") + D("-70,00", 12) + QStringLiteral("|"),
                                        QStringLiteral("Gros|-1234567900,00|"),
                                    }));
-        QCOMPARE(soldes.focusWidget(), Enfant<QPushButton>(soldes, "Button1"));
+        QCOMPARE(soldes.focusWidget(), Enfant<QPushButton>(soldes, "boutonFermer"));
     });
 
     auto& repartition = p.appli->Repartition();
@@ -147,18 +147,18 @@ void TestProgrammeRapports::chaqueRapportDepuisSonMenu()
                                             QStringLiteral("Loyer|") + D("500,00", 20) + QStringLiteral("|"),
                                             QStringLiteral("Salaire||") + D("1500,00", 18),
                                         }));
-        QTest::keyClick(Enfant<QTableView>(repartition, "StringGrid1"), Qt::Key_PageDown);
+        QTest::keyClick(Enfant<QTableView>(repartition, "grilleRapport"), Qt::Key_PageDown);
         QCOMPARE(Titre(repartition), QStringLiteral("Banque - Avril 1998"));
         QCOMPARE(Cellules(repartition)[2], QStringLiteral("Loyer|") + D("100,00", 20) + QStringLiteral("|"));
     });
 
     // Another account in the frame's selector: the breakdown follows it, on the month last shown.
-    auto* selecteur = p.Barre()->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    auto* selecteur = p.Barre()->findChild<QComboBox*>(QStringLiteral("selecteurCompte"));
     selecteur->setCurrentIndex(1);
     emit selecteur->activated(1);
     Ouvre(p, "Repartition1", repartition, [&] {
         QCOMPARE(Titre(repartition), QStringLiteral("Livret - Avril 1998"));
-        QTest::keyClick(Enfant<QTableView>(repartition, "StringGrid1"), Qt::Key_PageUp);
+        QTest::keyClick(Enfant<QTableView>(repartition, "grilleRapport"), Qt::Key_PageUp);
         QCOMPARE(Titre(repartition), QStringLiteral("Livret - Mars 1998"));
         QCOMPARE(Cellules(repartition)[1],
                  QStringLiteral("Alimentation|") + D("20,00", 20) + QStringLiteral("|"));
@@ -178,10 +178,10 @@ void TestProgrammeRapports::chaqueRapportDepuisSonMenu()
 
     auto& rechercher = p.appli->Rechercher();
     Ouvre(p, "Rechercher1", rechercher, [&] {
-        Enfant<MaskEdit>(rechercher, "MaskEdit1")->SetTexte(QStringLiteral("01/03/1998"));
-        Enfant<MaskEdit>(rechercher, "MaskEdit2")->SetTexte(QStringLiteral("31/03/1998"));
-        QTest::keyClick(Enfant<QLineEdit>(rechercher, "Edit2"), Qt::Key_Return);
-        const auto* m = Enfant<QTableView>(rechercher, "ListBox1")->model();
+        Enfant<MaskEdit>(rechercher, "du")->SetTexte(QStringLiteral("01/03/1998"));
+        Enfant<MaskEdit>(rechercher, "au")->SetTexte(QStringLiteral("31/03/1998"));
+        QTest::keyClick(Enfant<QLineEdit>(rechercher, "montantMax"), Qt::Key_Return);
+        const auto* m = Enfant<QTableView>(rechercher, "listeResultats")->model();
         QStringList lignes;
         for (int i = 0; i < m->rowCount(); ++i) {
             const QString depense = m->index(i, 4).data().toString();
@@ -197,8 +197,8 @@ void TestProgrammeRapports::chaqueRapportDepuisSonMenu()
                 QStringLiteral("10/03/1998 Salaire") + QString(18 + 15, QLatin1Char(' ')) + D("1500,00", 11),
                 QStringLiteral("03/03/1998 Alimentation") + QString(13, QLatin1Char(' ')) + D("20,00", 11),
             }));
-        QCOMPARE(Enfant<QLineEdit>(rechercher, "Edit1")->text(), QStringLiteral("0"));
-        QCOMPARE(Enfant<QLineEdit>(rechercher, "Edit2")->text(), QStringLiteral("9999999"));
+        QCOMPARE(Enfant<QLineEdit>(rechercher, "montantMin")->text(), QStringLiteral("0"));
+        QCOMPARE(Enfant<QLineEdit>(rechercher, "montantMax")->text(), QStringLiteral("9999999"));
     });
 
     QVERIFY(p.messages.recus.isEmpty());
@@ -213,15 +213,15 @@ void TestProgrammeRapports::soldesAvecLEcritureTapeeJusteAvant()
     QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
 
     auto& budget = p.appli->Budget();
-    auto* date = Enfant<MaskEdit>(budget, "MaskEdit1");
+    auto* date = Enfant<MaskEdit>(budget, "date");
     date->setFocus();
     QTest::keyClicks(date, QStringLiteral("06031998"));
     QTest::keyClick(date, Qt::Key_Tab);
-    QTest::keyClick(Enfant<QComboBox>(budget, "ComboBox1"), Qt::Key_Down);
-    QTest::keyClick(Enfant<QComboBox>(budget, "ComboBox1"), Qt::Key_Tab);
-    QTest::keyClicks(Enfant<QLineEdit>(budget, "Edit3"), QStringLiteral("30"));
-    QTest::keyClick(Enfant<QLineEdit>(budget, "Edit3"), Qt::Key_Return);
-    QCOMPARE(Enfant<QTableView>(budget, "StringGrid1")->model()->index(1, 0).data().toString(),
+    QTest::keyClick(Enfant<QComboBox>(budget, "poste"), Qt::Key_Down);
+    QTest::keyClick(Enfant<QComboBox>(budget, "poste"), Qt::Key_Tab);
+    QTest::keyClicks(Enfant<QLineEdit>(budget, "depense"), QStringLiteral("30"));
+    QTest::keyClick(Enfant<QLineEdit>(budget, "depense"), Qt::Key_Return);
+    QCOMPARE(Enfant<QTableView>(budget, "grilleMois")->model()->index(1, 0).data().toString(),
              QStringLiteral("06/03/1998"));
 
     auto& soldes = p.appli->Soldes();

@@ -117,10 +117,10 @@ void TestProgrammeRecherche::colonnesTriTotauxEtDescription()
     QTimer::singleShot(0, &r, [&] {
         QTRY_VERIFY(r.isVisible());
         vu = true;
-        auto* liste = Enfant<QTableView>(r, "ListBox1");
-        Enfant<MaskEdit>(r, "MaskEdit1")->SetTexte(QStringLiteral("01/03/1998"));
-        Enfant<MaskEdit>(r, "MaskEdit2")->SetTexte(QStringLiteral("30/04/1998"));
-        QTest::keyClick(Enfant<QLineEdit>(r, "Edit2"), Qt::Key_Return);
+        auto* liste = Enfant<QTableView>(r, "listeResultats");
+        Enfant<MaskEdit>(r, "du")->SetTexte(QStringLiteral("01/03/1998"));
+        Enfant<MaskEdit>(r, "au")->SetTexte(QStringLiteral("30/04/1998"));
+        QTest::keyClick(Enfant<QLineEdit>(r, "montantMax"), Qt::Key_Return);
         QStringList entetes;
         for (int c = 0; c < liste->model()->columnCount(); ++c)
             entetes << liste->model()->headerData(c, Qt::Horizontal).toString();
@@ -134,7 +134,7 @@ void TestProgrammeRecherche::colonnesTriTotauxEtDescription()
                                     QStringLiteral("Banque|01/04/1998|Loyer||100,00|"),
                                     QStringLiteral("Banque|02/04/1998|Loyer|avril|10,00|"),
                                 }));
-        QCOMPARE(Enfant<QLabel>(r, "LabelTotaux")->text(),
+        QCOMPARE(Enfant<QLabel>(r, "totaux")->text(),
                  QStringLiteral("5 écritures    Dépenses : 630,00    Recettes : 1500,00"));
 
         // Sorted by any column from its header: amounts by value, dates by day.
@@ -165,16 +165,16 @@ void TestProgrammeRecherche::colonnesTriTotauxEtDescription()
                            {QStringLiteral("AvRi"), {QStringLiteral("02/04/1998")}},
                            {QStringLiteral("rien"), {}}};
         for (const auto& c : cas) {
-            Enfant<QLineEdit>(r, "EditDescription")->setText(c.texte);
-            QTest::keyClick(Enfant<QLineEdit>(r, "EditDescription"), Qt::Key_Return);
+            Enfant<QLineEdit>(r, "description")->setText(c.texte);
+            QTest::keyClick(Enfant<QLineEdit>(r, "description"), Qt::Key_Return);
             QStringList trouvees;
             for (const QString& l : Lignes(liste))
                 trouvees << l.section(QLatin1Char('|'), 1, 1);
             QCOMPARE(trouvees, c.dates);
         }
-        QCOMPARE(Enfant<QLabel>(r, "LabelTotaux")->text(),
+        QCOMPARE(Enfant<QLabel>(r, "totaux")->text(),
                  QStringLiteral("0 écritures    Dépenses : 0,00    Recettes : 0,00"));
-        Enfant<QLineEdit>(r, "EditDescription")->clear();
+        Enfant<QLineEdit>(r, "description")->clear();
         r.reject();
     });
     p.Action("Rechercher1")->trigger();
@@ -215,10 +215,10 @@ void TestProgrammeRecherche::doubleClicEtEntreeOuvrentLeMois()
     QTimer::singleShot(0, &r, [&] {
         QTRY_VERIFY(r.isVisible());
         vu = true;
-        auto* liste = Enfant<QTableView>(r, "ListBox1");
-        Enfant<MaskEdit>(r, "MaskEdit1")->SetTexte(QStringLiteral("01/03/1998"));
-        Enfant<MaskEdit>(r, "MaskEdit2")->SetTexte(QStringLiteral("30/04/1998"));
-        QTest::keyClick(Enfant<QLineEdit>(r, "Edit2"), Qt::Key_Return);
+        auto* liste = Enfant<QTableView>(r, "listeResultats");
+        Enfant<MaskEdit>(r, "du")->SetTexte(QStringLiteral("01/03/1998"));
+        Enfant<MaskEdit>(r, "au")->SetTexte(QStringLiteral("30/04/1998"));
+        QTest::keyClick(Enfant<QLineEdit>(r, "montantMax"), Qt::Key_Return);
         // Sorted first, so that the row on screen, not the store's order, is the one opened.
         liste->horizontalHeader()->setSortIndicator(4, Qt::AscendingOrder);
         const int l = Rangee(liste, date);
@@ -241,8 +241,8 @@ void TestProgrammeRecherche::doubleClicEtEntreeOuvrentLeMois()
     QVERIFY(!r.isVisible());
     QCOMPARE(QString::fromLatin1(p.appli->Principale().CompteCourant().c_str()), compte);
     auto& budget = p.appli->Budget();
-    QCOMPARE(Enfant<QLabel>(budget, "Panel1")->text(), compte + QStringLiteral(" - ") + mois);
-    auto* grille = Enfant<QTableView>(budget, "StringGrid1");
+    QCOMPARE(Enfant<QLabel>(budget, "titre")->text(), compte + QStringLiteral(" - ") + mois);
+    auto* grille = Enfant<QTableView>(budget, "grilleMois");
     QCOMPARE(grille->currentIndex().row(), rangee);
     QCOMPARE(grille->model()->index(rangee, 0).data().toString(), date);
     QVERIFY(grille->selectionModel()->isRowSelected(rangee, {}));

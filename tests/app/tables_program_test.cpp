@@ -56,28 +56,28 @@ void TestProgrammeTables::comptesEtPostesEcritsPuisLaissesIntacts()
     auto& form3 = p.appli->Form3();
     DansLaFenetre(comptes, [&] {
         DansLaFenetre(form3, [&] {
-            QTest::keyClicks(Enfant<QLineEdit>(form3, "Edit1"), QStringLiteral("Banque"));
-            QTest::keyClicks(Enfant<QLineEdit>(form3, "Edit2"), QStringLiteral("1000"));
-            Enfant<QPushButton>(form3, "Button1")->click();
+            QTest::keyClicks(Enfant<QLineEdit>(form3, "intitule"), QStringLiteral("Banque"));
+            QTest::keyClicks(Enfant<QLineEdit>(form3, "soldeInitial"), QStringLiteral("1000"));
+            Enfant<QPushButton>(form3, "boutonOk")->click();
         });
-        Enfant<QPushButton>(comptes, "Button1")->click();
-        Enfant<QPushButton>(comptes, "Button4")->click();
+        Enfant<QPushButton>(comptes, "boutonAjouter")->click();
+        Enfant<QPushButton>(comptes, "boutonOk")->click();
     });
     p.Action("Comptes1")->trigger();
 
     auto& postes = p.appli->Postes();
     DansLaFenetre(postes, [&] {
-        auto* nom = Enfant<QLineEdit>(postes, "Edit1");
+        auto* nom = Enfant<QLineEdit>(postes, "nouveauPoste");
         QTest::keyClicks(nom, QStringLiteral(" loyer "));
         QTest::keyClick(nom, Qt::Key_Return);
         QTest::keyClicks(nom, QStringLiteral("Alimentation"));
-        Enfant<QPushButton>(postes, "Button4")->click();
-        Enfant<QPushButton>(postes, "Button1")->click();
+        Enfant<QPushButton>(postes, "boutonAjouter")->click();
+        Enfant<QPushButton>(postes, "boutonOk")->click();
     });
     p.Action("Postes1")->trigger();
     QVERIFY(!postes.isVisible() && !comptes.isVisible());
     // The ledger's selector has the new categories as soon as its window is active again.
-    QCOMPARE(Enfant<QComboBox>(p.appli->Budget(), "ComboBox1")->count(), 2);
+    QCOMPARE(Enfant<QComboBox>(p.appli->Budget(), "poste")->count(), 2);
 
     p.Quitte();
     QCOMPARE(p.messages.recus.size(), 0);
@@ -92,9 +92,9 @@ void TestProgrammeTables::comptesEtPostesEcritsPuisLaissesIntacts()
         QVERIFY(f.setFileTime(Ancienne(), QFileDevice::FileModificationTime));
     }
     p.Redemarre();
-    QCOMPARE(p.Barre()->findChild<QComboBox*>(QStringLiteral("ComboBox1"))->currentText(),
+    QCOMPARE(p.Barre()->findChild<QComboBox*>(QStringLiteral("selecteurCompte"))->currentText(),
              QStringLiteral("Banque"));
-    QCOMPARE(Enfant<QLabel>(p.appli->Budget(), "Panel1")->text(), QStringLiteral("Banque - Mars 1998"));
+    QCOMPARE(Enfant<QLabel>(p.appli->Budget(), "titre")->text(), QStringLiteral("Banque - Mars 1998"));
     p.Quitte();
     for (const char* nom : {"Budget.cpt", "Budget.pst"})
         QCOMPARE(QFileInfo(p.dossier.filePath(QString::fromLatin1(nom))).lastModified(), Ancienne());
@@ -113,19 +113,19 @@ void TestProgrammeTables::uneEcritureTapeeJusquAuFichier()
     QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
 
     auto& budget = p.appli->Budget();
-    auto* date = Enfant<MaskEdit>(budget, "MaskEdit1");
+    auto* date = Enfant<MaskEdit>(budget, "date");
     date->setFocus();
     QTest::keyClicks(date, QStringLiteral("05031998"));
     QTest::keyClick(date, Qt::Key_Tab);
-    auto* poste = Enfant<QComboBox>(budget, "ComboBox1");
+    auto* poste = Enfant<QComboBox>(budget, "poste");
     QTest::keyClick(poste, Qt::Key_Down);
     QTest::keyClick(poste, Qt::Key_Tab);
-    QTest::keyClicks(Enfant<QLineEdit>(budget, "Edit2"), QStringLiteral("mars"));
-    QTest::keyClick(Enfant<QLineEdit>(budget, "Edit2"), Qt::Key_Tab);
-    QTest::keyClicks(Enfant<QLineEdit>(budget, "Edit3"), QStringLiteral("500"));
-    QTest::keyClick(Enfant<QLineEdit>(budget, "Edit3"), Qt::Key_Return);
-    Enfant<QAbstractButton>(budget, "SpeedButton1")->click();
-    QCOMPARE(Enfant<QLabel>(budget, "Panel1")->text(), QStringLiteral("Banque - Avril 1998"));
+    QTest::keyClicks(Enfant<QLineEdit>(budget, "description"), QStringLiteral("mars"));
+    QTest::keyClick(Enfant<QLineEdit>(budget, "description"), Qt::Key_Tab);
+    QTest::keyClicks(Enfant<QLineEdit>(budget, "depense"), QStringLiteral("500"));
+    QTest::keyClick(Enfant<QLineEdit>(budget, "depense"), Qt::Key_Return);
+    Enfant<QAbstractButton>(budget, "boutonSuivant")->click();
+    QCOMPARE(Enfant<QLabel>(budget, "titre")->text(), QStringLiteral("Banque - Avril 1998"));
 
     p.Quitte();
     QCOMPARE(p.messages.recus.size(), 0);
@@ -159,12 +159,12 @@ void TestProgrammeTables::changerDeCompteEcritLeMoisAffiche()
     p.Demarre();
     auto& budget = p.appli->Budget();
     budget.Core().Month().Valide({"05/03/1998", "", "pain", "2", ""});
-    auto* selecteur = p.Barre()->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    auto* selecteur = p.Barre()->findChild<QComboBox*>(QStringLiteral("selecteurCompte"));
     selecteur->setCurrentIndex(1);
     emit selecteur->activated(1);
-    QCOMPARE(Enfant<QLabel>(budget, "Panel1")->text(), QStringLiteral("Caisse - Mars 1998"));
+    QCOMPARE(Enfant<QLabel>(budget, "titre")->text(), QStringLiteral("Caisse - Mars 1998"));
     QCOMPARE(p.appli->Principale().CompteCourant(), std::string("Caisse"));
-    auto* grille = Enfant<QTableView>(budget, "StringGrid1");
+    auto* grille = Enfant<QTableView>(budget, "grilleMois");
     QCOMPARE(grille->model()->index(0, 2).data().toString(), QString());
     // Banque's month went into the store before Caisse's was read.
     std::vector<std::string> copie;
@@ -185,23 +185,23 @@ void TestProgrammeTables::sansCompteLeRegistreMeneAuxComptes()
     auto& budget = p.appli->Budget();
     auto& comptes = p.appli->Comptes();
     auto& form3 = p.appli->Form3();
-    auto* selecteur = p.Barre()->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
-    auto* titre = Enfant<QLabel>(budget, "Panel1");
+    auto* selecteur = p.Barre()->findChild<QComboBox*>(QStringLiteral("selecteurCompte"));
+    auto* titre = Enfant<QLabel>(budget, "titre");
     // The first run: nothing to file under, and the way to start.
-    QVERIFY(Enfant<QLabel>(budget, "LabelAucunCompte")->isVisible());
-    QVERIFY(!Enfant<MaskEdit>(budget, "MaskEdit1")->isEnabled());
+    QVERIFY(Enfant<QLabel>(budget, "texteAucunCompte")->isVisible());
+    QVERIFY(!Enfant<MaskEdit>(budget, "date")->isEnabled());
     QCOMPARE(selecteur->count(), 0);
 
     auto ajoute = [&](const QString& nom, const QString& solde) {
         DansLaFenetre(form3, [&form3, nom, solde] {
-            QTest::keyClicks(Enfant<QLineEdit>(form3, "Edit1"), nom);
-            QTest::keyClicks(Enfant<QLineEdit>(form3, "Edit2"), solde);
-            Enfant<QPushButton>(form3, "Button1")->click();
+            QTest::keyClicks(Enfant<QLineEdit>(form3, "intitule"), nom);
+            QTest::keyClicks(Enfant<QLineEdit>(form3, "soldeInitial"), solde);
+            Enfant<QPushButton>(form3, "boutonOk")->click();
         });
-        Enfant<QPushButton>(comptes, "Button1")->click();
+        Enfant<QPushButton>(comptes, "boutonAjouter")->click();
     };
     auto choisit = [&](int ligne) {
-        auto* liste = Enfant<QAbstractItemView>(comptes, "ListBox1");
+        auto* liste = Enfant<QAbstractItemView>(comptes, "listeComptes");
         liste->selectionModel()->select(liste->model()->index(ligne, 0), QItemSelectionModel::ClearAndSelect);
     };
     DansLaFenetre(comptes, [&] {
@@ -211,12 +211,12 @@ void TestProgrammeTables::sansCompteLeRegistreMeneAuxComptes()
         ajoute(QStringLiteral("Caisse"), QStringLiteral("5"));
         comptes.accept();
     });
-    Enfant<QPushButton>(budget, "BoutonComptes")->click();
+    Enfant<QPushButton>(budget, "boutonComptes")->click();
     QCOMPARE(selecteur->count(), 2);
     QCOMPARE(selecteur->currentText(), QStringLiteral("Banque"));
     QCOMPARE(titre->text(), QStringLiteral("Banque - Mars 1998"));
-    QVERIFY(!Enfant<QLabel>(budget, "LabelAucunCompte")->isVisible());
-    QVERIFY(Enfant<MaskEdit>(budget, "MaskEdit1")->isEnabled());
+    QVERIFY(!Enfant<QLabel>(budget, "texteAucunCompte")->isVisible());
+    QVERIFY(Enfant<MaskEdit>(budget, "date")->isEnabled());
 
     // Caisse on screen, then deleted: the first account takes its place; never used, it goes
     // whatever its initial.
@@ -225,7 +225,7 @@ void TestProgrammeTables::sansCompteLeRegistreMeneAuxComptes()
     QCOMPARE(titre->text(), QStringLiteral("Caisse - Mars 1998"));
     DansLaFenetre(comptes, [&] {
         choisit(1);
-        Enfant<QPushButton>(comptes, "Button3")->click();
+        Enfant<QPushButton>(comptes, "boutonSupprimer")->click();
         comptes.accept();
     });
     p.Action("Comptes1")->trigger();
@@ -238,14 +238,14 @@ void TestProgrammeTables::sansCompteLeRegistreMeneAuxComptes()
     budget.Core().Month().Valide({"05/03/1998", "Loyer", "mars", "500", ""});
     DansLaFenetre(comptes, [&] {
         choisit(0);
-        Enfant<QPushButton>(comptes, "Button3")->click();
+        Enfant<QPushButton>(comptes, "boutonSupprimer")->click();
         DansLaFenetre(form3, [&form3] {
-            auto* solde = Enfant<QLineEdit>(form3, "Edit2");
+            auto* solde = Enfant<QLineEdit>(form3, "soldeInitial");
             solde->selectAll();
             QTest::keyClicks(solde, QStringLiteral("12.34"));
             QTest::keyClick(solde, Qt::Key_Return);
         });
-        Enfant<QPushButton>(comptes, "Button2")->click();
+        Enfant<QPushButton>(comptes, "boutonModifier")->click();
         comptes.accept();
     });
     p.Action("Comptes1")->trigger();

@@ -91,15 +91,15 @@ void TestAccueil::lesEtapesOuvrentLeursFenetres()
     DansLaModale([&](QWidget& w) {
         titre = w.windowTitle();
         QCOMPARE(&w, static_cast<QWidget*>(&p.appli->Form3()));
-        QTest::keyClicks(Enfant<QLineEdit>(w, "Edit1"), QStringLiteral("Banque"));
-        QTest::keyClicks(Enfant<QLineEdit>(w, "Edit2"), QStringLiteral("250"));
-        Enfant<QPushButton>(w, "Button1")->click();
+        QTest::keyClicks(Enfant<QLineEdit>(w, "intitule"), QStringLiteral("Banque"));
+        QTest::keyClicks(Enfant<QLineEdit>(w, "soldeInitial"), QStringLiteral("250"));
+        Enfant<QPushButton>(w, "boutonOk")->click();
     });
     Enfant<QPushButton>(*accueil, "CreerCompte")->click();
     QCOMPARE(titre, QStringLiteral("Ajouter compte"));
     QCOMPARE(Enfant<QLabel>(*accueil, "EtatCompte")->text(), QStringLiteral("Compte créé : Banque."));
     QCOMPARE(p.appli->Principale().CompteCourant(), std::string("Banque"));
-    QCOMPARE(Enfant<QComboBox>(*p.Barre(), "ComboBox1")->currentText(), QStringLiteral("Banque"));
+    QCOMPARE(Enfant<QComboBox>(*p.Barre(), "selecteurCompte")->currentText(), QStringLiteral("Banque"));
     QVERIFY(accueil->isVisible());       // the next steps stay on screen
     QCOMPARE(Donnees(p), QStringList()); // nothing written before "Quitter"
 
@@ -176,7 +176,7 @@ void TestAccueil::postesCourantsPrisOuLaisses()
                            [](const auto& x, const auto& y) { return AvantPoste(x, y); }));
     QCOMPARE(noms.size(), std::size_t(2 + proposes.size() - 3));
     // The ledger's category selector has them at once.
-    QCOMPARE(Enfant<QComboBox>(p.appli->Budget(), "ComboBox1")->count(), int(noms.size()));
+    QCOMPARE(Enfant<QComboBox>(p.appli->Budget(), "poste")->count(), int(noms.size()));
     QCOMPARE(Enfant<QLabel>(*accueil, "EtatPostes")->text(), QStringLiteral("%1 postes.").arg(noms.size()));
     QCOMPARE(p.Fichiers().contains(QStringLiteral("Budget.cpt")), false);
 

@@ -123,8 +123,8 @@ private slots:
         QCOMPARE(detail, QStringLiteral("Loyer - Dépenses : 300,00"));
 
         // The month the report shows: May has only the rent.
-        QTest::keyClick(r.findChild<QTableView*>(QStringLiteral("StringGrid1")), Qt::Key_PageDown);
-        QTest::keyClick(r.findChild<QTableView*>(QStringLiteral("StringGrid1")), Qt::Key_PageDown);
+        QTest::keyClick(r.findChild<QTableView*>(QStringLiteral("grilleRapport")), Qt::Key_PageDown);
+        QTest::keyClick(r.findChild<QTableView*>(QStringLiteral("grilleRapport")), Qt::Key_PageDown);
         t = OuvreGraphique(r, "boutonGraphique");
         QCOMPARE(t.libelles, QStringList{QStringLiteral("Loyer")});
         QCOMPARE(t.valeurs, (QList<QList<double>>{{1300}, {0}}));
@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(t.noms, (QStringList{QStringLiteral("Prévu"), QStringLiteral("Réalisé")}));
         QCOMPARE(t.valeurs, (QList<QList<double>>{{50, 250, 0}, {30, 301, -1200.5}}));
         // May, as the report pages to it: 1300 spent against 1500 planned.
-        etat.findChild<QPushButton*>(QStringLiteral("Button6"))->click(); // "Mai"
+        etat.findChild<QPushButton*>(QStringLiteral("boutonMois5"))->click(); // "Mai"
         t = OuvreGraphique(etat, "boutonGraphique");
         QCOMPARE(t.libelles, QStringList{QStringLiteral("Loyer")});
         QCOMPARE(t.valeurs, (QList<QList<double>>{{1500}, {1300}}));

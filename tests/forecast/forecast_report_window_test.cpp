@@ -1,6 +1,7 @@
 #include "forecast/forecast_report_window.h"
 #include "forecast/forecast_table_window.h"
 #include "ledger/store.h"
+#include "support/form_layout.h"
 #include "support/visible_text.h"
 #include "tables/categories_window.h"
 #include "ui/scripted.h"
@@ -50,8 +51,8 @@ struct Fenetre
         etat.activateWindow();
         return QTest::qWaitForWindowActive(&etat);
     }
-    QTableWidget* Grille() { return etat.findChild<QTableWidget*>(QStringLiteral("StringGrid1")); }
-    QString Titre() { return etat.findChild<QLabel*>(QStringLiteral("Panel1"))->text(); }
+    QTableWidget* Grille() { return etat.findChild<QTableWidget*>(QStringLiteral("grilleRapport")); }
+    QString Titre() { return etat.findChild<QLabel*>(QStringLiteral("titre"))->text(); }
     QPushButton* Bouton(const char* nom) { return etat.findChild<QPushButton*>(QString::fromLatin1(nom)); }
     QToolButton* Fleche(const char* nom) { return etat.findChild<QToolButton*>(QString::fromLatin1(nom)); }
     QStringList Rangees()
@@ -92,7 +93,15 @@ private slots:
     void chaqueOuvertureReprendLesCopies();
     void lesGrandsMontantsSeLisentEnEntier();
     void uneSommeAuDemiSArronditCommeUneSeuleEcriture();
+    void grilleGrandieAvecLaFenetre();
 };
+
+void TestEtatP::grilleGrandieAvecLaFenetre()
+{
+    Fenetre f;
+    QVERIFY(f.Ouvre());
+    VerifieGrilleExtensible(f.etat, QSize(552, 385), f.Grille(), 0);
+}
 
 void TestEtatP::prevuEtRealiseDuMois()
 {
@@ -110,7 +119,7 @@ void TestEtatP::prevuEtRealiseDuMois()
                                        Rangee("loyer", Prevu("500"), Realise("450")),
                                        Rangee("salaire", QString(), Realise("1500")),
                                        Rangee("voyage", QString(), QString())}));
-    QVERIFY(f.Bouton("Button1")->hasFocus());
+    QVERIFY(f.Bouton("boutonFermer")->hasFocus());
     QVERIFY(f.messages.recus.isEmpty());
 }
 
@@ -119,7 +128,7 @@ void TestEtatP::moisChoisisParBoutonsEtTouches()
     Fenetre f;
     QVERIFY(f.Ouvre());
     // On "Fermer", the Page keys do nothing.
-    QTest::keyClick(f.Bouton("Button1"), Qt::Key_PageDown);
+    QTest::keyClick(f.Bouton("boutonFermer"), Qt::Key_PageDown);
     QCOMPARE(f.Titre(), QStringLiteral("Mars 1998"));
 
     // On the grid they page, and the grid does not move.
@@ -137,16 +146,16 @@ void TestEtatP::moisChoisisParBoutonsEtTouches()
     QCOMPARE(f.Titre(), QStringLiteral("Février 1998"));
 
     // A month button chooses its month of the year shown, and takes the Page keys too.
-    QTest::mouseClick(f.Bouton("Button2"), Qt::LeftButton);
+    QTest::mouseClick(f.Bouton("boutonMois1"), Qt::LeftButton);
     QCOMPARE(f.Titre(), QStringLiteral("Janvier 1998"));
-    QTest::keyClick(f.Bouton("Button2"), Qt::Key_PageUp);
+    QTest::keyClick(f.Bouton("boutonMois1"), Qt::Key_PageUp);
     QCOMPARE(f.Titre(), QStringLiteral("Décembre 1997"));
-    QTest::mouseClick(f.Fleche("SpeedButton1"), Qt::LeftButton);
+    QTest::mouseClick(f.Fleche("boutonSuivant"), Qt::LeftButton);
     QCOMPARE(f.Titre(), QStringLiteral("Janvier 1998"));
-    QTest::mouseClick(f.Bouton("Button4"), Qt::LeftButton);
+    QTest::mouseClick(f.Bouton("boutonMois3"), Qt::LeftButton);
     QCOMPARE(f.Titre(), QStringLiteral("Mars 1998"));
     QCOMPARE(f.Rangees()[1], Rangee("loyer", Prevu("500"), Realise("450")));
-    QTest::mouseClick(f.Bouton("Button1"), Qt::LeftButton);
+    QTest::mouseClick(f.Bouton("boutonFermer"), Qt::LeftButton);
     QVERIFY(!f.etat.isVisible());
 }
 
@@ -167,7 +176,7 @@ void TestEtatP::unPrevuIllisibleArreteLeCalculUneFois()
     f.etat.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f.etat));
     QCOMPARE(f.messages.recus.size(), 1);
-    QTest::mouseClick(f.Fleche("SpeedButton1"), Qt::LeftButton);
+    QTest::mouseClick(f.Fleche("boutonSuivant"), Qt::LeftButton);
     QCOMPARE(f.messages.recus.size(), 1);
     QCOMPARE(f.Rangees()[3], Rangee("voyage", QString(), Realise("300")));
 }
@@ -176,7 +185,7 @@ void TestEtatP::chaqueOuvertureReprendLesCopies()
 {
     Fenetre f;
     QVERIFY(f.Ouvre());
-    QTest::mouseClick(f.Fleche("SpeedButton2"), Qt::LeftButton);
+    QTest::mouseClick(f.Fleche("boutonPrecedent"), Qt::LeftButton);
     f.etat.reject();
     f.tableau.Table().Ecrit(1998, "Voyage", {"", "90"});
     f.postes.Table().Ajoute("Banque");

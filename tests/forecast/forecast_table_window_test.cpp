@@ -1,5 +1,6 @@
 #include "common/errors.h"
 #include "forecast/forecast_table_window.h"
+#include "support/form_layout.h"
 #include "tables/categories_window.h"
 #include "ui/scripted.h"
 
@@ -7,6 +8,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -38,10 +40,10 @@ struct Fenetre
         tableau.activateWindow();
         return QTest::qWaitForWindowActive(&tableau);
     }
-    QLineEdit* Mois(int n) { return tableau.findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(n)); }
-    QSpinBox* Annee() { return tableau.findChild<QSpinBox*>(QStringLiteral("SpinEdit1")); }
-    QComboBox* Poste() { return tableau.findChild<QComboBox*>(QStringLiteral("ComboBox1")); }
-    QPushButton* Fermer() { return tableau.findChild<QPushButton*>(QStringLiteral("Button1")); }
+    QLineEdit* Mois(int n) { return tableau.findChild<QLineEdit*>(QStringLiteral("mois%1").arg(n)); }
+    QSpinBox* Annee() { return tableau.findChild<QSpinBox*>(QStringLiteral("annee")); }
+    QComboBox* Poste() { return tableau.findChild<QComboBox*>(QStringLiteral("poste")); }
+    QPushButton* Fermer() { return tableau.findChild<QPushButton*>(QStringLiteral("boutonFermer")); }
     void Tape(int mois, const QString& texte)
     {
         Mois(mois)->setFocus();
@@ -90,7 +92,31 @@ private slots:
     void rouvrirNEcritRienSousUneAutreCle();
     void unFichierIllisibleNePrendAucunMontant();
     void unPosteSansNomNAPasDePrevision();
+    void champsGrandisAvecLaFenetre();
 };
+
+void TestTableauP::champsGrandisAvecLaFenetre()
+{
+    Fenetre f;
+    QVERIFY(f.Ouvre());
+    QCOMPARE(HorsDisposition(f.tableau), QStringList());
+    QCOMPARE(f.tableau.size(), QSize(433, 315));
+    // Each month's name reads whole beside its field, in two columns of six.
+    for (int m = 1; m <= 12; ++m) {
+        auto* nom = f.tableau.findChild<QLabel*>(QStringLiteral("etiquetteMois%1").arg(m));
+        QVERIFY(nom->fontMetrics().horizontalAdvance(nom->text()) <= nom->contentsRect().width());
+        QVERIFY(nom->geometry().right() < f.Mois(m)->geometry().left());
+        QCOMPARE(f.Mois(m)->y(), f.Mois(m > 6 ? m - 6 : m + 6)->y());
+    }
+    const int largeur = f.Mois(1)->width();
+    const int poste = f.Poste()->width();
+    f.tableau.resize(633, 415);
+    QTRY_COMPARE(f.Poste()->width(), poste + 200);
+    QVERIFY(f.Mois(1)->width() > largeur);
+    QVERIFY(std::abs(f.Mois(12)->width() - f.Mois(1)->width()) <= 1);
+    QVERIFY(f.Mois(12)->geometry().right() <
+            f.tableau.findChild<QWidget*>(QStringLiteral("cadreMois"))->width());
+}
 
 void TestTableauP::ouvreSurLAnneeCouranteEtLePremierPoste()
 {

@@ -298,6 +298,45 @@ TEST(Lecteurs, UnFichierTropGrandEstRefuseSansEtreLu)
     std::remove(nom.c_str());
 }
 
+// A long statement goes through libofx in parts read side by side; whichever way the parts are
+// read, every transaction comes back in the file's order, and a bad date is still refused.
+TEST(Lecteurs, LongReleveOfxLuParParties)
+{
+    std::string ofx =
+        "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nSECURITY:NONE\r\nENCODING:USASCII\r\n"
+        "CHARSET:1252\r\nCOMPRESSION:NONE\r\nOLDFILEUID:NONE\r\nNEWFILEUID:NONE\r\n\r\n<OFX>\r\n"
+        "<BANKMSGSRSV1>\r\n<STMTTRNRS>\r\n<TRNUID>1\r\n<STATUS>\r\n<CODE>0\r\n<SEVERITY>INFO\r\n"
+        "</STATUS>\r\n<STMTRS>\r\n<CURDEF>EUR\r\n<BANKACCTFROM>\r\n<BANKID>30004\r\n"
+        "<ACCTID>0042\r\n<ACCTTYPE>CHECKING\r\n</BANKACCTFROM>\r\n<BANKTRANLIST>\r\n";
+    constexpr int N = 1500;
+    for (int i = 0; i < N; ++i) {
+        const std::string date =
+            i == 777 ? "20240231"
+                     : "202403" + std::string(i % 28 < 9 ? "0" : "") + std::to_string(1 + i % 28);
+        ofx += "<STMTTRN>\r\n<TRNTYPE>DEBIT\r\n<DTPOSTED>" + date + "\r\n<TRNAMT>-" + std::to_string(1 + i) +
+               ".25\r\n<FITID>T" + std::to_string(i) + "\r\n<NAME>ACHAT " + std::to_string(i) +
+               "\r\n</STMTTRN>\r\n";
+    }
+    ofx += "</BANKTRANLIST>\r\n</STMTRS>\r\n</STMTTRNRS>\r\n</BANKMSGSRSV1>\r\n</OFX>\r\n";
+    for (const bool panne : {false, true}) {
+        SCOPED_TRACE(panne ? "parties lues ici" : "parties lues c\xF4te \xE0 c\xF4te");
+        OfxEnfantsEnPanne(panne);
+        const Releve r = LitOfx(ofx);
+        OfxEnfantsEnPanne(false);
+        EXPECT_EQ(r.compteBanque, "30004  0042"); // libofx joins the bank and the account
+        ASSERT_EQ(r.operations.size(), std::size_t(N - 1));
+        ASSERT_EQ(r.refusees.size(), 1u);
+        EXPECT_EQ(r.refusees[0].ligne, 27 + 777 * 7); // 26 lines before the first transaction
+        for (std::size_t k = 0; k < r.operations.size(); ++k) {
+            const int i = static_cast<int>(k < 777 ? k : k + 1);
+            const Operation& op = r.operations[k];
+            ASSERT_EQ(op.id, "T" + std::to_string(i)) << k;
+            EXPECT_EQ(op.libelle, "ACHAT " + std::to_string(i));
+            EXPECT_EQ(op.centimes, -(100 * (1 + i) + 25));
+        }
+    }
+}
+
 TEST(Lecteurs, FichierEnPartieLisible)
 {
     const std::string texte =

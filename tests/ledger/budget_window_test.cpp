@@ -7,12 +7,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -40,12 +42,12 @@ struct Fenetre
         budget.Active();
     }
     template <class W> W* Champ(const char* nom) { return budget.findChild<W*>(QString::fromLatin1(nom)); }
-    MaskEdit* Date() { return Champ<MaskEdit>("MaskEdit1"); }
-    QComboBox* Poste() { return Champ<QComboBox>("ComboBox1"); }
+    MaskEdit* Date() { return Champ<MaskEdit>("date"); }
+    QComboBox* Poste() { return Champ<QComboBox>("poste"); }
     QLineEdit* Edit(const char* nom) { return Champ<QLineEdit>(nom); }
-    QTableView* Grille() { return Champ<QTableView>("StringGrid1"); }
+    QTableView* Grille() { return Champ<QTableView>("grilleMois"); }
     QString Cellule(int rangee, int col) { return Grille()->model()->index(rangee, col).data().toString(); }
-    QString Titre() { return Champ<QLabel>("Panel1")->text(); }
+    QString Titre() { return Champ<QLabel>("titre")->text(); }
     QPoint Centre(int rangee, int col)
     {
         return Grille()->visualRect(Grille()->model()->index(rangee, col)).center();
@@ -68,12 +70,32 @@ struct Fenetre
         for (int i = 0; i < descentes; ++i)
             QTest::keyClick(Poste(), Qt::Key_Down);
         QTest::keyClick(Poste(), Qt::Key_Tab);
-        QTest::keyClicks(Edit("Edit2"), description);
-        Edit("Edit3")->setText(depense);
-        Edit("Edit6")->setText(recette);
-        QTest::keyClick(Edit("Edit2"), Qt::Key_Return);
+        QTest::keyClicks(Edit("description"), description);
+        Edit("depense")->setText(depense);
+        Edit("recette")->setText(recette);
+        QTest::keyClick(Edit("description"), Qt::Key_Return);
     }
 };
+
+// The application's font made larger for one test, and given back whatever the outcome.
+struct PoliceAgrandie
+{
+    QFont avant = QApplication::font();
+    explicit PoliceAgrandie(double facteur)
+    {
+        QFont police = avant;
+        police.setPointSizeF(avant.pointSizeF() * facteur);
+        QApplication::setFont(police);
+    }
+    ~PoliceAgrandie() { QApplication::setFont(avant); }
+};
+
+// Where a control starts and ends, in the window's coordinates.
+std::pair<int, int> Etendue(QWidget* w, QWidget* fenetre)
+{
+    const int x = w->mapTo(fenetre, QPoint(0, 0)).x();
+    return {x, x + w->width()};
+}
 
 } // namespace
 
@@ -100,6 +122,8 @@ private slots:
     void lePosteEstVerifieSurChaqueRoute();
     void sansCompteRienNeSeSaisit();
     void uneAutreFenetreLaisseLaLigneEtLaCorrection();
+    void laGrilleSuitLaFenetreEtLaPolice_data();
+    void laGrilleSuitLaFenetreEtLaPolice();
 };
 
 void TestBudgetFenetre::routeDUneEcriture()
@@ -107,7 +131,7 @@ void TestBudgetFenetre::routeDUneEcriture()
     Fenetre f;
     QVERIFY(f.actif);
     QCOMPARE(f.Titre(), QStringLiteral("Banque - Mars 1998"));
-    QCOMPARE(f.Edit("Edit4")->text(), QStringLiteral("           0,00"));
+    QCOMPARE(f.Edit("totalDepenses")->text(), QStringLiteral("           0,00"));
     QCOMPARE(f.Poste()->count(), 2);
 
     f.Tape(QStringLiteral("05031998"), 1, QStringLiteral("courses"), QStringLiteral("12.5"));
@@ -115,11 +139,11 @@ void TestBudgetFenetre::routeDUneEcriture()
     QCOMPARE(f.Cellule(0, 1), QStringLiteral("Alimentation"));
     QCOMPARE(f.Cellule(0, 2), QStringLiteral("courses"));
     QCOMPARE(f.Cellule(0, 3), QStringLiteral("          12,50"));
-    QCOMPARE(f.Edit("Edit4")->text(), QStringLiteral("          12,50"));
+    QCOMPARE(f.Edit("totalDepenses")->text(), QStringLiteral("          12,50"));
     QCOMPARE(f.Poste()->itemText(0), QStringLiteral("Alimentation"));
     // The entry line is empty again and ready for the next entry.
     QVERIFY(f.Date()->EstVide());
-    QVERIFY(f.Edit("Edit2")->text().isEmpty() && f.Edit("Edit3")->text().isEmpty());
+    QVERIFY(f.Edit("description")->text().isEmpty() && f.Edit("depense")->text().isEmpty());
     QVERIFY(f.Date()->hasFocus());
 
     // Right after a validation, Down gives the first category; a later day sorts after.
@@ -127,7 +151,7 @@ void TestBudgetFenetre::routeDUneEcriture()
     QCOMPARE(f.Cellule(0, 2), QStringLiteral("mars"));
     QCOMPARE(f.Cellule(0, 1), QStringLiteral("Loyer"));
     QCOMPARE(f.Cellule(1, 2), QStringLiteral("courses"));
-    QCOMPARE(f.Edit("Edit5")->text(), QStringLiteral("         100,00"));
+    QCOMPARE(f.Edit("totalRecettes")->text(), QStringLiteral("         100,00"));
 
     f.budget.Desactive();
     QCOMPARE(f.postes.Table().Noms(), (std::vector<std::string>{"Alimentation", "Loyer"}));
@@ -150,9 +174,9 @@ void TestBudgetFenetre::correctionGardeLaMarque()
     f.DoubleClic(0, 1);
     QCOMPARE(f.Date()->Texte(), QStringLiteral("05/03/1998"));
     QCOMPARE(f.Poste()->currentText(), QStringLiteral("Alimentation"));
-    QCOMPARE(f.Edit("Edit3")->text(), QStringLiteral("12,50"));
-    f.Edit("Edit3")->setText(QStringLiteral("20"));
-    QTest::keyClick(f.Edit("Edit3"), Qt::Key_Return);
+    QCOMPARE(f.Edit("depense")->text(), QStringLiteral("12,50"));
+    f.Edit("depense")->setText(QStringLiteral("20"));
+    QTest::keyClick(f.Edit("depense"), Qt::Key_Return);
     QCOMPARE(f.Cellule(0, 3), QStringLiteral("          20,00"));
     QCOMPARE(f.Cellule(0, 5), QStringLiteral("×"));
     QCOMPARE(f.Cellule(1, 0), QString());
@@ -160,7 +184,7 @@ void TestBudgetFenetre::correctionGardeLaMarque()
     // Below the entries there is nothing to correct: the next validation adds a row.
     f.DoubleClic(4, 1);
     QVERIFY(!f.budget.Core().Month().EnModif());
-    QVERIFY(f.Edit("Edit2")->text().isEmpty());
+    QVERIFY(f.Edit("description")->text().isEmpty());
 }
 
 void TestBudgetFenetre::pageDownChangeLeMoisSansAtteindreLeChamp()
@@ -182,10 +206,10 @@ void TestBudgetFenetre::pageDownChangeLeMoisSansAtteindreLeChamp()
     QCOMPARE(f.Titre(), QStringLiteral("Banque - Avril 1998"));
     QCOMPARE(f.Grille()->currentIndex().row(), 3);
 
-    f.Champ<QToolButton>("SpeedButton2")->click();
-    f.budget.findChild<QPushButton*>(QStringLiteral("Button12"))->click();
+    f.Champ<QToolButton>("boutonPrecedent")->click();
+    f.budget.findChild<QPushButton*>(QStringLiteral("boutonMois12"))->click();
     QCOMPARE(f.Titre(), QStringLiteral("Banque - Décembre 1998"));
-    f.Champ<QToolButton>("SpeedButton1")->click();
+    f.Champ<QToolButton>("boutonSuivant")->click();
     QCOMPARE(f.Titre(), QStringLiteral("Banque - Janvier 1999"));
 }
 
@@ -194,18 +218,18 @@ void TestBudgetFenetre::copierPuisCollerReproduitLaLigne()
     Fenetre f;
     f.Date()->SetTexte(QStringLiteral("07/03/1998"));
     f.Poste()->setEditText(QStringLiteral("loyer"));
-    f.Edit("Edit2")->setText(QStringLiteral("mars"));
-    f.Edit("Edit3")->setText(QStringLiteral("1.5"));
-    f.Edit("Edit6")->setText(QStringLiteral("2"));
+    f.Edit("description")->setText(QStringLiteral("mars"));
+    f.Edit("depense")->setText(QStringLiteral("1.5"));
+    f.Edit("recette")->setText(QStringLiteral("2"));
     f.budget.Copier();
-    QTest::keyClick(f.Edit("Edit2"), Qt::Key_Return);
-    QVERIFY(f.Edit("Edit2")->text().isEmpty());
+    QTest::keyClick(f.Edit("description"), Qt::Key_Return);
+    QVERIFY(f.Edit("description")->text().isEmpty());
     f.budget.Coller();
     QCOMPARE(f.Date()->Texte(), QStringLiteral("07/03/1998"));
     QCOMPARE(f.Poste()->currentText(), QStringLiteral("loyer"));
-    QCOMPARE(f.Edit("Edit2")->text(), QStringLiteral("mars"));
-    QCOMPARE(f.Edit("Edit3")->text(), QStringLiteral("1.5"));
-    QCOMPARE(f.Edit("Edit6")->text(), QStringLiteral("2"));
+    QCOMPARE(f.Edit("description")->text(), QStringLiteral("mars"));
+    QCOMPARE(f.Edit("depense")->text(), QStringLiteral("1.5"));
+    QCOMPARE(f.Edit("recette")->text(), QStringLiteral("2"));
     QCOMPARE(f.budget.Core().Month().NbLignes(), 1); // pasting adds nothing by itself
 }
 
@@ -214,12 +238,12 @@ void TestBudgetFenetre::suppressionRecalculeLesTotaux()
     Fenetre f;
     f.Tape(QStringLiteral("05031998"), 1, QStringLiteral("a"), QStringLiteral("10"));
     f.Tape(QStringLiteral("06031998"), 1, QStringLiteral("b"), QStringLiteral("2,5"));
-    QCOMPARE(f.Edit("Edit4")->text(), QStringLiteral("          12,50"));
+    QCOMPARE(f.Edit("totalDepenses")->text(), QStringLiteral("          12,50"));
     QTest::mouseClick(f.Grille()->viewport(), Qt::LeftButton, {}, f.Centre(0, 2));
-    f.Champ<QToolButton>("SpeedButton3")->click();
+    f.Champ<QToolButton>("boutonSupprimer")->click();
     QCOMPARE(f.Cellule(0, 2), QStringLiteral("b"));
     QCOMPARE(f.Cellule(1, 2), QString());
-    QCOMPARE(f.Edit("Edit4")->text(), QStringLiteral("           2,50"));
+    QCOMPARE(f.Edit("totalDepenses")->text(), QStringLiteral("           2,50"));
     QVERIFY(f.budget.Core().Month().MoisModifie());
 }
 
@@ -240,8 +264,8 @@ void TestBudgetFenetre::dateIncorrecteRefuseeDateVideCompletee()
     // A blank date at validation takes today's date too.
     f.Date()->SetTexte(QString());
     QTest::keyClick(f.Poste(), Qt::Key_Down);
-    f.Edit("Edit3")->setText(QStringLiteral("3"));
-    QTest::keyClick(f.Edit("Edit3"), Qt::Key_Return);
+    f.Edit("depense")->setText(QStringLiteral("3"));
+    QTest::keyClick(f.Edit("depense"), Qt::Key_Return);
     QCOMPARE(f.Cellule(0, 0), QStringLiteral("15/03/1998"));
 }
 
@@ -250,19 +274,19 @@ void TestBudgetFenetre::montantIncorrectGardeLaLigne()
     Fenetre f;
     f.Date()->SetTexte(QStringLiteral("05/03/1998"));
     QTest::keyClick(f.Poste(), Qt::Key_Down);
-    f.Edit("Edit2")->setText(QStringLiteral("x"));
-    f.Edit("Edit3")->setText(QStringLiteral("1.234.5"));
-    QTest::keyClick(f.Edit("Edit3"), Qt::Key_Return);
+    f.Edit("description")->setText(QStringLiteral("x"));
+    f.Edit("depense")->setText(QStringLiteral("1.234.5"));
+    QTest::keyClick(f.Edit("depense"), Qt::Key_Return);
     QCOMPARE(f.messages.Textes(),
              QStringList{QStringLiteral("'1,234.5' n'est pas une valeur flottante correcte")});
-    QCOMPARE(f.Edit("Edit3")->text(), QStringLiteral("1.234.5"));
-    QCOMPARE(f.Edit("Edit2")->text(), QStringLiteral("x"));
+    QCOMPARE(f.Edit("depense")->text(), QStringLiteral("1.234.5"));
+    QCOMPARE(f.Edit("description")->text(), QStringLiteral("x"));
     QCOMPARE(f.Cellule(0, 0), QString());
 
     // Both amounts empty: nothing is written and the spent field takes the focus.
-    f.Edit("Edit3")->clear();
-    QTest::keyClick(f.Edit("Edit2"), Qt::Key_Return);
-    QVERIFY(f.Edit("Edit3")->hasFocus());
+    f.Edit("depense")->clear();
+    QTest::keyClick(f.Edit("description"), Qt::Key_Return);
+    QVERIFY(f.Edit("depense")->hasFocus());
     QVERIFY(!f.budget.Core().Month().MoisModifie());
 }
 
@@ -278,17 +302,17 @@ void TestBudgetFenetre::posteObligatoireSeulementSIlYEnA()
         QVERIFY(f.Poste()->hasFocus());
         QTest::keyClick(f.Poste(), Qt::Key_Tab);
         QTest::qWait(50);
-        QVERIFY(f.Edit("Edit2")->hasFocus());
-        QTest::keyClicks(f.Edit("Edit2"), QStringLiteral("pain"));
-        QTest::keyClick(f.Edit("Edit2"), Qt::Key_Tab);
-        QTest::keyClicks(f.Edit("Edit3"), QStringLiteral("2"));
-        QTest::keyClick(f.Edit("Edit3"), Qt::Key_Return);
+        QVERIFY(f.Edit("description")->hasFocus());
+        QTest::keyClicks(f.Edit("description"), QStringLiteral("pain"));
+        QTest::keyClick(f.Edit("description"), Qt::Key_Tab);
+        QTest::keyClicks(f.Edit("depense"), QStringLiteral("2"));
+        QTest::keyClick(f.Edit("depense"), Qt::Key_Return);
         // Validated without a category: it is asked for, and the line stays as typed.
         QCOMPARE(f.messages.Textes(), QStringList{QStringLiteral("Choisissez un poste")});
         QVERIFY(f.Poste()->hasFocus());
         QCOMPARE(f.Date()->Texte(), QStringLiteral("05/03/1998"));
-        QCOMPARE(f.Edit("Edit2")->text(), QStringLiteral("pain"));
-        QCOMPARE(f.Edit("Edit3")->text(), QStringLiteral("2"));
+        QCOMPARE(f.Edit("description")->text(), QStringLiteral("pain"));
+        QCOMPARE(f.Edit("depense")->text(), QStringLiteral("2"));
         QCOMPARE(f.budget.Core().Month().NbLignes(), 0);
         QTest::keyClick(f.Poste(), Qt::Key_Down);
         f.budget.Valide();
@@ -300,8 +324,8 @@ void TestBudgetFenetre::posteObligatoireSeulementSIlYEnA()
     f.Poste()->setFocus();
     QTest::keyClick(f.Poste(), Qt::Key_Tab);
     QTest::qWait(20);
-    QVERIFY(f.Edit("Edit2")->hasFocus());
-    f.Edit("Edit3")->setText(QStringLiteral("2"));
+    QVERIFY(f.Edit("description")->hasFocus());
+    f.Edit("depense")->setText(QStringLiteral("2"));
     f.budget.Valide();
     QCOMPARE(f.Cellule(0, 3), QStringLiteral("           2,00"));
     QVERIFY(f.messages.recus.isEmpty());
@@ -471,20 +495,20 @@ void TestBudgetFenetre::champNonModifieRenduTelQuel()
     f.budget.Active();
     // The other row first: its texts must not stand in for the second's.
     f.DoubleClic(1, 2);
-    QCOMPARE(f.Edit("Edit2")->text(), QStringLiteral("autre"));
+    QCOMPARE(f.Edit("description")->text(), QStringLiteral("autre"));
     f.DoubleClic(0, 2);
-    QCOMPARE(f.Edit("Edit2")->text(), montre);
+    QCOMPARE(f.Edit("description")->text(), montre);
     QVERIFY(f.messages.recus.isEmpty()); // the program's own filling is never refused
     if (!tape.isEmpty()) {
-        f.Edit("Edit2")->setFocus();
-        QTest::keyClick(f.Edit("Edit2"), Qt::Key_End);
-        QTest::keyClicks(f.Edit("Edit2"), tape);
+        f.Edit("description")->setFocus();
+        QTest::keyClick(f.Edit("description"), Qt::Key_End);
+        QTest::keyClicks(f.Edit("description"), tape);
     }
     if (!montant.isEmpty()) {
-        f.Edit("Edit3")->selectAll();
-        QTest::keyClicks(f.Edit("Edit3"), montant);
+        f.Edit("depense")->selectAll();
+        QTest::keyClicks(f.Edit("depense"), montant);
     }
-    QTest::keyClick(f.Edit("Edit3"), Qt::Key_Return);
+    QTest::keyClick(f.Edit("depense"), Qt::Key_Return);
     QVERIFY2(f.messages.recus.isEmpty(), qPrintable(f.messages.Textes().join(u'|')));
     const auto& mois = f.budget.Core().Month();
     QCOMPARE(mois.NbLignes(), 2);
@@ -502,8 +526,8 @@ void TestBudgetFenetre::lePosteEstVerifieSurChaqueRoute()
     QTest::keyClick(f.Poste(), Qt::Key_Down);
     QTest::keyClick(f.Poste(), Qt::Key_Down);
     QCOMPARE(f.Poste()->currentText(), QStringLiteral("loyer"));
-    f.Edit("Edit2")->setText(QStringLiteral("mars"));
-    f.Edit("Edit3")->setText(QStringLiteral("500"));
+    f.Edit("description")->setText(QStringLiteral("mars"));
+    f.Edit("depense")->setText(QStringLiteral("500"));
     f.budget.Copier();
     f.budget.Valide();
     QCOMPARE(f.Cellule(0, 1), QStringLiteral("Loyer"));
@@ -517,8 +541,8 @@ void TestBudgetFenetre::lePosteEstVerifieSurChaqueRoute()
 
     // Deleted meanwhile in the categories window: the paste is not filed under it.
     f.Poste()->setEditText(QStringLiteral("alimentation"));
-    f.Edit("Edit2")->setText(QStringLiteral("marché"));
-    f.Edit("Edit3")->setText(QStringLiteral("4"));
+    f.Edit("description")->setText(QStringLiteral("marché"));
+    f.Edit("depense")->setText(QStringLiteral("4"));
     f.budget.Copier();
     f.budget.Desactive();
     const auto& noms = f.postes.Table().Noms();
@@ -531,8 +555,8 @@ void TestBudgetFenetre::lePosteEstVerifieSurChaqueRoute()
     QCOMPARE(f.messages.Textes(),
              QStringList{QStringLiteral("Le poste alimentation n'existe plus : choisissez un poste")});
     QCOMPARE(f.budget.Core().Month().NbLignes(), 2);
-    QCOMPARE(f.Edit("Edit2")->text(), QStringLiteral("marché"));
-    QCOMPARE(f.Edit("Edit3")->text(), QStringLiteral("4"));
+    QCOMPARE(f.Edit("description")->text(), QStringLiteral("marché"));
+    QCOMPARE(f.Edit("depense")->text(), QStringLiteral("4"));
     QVERIFY(f.Poste()->hasFocus());
 }
 
@@ -540,11 +564,11 @@ void TestBudgetFenetre::sansCompteRienNeSeSaisit()
 {
     Fenetre f;
     QVERIFY(f.actif);
-    auto* avis = f.Champ<QLabel>("LabelAucunCompte");
-    auto* bouton = f.Champ<QPushButton>("BoutonComptes");
+    auto* avis = f.Champ<QLabel>("texteAucunCompte");
+    auto* bouton = f.Champ<QPushButton>("boutonComptes");
     QVERIFY(!avis->isVisible());
     f.budget.Copier();
-    f.Edit("Edit3")->setText(QStringLiteral("9"));
+    f.Edit("depense")->setText(QStringLiteral("9"));
     f.budget.Copier();
 
     f.budget.SetAucunCompte(true);
@@ -553,14 +577,15 @@ void TestBudgetFenetre::sansCompteRienNeSeSaisit()
     QTest::qWait(50); // the layout makes room at its next pass
     QVERIFY2(avis->fontMetrics().horizontalAdvance(avis->text()) <= avis->contentsRect().width(),
              "the notice is cut");
-    for (QWidget* w : std::initializer_list<QWidget*>{f.Date(), f.Poste(), f.Edit("Edit2"), f.Edit("Edit3"),
-                                                      f.Edit("Edit6"), f.Champ<QPushButton>("Button13")})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{f.Date(), f.Poste(), f.Edit("description"), f.Edit("depense"),
+                                         f.Edit("recette"), f.Champ<QPushButton>("boutonValider")})
         QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
     // No road files an entry: the keys, the button, a paste, a correction.
-    QTest::keyClick(f.Edit("Edit3"), Qt::Key_Return);
+    QTest::keyClick(f.Edit("depense"), Qt::Key_Return);
     f.budget.Valide();
     f.budget.Coller();
-    QCOMPARE(f.Edit("Edit3")->text(), QStringLiteral("9"));
+    QCOMPARE(f.Edit("depense")->text(), QStringLiteral("9"));
     QVERIFY(!f.budget.Core().Month().MoisModifie());
     QSignalSpy demandes(&f.budget, &TBudget::demandeComptes);
     QVERIFY(bouton->hasFocus());
@@ -569,7 +594,7 @@ void TestBudgetFenetre::sansCompteRienNeSeSaisit()
 
     f.budget.SetAucunCompte(false);
     QVERIFY(!avis->isVisible());
-    QVERIFY(f.Date()->isEnabled() && f.Edit("Edit3")->isEnabled());
+    QVERIFY(f.Date()->isEnabled() && f.Edit("depense")->isEnabled());
 }
 
 void TestBudgetFenetre::uneAutreFenetreLaisseLaLigneEtLaCorrection()
@@ -581,8 +606,8 @@ void TestBudgetFenetre::uneAutreFenetreLaisseLaLigneEtLaCorrection()
 
     // Half-typed: a window opens and closes, and the categories change meanwhile.
     f.Date()->SetTexte(QStringLiteral("09/03/1998"));
-    f.Edit("Edit2")->setFocus();
-    QTest::keyClicks(f.Edit("Edit2"), QStringLiteral("journal"));
+    f.Edit("description")->setFocus();
+    QTest::keyClicks(f.Edit("description"), QStringLiteral("journal"));
     f.Poste()->setEditText(QStringLiteral("loyer"));
     f.budget.Desactive();
     f.postes.Table().Ajoute("sorties");
@@ -590,23 +615,92 @@ void TestBudgetFenetre::uneAutreFenetreLaisseLaLigneEtLaCorrection()
     f.budget.Active();
     QCOMPARE(f.Date()->Texte(), QStringLiteral("09/03/1998"));
     QCOMPARE(f.Poste()->currentText(), QStringLiteral("loyer"));
-    QCOMPARE(f.Edit("Edit2")->text(), QStringLiteral("journal"));
+    QCOMPARE(f.Edit("description")->text(), QStringLiteral("journal"));
     QCOMPARE(f.Poste()->count(), 3);
-    QVERIFY(f.Edit("Edit2")->hasFocus());
+    QVERIFY(f.Edit("description")->hasFocus());
 
     // A correction in progress goes on: the validation replaces its row.
     f.DoubleClic(1, 2);
-    QCOMPARE(f.Edit("Edit2")->text(), QStringLiteral("pain"));
+    QCOMPARE(f.Edit("description")->text(), QStringLiteral("pain"));
     f.budget.Desactive();
     f.budget.Active();
-    QCOMPARE(f.Edit("Edit2")->text(), QStringLiteral("pain"));
+    QCOMPARE(f.Edit("description")->text(), QStringLiteral("pain"));
     QVERIFY(f.budget.Core().Month().EnModif());
-    f.Edit("Edit3")->setText(QStringLiteral("3"));
+    f.Edit("depense")->setText(QStringLiteral("3"));
     f.budget.Valide();
     QCOMPARE(f.budget.Core().Month().NbLignes(), 2);
     QCOMPARE(f.Cellule(1, 2), QStringLiteral("pain"));
     QCOMPARE(f.Cellule(1, 3), QStringLiteral("           3,00"));
     QVERIFY(f.messages.recus.isEmpty());
+}
+
+void TestBudgetFenetre::laGrilleSuitLaFenetreEtLaPolice_data()
+{
+    QTest::addColumn<int>("largeur");
+    QTest::addColumn<double>("police");
+    QTest::addRow("taille de depart") << 770 << 1.0;
+    QTest::addRow("fenetre elargie") << 1300 << 1.0;
+    QTest::addRow("police double") << 770 << 2.0;
+    QTest::addRow("fenetre elargie, police double") << 1300 << 2.0;
+}
+
+void TestBudgetFenetre::laGrilleSuitLaFenetreEtLaPolice()
+{
+    QFETCH(int, largeur);
+    QFETCH(double, police);
+    PoliceAgrandie agrandie(police);
+    Fenetre f;
+    f.budget.resize(largeur, 414);
+    f.Tape(QStringLiteral("05031998"), 1, QStringLiteral("courses"), QStringLiteral("123456789,50"),
+           QStringLiteral("987654321,25"));
+    QTableView* grille = f.Grille();
+
+    // The description column takes what the others leave, never less than its design width.
+    auto attendue = [&] {
+        int autres = 0;
+        for (int c = 0; c < grille->model()->columnCount(); ++c)
+            if (c != 2)
+                autres += grille->columnWidth(c);
+        return std::max(212, grille->viewport()->width() - autres);
+    };
+    QTRY_COMPARE(grille->columnWidth(2), attendue());
+    if (largeur > 770)
+        QVERIFY2(grille->columnWidth(2) > 212 + (largeur - 770) / 2, "the description column did not grow");
+
+    // The entry line and the totals stand over their columns.
+    QTest::qWait(20);
+    const struct
+    {
+        const char* champ;
+        int colonne;
+    } alignes[] = {{"date", 0},    {"poste", 1},         {"description", 2},  {"depense", 3},
+                   {"recette", 4}, {"totalDepenses", 3}, {"totalRecettes", 4}};
+    for (const auto& a : alignes) {
+        auto [debut, fin] = Etendue(f.Champ<QWidget>(a.champ), &f.budget);
+        const int colonne = grille->viewport()->mapTo(&f.budget, QPoint(0, 0)).x() +
+                            grille->columnViewportPosition(a.colonne);
+        QVERIFY2(std::abs(debut - colonne) <= 2, a.champ);
+        QVERIFY2(std::abs(fin - (colonne + grille->columnWidth(a.colonne))) <= 2, a.champ);
+    }
+    QCOMPARE(f.Champ<QHeaderView>("enTete")->sectionSize(2) - 217, grille->columnWidth(2) - 212);
+
+    // Whatever the font, the date and the amounts show whole, in rows high enough for them.
+    const int marge = 2 * (grille->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grille) + 1);
+    for (int c : {0, 3, 4}) {
+        const QString texte = f.Cellule(0, c).trimmed();
+        QVERIFY2(grille->fontMetrics().horizontalAdvance(texte) + marge <= grille->columnWidth(c),
+                 qPrintable(texte));
+    }
+    QVERIFY(grille->rowHeight(0) >= grille->fontMetrics().height());
+    for (const char* total : {"totalDepenses", "totalRecettes"}) {
+        auto* champ = f.Edit(total);
+        QVERIFY2(champ->fontMetrics().horizontalAdvance(champ->text().trimmed()) <=
+                     champ->contentsRect().width(),
+                 total);
+    }
+    for (auto* mois : f.Champ<QWidget>("boutonsMois")->findChildren<QPushButton*>())
+        QVERIFY2(mois->fontMetrics().horizontalAdvance(mois->text()) < mois->width(),
+                 qPrintable(mois->text()));
 }
 
 QTEST_MAIN(TestBudgetFenetre)

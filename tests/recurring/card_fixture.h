@@ -1,6 +1,7 @@
 #pragma once
 
 #include "recurring/card_window.h"
+#include "support/form_layout.h"
 #include "support/temp_folder.h"
 #include "tables/account_dialog.h"
 #include "tables/accounts_window.h"
@@ -39,7 +40,7 @@ public:
     static QStringList Lignes(QWidget* fenetre)
     {
         QStringList r;
-        auto* liste = Controle<QListWidget>(fenetre, "ListBox1");
+        auto* liste = Controle<QListWidget>(fenetre, "listeFiches");
         for (int i = 0; i < liste->count(); ++i)
             r.append(liste->item(i)->text());
         return r;
@@ -54,6 +55,37 @@ public:
         auto* date = Controle<MaskEdit>(fenetre, nom);
         date->selectAll();
         QTest::keyClicks(date, QString::fromLatin1(chiffres));
+    }
+
+    // The card opens at its design size, every control in the form's layouts; a larger window
+    // gives its width and height to the list, the text fields wider too.
+    static void VerifieDisposition(TCarte& fenetre, QSize design, const char* champ)
+    {
+        QCOMPARE(HorsDisposition(fenetre), QStringList());
+        QCOMPARE(fenetre.size(), design);
+        auto* liste = Controle<QListWidget>(&fenetre, "listeFiches");
+        auto* texte = Controle<QWidget>(&fenetre, champ);
+        const QSize avant = liste->size();
+        const int largeurTexte = texte->width();
+        fenetre.resize(design + QSize(300, 160));
+        QTRY_COMPARE(liste->size(), avant + QSize(300, 160));
+        QVERIFY2(texte->width() > largeurTexte, champ);
+        QVERIFY(texte->geometry().right() < liste->geometry().right());
+    }
+    // Under a dark palette the list's lines read light on dark, as every other list.
+    static void VerifieListeSombre(TCarte& fenetre)
+    {
+        auto* liste = Controle<QListWidget>(&fenetre, "listeFiches");
+        QVERIFY(liste->count() >= 2);
+        fenetre.setPalette(PaletteSombre());
+        QTest::qWait(20);
+        // The second line is not the current one: the palette's text on the palette's ground.
+        const QRect ligne = liste->visualItemRect(liste->item(1));
+        const QImage image = liste->viewport()->grab(ligne).toImage();
+        QVERIFY2(QColor(image.pixel(image.width() - 3, image.height() / 2)).lightness() < 80,
+                 "la liste reste claire sous une palette sombre");
+        QVERIFY2(PlusClair(liste->viewport(), ligne) > 160,
+                 "le texte de la liste se perd dans le fond sombre");
     }
 
     // The records as a file holds them, loaded, then the window shown.

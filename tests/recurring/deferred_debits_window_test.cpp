@@ -27,26 +27,33 @@ private slots:
         f.reset();
     }
 
+    void disposeeEtLisibleEnSombre()
+    {
+        f->Ouvre(*w, "Budget.ddf", Deux);
+        FixtureCarte::VerifieListeSombre(*w);
+        FixtureCarte::VerifieDisposition(*w, QSize(502, 320), "compteDiffere");
+    }
+
     void entreeDansDateDebitRafraichitLaLigne()
     {
         f->Ouvre(*w, "Budget.ddf", Deux);
         QCOMPARE(w->windowTitle(), QStringLiteral("Comptes à débit différé"));
         QCOMPARE(FixtureCarte::Lignes(w.get()), (QStringList{QStringLiteral("25/02/1998 Carte <-- Banque"),
                                                              QStringLiteral("10/03/1998 Visa <-- Epargne")}));
-        FixtureCarte::TapeDate(w.get(), "MaskEdit1", "28021998");
-        QTest::keyClick(C<MaskEdit>("MaskEdit1"), Qt::Key_Return); // nothing of the kind here
+        FixtureCarte::TapeDate(w.get(), "dateCloture", "28021998");
+        QTest::keyClick(C<MaskEdit>("dateCloture"), Qt::Key_Return); // nothing of the kind here
         QCOMPARE(FixtureCarte::Lignes(w.get())[0], QStringLiteral("25/02/1998 Carte <-- Banque"));
-        QTest::keyClick(C<MaskEdit>("MaskEdit2"), Qt::Key_Return);
+        QTest::keyClick(C<MaskEdit>("dateDebit"), Qt::Key_Return);
         QCOMPARE(FixtureCarte::Lignes(w.get())[0], QStringLiteral("28/02/1998 Carte <-- Banque"));
         QCOMPARE(w->Table().Fiches()[0], std::string("Carte\tBanque\t28/02/1998\t05/03/1998"));
-        QCOMPARE(w->focusWidget(), C<MaskEdit>("MaskEdit1"));
+        QCOMPARE(w->focusWidget(), C<MaskEdit>("dateCloture"));
         QVERIFY(w->Table().Modifie());
     }
 
     void compteTapeGardeTelQuel()
     {
         f->Ouvre(*w, "Budget.ddf", Deux);
-        auto* a = C<QComboBox>("ComboBox1");
+        auto* a = C<QComboBox>("compteDiffere");
         a->lineEdit()->selectAll();
         QTest::keyClicks(a, QStringLiteral("Pas un compte"));
         QVERIFY(w->Table().ASauver());
@@ -61,11 +68,11 @@ private slots:
     void memeQuestionEtAnnulerGardeLaCarte()
     {
         f->Ouvre(*w, "Budget.ddf", Deux);
-        FixtureCarte::TapeDate(w.get(), "MaskEdit2", "06031998");
+        FixtureCarte::TapeDate(w.get(), "dateDebit", "06031998");
         f->messages.reponses = {false};
-        FixtureCarte::Clique(w.get(), "SpeedButton4");
+        FixtureCarte::Clique(w.get(), "boutonSupprimer");
         QCOMPARE(f->messages.Textes(), QStringList{QStringLiteral("Supprimer le virement automatique ?")});
-        QCOMPARE(C<MaskEdit>("MaskEdit2")->Texte(), QStringLiteral("06/03/1998"));
+        QCOMPARE(C<MaskEdit>("dateDebit")->Texte(), QStringLiteral("06/03/1998"));
         w->close();
         QCOMPARE(w->Table().Fiches(), (std::vector<std::string>{"Carte\tBanque\t25/02/1998\t06/03/1998",
                                                                 "Visa\tEpargne\t10/03/1998\t20/03/1998"}));
@@ -74,12 +81,12 @@ private slots:
     void dateIncompleteRefuseeALaFermeture()
     {
         f->Ouvre(*w, "Budget.ddf", Deux);
-        FixtureCarte::TapeDate(w.get(), "MaskEdit2", "05");
+        FixtureCarte::TapeDate(w.get(), "dateDebit", "05");
         QVERIFY(!w->close());
         QVERIFY(w->isVisible());
-        QCOMPARE(w->focusWidget(), C<MaskEdit>("MaskEdit2"));
+        QCOMPARE(w->focusWidget(), C<MaskEdit>("dateDebit"));
         QCOMPARE(w->Table().Fiches()[0], std::string("Carte\tBanque\t25/02/1998\t05/03/1998"));
-        C<MaskEdit>("MaskEdit2")->SetTexte(QString());
+        C<MaskEdit>("dateDebit")->SetTexte(QString());
         QVERIFY(w->close());
         // The empty form is kept as the date field gives it.
         QCOMPARE(w->Table().Fiches()[0], std::string("Carte\tBanque\t25/02/1998\t  /  /    "));
@@ -96,7 +103,7 @@ private slots:
     {
         QFETCH(bool, choisi);
         f->Ouvre(*w, "Budget.ddf", Deux);
-        auto* b = C<QComboBox>("ComboBox2");
+        auto* b = C<QComboBox>("compteADebiter");
         if (choisi) {
             b->setFocus();
             QTest::keyClick(b, Qt::Key_Down); // Banque, then Carte
@@ -107,7 +114,7 @@ private slots:
         }
         const QString message =
             QStringLiteral("Le compte à débiter doit être un autre compte que le compte à débit différé.");
-        FixtureCarte::Clique(w.get(), "SpeedButton1");
+        FixtureCarte::Clique(w.get(), "boutonSuivant");
         QCOMPARE(w->Table().Position(), std::size_t{0});
         QCOMPARE(f->messages.Textes(), QStringList{message});
         QCOMPARE(w->focusWidget(), b);
@@ -125,7 +132,7 @@ private slots:
         f->Ouvre(*w, "Budget.ddf", " \r\n");
         QVERIFY(w->Table().ASauver());
         QCOMPARE(FixtureCarte::Lignes(w.get()), QStringList{QStringLiteral("  <-- ")});
-        QCOMPARE(C<MaskEdit>("MaskEdit2")->Texte(), QStringLiteral("  /  /    "));
+        QCOMPARE(C<MaskEdit>("dateDebit")->Texte(), QStringLiteral("  /  /    "));
         w->close();
         QVERIFY(w->Table().Fiches().empty());
         QVERIFY(!w->Table().Modifie());

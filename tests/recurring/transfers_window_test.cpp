@@ -18,7 +18,7 @@ class TestVirement : public QObject
     std::unique_ptr<TVirement> w;
 
     template <class T> T* C(const char* nom) { return FixtureCarte::Controle<T>(w.get(), nom); }
-    QString Libelle() { return C<QLineEdit>("Edit1")->text(); }
+    QString Libelle() { return C<QLineEdit>("libelle")->text(); }
     void Tape(const char* nom, const char* texte)
     {
         QTest::keyClicks(C<QLineEdit>(nom), QString::fromLatin1(texte));
@@ -36,15 +36,22 @@ private slots:
         f.reset();
     }
 
+    void disposeeEtLisibleEnSombre()
+    {
+        f->Ouvre(*w, "Budget.vrt", Trois);
+        FixtureCarte::VerifieListeSombre(*w);
+        FixtureCarte::VerifieDisposition(*w, QSize(502, 341), "libelle");
+    }
+
     void carteEtListe()
     {
         f->Ouvre(*w, "Budget.vrt", Trois);
         QCOMPARE(w->windowTitle(), QStringLiteral("Virements automatiques"));
-        QCOMPARE(C<QComboBox>("ComboBox1")->currentText(), QStringLiteral("Banque"));
-        QCOMPARE(C<QComboBox>("ComboBox2")->currentText(), QStringLiteral("Loyer"));
-        QCOMPARE(C<MaskEdit>("MaskEdit1")->Texte(), QStringLiteral("15/01/1998"));
-        QCOMPARE(C<QLineEdit>("Edit2")->text(), QStringLiteral("500,00"));
-        QCOMPARE(w->focusWidget(), C<MaskEdit>("MaskEdit1"));
+        QCOMPARE(C<QComboBox>("compte")->currentText(), QStringLiteral("Banque"));
+        QCOMPARE(C<QComboBox>("poste")->currentText(), QStringLiteral("Loyer"));
+        QCOMPARE(C<MaskEdit>("date")->Texte(), QStringLiteral("15/01/1998"));
+        QCOMPARE(C<QLineEdit>("depense")->text(), QStringLiteral("500,00"));
+        QCOMPARE(w->focusWidget(), C<MaskEdit>("date"));
         QCOMPARE(FixtureCarte::Lignes(w.get()),
                  (QStringList{QStringLiteral("15/01/1998 Banque                   500,00"),
                               QStringLiteral("20/03/1998 Carte                    1200,50"),
@@ -52,7 +59,7 @@ private slots:
         // An account that is not in the list any more is shown as it stands.
         QTest::keyClick(w.get(), Qt::Key_PageDown);
         QTest::keyClick(w.get(), Qt::Key_PageDown);
-        QCOMPARE(C<QComboBox>("ComboBox1")->currentText(), QStringLiteral("Vieux compte"));
+        QCOMPARE(C<QComboBox>("compte")->currentText(), QStringLiteral("Vieux compte"));
         w->close();
         QCOMPARE(w->Table().Fiches()[2], std::string("Vieux compte\tAncien\t\tNote\t7\t"));
         QVERIFY(!w->Table().ASauver());
@@ -61,20 +68,20 @@ private slots:
     void precedentSuivantAuxDeuxBouts()
     {
         f->Ouvre(*w, "Budget.vrt", Trois);
-        Tape("Edit1", " mars");
-        FixtureCarte::Clique(w.get(), "SpeedButton2"); // on the first: written back, stays
+        Tape("libelle", " mars");
+        FixtureCarte::Clique(w.get(), "boutonPrecedent"); // on the first: written back, stays
         QCOMPARE(w->Table().Position(), std::size_t{0});
         QCOMPARE(w->Table().Fiches()[0], std::string("Banque\tLoyer\t15/01/1998\tLoyer mars\t500,00\t"));
         QVERIFY(FixtureCarte::Lignes(w.get())[0].startsWith(QStringLiteral("15/01/1998 Banque")));
-        QTest::keyClick(C<QLineEdit>("Edit1"), Qt::Key_PageDown);
+        QTest::keyClick(C<QLineEdit>("libelle"), Qt::Key_PageDown);
         QCOMPARE(Libelle(), QStringLiteral("Paie"));
-        FixtureCarte::Clique(w.get(), "SpeedButton1");
-        Tape("Edit2", "3.5");
-        QTest::keyClick(C<QLineEdit>("Edit2"), Qt::Key_PageDown); // on the last: written back, stays
+        FixtureCarte::Clique(w.get(), "boutonSuivant");
+        Tape("depense", "3.5");
+        QTest::keyClick(C<QLineEdit>("depense"), Qt::Key_PageDown); // on the last: written back, stays
         QCOMPARE(w->Table().Position(), std::size_t{2});
-        QCOMPARE(C<QLineEdit>("Edit2")->text(), QStringLiteral("73,5"));
+        QCOMPARE(C<QLineEdit>("depense")->text(), QStringLiteral("73,5"));
         QCOMPARE(w->Table().Fiches()[2], std::string("Vieux compte\tAncien\t\tNote\t73,5\t"));
-        QTest::keyClick(C<MaskEdit>("MaskEdit1"), Qt::Key_PageUp);
+        QTest::keyClick(C<MaskEdit>("date"), Qt::Key_PageUp);
         QCOMPARE(Libelle(), QStringLiteral("Paie"));
         QVERIFY(w->Table().Modifie());
     }
@@ -82,14 +89,14 @@ private slots:
     void ajouterEcritLaCarteDAbord()
     {
         f->Ouvre(*w, "Budget.vrt", Trois);
-        Tape("Edit1", "!");
-        FixtureCarte::Clique(w.get(), "SpeedButton3");
+        Tape("libelle", "!");
+        FixtureCarte::Clique(w.get(), "boutonAjouter");
         QCOMPARE(w->Table().Fiches().size(), std::size_t{4});
         QCOMPARE(w->Table().Fiches()[0], std::string("Banque\tLoyer\t15/01/1998\tLoyer!\t500,00\t"));
         QCOMPARE(w->Table().Fiches()[3], std::string(" "));
         QCOMPARE(w->Table().Position(), std::size_t{3});
-        QCOMPARE(C<QLineEdit>("Edit3")->text(), QStringLiteral(" "));
-        QCOMPARE(C<MaskEdit>("MaskEdit1")->Texte(), QStringLiteral("  /  /    "));
+        QCOMPARE(C<QLineEdit>("recette")->text(), QStringLiteral(" "));
+        QCOMPARE(C<MaskEdit>("date")->Texte(), QStringLiteral("  /  /    "));
         QCOMPARE(FixtureCarte::Lignes(w.get()).last(), QString(32, QLatin1Char(' ')));
         QVERIFY(w->Table().ASauver());
     }
@@ -97,9 +104,9 @@ private slots:
     void supprimerAnnulerGardeLaCarte()
     {
         f->Ouvre(*w, "Budget.vrt", Trois);
-        Tape("Edit1", " tape");
+        Tape("libelle", " tape");
         f->messages.reponses = {false};
-        FixtureCarte::Clique(w.get(), "SpeedButton4");
+        FixtureCarte::Clique(w.get(), "boutonSupprimer");
         QCOMPARE(f->messages.Textes(), QStringList{QStringLiteral("Supprimer le virement automatique ?")});
         QCOMPARE(f->messages.recus[0].sorte, MessagesScriptes::Confirmation);
         QCOMPARE(Libelle(), QStringLiteral("Loyer tape"));
@@ -107,7 +114,7 @@ private slots:
         QVERIFY(w->Table().ASauver());
         // OK removes the record, typing and all, and shows the next one.
         f->messages.reponses = {true};
-        FixtureCarte::Clique(w.get(), "SpeedButton4");
+        FixtureCarte::Clique(w.get(), "boutonSupprimer");
         QCOMPARE(w->Table().Fiches().size(), std::size_t{2});
         QCOMPARE(Libelle(), QStringLiteral("Paie"));
         QCOMPARE(FixtureCarte::Lignes(w.get()).size(), 2);
@@ -117,7 +124,7 @@ private slots:
     {
         f->Ouvre(*w, "Budget.vrt", Trois);
         QGuiApplication::clipboard()->setText(QStringLiteral("a\tb"));
-        C<QLineEdit>("Edit1")->paste();
+        C<QLineEdit>("libelle")->paste();
         QCOMPARE(Libelle(), QStringLiteral("Loyer"));
         QCOMPARE(f->messages.Textes(),
                  QStringList{QStringLiteral(
@@ -132,27 +139,27 @@ private slots:
         f->Ouvre(*w, "Budget.vrt",
                  "Banque\tLoyer\t15/01/1998\tLoyer\t\t1500\r\n"
                  "Carte\tSalaire\t20/03/1998\tPaie\t\t\t200\r\n");
-        QCOMPARE(C<QLineEdit>("Edit3")->text(), QStringLiteral("1500"));
-        FixtureCarte::Clique(w.get(), "SpeedButton1");
+        QCOMPARE(C<QLineEdit>("recette")->text(), QStringLiteral("1500"));
+        FixtureCarte::Clique(w.get(), "boutonSuivant");
         QCOMPARE(w->Table().Position(), std::size_t{1});
-        QCOMPARE(C<QLineEdit>("Edit3")->text(), QStringLiteral(" 200"));
+        QCOMPARE(C<QLineEdit>("recette")->text(), QStringLiteral(" 200"));
         QCOMPARE(Libelle(), QStringLiteral("Paie"));
         QCOMPARE(FixtureCarte::Lignes(w.get()),
                  (QStringList{QStringLiteral("15/01/1998 Banque                     1500"),
                               QStringLiteral("20/03/1998 Carte                       200")}));
         // Moving on and back, the other fields changed: the TAB stays.
-        Tape("Edit1", " mars");
-        FixtureCarte::Clique(w.get(), "SpeedButton2");
-        FixtureCarte::Clique(w.get(), "SpeedButton1");
-        QCOMPARE(C<QLineEdit>("Edit3")->text(), QStringLiteral(" 200"));
+        Tape("libelle", " mars");
+        FixtureCarte::Clique(w.get(), "boutonPrecedent");
+        FixtureCarte::Clique(w.get(), "boutonSuivant");
+        QCOMPARE(C<QLineEdit>("recette")->text(), QStringLiteral(" 200"));
         w->close();
         QVERIFY(f->messages.recus.isEmpty());
         QCOMPARE(w->Table().Fiches()[1], std::string("Carte\tSalaire\t20/03/1998\tPaie mars\t\t\t200"));
         // Once the user edits that field, the text shown is the one kept.
         w->show();
-        FixtureCarte::Clique(w.get(), "SpeedButton1");
-        C<QLineEdit>("Edit3")->end(false);
-        Tape("Edit3", "0");
+        FixtureCarte::Clique(w.get(), "boutonSuivant");
+        C<QLineEdit>("recette")->end(false);
+        Tape("recette", "0");
         w->close();
         QVERIFY(f->messages.recus.isEmpty());
         QCOMPARE(w->Table().Fiches()[1], std::string("Carte\tSalaire\t20/03/1998\tPaie mars\t\t 2000"));
@@ -161,7 +168,7 @@ private slots:
     void selecteursChoisisDansLaListeSeulement()
     {
         f->Ouvre(*w, "Budget.vrt", Trois);
-        auto* compte = C<QComboBox>("ComboBox1");
+        auto* compte = C<QComboBox>("compte");
         QTest::keyClicks(compte, QStringLiteral("zz"));
         QTest::keyClick(compte, Qt::Key_Backspace);
         QGuiApplication::clipboard()->setText(QStringLiteral("Pas un compte"));
@@ -180,26 +187,26 @@ private slots:
     void carteIllisibleRefuseeEtFenetreRestee()
     {
         f->Ouvre(*w, "Budget.vrt", Trois);
-        FixtureCarte::TapeDate(w.get(), "MaskEdit1", "3102");
-        FixtureCarte::Clique(w.get(), "SpeedButton1");
+        FixtureCarte::TapeDate(w.get(), "date", "3102");
+        FixtureCarte::Clique(w.get(), "boutonSuivant");
         QCOMPARE(w->Table().Position(), std::size_t{0});
-        QCOMPARE(w->focusWidget(), C<MaskEdit>("MaskEdit1"));
+        QCOMPARE(w->focusWidget(), C<MaskEdit>("date"));
         QCOMPARE(f->messages.recus.size(), 1);
         QVERIFY(f->messages.Textes()[0].startsWith(QStringLiteral("Date incorrecte")));
-        FixtureCarte::TapeDate(w.get(), "MaskEdit1", "28021998");
-        Tape("Edit3", "x");
-        QTest::mouseClick(C<QPushButton>("Button1"), Qt::LeftButton);
+        FixtureCarte::TapeDate(w.get(), "date", "28021998");
+        Tape("recette", "x");
+        QTest::mouseClick(C<QPushButton>("boutonFermer"), Qt::LeftButton);
         QVERIFY(w->isVisible());
         QCOMPARE(f->messages.Textes().last(), QStringLiteral("'x' n'est pas une valeur flottante correcte"));
-        QCOMPARE(w->focusWidget(), C<QLineEdit>("Edit3"));
+        QCOMPARE(w->focusWidget(), C<QLineEdit>("recette"));
         // The message quotes what was typed, the dot as it stands.
-        C<QLineEdit>("Edit3")->clear();
-        Tape("Edit3", "1.234,5");
-        QTest::mouseClick(C<QPushButton>("Button1"), Qt::LeftButton);
+        C<QLineEdit>("recette")->clear();
+        Tape("recette", "1.234,5");
+        QTest::mouseClick(C<QPushButton>("boutonFermer"), Qt::LeftButton);
         QVERIFY(w->isVisible());
         QCOMPARE(f->messages.Textes().last(),
                  QStringLiteral("'1.234,5' n'est pas une valeur flottante correcte"));
-        C<QLineEdit>("Edit3")->clear();
+        C<QLineEdit>("recette")->clear();
         w->close();
         QVERIFY(!w->isVisible());
         QCOMPARE(w->Table().Fiches()[0], std::string("Banque\tLoyer\t28/02/1998\tLoyer\t500,00\t"));
@@ -217,9 +224,9 @@ private slots:
     {
         QFETCH(int, geste);
         f->Ouvre(*w, "Budget.vrt", Trois);
-        auto* libelle = C<QLineEdit>("Edit1");
+        auto* libelle = C<QLineEdit>("libelle");
         if (geste == 3) {
-            Tape("Edit1", "x");
+            Tape("libelle", "x");
             w->Table().Sauve(f->dossier.Base());
             w->Table().Enregistre(); // the save went through: the flags are cleared
         }
@@ -247,8 +254,8 @@ private slots:
     void reouvertureMontreLaPremiere()
     {
         f->Ouvre(*w, "Budget.vrt", Trois);
-        FixtureCarte::Clique(w.get(), "SpeedButton1");
-        FixtureCarte::Clique(w.get(), "SpeedButton1");
+        FixtureCarte::Clique(w.get(), "boutonSuivant");
+        FixtureCarte::Clique(w.get(), "boutonSuivant");
         QCOMPARE(Libelle(), QStringLiteral("Note"));
         w->close();
         w->show();
@@ -259,7 +266,7 @@ private slots:
     void listeVideMontreUneFicheVide()
     {
         f->Ouvre(*w, "Budget.vrt", "");
-        QCOMPARE(C<QLineEdit>("Edit3")->text(), QStringLiteral(" "));
+        QCOMPARE(C<QLineEdit>("recette")->text(), QStringLiteral(" "));
         QCOMPARE(FixtureCarte::Lignes(w.get()), QStringList{QString(32, QLatin1Char(' '))});
         w->close();
         QVERIFY(w->Table().Fiches().empty());

@@ -1,6 +1,7 @@
 #include "report_helpers.h"
 
 #include "reports/balances_window.h"
+#include "support/form_layout.h"
 #include "ui/scripted.h"
 
 #include <QLabel>
@@ -12,14 +13,25 @@ class TestSoldes : public QObject
 
     static QStringList Affiche(TSoldes& s)
     {
-        return Grille(s.findChild<QTableView*>(QStringLiteral("StringGrid1")));
+        return Grille(s.findChild<QTableView*>(QStringLiteral("grilleRapport")));
     }
     static std::string Item(const std::string& nom, const std::string& solde) { return nom + '\0' + solde; }
 
 private slots:
     void rangeesRemplaceesAChaqueInit();
     void entreeNeFermePasEchapFerme();
+    void grilleGrandieAvecLaFenetre();
 };
+
+void TestSoldes::grilleGrandieAvecLaFenetre()
+{
+    HorlogeFixe horloge;
+    TSoldes s(horloge);
+    s.Init({Item("Banque", "-1234567,00")});
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    VerifieGrilleExtensible(s, QSize(509, 268), s.findChild<QTableView*>(QStringLiteral("grilleRapport")), 0);
+}
 
 void TestSoldes::rangeesRemplaceesAChaqueInit()
 {
@@ -39,7 +51,7 @@ void TestSoldes::rangeesRemplaceesAChaqueInit()
 
     horloge.date = {2001, 12, 31};
     s.Init({Item("Caisse d'\xE9pargne", "0,00")});
-    QCOMPARE(s.findChild<QLabel*>(QStringLiteral("Panel1"))->text(), QStringLiteral("Soldes au 31/12/2001"));
+    QCOMPARE(s.findChild<QLabel*>(QStringLiteral("titre"))->text(), QStringLiteral("Soldes au 31/12/2001"));
     QCOMPARE(Affiche(s),
              QStringList({QStringLiteral("Compte|    Débit|    Crédit"),
                           QStringLiteral("Caisse d'épargne||") + Droite(QStringLiteral("0,00"), 12)}));
@@ -54,7 +66,7 @@ void TestSoldes::entreeNeFermePasEchapFerme()
     s.Init({Item("Banque", "1,00")});
     s.show();
     QVERIFY(QTest::qWaitForWindowExposed(&s));
-    auto* fermer = s.findChild<QPushButton*>(QStringLiteral("Button1"));
+    auto* fermer = s.findChild<QPushButton*>(QStringLiteral("boutonFermer"));
     QCOMPARE(s.focusWidget(), fermer);
     QTest::keyClick(fermer, Qt::Key_Return);
     QTest::keyClick(fermer, Qt::Key_Enter);

@@ -2,6 +2,7 @@
 
 #include "reports/annual_summary_window.h"
 #include "reports/breakdown_window.h"
+#include "support/form_layout.h"
 #include "support/visible_text.h"
 #include "ui/scripted.h"
 
@@ -30,10 +31,10 @@ class TestRapportsPeriodiques : public QObject
             qFatal("%s is missing", nom);
         return c;
     }
-    static QString Titre(QWidget& w) { return Controle<QLabel>(w, "Panel1")->text(); }
+    static QString Titre(QWidget& w) { return Controle<QLabel>(w, "titre")->text(); }
     static QString LigneLoyer(QWidget& w)
     {
-        const QStringList g = Grille(Controle<QTableView>(w, "StringGrid1"));
+        const QStringList g = Grille(Controle<QTableView>(w, "grilleRapport"));
         for (const QString& l : g)
             if (l.startsWith(QStringLiteral("Loyer|")))
                 return l;
@@ -68,6 +69,7 @@ private slots:
     void bilanParAnnee();
     void entreeNeFermePasEchapFerme();
     void lesGrandsTotauxSeLisentEnEntier();
+    void grilleGrandieAvecLaFenetre();
 };
 
 void TestRapportsPeriodiques::repartitionOuvreSurLeMoisDuJour()
@@ -76,7 +78,7 @@ void TestRapportsPeriodiques::repartitionOuvreSurLeMoisDuJour()
     r.SetCompte("Banque");
     Ouvre(r);
     QCOMPARE(Titre(r), QStringLiteral("Banque - Mars 1998"));
-    const QStringList g = Grille(Controle<QTableView>(r, "StringGrid1"));
+    const QStringList g = Grille(Controle<QTableView>(r, "grilleRapport"));
     QCOMPARE(g.size(), 43); // the header and every category
     QCOMPARE(g[0], QStringLiteral("Poste|Dépenses|Recettes"));
     QCOMPARE(g[1], QStringLiteral("Loyer|") + Droite(QStringLiteral("300,00"), 20) + QStringLiteral("|"));
@@ -89,7 +91,7 @@ void TestRapportsPeriodiques::pageBasConsommeeSurLaGrille()
     TRepartition r(*store, *postes, horloge);
     r.SetCompte("Banque");
     Ouvre(r);
-    auto* grille = Controle<QTableView>(r, "StringGrid1");
+    auto* grille = Controle<QTableView>(r, "grilleRapport");
     grille->setFocus();
     grille->setCurrentIndex(grille->model()->index(0, 0));
     QVERIFY(grille->verticalScrollBar()->maximum() > 0);
@@ -110,16 +112,16 @@ void TestRapportsPeriodiques::janvierGardeLAnnee()
     TRepartition r(*store, *postes, horloge);
     r.SetCompte("Banque");
     Ouvre(r);
-    QTest::mouseClick(Controle<QPushButton>(r, "Button13"), Qt::LeftButton);
+    QTest::mouseClick(Controle<QPushButton>(r, "boutonMois12"), Qt::LeftButton);
     QCOMPARE(Titre(r), QStringLiteral("Banque - Décembre 1998"));
     QCOMPARE(LigneLoyer(r),
              QStringLiteral("Loyer|") + Droite(QStringLiteral("1200,00"), 20) + QStringLiteral("|"));
-    QTest::mouseClick(Controle<QPushButton>(r, "Button2"), Qt::LeftButton);
+    QTest::mouseClick(Controle<QPushButton>(r, "boutonMois1"), Qt::LeftButton);
     QCOMPARE(Titre(r), QStringLiteral("Banque - Janvier 1998"));
     QCOMPARE(LigneLoyer(r),
              QStringLiteral("Loyer|") + Droite(QStringLiteral("100,00"), 20) + QStringLiteral("|"));
     // Back from January: December of the year before.
-    QTest::mouseClick(Controle<QToolButton>(r, "SpeedButton2"), Qt::LeftButton);
+    QTest::mouseClick(Controle<QToolButton>(r, "boutonPrecedent"), Qt::LeftButton);
     QCOMPARE(Titre(r), QStringLiteral("Banque - Décembre 1997"));
 }
 
@@ -128,7 +130,7 @@ void TestRapportsPeriodiques::rouvertureSurLeDernierMoisRecalcule()
     TRepartition r(*store, *postes, horloge);
     r.SetCompte("Banque");
     Ouvre(r);
-    QTest::mouseClick(Controle<QPushButton>(r, "Button2"), Qt::LeftButton); // January 1998
+    QTest::mouseClick(Controle<QPushButton>(r, "boutonMois1"), Qt::LeftButton); // January 1998
     r.close();
     // While closed: an entry is added, a category removed, and another account chosen.
     AjouteRangee(*store, "Banque", 1998, 1, "001", {"06/01/1998", "Loyer", "", "       5,00", "", ""});
@@ -138,7 +140,7 @@ void TestRapportsPeriodiques::rouvertureSurLeDernierMoisRecalcule()
     Ouvre(r);
     QCOMPARE(Titre(r), QStringLiteral("Livret - Janvier 1998"));
     QCOMPARE(
-        Grille(Controle<QTableView>(r, "StringGrid1")),
+        Grille(Controle<QTableView>(r, "grilleRapport")),
         QStringList({QStringLiteral("Poste|Dépenses|Recettes"),
                      QStringLiteral("Loyer|") + Droite(QStringLiteral("70,00"), 20) + QStringLiteral("|")}));
     r.close();
@@ -155,8 +157,8 @@ void TestRapportsPeriodiques::bilanParAnnee()
     QCOMPARE(Titre(b), QStringLiteral("Bilan 1998"));
     QCOMPARE(LigneLoyer(b),
              QStringLiteral("Loyer|") + Droite(QStringLiteral("1600,00"), 21) + QStringLiteral("|"));
-    QVERIFY(!b.findChild<QPushButton*>(QStringLiteral("Button2")));
-    auto* grille = Controle<QTableView>(b, "StringGrid1");
+    QVERIFY(!b.findChild<QPushButton*>(QStringLiteral("boutonMois1")));
+    auto* grille = Controle<QTableView>(b, "grilleRapport");
     grille->setFocus();
     QTest::keyClick(grille, Qt::Key_PageDown);
     QCOMPARE(Titre(b), QStringLiteral("Bilan 1999"));
@@ -164,10 +166,10 @@ void TestRapportsPeriodiques::bilanParAnnee()
              QStringLiteral("Loyer|") + Droite(QStringLiteral("10,00"), 21) + QStringLiteral("|"));
     QCOMPARE(grille->verticalScrollBar()->value(), 0);
     // Page Up with the focus on "Fermer" too; the buttons change the year, not the month.
-    auto* fermer = Controle<QPushButton>(b, "Button1");
+    auto* fermer = Controle<QPushButton>(b, "boutonFermer");
     fermer->setFocus();
     QTest::keyClick(fermer, Qt::Key_PageUp);
-    QTest::mouseClick(Controle<QToolButton>(b, "SpeedButton2"), Qt::LeftButton);
+    QTest::mouseClick(Controle<QToolButton>(b, "boutonPrecedent"), Qt::LeftButton);
     QCOMPARE(Titre(b), QStringLiteral("Bilan 1997"));
     QCOMPARE(LigneLoyer(b), QStringLiteral("Loyer||"));
     QVERIFY(b.isVisible());
@@ -183,7 +185,7 @@ void TestRapportsPeriodiques::lesGrandsTotauxSeLisentEnEntier()
     AjouteRangee(*store, "Banque", 1998, 3, "001", {"06/03/1998", "Salaire", "", "", "  123456789,50", ""});
     TBilan b(*store, *postes, horloge);
     Ouvre(b);
-    auto* grille = Controle<QTableView>(b, "StringGrid1");
+    auto* grille = Controle<QTableView>(b, "grilleRapport");
     int salaire = 0;
     while (salaire < grille->model()->rowCount() &&
            grille->model()->index(salaire, 0).data().toString() != QStringLiteral("Salaire"))
@@ -198,15 +200,35 @@ void TestRapportsPeriodiques::entreeNeFermePasEchapFerme()
 {
     TRepartition r(*store, *postes, horloge);
     Ouvre(r);
-    for (const char* nom : {"StringGrid1", "Button1", "Button5"}) {
+    for (const char* nom : {"grilleRapport", "boutonFermer", "boutonMois4"}) {
         auto* w = Controle<QWidget>(r, nom);
         w->setFocus();
         QTest::keyClick(w, Qt::Key_Return);
         QVERIFY2(r.isVisible(), nom);
     }
     QCOMPARE(Titre(r), QStringLiteral(" - Mars 1998"));
-    QTest::keyClick(Controle<QWidget>(r, "StringGrid1"), Qt::Key_Escape);
+    QTest::keyClick(Controle<QWidget>(r, "grilleRapport"), Qt::Key_Escape);
     QVERIFY(!r.isVisible());
+}
+
+void TestRapportsPeriodiques::grilleGrandieAvecLaFenetre()
+{
+    TRepartition r(*store, *postes, horloge);
+    Ouvre(r);
+    auto* mois = Controle<QWidget>(r, "panneauMois");
+    const int largeurMois = mois->width();
+    VerifieGrilleExtensible(r, QSize(552, 385), Controle<QTableView>(r, "grilleRapport"), 0);
+    if (QTest::currentTestFailed())
+        return;
+    // The month buttons keep their column beside the grid, every one inside it.
+    r.resize(800, 600);
+    QTRY_COMPARE(r.width(), 800);
+    QCOMPARE(mois->width(), largeurMois);
+    QVERIFY(Controle<QWidget>(r, "boutonMois12")->geometry().bottom() < mois->height());
+
+    TBilan b(*store, *postes, horloge);
+    Ouvre(b);
+    VerifieGrilleExtensible(b, QSize(502, 351), Controle<QTableView>(b, "grilleRapport"), 0);
 }
 
 QTEST_MAIN(TestRapportsPeriodiques)

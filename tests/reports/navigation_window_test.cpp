@@ -20,11 +20,11 @@ public:
     {
         navigation = new TNavigation(this);
         grille = new QTableView(this);
-        grille->setObjectName(QStringLiteral("StringGrid1"));
+        grille->setObjectName(QStringLiteral("grilleRapport"));
         modele = new QStandardItemModel(200, 3, this);
         grille->setModel(modele);
         panneau = new QWidget(this);
-        panneau->setObjectName(QStringLiteral("Panel2"));
+        panneau->setObjectName(QStringLiteral("panneauMois"));
         fermer = new QPushButton(QStringLiteral("Fermer"), this);
         auto* rangee = new QHBoxLayout(this);
         rangee->addWidget(navigation);
@@ -52,7 +52,7 @@ class TestNavigation : public QObject
 
     static QPushButton* BoutonMois(QWidget& w, int mois)
     {
-        auto* b = w.findChild<QPushButton*>(QStringLiteral("Button%1").arg(mois + 1));
+        auto* b = w.findChild<QPushButton*>(QStringLiteral("boutonMois%1").arg(mois));
         if (!b)
             qFatal("month button %d is missing", mois);
         return b;
@@ -87,8 +87,8 @@ private slots:
 void TestNavigation::boutonsEtBulles()
 {
     FenetreEssai f(TNavigation::Pas::Mois);
-    QCOMPARE(Fleche(f, "SpeedButton2")->toolTip(), QStringLiteral("Mois précédent"));
-    QCOMPARE(Fleche(f, "SpeedButton1")->toolTip(), QStringLiteral("Mois suivant"));
+    QCOMPARE(Fleche(f, "boutonPrecedent")->toolTip(), QStringLiteral("Mois précédent"));
+    QCOMPARE(Fleche(f, "boutonSuivant")->toolTip(), QStringLiteral("Mois suivant"));
     const QStringList attendus = {QStringLiteral("Jan"), QStringLiteral("Fév"), QStringLiteral("Mar"),
                                   QStringLiteral("Avr"), QStringLiteral("Mai"), QStringLiteral("Jun"),
                                   QStringLiteral("Jul"), QStringLiteral("Aoû"), QStringLiteral("Sep"),
@@ -103,7 +103,7 @@ void TestNavigation::boutonsEtBulles()
     }
     // The year report has no month buttons.
     FenetreEssai annuelle(TNavigation::Pas::Annee);
-    QVERIFY(!annuelle.findChild<QPushButton*>(QStringLiteral("Button2")));
+    QVERIFY(!annuelle.findChild<QPushButton*>(QStringLiteral("boutonMois1")));
 }
 
 void TestNavigation::pageBasConsommeeSurLaGrille()
@@ -132,7 +132,7 @@ void TestNavigation::pagesPartoutDansLaFenetre_data()
 {
     QTest::addColumn<QString>("focus");
     QTest::addRow("fenêtre") << QString();
-    QTest::addRow("bouton de mois") << QStringLiteral("Button5");
+    QTest::addRow("bouton de mois") << QStringLiteral("boutonMois4");
     QTest::addRow("Fermer") << QStringLiteral("Fermer");
 }
 
@@ -173,10 +173,10 @@ void TestNavigation::flechesBouclentLesMois()
     FenetreEssai f(TNavigation::Pas::Mois);
     Montre(f);
     f.navigation->SetPeriode(Periode(1998, 12));
-    QTest::mouseClick(Fleche(f, "SpeedButton1"), Qt::LeftButton);
+    QTest::mouseClick(Fleche(f, "boutonSuivant"), Qt::LeftButton);
     QCOMPARE(Periode_(*f.navigation), QStringLiteral("1/1999"));
-    QTest::mouseClick(Fleche(f, "SpeedButton2"), Qt::LeftButton);
-    QTest::mouseClick(Fleche(f, "SpeedButton2"), Qt::LeftButton);
+    QTest::mouseClick(Fleche(f, "boutonPrecedent"), Qt::LeftButton);
+    QTest::mouseClick(Fleche(f, "boutonPrecedent"), Qt::LeftButton);
     QCOMPARE(Periode_(*f.navigation), QStringLiteral("11/1998"));
 }
 
@@ -185,14 +185,14 @@ void TestNavigation::parAnnee()
     FenetreEssai f(TNavigation::Pas::Annee);
     Montre(f);
     f.grille->setFocus();
-    QTest::mouseClick(Fleche(f, "SpeedButton1"), Qt::LeftButton);
+    QTest::mouseClick(Fleche(f, "boutonSuivant"), Qt::LeftButton);
     QCOMPARE(Periode_(*f.navigation), QStringLiteral("3/1999"));
     QTest::keyClick(f.grille, Qt::Key_PageUp);
     QTest::keyClick(f.grille, Qt::Key_PageUp);
     QCOMPARE(Periode_(*f.navigation), QStringLiteral("3/1997"));
     QCOMPARE(f.grille->verticalScrollBar()->value(), 0);
     // The hints stay those of months.
-    QCOMPARE(Fleche(f, "SpeedButton1")->toolTip(), QStringLiteral("Mois suivant"));
+    QCOMPARE(Fleche(f, "boutonSuivant")->toolTip(), QStringLiteral("Mois suivant"));
 }
 
 QTEST_MAIN(TestNavigation)

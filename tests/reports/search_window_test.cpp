@@ -1,5 +1,6 @@
 #include "report_helpers.h"
 
+#include "support/form_layout.h"
 #include "support/visible_text.h"
 
 #include "reports/search_window.h"
@@ -56,16 +57,16 @@ class TestRechercher : public QObject
             qFatal("%s is missing", nom);
         return c;
     }
-    MaskEdit* Du() { return Controle<MaskEdit>("MaskEdit1"); }
-    MaskEdit* Au() { return Controle<MaskEdit>("MaskEdit2"); }
-    QComboBox* Poste() { return Controle<QComboBox>("ComboBox1"); }
-    QLineEdit* Bas() { return Controle<QLineEdit>("Edit1"); }
-    QLineEdit* Haut() { return Controle<QLineEdit>("Edit2"); }
+    MaskEdit* Du() { return Controle<MaskEdit>("du"); }
+    MaskEdit* Au() { return Controle<MaskEdit>("au"); }
+    QComboBox* Poste() { return Controle<QComboBox>("poste"); }
+    QLineEdit* Bas() { return Controle<QLineEdit>("montantMin"); }
+    QLineEdit* Haut() { return Controle<QLineEdit>("montantMax"); }
     QStringList Resultats()
     {
         QStringList r;
         // The columns date, category, spending and income, laid out as one line.
-        const auto* m = Controle<QTableView>("ListBox1")->model();
+        const auto* m = Controle<QTableView>("listeResultats")->model();
         for (int i = 0; i < m->rowCount(); ++i) {
             const QString depense = m->index(i, 4).data().toString();
             r << m->index(i, 1).data().toString() + QLatin1Char(' ') +
@@ -82,8 +83,8 @@ class TestRechercher : public QObject
         fenetre->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(fenetre.get()));
     }
-    void Ferme() { Controle<QPushButton>("Button1")->click(); }
-    void Rechercher() { QTest::mouseClick(Controle<QPushButton>("Button2"), Qt::LeftButton); }
+    void Ferme() { Controle<QPushButton>("boutonFermer")->click(); }
+    void Rechercher() { QTest::mouseClick(Controle<QPushButton>("boutonRechercher"), Qt::LeftButton); }
     static QString Ligne(const QString& date, const QString& poste, const QString& reste)
     {
         return date + QLatin1Char(' ') + (poste + QString(21, QLatin1Char(' '))).left(25) + reste;
@@ -114,7 +115,16 @@ private slots:
     void posteTapeJamaisAjoute();
     void chaqueOuvertureRemetFinEtPoste();
     void colonnesLisiblesEnEntier();
+    void laDescriptionPrendLaLargeur();
 };
+
+void TestRechercher::laDescriptionPrendLaLargeur()
+{
+    Ouvre();
+    Rechercher();
+    // Narrowed, the list scrolls sideways rather than squeezing a column.
+    VerifieGrilleExtensible(*fenetre, QSize(800, 420), Controle<QTableView>("listeResultats"), 3, false);
+}
 
 void TestRechercher::champsVidesPrennentLeursDefauts()
 {
@@ -177,7 +187,7 @@ void TestRechercher::entreeLanceUneSeuleRecherche_data()
 {
     QTest::addColumn<QString>("champ");
     QTest::addColumn<int>("touche");
-    for (const char* c : {"MaskEdit1", "MaskEdit2", "ComboBox1", "Edit1", "Edit2"}) {
+    for (const char* c : {"du", "au", "poste", "montantMin", "montantMax"}) {
         QTest::addRow("%s Entrée", c) << QString::fromLatin1(c) << int(Qt::Key_Return);
         QTest::addRow("%s pavé", c) << QString::fromLatin1(c) << int(Qt::Key_Enter);
     }
@@ -259,7 +269,7 @@ void TestRechercher::colonnesLisiblesEnEntier()
     Du()->SetTexte(QStringLiteral("01/03/1998"));
     Au()->SetTexte(QStringLiteral("31/03/1998"));
     Rechercher();
-    auto* liste = Controle<QTableView>("ListBox1");
+    auto* liste = Controle<QTableView>("listeResultats");
     QCOMPARE(liste->model()->rowCount(), 5);
     // Every date and amount whole on screen, as stored.
     for (int r = 0; r < 5; ++r)

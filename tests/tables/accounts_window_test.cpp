@@ -45,8 +45,8 @@ class TestComptes : public QObject
             qFatal("%s is missing", nom);
         return c;
     }
-    QListView* Liste() { return Controle<QListView>(comptes.get(), "ListBox1"); }
-    QString Total() { return Controle<QLineEdit>(comptes.get(), "Edit1")->text(); }
+    QListView* Liste() { return Controle<QListView>(comptes.get(), "listeComptes"); }
+    QString Total() { return Controle<QLineEdit>(comptes.get(), "soldeTotal")->text(); }
     std::string Base() const { return dossier->filePath(QStringLiteral("Budget.bgt")).toStdString(); }
 
     // The accounts as a file holds them, loaded so that the table starts unchanged.
@@ -122,33 +122,33 @@ private slots:
         // A first use validated with an empty name, which adds nothing: the outcome it leaves
         // must not carry over to a cancelled use.
         QuandOuvert(*form3, [&] {
-            QTest::mouseClick(Controle<QPushButton>(form3.get(), "Button1"), Qt::LeftButton);
+            QTest::mouseClick(Controle<QPushButton>(form3.get(), "boutonOk"), Qt::LeftButton);
         });
-        QTest::mouseClick(Controle<QPushButton>(comptes.get(), "Button1"), Qt::LeftButton);
+        QTest::mouseClick(Controle<QPushButton>(comptes.get(), "boutonAjouter"), Qt::LeftButton);
         QVERIFY(form3->Issue());
 
         // What the previous use left in the fields is cleared at opening.
-        Controle<QLineEdit>(form3.get(), "Edit1")->setText(QStringLiteral("reste"));
+        Controle<QLineEdit>(form3.get(), "intitule")->setText(QStringLiteral("reste"));
         QString titre, champs;
         QuandOuvert(*form3, [&] {
             titre = form3->windowTitle();
-            auto* edit1 = Controle<QLineEdit>(form3.get(), "Edit1");
-            auto* edit2 = Controle<QLineEdit>(form3.get(), "Edit2");
-            champs = edit1->text() + edit2->text();
-            Tape(edit1, nom);
-            Tape(edit2, solde);
+            auto* champNom = Controle<QLineEdit>(form3.get(), "intitule");
+            auto* champSolde = Controle<QLineEdit>(form3.get(), "soldeInitial");
+            champs = champNom->text() + champSolde->text();
+            Tape(champNom, nom);
+            Tape(champSolde, solde);
             switch (fin) {
             case Fin::Ok:
-                QTest::mouseClick(Controle<QPushButton>(form3.get(), "Button1"), Qt::LeftButton);
+                QTest::mouseClick(Controle<QPushButton>(form3.get(), "boutonOk"), Qt::LeftButton);
                 break;
             case Fin::Entree:
-                QTest::keyClick(edit2, Qt::Key_Return);
+                QTest::keyClick(champSolde, Qt::Key_Return);
                 break;
             case Fin::Annuler:
-                QTest::mouseClick(Controle<QPushButton>(form3.get(), "Button2"), Qt::LeftButton);
+                QTest::mouseClick(Controle<QPushButton>(form3.get(), "boutonAnnuler"), Qt::LeftButton);
                 break;
             case Fin::Echap:
-                QTest::keyClick(edit2, Qt::Key_Escape);
+                QTest::keyClick(champSolde, Qt::Key_Escape);
                 break;
             case Fin::Fermeture:
                 form3->close();
@@ -156,7 +156,7 @@ private slots:
             }
             QVERIFY(!form3->isVisible());
         });
-        QTest::mouseClick(Controle<QPushButton>(comptes.get(), "Button1"), Qt::LeftButton);
+        QTest::mouseClick(Controle<QPushButton>(comptes.get(), "boutonAjouter"), Qt::LeftButton);
 
         QCOMPARE(titre, QStringLiteral("Ajouter compte"));
         QCOMPARE(champs, QString());
@@ -172,11 +172,11 @@ private slots:
         Montre();
         for (const auto& nom : {QStringLiteral("Banque"), QStringLiteral("caisse")}) {
             QuandOuvert(*form3, [&] {
-                Tape(Controle<QLineEdit>(form3.get(), "Edit1"), nom);
-                Tape(Controle<QLineEdit>(form3.get(), "Edit2"), QStringLiteral("1"));
-                QTest::mouseClick(Controle<QPushButton>(form3.get(), "Button1"), Qt::LeftButton);
+                Tape(Controle<QLineEdit>(form3.get(), "intitule"), nom);
+                Tape(Controle<QLineEdit>(form3.get(), "soldeInitial"), QStringLiteral("1"));
+                QTest::mouseClick(Controle<QPushButton>(form3.get(), "boutonOk"), Qt::LeftButton);
             });
-            QTest::mouseClick(Controle<QPushButton>(comptes.get(), "Button1"), Qt::LeftButton);
+            QTest::mouseClick(Controle<QPushButton>(comptes.get(), "boutonAjouter"), Qt::LeftButton);
         }
         // The second "Banque" is refused and the dialog cancelled by the helper.
         QCOMPARE(messages->Textes(), QStringList{QStringLiteral("Le compte Banque existe déjà")});
@@ -204,15 +204,15 @@ private slots:
         form3->Init({}, {});
         form3->show();
         QVERIFY(QTest::qWaitForWindowExposed(form3.get()));
-        auto* edit2 = Controle<QLineEdit>(form3.get(), "Edit2");
-        Tape(edit2, frappe);
-        QCOMPARE(edit2->text(), texte);
-        QTest::keyClick(edit2, Qt::Key_Backspace);
-        QCOMPARE(edit2->text(), texte);
+        auto* champSolde = Controle<QLineEdit>(form3.get(), "soldeInitial");
+        Tape(champSolde, frappe);
+        QCOMPARE(champSolde->text(), texte);
+        QTest::keyClick(champSolde, Qt::Key_Backspace);
+        QCOMPARE(champSolde->text(), texte);
         // Pasted text is held to the same characters.
         QApplication::clipboard()->setText(QStringLiteral("7a"));
-        QTest::keyClick(edit2, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(edit2->text(), texte);
+        QTest::keyClick(champSolde, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(champSolde->text(), texte);
         QVERIFY(form3->isVisible());
         form3->reject();
     }
@@ -244,13 +244,13 @@ private slots:
         const QStringList avant = Lignes(Liste());
         bool resteOuvert = false;
         QuandOuvert(*form3, [&] {
-            Tape(Controle<QLineEdit>(form3.get(), "Edit1"), nom);
-            Tape(Controle<QLineEdit>(form3.get(), "Edit2"), QStringLiteral("5"));
-            QTest::keyClick(Controle<QLineEdit>(form3.get(), "Edit2"), Qt::Key_Return);
+            Tape(Controle<QLineEdit>(form3.get(), "intitule"), nom);
+            Tape(Controle<QLineEdit>(form3.get(), "soldeInitial"), QStringLiteral("5"));
+            QTest::keyClick(Controle<QLineEdit>(form3.get(), "soldeInitial"), Qt::Key_Return);
             resteOuvert = form3->isVisible();
-            QTest::mouseClick(Controle<QPushButton>(form3.get(), "Button2"), Qt::LeftButton);
+            QTest::mouseClick(Controle<QPushButton>(form3.get(), "boutonAnnuler"), Qt::LeftButton);
         });
-        QTest::mouseClick(Controle<QPushButton>(comptes.get(), "Button1"), Qt::LeftButton);
+        QTest::mouseClick(Controle<QPushButton>(comptes.get(), "boutonAjouter"), Qt::LeftButton);
         QVERIFY(resteOuvert);
         QCOMPARE(messages->Textes(), QStringList{refus});
         QCOMPARE(messages->recus.front().sorte, MessagesScriptes::Information);
@@ -309,7 +309,7 @@ private slots:
         if (choisi >= 0)
             CliqueLigne(Liste(), choisi);
         messages->reponses = {reponse};
-        QTest::mouseClick(Controle<QPushButton>(comptes.get(), "Button3"), Qt::LeftButton);
+        QTest::mouseClick(Controle<QPushButton>(comptes.get(), "boutonSupprimer"), Qt::LeftButton);
         QCOMPARE(demandes.isEmpty(), choisi < 0);
         if (choisi >= 0)
             QCOMPARE(demandes.front(), choisi == 0 ? QStringLiteral("Banque") : QStringLiteral("épargne"));
@@ -355,27 +355,27 @@ private slots:
         QuandOuvert(*form3, [&] {
             ouvert = true;
             QCOMPARE(form3->windowTitle(), QStringLiteral("Modifier compte"));
-            auto* nom = Controle<QLineEdit>(form3.get(), "Edit1");
-            auto* edit2 = Controle<QLineEdit>(form3.get(), "Edit2");
+            auto* nom = Controle<QLineEdit>(form3.get(), "intitule");
+            auto* champSolde = Controle<QLineEdit>(form3.get(), "soldeInitial");
             // The name shows, not to be changed: the ledger's codes derive from it.
             QCOMPARE(nom->text(), QStringLiteral("Banque"));
             QVERIFY(nom->isReadOnly());
-            QCOMPARE(edit2->text(), QStringLiteral("1000,00"));
-            QCOMPARE(form3->focusWidget(), edit2);
-            edit2->selectAll();
-            Tape(edit2, frappe);
+            QCOMPARE(champSolde->text(), QStringLiteral("1000,00"));
+            QCOMPARE(form3->focusWidget(), champSolde);
+            champSolde->selectAll();
+            Tape(champSolde, frappe);
             if (fin == Fin::Entree)
-                QTest::keyClick(edit2, Qt::Key_Return);
+                QTest::keyClick(champSolde, Qt::Key_Return);
             else if (fin == Fin::Annuler)
-                QTest::mouseClick(Controle<QPushButton>(form3.get(), "Button2"), Qt::LeftButton);
+                QTest::mouseClick(Controle<QPushButton>(form3.get(), "boutonAnnuler"), Qt::LeftButton);
             else
-                QTest::mouseClick(Controle<QPushButton>(form3.get(), "Button1"), Qt::LeftButton);
+                QTest::mouseClick(Controle<QPushButton>(form3.get(), "boutonOk"), Qt::LeftButton);
             if (form3->isVisible()) { // refused: the dialog stays with the balance as typed
-                QCOMPARE(edit2->text(), frappe);
+                QCOMPARE(champSolde->text(), frappe);
                 form3->reject();
             }
         });
-        QTest::mouseClick(Controle<QPushButton>(comptes.get(), "Button2"), Qt::LeftButton);
+        QTest::mouseClick(Controle<QPushButton>(comptes.get(), "boutonModifier"), Qt::LeftButton);
         QVERIFY(ouvert);
         QCOMPARE(this->messages->Textes(), messages);
         QCOMPARE(Lignes(Liste()), (QStringList{VersQ(LigneCompte("Banque", Vers1252(solde))),
@@ -385,10 +385,10 @@ private slots:
         QCOMPARE(changements.size(), change ? 1 : 0);
         // A name given anew after a change of balance stays free for the next "Ajouter".
         QuandOuvert(*form3, [&] {
-            QVERIFY(!Controle<QLineEdit>(form3.get(), "Edit1")->isReadOnly());
+            QVERIFY(!Controle<QLineEdit>(form3.get(), "intitule")->isReadOnly());
             form3->reject();
         });
-        QTest::mouseClick(Controle<QPushButton>(comptes.get(), "Button1"), Qt::LeftButton);
+        QTest::mouseClick(Controle<QPushButton>(comptes.get(), "boutonAjouter"), Qt::LeftButton);
     }
 
     void soldeIllisible()

@@ -36,8 +36,8 @@ class TestPostes : public QObject
             qFatal("%s is missing", nom);
         return c;
     }
-    QListView* Liste() { return Controle<QListView>("ListBox1"); }
-    QLineEdit* Saisie() { return Controle<QLineEdit>("Edit1"); }
+    QListView* Liste() { return Controle<QListView>("listePostes"); }
+    QLineEdit* Saisie() { return Controle<QLineEdit>("nouveauPoste"); }
     void Clique(const char* bouton) { QTest::mouseClick(Controle<QPushButton>(bouton), Qt::LeftButton); }
 
     // The names as a file holds them, loaded so that the table starts unchanged, then the
@@ -96,10 +96,10 @@ private slots:
         Tape(Saisie(), saisie);
         switch (envoi) {
         case Envoi::Ajouter:
-            Clique("Button4");
+            Clique("boutonAjouter");
             break;
         case Envoi::Envoi:
-            Clique("Button5");
+            Clique("boutonEnvoi");
             break;
         case Envoi::Entree:
             QTest::keyClick(Saisie(), Qt::Key_Return);
@@ -121,7 +121,7 @@ private slots:
         QSignalSpy changements(postes.get(), &TPostes::postesModifies);
         CliqueLigne(Liste(), 0);
         Tape(Saisie(), QStringLiteral(" Voyages"));
-        Clique("Button4");
+        Clique("boutonAjouter");
         QCOMPARE(Lignes(Liste()),
                  (QStringList{QStringLiteral("voyages"), QStringLiteral("banque"), QStringLiteral("zoo")}));
         QVERIFY(Liste()->selectionModel()->selectedIndexes().isEmpty());
@@ -170,7 +170,7 @@ private slots:
         Saisie()->setText(QStringLiteral("en cours"));
         CliqueLigne(Liste(), choisi);
         messages->reponses = {reponse};
-        Clique("Button3");
+        Clique("boutonSupprimer");
 
         QCOMPARE(messages->recus.size(), 1);
         QCOMPARE(int(messages->recus.front().sorte), sorte);
@@ -187,7 +187,7 @@ private slots:
     void rienDeChoisi()
     {
         Ouvre("alimentation\r\n");
-        Clique("Button3");
+        Clique("boutonSupprimer");
         QVERIFY(messages->recus.isEmpty());
         QCOMPARE(Lignes(Liste()), QStringList{QStringLiteral("alimentation")});
         QVERIFY(!postes->Table().Modifie());
