@@ -102,6 +102,7 @@ Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), 
     // Every save keeps the set it replaces first.
     donnees_.GardeAvantRemplacement(horloge_);
     principale_->Branche("Enregistrer1", [this] { Enregistre(); });
+    restauration_ = new TRestauration(principale_.get());
     principale_->Branche("Restaurer1", [this] { Restaure(); });
     // The program starts again on the same data folder, the current directory by now.
     relance_ = [] {
@@ -402,8 +403,6 @@ void Appli::Restaure()
                            "faite à chaque enregistrement."));
         return;
     }
-    if (!restauration_)
-        restauration_ = new TRestauration(principale_.get());
     restauration_->Montre(liste);
     budget_->Desactive();
     const bool choisi = restauration_->exec() == QDialog::Accepted && restauration_->Choix() >= 0;
