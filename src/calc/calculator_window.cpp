@@ -21,7 +21,7 @@ namespace {
 // Rows 1 to 295 below the header, whatever the table holds.
 constexpr int LignesGrille = 295;
 constexpr int Colonnes = 5;
-constexpr int Largeurs[Colonnes] = {50, 95, 105, 105, 105};
+constexpr int LargeursDuDessin[Colonnes] = {50, 95, 105, 105, 105};
 
 bool ChiffreOuVirgule(QChar c)
 {
@@ -100,23 +100,23 @@ void FenetreCalcul::Installe(const Controles& controles, const QStringList& ente
     BordureDialogue(this);
     c_ = controles;
     modele_ = new ModeleCalcul(entetes, this);
-    c_.grille->setModel(modele_);
-    ProtegeChiffres(c_.grille);
-    AjouteCommandesTableau(this, c_.grille, qobject_cast<QBoxLayout*>(c_.calculer->parentWidget()->layout()),
+    c_.tableau->setModel(modele_);
+    ProtegeChiffres(c_.tableau);
+    AjouteCommandesTableau(this, c_.tableau, qobject_cast<QBoxLayout*>(c_.calculer->parentWidget()->layout()),
                            horloge_, messages_);
-    c_.grille->verticalHeader()->hide();
-    c_.grille->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    c_.grille->verticalHeader()->setDefaultSectionSize(20);
-    c_.grille->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    c_.grille->horizontalHeader()->setHighlightSections(false);
+    c_.tableau->verticalHeader()->hide();
+    c_.tableau->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    c_.tableau->verticalHeader()->setDefaultSectionSize(20);
+    c_.tableau->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    c_.tableau->horizontalHeader()->setHighlightSections(false);
     // The form cannot give a font's size in pixels.
     QFont police(QStringLiteral("MS Sans Serif"));
     police.setPixelSize(13);
     police.setBold(true);
-    c_.grille->setFont(police);
+    c_.tableau->setFont(police);
 
     auto* filtre = new FiltreMontant(this);
-    for (QLineEdit* champ : {c_.edit1, c_.edit2, c_.edit3}) {
+    for (QLineEdit* champ : {c_.capital, c_.taux, c_.mensualite}) {
         champ->installEventFilter(this);
         champ->setValidator(filtre);
     }
@@ -125,8 +125,25 @@ void FenetreCalcul::Installe(const Controles& controles, const QStringList& ente
         bouton->setAutoDefault(false);
         bouton->setDefault(false);
     }
-    connect(c_.calculer, &QPushButton::clicked, this, &FenetreCalcul::Button2Click);
+    connect(c_.calculer, &QPushButton::clicked, this, &FenetreCalcul::calculerClicked);
     connect(c_.fermer, &QPushButton::clicked, this, &QDialog::accept);
+    c_.tableau->installEventFilter(this);
+    MinimumsSelonPolice(this);
+}
+
+void FenetreCalcul::Largeurs()
+{
+    // The form's widths at its size; what the window gains goes to the columns by their share.
+    int total = 0;
+    for (int largeur : LargeursDuDessin)
+        total += largeur;
+    const int gain = largeurDeBase_ > 0 ? std::max(0, c_.tableau->width() - largeurDeBase_) : 0;
+    int donne = 0;
+    for (int colonne = 0; colonne < Colonnes; ++colonne) {
+        const int part = colonne + 1 < Colonnes ? gain * LargeursDuDessin[colonne] / total : gain - donne;
+        donne += part;
+        c_.tableau->setColumnWidth(colonne, LargeursDuDessin[colonne] + part);
+    }
 }
 
 std::string FenetreCalcul::Texte(const QLineEdit* champ) const
@@ -136,7 +153,7 @@ std::string FenetreCalcul::Texte(const QLineEdit* champ) const
 
 int FenetreCalcul::Duree() const
 {
-    return LitDuree(Vers1252(c_.spinEdit1->cleanText()));
+    return LitDuree(Vers1252(c_.duree->cleanText()));
 }
 
 void FenetreCalcul::Raz()
@@ -144,7 +161,7 @@ void FenetreCalcul::Raz()
     modele_->Montre({});
 }
 
-void FenetreCalcul::Button2Click()
+void FenetreCalcul::calculerClicked()
 {
     Garde(messages_, [this] {
         Calcul calcul = Calcule();
@@ -153,21 +170,23 @@ void FenetreCalcul::Button2Click()
         if (calcul.issue != Calcul::Tableau)
             return;
         Raz();
-        c_.edit3->setText(VersQ(calcul.mensualite));
+        c_.mensualite->setText(VersQ(calcul.mensualite));
         if (calcul.duree)
-            c_.spinEdit1->setValue(*calcul.duree);
+            c_.duree->setValue(*calcul.duree);
         modele_->Montre(std::move(calcul.lignes));
-        c_.grille->scrollToTop();
+        c_.tableau->scrollToTop();
     });
 }
 
 bool FenetreCalcul::eventFilter(QObject* objet, QEvent* evenement)
 {
+    if (objet == c_.tableau && evenement->type() == QEvent::Resize)
+        Largeurs();
     if (evenement->type() == QEvent::KeyPress &&
-        (objet == c_.edit1 || objet == c_.edit2 || objet == c_.edit3)) {
+        (objet == c_.capital || objet == c_.taux || objet == c_.mensualite)) {
         const auto* touche = static_cast<QKeyEvent*>(evenement);
         if (touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter) {
-            Button2Click();
+            calculerClicked();
             return true;
         }
         if (!CaractereAdmis(touche))
@@ -179,7 +198,8 @@ bool FenetreCalcul::eventFilter(QObject* objet, QEvent* evenement)
 void FenetreCalcul::showEvent(QShowEvent* evenement)
 {
     QDialog::showEvent(evenement);
-    for (int colonne = 0; colonne < Colonnes; ++colonne)
-        c_.grille->setColumnWidth(colonne, Largeurs[colonne]);
-    c_.edit1->setFocus();
+    if (largeurDeBase_ == 0)
+        largeurDeBase_ = c_.tableau->width();
+    Largeurs();
+    c_.capital->setFocus();
 }

@@ -44,18 +44,19 @@ public:
     FenetreCalcul(Messages& messages, const Horloge& horloge, QWidget* parent);
 
     // "Calculer".
-    void Button2Click();
+    void calculerClicked();
     // Empties every row of the grid.
     void Raz();
 
 protected:
     struct Controles
     {
-        QLineEdit* edit1;
-        QLineEdit* edit2;
-        QSpinBox* spinEdit1;
-        QLineEdit* edit3;
-        QTableView* grille;
+        // The amount borrowed, or the first deposit.
+        QLineEdit* capital;
+        QLineEdit* taux;
+        QSpinBox* duree;
+        QLineEdit* mensualite;
+        QTableView* tableau;
         QPushButton* calculer;
         QPushButton* fermer;
     };
@@ -74,6 +75,11 @@ protected:
 private:
     Messages& messages_;
     const Horloge& horloge_;
+    // The columns' widths for the table's width.
+    void Largeurs();
+
     Controles c_{};
     ModeleCalcul* modele_ = nullptr;
+    // The table's width at the first showing, for which the form gives the columns' widths.
+    int largeurDeBase_ = 0;
 };

@@ -14,10 +14,14 @@ TPocket::TPocket(Messages& messages, QWidget* parent)
 {
     ui_->setupUi(this);
     BordureDialogue(this);
-    ui_->Label1->clear();
+    ui_->affichage->clear();
+    TouchesALaPolice(findChildren<QPushButton*>());
+    MinimumsSelonPolice(this);
+    TailleFixe(this);
 
-    QPushButton* const chiffres[] = {ui_->Button0, ui_->Button1, ui_->Button2, ui_->Button3, ui_->Button4,
-                                     ui_->Button5, ui_->Button6, ui_->Button7, ui_->Button8, ui_->Button9};
+    QPushButton* const chiffres[] = {ui_->chiffre0, ui_->chiffre1, ui_->chiffre2, ui_->chiffre3,
+                                     ui_->chiffre4, ui_->chiffre5, ui_->chiffre6, ui_->chiffre7,
+                                     ui_->chiffre8, ui_->chiffre9};
     for (int i = 0; i < 10; ++i)
         connect(chiffres[i], &QPushButton::clicked, this,
                 [this, i] { Agit([this, i] { calc_.Chiffre(i); }); });
@@ -25,19 +29,20 @@ TPocket::TPocket(Messages& messages, QWidget* parent)
     {
         QPushButton* bouton;
         char operateur;
-    } operations[] = {{ui_->Button12, '+'}, {ui_->Button13, '-'}, {ui_->Button14, '*'}, {ui_->Button15, '/'}};
+    } operations[] = {
+        {ui_->boutonPlus, '+'}, {ui_->boutonMoins, '-'}, {ui_->boutonFois, '*'}, {ui_->boutonDivise, '/'}};
     for (const auto& o : operations)
         connect(o.bouton, &QPushButton::clicked, this,
                 [this, op = o.operateur] { Agit([this, op] { calc_.Operation(op); }); });
-    connect(ui_->Button10, &QPushButton::clicked, this, [this] { Agit([this] { calc_.Virgule(); }); });
-    connect(ui_->Button11, &QPushButton::clicked, this, [this] { Agit([this] { calc_.Egal(); }); });
-    connect(ui_->Button16, &QPushButton::clicked, this, [this] { Agit([this] { calc_.Inverse(); }); });
-    connect(ui_->Button17, &QPushButton::clicked, this, [this] { Agit([this] { calc_.Racine(); }); });
-    connect(ui_->Button18, &QPushButton::clicked, this, [this] {
+    connect(ui_->boutonVirgule, &QPushButton::clicked, this, [this] { Agit([this] { calc_.Virgule(); }); });
+    connect(ui_->boutonEgal, &QPushButton::clicked, this, [this] { Agit([this] { calc_.Egal(); }); });
+    connect(ui_->boutonInverse, &QPushButton::clicked, this, [this] { Agit([this] { calc_.Inverse(); }); });
+    connect(ui_->boutonRacine, &QPushButton::clicked, this, [this] { Agit([this] { calc_.Racine(); }); });
+    connect(ui_->boutonEfface, &QPushButton::clicked, this, [this] {
         Agit([this] { calc_.Efface(); });
-        ui_->Button11->setFocus();
+        ui_->boutonEgal->setFocus();
     });
-    connect(ui_->Button19, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->boutonFermer, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TPocket::~TPocket() = default;
@@ -45,13 +50,13 @@ TPocket::~TPocket() = default;
 template <class F> void TPocket::Agit(F&& operation)
 {
     Garde(messages_, std::forward<F>(operation));
-    AfficheEntier(ui_->Label1, VersQ(calc_.Affichage()));
+    AfficheEntier(ui_->affichage, VersQ(calc_.Affichage()));
 }
 
 void TPocket::FormActivate()
 {
     Agit([this] { calc_.Efface(); });
-    ui_->Button11->setFocus();
+    ui_->boutonEgal->setFocus();
 }
 
 void TPocket::keyPressEvent(QKeyEvent* e)
@@ -64,7 +69,7 @@ void TPocket::keyPressEvent(QKeyEvent* e)
         if (traitee) {
             // "C" hands Enter back to "=", as its button does.
             if (touche == 'c' || touche == 'C')
-                ui_->Button11->setFocus();
+                ui_->boutonEgal->setFocus();
             e->accept();
             return;
         }

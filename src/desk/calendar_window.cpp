@@ -10,29 +10,38 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyle>
+#include <algorithm>
 
 TCalendrier::TCalendrier(const Horloge& horloge, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::TCalendrier>()), date_(horloge.Aujourdhui())
 {
     ui_->setupUi(this);
     BordureDialogue(this);
-    ui_->BitBtn1->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-    ui_->BitBtn2->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    ui_->Calendar1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    ui_->Calendar1->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    ui_->boutonMoisPrecedent->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
+    ui_->boutonMoisSuivant->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    ui_->grilleJours->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    ui_->grilleJours->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The title covers the panel's frame, as drawn on the form.
+    ui_->panneauTitre->setAttribute(Qt::WA_LayoutOnEntireRect);
+    // Its form's height, or what a larger font needs; only the days' grid may have more.
+    for (QWidget* w : ui_->panneauTitre->findChildren<QWidget*>())
+        w->ensurePolished();
+    ui_->panneauTitre->setFixedHeight(
+        std::max(ui_->panneauTitre->minimumHeight(), ui_->panneauTitre->layout()->minimumSize().height()));
+    DimensionneGrille();
 
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{ui_->Calendar1, ui_->BitBtn1, ui_->BitBtn2, ui_->Button1})
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->grilleJours, ui_->boutonMoisPrecedent,
+                                                      ui_->boutonMoisSuivant, ui_->boutonFermer})
         w->installEventFilter(this);
 
-    connect(ui_->BitBtn1, &QPushButton::clicked, this, &TCalendrier::BitBtn1Click);
-    connect(ui_->BitBtn2, &QPushButton::clicked, this, &TCalendrier::BitBtn2Click);
-    connect(ui_->Button1, &QPushButton::clicked, this, &TCalendrier::Button1Click);
-    connect(ui_->Calendar1, &QTableWidget::currentCellChanged, this,
+    connect(ui_->boutonMoisPrecedent, &QPushButton::clicked, this, &TCalendrier::moisPrecedentClicked);
+    connect(ui_->boutonMoisSuivant, &QPushButton::clicked, this, &TCalendrier::moisSuivantClicked);
+    connect(ui_->boutonFermer, &QPushButton::clicked, this, &TCalendrier::fermerClicked);
+    connect(ui_->grilleJours, &QTableWidget::currentCellChanged, this,
             [this](int ligne, int colonne) { CaseChoisie(ligne, colonne); });
     // The calendar's day stays shown selected, even after a Ctrl+click on it.
-    connect(ui_->Calendar1, &QTableWidget::itemSelectionChanged, this, [this] {
-        auto* jour = ui_->Calendar1->currentItem();
+    connect(ui_->grilleJours, &QTableWidget::itemSelectionChanged, this, [this] {
+        auto* jour = ui_->grilleJours->currentItem();
         if (!remplit_ && jour && !jour->isSelected())
             jour->setSelected(true);
     });
@@ -43,17 +52,17 @@ TCalendrier::TCalendrier(const Horloge& horloge, QWidget* parent)
 
 TCalendrier::~TCalendrier() = default;
 
-void TCalendrier::BitBtn1Click()
+void TCalendrier::moisPrecedentClicked()
 {
     ChangeDate(MoisPrecedent(date_));
 }
 
-void TCalendrier::BitBtn2Click()
+void TCalendrier::moisSuivantClicked()
 {
     ChangeDate(MoisSuivant(date_));
 }
 
-void TCalendrier::Button1Click()
+void TCalendrier::fermerClicked()
 {
     accept();
 }
@@ -65,24 +74,24 @@ void TCalendrier::ChangeDate(const Date& date)
         return;
     date_ = date;
     RemplitGrille();
-    Calendar1Change();
+    dateChanged();
 }
 
-void TCalendrier::Calendar1Change()
+void TCalendrier::dateChanged()
 {
     EcritTitre();
 }
 
 void TCalendrier::EcritTitre()
 {
-    ui_->Label1->setText(VersQ(TitreCalendrier(date_)));
-    ui_->Label1->resize(372, ui_->Label1->height());
+    // Centred across the panel by its layout, whatever the window's width.
+    ui_->titre->setText(VersQ(TitreCalendrier(date_)));
 }
 
 void TCalendrier::RemplitGrille()
 {
     remplit_ = true;
-    auto* grille = ui_->Calendar1;
+    auto* grille = ui_->grilleJours;
     const GrilleMois jours = Grille(date_.annee, date_.mois);
     int ligneDuJour = 0;
     int colonneDuJour = 0;
@@ -116,7 +125,7 @@ void TCalendrier::CaseChoisie(int ligne, int colonne)
 bool TCalendrier::eventFilter(QObject* objet, QEvent* evenement)
 {
     if (TouchePage(
-            evenement, [this] { BitBtn2Click(); }, [this] { BitBtn1Click(); }))
+            evenement, [this] { moisSuivantClicked(); }, [this] { moisPrecedentClicked(); }))
         return true;
     if (evenement->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(evenement)->key()) {
@@ -126,7 +135,7 @@ bool TCalendrier::eventFilter(QObject* objet, QEvent* evenement)
         case Qt::Key_Return:
         case Qt::Key_Enter:
             // On the grid, Enter would press a button of the dialog.
-            if (objet == ui_->Calendar1)
+            if (objet == ui_->grilleJours)
                 return true;
             break;
         default:
@@ -143,9 +152,18 @@ void TCalendrier::showEvent(QShowEvent* evenement)
     QDialog::showEvent(evenement);
 }
 
-void TCalendrier::resizeEvent(QResizeEvent* evenement)
+void TCalendrier::DimensionneGrille()
 {
-    // Only the title panel follows the window's width.
-    ui_->Panel1->resize(width(), ui_->Panel1->height());
-    QDialog::resizeEvent(evenement);
+    // The form's size, or what a larger font needs: a day's row and its widest heading.
+    auto* grille = ui_->grilleJours;
+    grille->ensurePolished();
+    const QFontMetrics fm(grille->font());
+    int entete = 0;
+    for (int c = 0; c < grille->columnCount(); ++c)
+        entete = std::max(entete, fm.horizontalAdvance(grille->horizontalHeaderItem(c)->text()));
+    const QSize besoin((entete + fm.averageCharWidth() * 2) * grille->columnCount() +
+                           2 * grille->frameWidth(),
+                       grille->horizontalHeader()->sizeHint().height() +
+                           (fm.height() + 4) * grille->rowCount() + 2 * grille->frameWidth());
+    grille->setFixedSize(grille->minimumSize().expandedTo(besoin));
 }

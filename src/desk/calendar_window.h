@@ -22,22 +22,22 @@ public:
 
     const Date& DateCourante() const { return date_; }
 
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void Button1Click();
+    void moisPrecedentClicked();
+    void moisSuivantClicked();
+    void fermerClicked();
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
     void showEvent(QShowEvent* evenement) override;
-    void resizeEvent(QResizeEvent* evenement) override;
 
 private:
     // The calendar's date becomes `date`: the grid shows its month with its day selected.
     void ChangeDate(const Date& date);
-    void Calendar1Change();
+    void dateChanged();
     void EcritTitre();
     void RemplitGrille();
     void CaseChoisie(int ligne, int colonne);
+    void DimensionneGrille();
 
     std::unique_ptr<Ui::TCalendrier> ui_;
     Date date_;

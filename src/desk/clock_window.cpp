@@ -14,35 +14,42 @@ THorloge::THorloge(const Horloge& horloge, Messages& messages, QWidget* parent)
 {
     ui_->setupUi(this);
     BordureDialogue(this);
+    // The figures and the radio buttons cover their frames, as drawn on the form.
+    for (QWidget* cadre :
+         std::initializer_list<QWidget*>{ui_->fond, ui_->cadreHeure, ui_->cadreDate, ui_->choixFigure})
+        cadre->setAttribute(Qt::WA_LayoutOnEntireRect);
+    TouchesALaPolice({ui_->boutonReglage, ui_->boutonFermer});
+    MinimumsSelonPolice(this);
+    TailleFixe(this);
 
-    QRadioButton* const figures[] = {ui_->RadioButton1, ui_->RadioButton2, ui_->RadioButton3,
-                                     ui_->RadioButton4, ui_->RadioButton5};
+    QRadioButton* const figures[] = {ui_->figureHeure, ui_->figureMinute, ui_->figureJour, ui_->figureMois,
+                                     ui_->figureAnnee};
     for (int i = 0; i < 5; ++i)
         connect(figures[i], &QRadioButton::toggled, this, [this, i](bool coche) {
             if (coche)
                 cadran_.Choisit(static_cast<Figure>(i));
         });
-    connect(ui_->SpinButton1, &SpinButton::upClick, this, [this] { Pas(true); });
-    connect(ui_->SpinButton1, &SpinButton::downClick, this, [this] { Pas(false); });
-    connect(ui_->Button2, &QPushButton::clicked, this, [this] {
+    connect(ui_->fleches, &SpinButton::upClick, this, [this] { Pas(true); });
+    connect(ui_->fleches, &SpinButton::downClick, this, [this] { Pas(false); });
+    connect(ui_->boutonReglage, &QPushButton::clicked, this, [this] {
         cadran_.Regle();
         if (cadran_.Rafraichissement())
-            Timer1->start();
+            minuterie_->start();
         else
-            Timer1->stop();
+            minuterie_->stop();
         Montre();
     });
-    connect(ui_->Button1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->boutonFermer, &QPushButton::clicked, this, &QDialog::reject);
 
     // Running from creation, also while the window is closed, until "Set" stops it.
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, [this] {
+    minuterie_ = new QTimer(this);
+    minuterie_->setObjectName(QStringLiteral("minuterie"));
+    minuterie_->setInterval(1000);
+    connect(minuterie_, &QTimer::timeout, this, [this] {
         cadran_.Rafraichit();
         Montre();
     });
-    Timer1->start();
+    minuterie_->start();
     cadran_.Rafraichit();
     Montre();
 }
@@ -51,8 +58,8 @@ THorloge::~THorloge() = default;
 
 void THorloge::Montre()
 {
-    ui_->Label1->setText(VersQ(cadran_.TexteHeure()));
-    ui_->Label2->setText(VersQ(cadran_.TexteDate()));
+    ui_->heure->setText(VersQ(cadran_.TexteHeure()));
+    ui_->date->setText(VersQ(cadran_.TexteDate()));
 }
 
 void THorloge::Pas(bool haut)

@@ -30,6 +30,6 @@ private:
 
     Messages& messages_;
     Cadran cadran_;
-    QTimer* Timer1;
+    QTimer* minuterie_;
     std::unique_ptr<Ui::THorloge> ui_;
 };

@@ -13,27 +13,35 @@ TEurof::TEurof(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TEur
 {
     ui_->setupUi(this);
     BordureDialogue(this);
+    // The displays and the radio buttons cover their frames, as drawn on the form.
+    for (QWidget* cadre :
+         std::initializer_list<QWidget*>{ui_->cadreMontant, ui_->cadreResultat, ui_->choixSens})
+        cadre->setAttribute(Qt::WA_LayoutOnEntireRect);
+    TouchesALaPolice(findChildren<QPushButton*>());
+    MinimumsSelonPolice(this);
+    TailleFixe(this);
     setWindowFlag(Qt::WindowStaysOnTopHint);
     // Once, at creation: from then on the window opens where the user left it.
     CentreSurEcran(this);
 
-    QPushButton* const chiffres[] = {ui_->Button0, ui_->Button1, ui_->Button2, ui_->Button3, ui_->Button4,
-                                     ui_->Button5, ui_->Button6, ui_->Button7, ui_->Button8, ui_->Button9};
+    QPushButton* const chiffres[] = {ui_->chiffre0, ui_->chiffre1, ui_->chiffre2, ui_->chiffre3,
+                                     ui_->chiffre4, ui_->chiffre5, ui_->chiffre6, ui_->chiffre7,
+                                     ui_->chiffre8, ui_->chiffre9};
     for (int i = 0; i < 10; ++i)
         connect(chiffres[i], &QPushButton::clicked, this, [this, i] {
             conv_.Chiffre(i);
             Montre();
         });
-    connect(ui_->Button11, &QPushButton::clicked, this, [this] {
+    connect(ui_->boutonConvertir, &QPushButton::clicked, this, [this] {
         conv_.Convertir();
         Montre();
     });
-    connect(ui_->Button10, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->boutonFermer, &QPushButton::clicked, this, &QDialog::reject);
     const struct
     {
         QRadioButton* bouton;
         Sens sens;
-    } sens[] = {{ui_->RadioButton1, Sens::FrancsEnEuros}, {ui_->RadioButton2, Sens::EurosEnFrancs}};
+    } sens[] = {{ui_->francsEnEuros, Sens::FrancsEnEuros}, {ui_->eurosEnFrancs, Sens::EurosEnFrancs}};
     for (const auto& s : sens)
         connect(s.bouton, &QRadioButton::toggled, this, [this, sens = s.sens](bool coche) {
             if (!coche)
@@ -41,11 +49,11 @@ TEurof::TEurof(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TEur
             conv_.ChoisitSens(sens);
             Montre();
         });
-    connect(ui_->SpinButton1, &SpinButton::upClick, this, [this] {
+    connect(ui_->flechesTaux, &SpinButton::upClick, this, [this] {
         conv_.Monte();
         Montre();
     });
-    connect(ui_->SpinButton1, &SpinButton::downClick, this, [this] {
+    connect(ui_->flechesTaux, &SpinButton::downClick, this, [this] {
         conv_.Descend();
         Montre();
     });
@@ -56,16 +64,16 @@ TEurof::~TEurof() = default;
 
 void TEurof::Montre()
 {
-    AfficheEntier(ui_->Label1, VersQ(conv_.Montant()));
-    AfficheEntier(ui_->Label2, VersQ(conv_.Resultat()));
-    ui_->Edit3->setText(VersQ(TexteTaux(conv_.Taux())));
+    AfficheEntier(ui_->montant, VersQ(conv_.Montant()));
+    AfficheEntier(ui_->resultat, VersQ(conv_.Resultat()));
+    ui_->taux->setText(VersQ(TexteTaux(conv_.Taux())));
 }
 
 void TEurof::FormActivate()
 {
     conv_.Active();
     Montre();
-    ui_->Button11->setFocus();
+    ui_->boutonConvertir->setFocus();
 }
 
 void TEurof::keyPressEvent(QKeyEvent* e)

@@ -300,15 +300,20 @@ void MemoNotes::insertFromMimeData(const QMimeData* source)
 TBnotes::TBnotes(Messages& messages, QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TBnotes>())
 {
     ui_->setupUi(this);
-    bloc_ = std::make_unique<BlocNotes>(*ui_->Memo1);
+    bloc_ = std::make_unique<BlocNotes>(*ui_->texteNotes);
     BordureDialogue(this);
-    ui_->Memo1->Signale(messages);
-    connect(ui_->Button1, &QPushButton::clicked, this, &TBnotes::Button1Click);
+    // "Fermer" at 125 pixels from the right edge, by the layout; its frame under it.
+    ui_->panneauBoutons->setAttribute(Qt::WA_LayoutOnEntireRect);
+    TouchesALaPolice({ui_->boutonFermer});
+    MinimumsSelonPolice(this);
+    TailleFixe(this);
+    ui_->texteNotes->Signale(messages);
+    connect(ui_->boutonFermer, &QPushButton::clicked, this, &TBnotes::fermerClicked);
 }
 
 TBnotes::~TBnotes() = default;
 
-void TBnotes::Button1Click()
+void TBnotes::fermerClicked()
 {
     accept();
 }
@@ -316,11 +321,5 @@ void TBnotes::Button1Click()
 void TBnotes::showEvent(QShowEvent* evenement)
 {
     QDialog::showEvent(evenement);
-    ui_->Memo1->setFocus();
-}
-
-void TBnotes::resizeEvent(QResizeEvent* evenement)
-{
-    ui_->Button1->move(width() - 125, ui_->Button1->y());
-    QDialog::resizeEvent(evenement);
+    ui_->texteNotes->setFocus();
 }

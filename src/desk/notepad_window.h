@@ -62,11 +62,10 @@ public:
     // For the load and save sequence.
     BlocNotes& Bloc() { return *bloc_; }
 
-    void Button1Click();
+    void fermerClicked();
 
 protected:
     void showEvent(QShowEvent* evenement) override;
-    void resizeEvent(QResizeEvent* evenement) override;
 
 private:
     std::unique_ptr<Ui::TBnotes> ui_;

@@ -58,16 +58,16 @@ TAide::TAide(QWidget* parent) : QDialog(parent)
     setWindowModality(Qt::ApplicationModal);
 
     recherche_ = new QLineEdit(this);
-    recherche_->setObjectName(QStringLiteral("Recherche"));
+    recherche_->setObjectName(QStringLiteral("recherche"));
     recherche_->setPlaceholderText(QStringLiteral("Rechercher dans l'aide (Ctrl+F)"));
     recherche_->setClearButtonEnabled(true);
     auto* titreRecherche = new QLabel(QStringLiteral("&Rechercher :"), this);
     titreRecherche->setBuddy(recherche_);
     resultat_ = new QLabel(this);
-    resultat_->setObjectName(QStringLiteral("Resultat"));
+    resultat_->setObjectName(QStringLiteral("resultat"));
     resultat_->setWordWrap(true);
     sommaire_ = new QListWidget(this);
-    sommaire_->setObjectName(QStringLiteral("Sommaire"));
+    sommaire_->setObjectName(QStringLiteral("sommaire"));
     auto* titreSommaire = new QLabel(QStringLiteral("&Sommaire :"), this);
     titreSommaire->setBuddy(sommaire_);
     for (const auto& p : PagesAide()) {
@@ -77,21 +77,21 @@ TAide::TAide(QWidget* parent) : QDialog(parent)
     }
 
     page_ = new QTextBrowser(this);
-    page_->setObjectName(QStringLiteral("Page"));
+    page_->setObjectName(QStringLiteral("page"));
     page_->setOpenExternalLinks(false);
 
-    precedent_ = new QPushButton(QStringLiteral("&Précédente"), this);
-    precedent_->setObjectName(QStringLiteral("Precedente"));
-    precedent_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
-    precedent_->setToolTip(QStringLiteral("Page précédente (Alt+Gauche)"));
-    suivant_ = new QPushButton(QStringLiteral("S&uivante"), this);
-    suivant_->setObjectName(QStringLiteral("Suivante"));
-    suivant_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
-    suivant_->setToolTip(QStringLiteral("Page suivante (Alt+Droite)"));
-    auto* fermer = new QPushButton(QStringLiteral("&Fermer"), this);
-    fermer->setObjectName(QStringLiteral("Fermer"));
-    fermer->setToolTip(QStringLiteral("Fermer l'aide (Echap)"));
-    for (auto* b : {precedent_, suivant_, fermer})
+    boutonPrecedente_ = new QPushButton(QStringLiteral("&Précédente"), this);
+    boutonPrecedente_->setObjectName(QStringLiteral("boutonPrecedente"));
+    boutonPrecedente_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    boutonPrecedente_->setToolTip(QStringLiteral("Page précédente (Alt+Gauche)"));
+    boutonSuivante_ = new QPushButton(QStringLiteral("S&uivante"), this);
+    boutonSuivante_->setObjectName(QStringLiteral("boutonSuivante"));
+    boutonSuivante_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    boutonSuivante_->setToolTip(QStringLiteral("Page suivante (Alt+Droite)"));
+    auto* boutonFermer = new QPushButton(QStringLiteral("&Fermer"), this);
+    boutonFermer->setObjectName(QStringLiteral("boutonFermer"));
+    boutonFermer->setToolTip(QStringLiteral("Fermer l'aide (Echap)"));
+    for (auto* b : {boutonPrecedente_, boutonSuivante_, boutonFermer})
         b->setAutoDefault(false);
 
     auto* gauche = new QWidget(this);
@@ -108,10 +108,10 @@ TAide::TAide(QWidget* parent) : QDialog(parent)
     partage->setStretchFactor(1, 1);
     partage->setChildrenCollapsible(false);
     auto* boutons = new QHBoxLayout;
-    boutons->addWidget(precedent_);
-    boutons->addWidget(suivant_);
+    boutons->addWidget(boutonPrecedente_);
+    boutons->addWidget(boutonSuivante_);
     boutons->addStretch(1);
-    boutons->addWidget(fermer);
+    boutons->addWidget(boutonFermer);
     auto* tout = new QVBoxLayout(this);
     tout->addWidget(partage, 1);
     tout->addLayout(boutons);
@@ -129,13 +129,13 @@ TAide::TAide(QWidget* parent) : QDialog(parent)
     connect(sommaire_, &QListWidget::itemActivated, this, ouvre);
     connect(sommaire_, &QListWidget::itemClicked, this, ouvre);
     connect(page_, &QTextBrowser::sourceChanged, this, &TAide::SuitPage);
-    connect(page_, &QTextBrowser::backwardAvailable, precedent_, &QPushButton::setEnabled);
-    connect(page_, &QTextBrowser::forwardAvailable, suivant_, &QPushButton::setEnabled);
-    connect(precedent_, &QPushButton::clicked, page_, &QTextBrowser::backward);
-    connect(suivant_, &QPushButton::clicked, page_, &QTextBrowser::forward);
-    connect(fermer, &QPushButton::clicked, this, &QDialog::close);
-    precedent_->setEnabled(false);
-    suivant_->setEnabled(false);
+    connect(page_, &QTextBrowser::backwardAvailable, boutonPrecedente_, &QPushButton::setEnabled);
+    connect(page_, &QTextBrowser::forwardAvailable, boutonSuivante_, &QPushButton::setEnabled);
+    connect(boutonPrecedente_, &QPushButton::clicked, page_, &QTextBrowser::backward);
+    connect(boutonSuivante_, &QPushButton::clicked, page_, &QTextBrowser::forward);
+    connect(boutonFermer, &QPushButton::clicked, this, &QDialog::close);
+    boutonPrecedente_->setEnabled(false);
+    boutonSuivante_->setEnabled(false);
 
     qApp->installEventFilter(this);
 }

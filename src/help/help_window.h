@@ -46,8 +46,8 @@ private:
     QLabel* resultat_;
     QListWidget* sommaire_;
     QTextBrowser* page_;
-    QPushButton* precedent_;
-    QPushButton* suivant_;
+    QPushButton* boutonPrecedente_;
+    QPushButton* boutonSuivante_;
     // The words of each page, accents and case left out, for the search.
     std::vector<QString> textes_;
 };

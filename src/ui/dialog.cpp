@@ -4,8 +4,10 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QPushButton>
 #include <QScreen>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -64,4 +66,62 @@ void GardePosition(QWidget* fenetre)
     auto* garde = new Position(fenetre);
     garde->setObjectName(nom);
     fenetre->installEventFilter(garde);
+}
+
+void MinimumsSelonPolice(QWidget* fenetre)
+{
+    // The style sheet's fonts and margins count.
+    fenetre->ensurePolished();
+    QList<QWidget*> controles = fenetre->findChildren<QWidget*>();
+    for (QWidget* w : controles)
+        w->ensurePolished();
+    // A control's size on the form is its least one: a larger font gets it more. Innermost
+    // first, as a frame's needs follow from its contents'. Keys of a fixed size are left to
+    // TouchesALaPolice.
+    std::reverse(controles.begin(), controles.end());
+    for (QWidget* w : controles) {
+        const QSize moins = w->minimumSize();
+        const QSize plus = w->maximumSize();
+        const QLayout* contenu = w->layout();
+        // A frame drawn under its contents adds nothing to their needs; left to the layouts,
+        // its frame's width would count, in its hint too.
+        const bool dessous = contenu && w->testAttribute(Qt::WA_LayoutOnEntireRect);
+        if (!dessous && (moins.isNull() || moins == plus))
+            continue;
+        const QSize besoin = dessous   ? contenu->minimumSize()
+                             : contenu ? contenu->totalMinimumSize()
+                                       : w->minimumSizeHint();
+        const QSize nouveau(dessous || moins.width() > 0 ? std::max(moins.width(), besoin.width()) : 0,
+                            dessous || moins.height() > 0 ? std::max(moins.height(), besoin.height()) : 0);
+        w->setMinimumSize(nouveau);
+        // A side the form fixes stays fixed, at its new size.
+        if (plus.width() == moins.width() ||
+            (dessous && w->sizePolicy().horizontalPolicy() == QSizePolicy::Fixed))
+            w->setMaximumWidth(nouveau.width());
+        if (plus.height() == moins.height() ||
+            (dessous && w->sizePolicy().verticalPolicy() == QSizePolicy::Fixed))
+            w->setMaximumHeight(nouveau.height());
+    }
+    if (QLayout* disposition = fenetre->layout())
+        disposition->activate();
+}
+
+void TouchesALaPolice(const QList<QPushButton*>& touches)
+{
+    double facteur = 1;
+    for (QPushButton* t : touches) {
+        t->ensurePolished();
+        const QFontMetrics fm(t->font());
+        // The caption with a little room on each side.
+        const int largeur =
+            fm.horizontalAdvance(t->text()) + (t->icon().isNull() ? 0 : t->iconSize().width()) + 8;
+        const int hauteur = fm.height() + 8;
+        facteur = std::max({facteur, double(largeur) / std::max(1, t->minimumWidth()),
+                            double(hauteur) / std::max(1, t->minimumHeight())});
+    }
+    if (facteur == 1)
+        return;
+    for (QPushButton* t : touches)
+        t->setFixedSize(int(std::ceil(t->minimumWidth() * facteur)),
+                        int(std::ceil(t->minimumHeight() * facteur)));
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+
+class QPushButton;
 class QDialog;
 class QWidget;
 
@@ -14,3 +17,9 @@ void TailleFixe(QWidget* fenetre);
 // Between a hiding and the next showing, the window keeps its frame's place: a window manager
 // that maps it again from its inner geometry would move it by its frame's size at each opening.
 void GardePosition(QWidget* fenetre);
+// The least sizes the form gives its controls grow to what their contents need (a larger font);
+// before TailleFixe for a form whose controls have their form's sizes as least sizes.
+void MinimumsSelonPolice(QWidget* fenetre);
+// Keys drawn at their form's fixed sizes. When the font's captions would not fit, all of them
+// grow by one factor, so that a keypad keeps its shape.
+void TouchesALaPolice(const QList<QPushButton*>& touches);

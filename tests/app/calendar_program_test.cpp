@@ -20,8 +20,8 @@ void TestProgrammeCalendrier::ouvertDuMenuSurLeMoisDeLHorloge()
     p.Demarre();
     QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
     auto& calendrier = p.appli->Calendrier();
-    auto* titre = calendrier.findChild<QLabel*>(QStringLiteral("Label1"));
-    auto* grille = calendrier.findChild<QTableWidget*>(QStringLiteral("Calendar1"));
+    auto* titre = calendrier.findChild<QLabel*>(QStringLiteral("titre"));
+    auto* grille = calendrier.findChild<QTableWidget*>(QStringLiteral("grilleJours"));
     QVERIFY(p.Action("Calendrier1")->isEnabled());
 
     QStringList vus;

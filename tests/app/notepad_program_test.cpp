@@ -29,7 +29,7 @@ void Tape(QWidget* w, const QString& texte)
 
 QPlainTextEdit* Memo(Programme& p)
 {
-    return p.appli->Bnotes().findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+    return p.appli->Bnotes().findChild<QPlainTextEdit*>(QStringLiteral("texteNotes"));
 }
 
 // Opens the notepad from the menu, acts in it and closes it with "Fermer".
@@ -38,7 +38,7 @@ void DansLesNotes(Programme& p, std::function<void(QPlainTextEdit*)> faire)
     auto& bnotes = p.appli->Bnotes();
     DansLaFenetre(bnotes, [&p, &bnotes, faire] {
         faire(Memo(p));
-        bnotes.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+        bnotes.findChild<QPushButton*>(QStringLiteral("boutonFermer"))->click();
     });
     p.Action("BlocNotes1")->trigger();
     QVERIFY(!bnotes.isVisible());

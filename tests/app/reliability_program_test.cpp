@@ -229,7 +229,7 @@ void TestFiabilite::repriseDeQuitterApresDisquePlein()
         p.Redemarre();
         QCOMPARE(p.messages.Textes(), QStringList{QStringLiteral("Virement automatique effectué")});
         p.messages.recus.clear();
-        auto* memo = p.appli->Bnotes().findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+        auto* memo = p.appli->Bnotes().findChild<QPlainTextEdit*>(QStringLiteral("texteNotes"));
         QTest::keyClicks(memo, QStringLiteral("a garder"));
         es::PanneAu(n, ENOSPC);
         p.Quitte();

@@ -36,19 +36,22 @@ private slots:
     {
         QTest::addColumn<QString>("commande");
         QTest::addColumn<QString>("titre");
-        QTest::addRow("Emprunts") << QStringLiteral("Emprunts1") << QStringLiteral("Emprunts");
-        QTest::addRow("Placements") << QStringLiteral("Placements1") << QStringLiteral("Placements");
+        QTest::addColumn<QString>("premierChamp");
+        QTest::addRow("Emprunts") << QStringLiteral("Emprunts1") << QStringLiteral("Emprunts")
+                                  << QStringLiteral("montant");
+        QTest::addRow("Placements") << QStringLiteral("Placements1") << QStringLiteral("Placements")
+                                    << QStringLiteral("apport");
     }
     void ouvreLesCalculatrices()
     {
         QFETCH(QString, commande);
         QFETCH(QString, titre);
+        QFETCH(QString, premierChamp);
         Programme p;
         p.Demarre();
         const QByteArray nom = commande.toLatin1();
-        QWidget* premiere = Ouvre(p, nom.constData(), [](QWidget* w) {
-            auto* montant = w->findChild<QLineEdit*>(QStringLiteral("Edit1"));
-            QTest::keyClicks(montant, QStringLiteral("1000"));
+        QWidget* premiere = Ouvre(p, nom.constData(), [&](QWidget* w) {
+            QTest::keyClicks(w->findChild<QLineEdit*>(premierChamp), QStringLiteral("1000"));
         });
         QVERIFY(premiere);
         QCOMPARE(premiere->windowTitle(), titre);
@@ -57,9 +60,8 @@ private slots:
                                 : &p.appli->Placement();
         QCOMPARE(premiere, attendue);
         QString champ;
-        QWidget* seconde = Ouvre(p, nom.constData(), [&](QWidget* w) {
-            champ = w->findChild<QLineEdit*>(QStringLiteral("Edit1"))->text();
-        });
+        QWidget* seconde = Ouvre(p, nom.constData(),
+                                 [&](QWidget* w) { champ = w->findChild<QLineEdit*>(premierChamp)->text(); });
         QCOMPARE(seconde, premiere);
         QCOMPARE(champ, QStringLiteral("1000"));
     }

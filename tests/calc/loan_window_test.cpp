@@ -19,21 +19,21 @@ private slots:
     void entreeCalculeUneFoisSansFermer_data()
     {
         QTest::addColumn<QString>("champ");
-        QTest::addRow("Montant") << QStringLiteral("Edit1");
-        QTest::addRow("Intérêts") << QStringLiteral("Edit2");
-        QTest::addRow("Mensualités") << QStringLiteral("Edit3");
+        QTest::addRow("Montant") << QStringLiteral("montant");
+        QTest::addRow("Intérêts") << QStringLiteral("taux");
+        QTest::addRow("Mensualités") << QStringLiteral("mensualite");
     }
     void entreeCalculeUneFoisSansFermer()
     {
         QFETCH(QString, champ);
         Emprunt e(Mars1998);
-        e.Tape("Edit1", QStringLiteral("10000"));
-        e.Tape("Edit2", QStringLiteral("12"));
+        e.Tape("montant", QStringLiteral("10000"));
+        e.Tape("taux", QStringLiteral("12"));
         e.Entree(champ.toLatin1().constData());
         QVERIFY(e.fenetre->isVisible());
         QCOMPARE(e.fenetre->result(), 0);
         QVERIFY(e.messages.recus.isEmpty());
-        QCOMPARE(e.Edit("Edit3")->text(), QStringLiteral("470,73"));
+        QCOMPARE(e.Edit("mensualite")->text(), QStringLiteral("470,73"));
         QCOMPARE(e.Duree()->value(), 24);
         QCOMPARE(e.Ligne(1),
                  (QStringList{QStringLiteral("1"), QStringLiteral("15/04/1998"), QStringLiteral("370,73"),
@@ -51,13 +51,13 @@ private slots:
     void entreeDansLaDuree()
     {
         Emprunt e(Mars1998);
-        e.Tape("Edit1", QStringLiteral("10000"));
-        e.Tape("Edit2", QStringLiteral("12"));
+        e.Tape("montant", QStringLiteral("10000"));
+        e.Tape("taux", QStringLiteral("12"));
         QTest::keyClick(e.Duree(), Qt::Key_Return);
         QTest::keyClick(e.Duree(), Qt::Key_Enter);
         QVERIFY(e.fenetre->isVisible());
         QCOMPARE(e.fenetre->result(), 0);
-        QCOMPARE(e.Edit("Edit3")->text(), QString());
+        QCOMPARE(e.Edit("mensualite")->text(), QString());
         QCOMPARE(e.Cellule(1, 0), QString());
     }
 
@@ -65,11 +65,11 @@ private slots:
     void secondCalculAvecLaMensualiteArrondie()
     {
         Emprunt e(Mars1998);
-        e.Tape("Edit1", QStringLiteral("10000"));
-        e.Tape("Edit2", QStringLiteral("12"));
-        e.Clique("Button2");
+        e.Tape("montant", QStringLiteral("10000"));
+        e.Tape("taux", QStringLiteral("12"));
+        e.Clique("boutonCalculer");
         e.Duree(7);
-        e.Clique("Button2");
+        e.Clique("boutonCalculer");
         QCOMPARE(e.Duree()->value(), 24);
         QCOMPARE(e.Cellule(24, 2), QStringLiteral("466,20"));
         QCOMPARE(e.Cellule(26, 3), QStringLiteral("1297,65"));
@@ -79,12 +79,12 @@ private slots:
     void unNouveauTableauEffaceLAncien()
     {
         Emprunt e(Mars1998);
-        e.Tape("Edit1", QStringLiteral("10000"));
-        e.Tape("Edit2", QStringLiteral("12"));
-        e.Entree("Edit2");
-        e.Tape("Edit1", QStringLiteral("1000"));
-        e.Tape("Edit3", QStringLiteral("90"));
-        e.Entree("Edit3");
+        e.Tape("montant", QStringLiteral("10000"));
+        e.Tape("taux", QStringLiteral("12"));
+        e.Entree("taux");
+        e.Tape("montant", QStringLiteral("1000"));
+        e.Tape("mensualite", QStringLiteral("90"));
+        e.Entree("mensualite");
         QCOMPARE(e.Duree()->value(), 12);
         QCOMPARE(e.Cellule(12, 2), QStringLiteral("74,65"));
         QCOMPARE(e.Cellule(14, 4), QStringLiteral("1065,40"));
@@ -95,7 +95,7 @@ private slots:
     void filtreDesTouches()
     {
         Emprunt e(Mars1998);
-        for (const char* champ : {"Edit1", "Edit2", "Edit3"}) {
+        for (const char* champ : {"montant", "taux", "mensualite"}) {
             // A "." is the decimal comma, as in the ledger.
             e.Tape(champ, QStringLiteral("1a-2 ,5.x"));
             QCOMPARE(e.Edit(champ)->text(), QStringLiteral("12,5,"));
@@ -103,10 +103,10 @@ private slots:
             QCOMPARE(e.Edit(champ)->text(), QStringLiteral("12,5"));
         }
         // Keys that type nothing printable still work: Tab leaves the field.
-        e.Edit("Edit1")->setFocus();
-        QTRY_VERIFY(e.Edit("Edit1")->hasFocus());
-        QTest::keyClick(e.Edit("Edit1"), Qt::Key_Tab);
-        QTRY_VERIFY(e.Edit("Edit2")->hasFocus());
+        e.Edit("montant")->setFocus();
+        QTRY_VERIFY(e.Edit("montant")->hasFocus());
+        QTest::keyClick(e.Edit("montant"), Qt::Key_Tab);
+        QTRY_VERIFY(e.Edit("taux")->hasFocus());
         QVERIFY(e.messages.recus.isEmpty());
     }
 
@@ -114,12 +114,12 @@ private slots:
     void tauxTapeAvecUnPoint()
     {
         Emprunt e(Mars1998);
-        e.Tape("Edit1", QStringLiteral("10000"));
-        e.Tape("Edit2", QStringLiteral("4.5"));
-        QCOMPARE(e.Edit("Edit2")->text(), QStringLiteral("4,5"));
-        e.Entree("Edit2");
+        e.Tape("montant", QStringLiteral("10000"));
+        e.Tape("taux", QStringLiteral("4.5"));
+        QCOMPARE(e.Edit("taux")->text(), QStringLiteral("4,5"));
+        e.Entree("taux");
         QVERIFY(e.messages.recus.isEmpty());
-        QCOMPARE(e.Edit("Edit3")->text(), QStringLiteral("436,48"));
+        QCOMPARE(e.Edit("mensualite")->text(), QStringLiteral("436,48"));
     }
 
     // A paste meets the rule of the keys: turned away whole when it holds anything else.
@@ -139,7 +139,7 @@ private slots:
         QFETCH(QString, colle);
         QFETCH(QString, reste);
         Emprunt e(Mars1998);
-        for (const char* champ : {"Edit1", "Edit2", "Edit3"}) {
+        for (const char* champ : {"montant", "taux", "mensualite"}) {
             e.Tape(champ, QStringLiteral("7"));
             QApplication::clipboard()->setText(colle);
             QTest::keyClick(e.Edit(champ), Qt::Key_V, Qt::ControlModifier);
@@ -177,7 +177,7 @@ private slots:
         }
         QCOMPARE(e.fenetre->windowTitle(), QStringLiteral("Emprunts"));
         QCOMPARE(e.fenetre->size(), QSize(486, 359));
-        QTRY_VERIFY(e.Edit("Edit1")->hasFocus());
+        QTRY_VERIFY(e.Edit("montant")->hasFocus());
     }
 
     // Each refusal or error leaves the fields and the table as they were.
@@ -223,18 +223,18 @@ private slots:
         QFETCH(int, sorte);
         QFETCH(QString, message);
         Emprunt e(Mars1998);
-        e.Tape("Edit1", QStringLiteral("10000"));
-        e.Tape("Edit2", QStringLiteral("12"));
-        e.Entree("Edit1");
+        e.Tape("montant", QStringLiteral("10000"));
+        e.Tape("taux", QStringLiteral("12"));
+        e.Entree("montant");
         const QStringList avant = e.Tout();
         QCOMPARE(avant[25], QStringLiteral("|Totaux|10000,00|1297,63|11297,63"));
 
         // Pasted, as the key filter would not let these through.
-        e.Edit("Edit1")->setText(montant);
-        e.Edit("Edit2")->setText(interets);
+        e.Edit("montant")->setText(montant);
+        e.Edit("taux")->setText(interets);
         e.Duree(duree);
-        e.Edit("Edit3")->setText(mensualites);
-        e.Entree("Edit2");
+        e.Edit("mensualite")->setText(mensualites);
+        e.Entree("taux");
         if (sorte < 0) {
             QVERIFY(e.messages.recus.isEmpty());
         } else {
@@ -243,7 +243,7 @@ private slots:
             QCOMPARE(e.messages.recus[0].texte, message);
         }
         QCOMPARE(e.Tout(), avant);
-        QCOMPARE(e.Edit("Edit3")->text(), mensualites);
+        QCOMPARE(e.Edit("mensualite")->text(), mensualites);
         QCOMPARE(e.Duree()->value(), duree);
         QVERIFY(e.fenetre->isVisible());
     }
@@ -252,19 +252,19 @@ private slots:
     void fermerGardeLeTableau()
     {
         Emprunt e(Mars1998);
-        e.Tape("Edit1", QStringLiteral("1000"));
-        e.Tape("Edit2", QStringLiteral("12"));
-        e.Tape("Edit3", QStringLiteral("90"));
-        e.Entree("Edit1");
+        e.Tape("montant", QStringLiteral("1000"));
+        e.Tape("taux", QStringLiteral("12"));
+        e.Tape("mensualite", QStringLiteral("90"));
+        e.Entree("montant");
         const QStringList avant = e.Tout();
-        e.Clique("Button1");
+        e.Clique("boutonFermer");
         QVERIFY(!e.fenetre->isVisible());
         QCOMPARE(e.fenetre->result(), int(QDialog::Accepted));
         e.fenetre->show();
         QVERIFY(QTest::qWaitForWindowExposed(e.fenetre.get()));
         QCOMPARE(e.Tout(), avant);
-        QCOMPARE(e.Edit("Edit1")->text(), QStringLiteral("1000"));
-        QCOMPARE(e.Edit("Edit3")->text(), QStringLiteral("90,00"));
+        QCOMPARE(e.Edit("montant")->text(), QStringLiteral("1000"));
+        QCOMPARE(e.Edit("mensualite")->text(), QStringLiteral("90,00"));
         QCOMPARE(e.Duree()->value(), 12);
     }
 };

@@ -16,19 +16,19 @@ class TestPlacement : public QObject
     static void Remplit(Placement& p, const QString& apport, const QString& interets, int duree,
                         const QString& mensualites)
     {
-        p.Tape("Edit1", apport);
-        p.Tape("Edit2", interets);
+        p.Tape("apport", apport);
+        p.Tape("taux", interets);
         p.Duree(duree);
-        p.Tape("Edit3", mensualites);
+        p.Tape("mensualite", mensualites);
     }
 
 private slots:
     void entreeCalculeSansFermer_data()
     {
         QTest::addColumn<QString>("champ");
-        QTest::addRow("Apport") << QStringLiteral("Edit1");
-        QTest::addRow("Intérêts") << QStringLiteral("Edit2");
-        QTest::addRow("Mensualités") << QStringLiteral("Edit3");
+        QTest::addRow("Apport") << QStringLiteral("apport");
+        QTest::addRow("Intérêts") << QStringLiteral("taux");
+        QTest::addRow("Mensualités") << QStringLiteral("mensualite");
     }
     void entreeCalculeSansFermer()
     {
@@ -39,7 +39,7 @@ private slots:
         QVERIFY(p.fenetre->isVisible());
         QCOMPARE(p.fenetre->result(), 0);
         QVERIFY(p.messages.recus.isEmpty());
-        QCOMPARE(p.Edit("Edit3")->text(), QStringLiteral("100,00"));
+        QCOMPARE(p.Edit("mensualite")->text(), QStringLiteral("100,00"));
         QCOMPARE(p.Duree()->value(), 12);
         QCOMPARE(p.Ligne(1),
                  (QStringList{QStringLiteral("1"), QStringLiteral("15/11/2026"), QStringLiteral("1105,00"),
@@ -60,7 +60,7 @@ private slots:
     {
         Placement p(Octobre2026);
         Remplit(p, QStringLiteral("1000"), QStringLiteral("6"), 1200, QStringLiteral("100"));
-        p.Clique("Button2");
+        p.Clique("boutonCalculer");
         QCOMPARE(p.Lignes(), 1202);
         QCOMPARE(p.Cellule(1200, 0), QStringLiteral("1200"));
         QCOMPARE(p.Cellule(1200, 1), QStringLiteral("15/10/2126"));
@@ -68,14 +68,14 @@ private slots:
         QCOMPARE(p.Cellule(1202, 4), QStringLiteral("120000,00"));
 
         p.Duree(1201);
-        p.Clique("Button2");
+        p.Clique("boutonCalculer");
         QCOMPARE(p.messages.Textes(), QStringList{QStringLiteral("La durée ne peut dépasser 1200 mois")});
         QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Information);
         QCOMPARE(p.Cellule(1202, 1), QStringLiteral("Totaux"));
         QCOMPARE(p.Duree()->value(), 1201);
 
         p.Duree(2);
-        p.Clique("Button2");
+        p.Clique("boutonCalculer");
         QCOMPARE(p.Lignes(), 295);
         QCOMPARE(p.Cellule(4, 1), QStringLiteral("Totaux"));
         QCOMPARE(p.Cellule(5, 1), QString());
@@ -85,11 +85,11 @@ private slots:
     {
         Placement p(Octobre2026);
         Remplit(p, QStringLiteral("1000"), QStringLiteral("6"), 12, QStringLiteral("100"));
-        p.Clique("Button2");
-        p.Edit("Edit3")->clear();
-        p.Clique("Button2");
+        p.Clique("boutonCalculer");
+        p.Edit("mensualite")->clear();
+        p.Clique("boutonCalculer");
         QVERIFY(p.messages.recus.isEmpty());
-        QCOMPARE(p.Edit("Edit3")->text(), QStringLiteral("0,00"));
+        QCOMPARE(p.Edit("mensualite")->text(), QStringLiteral("0,00"));
         for (int l : {1, 12, 14})
             QCOMPARE(p.Ligne(l), QStringList(5, QString()));
         QCOMPARE(p.Duree()->value(), 12);
@@ -99,7 +99,7 @@ private slots:
     {
         Placement p(Octobre2026);
         Remplit(p, QStringLiteral("1000"), QStringLiteral("6"), -3, QStringLiteral("100"));
-        p.Entree("Edit3");
+        p.Entree("mensualite");
         QCOMPARE(p.Ligne(1), QStringList(5, QString()));
         QCOMPARE(p.Ligne(2), (QStringList{QString(), QStringLiteral("Totaux"), QStringLiteral("0,00"),
                                           QStringLiteral("0,00"), QStringLiteral("0,00")}));
@@ -128,12 +128,12 @@ private slots:
         QFETCH(QString, erreur);
         Placement p(Octobre2026);
         Remplit(p, QStringLiteral("1000"), QStringLiteral("6"), 12, QStringLiteral("100"));
-        p.Entree("Edit1");
+        p.Entree("apport");
         const QStringList avant = p.Tout();
-        p.Edit("Edit2")->setText(interets);
+        p.Edit("taux")->setText(interets);
         p.Duree(duree);
-        p.Edit("Edit3")->setText(mensualites);
-        p.Entree("Edit2");
+        p.Edit("mensualite")->setText(mensualites);
+        p.Entree("taux");
         if (erreur.isEmpty()) {
             QVERIFY(p.messages.recus.isEmpty());
         } else {
@@ -141,13 +141,13 @@ private slots:
             QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Erreur_);
         }
         QCOMPARE(p.Tout(), avant);
-        QCOMPARE(p.Edit("Edit3")->text(), mensualites);
+        QCOMPARE(p.Edit("mensualite")->text(), mensualites);
     }
 
     void filtreDesTouches()
     {
         Placement p(Octobre2026);
-        for (const char* champ : {"Edit1", "Edit2", "Edit3"}) {
+        for (const char* champ : {"apport", "taux", "mensualite"}) {
             p.Tape(champ, QStringLiteral("-7b,2e1"));
             QCOMPARE(p.Edit(champ)->text(), QStringLiteral("7,21"));
             p.Tape(champ, QStringLiteral("0.5"));

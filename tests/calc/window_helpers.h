@@ -33,8 +33,8 @@ public:
         return c;
     }
     QLineEdit* Edit(const char* nom) const { return Controle<QLineEdit>(nom); }
-    QSpinBox* Duree() const { return Controle<QSpinBox>("SpinEdit1"); }
-    QTableView* Grille() const { return Controle<QTableView>("StringGrid1"); }
+    QSpinBox* Duree() const { return Controle<QSpinBox>("duree"); }
+    QTableView* Grille() const { return Controle<QTableView>("tableau"); }
     void Clique(const char* bouton) { QTest::mouseClick(Controle<QPushButton>(bouton), Qt::LeftButton); }
 
     // Replaces a field's text by typing, through the key filter.

@@ -23,7 +23,7 @@ class TestPocket : public QObject
             qFatal("%s is missing", nom);
         return c;
     }
-    static QString Affichage(QWidget* fenetre) { return Controle<QLabel>(fenetre, "Label1")->text(); }
+    static QString Affichage(QWidget* fenetre) { return Controle<QLabel>(fenetre, "affichage")->text(); }
     void Clique(const char* bouton)
     {
         QTest::mouseClick(Controle<QPushButton>(pocket.get(), bouton), Qt::LeftButton);
@@ -43,7 +43,7 @@ class TestPocket : public QObject
         pocket->FormActivate();
         pocket->show();
         QVERIFY(QTest::qWaitForWindowActive(pocket.get()));
-        QCOMPARE(Focus(), Controle<QPushButton>(pocket.get(), "Button11"));
+        QCOMPARE(Focus(), Controle<QPushButton>(pocket.get(), "boutonEgal"));
     }
 
 private slots:
@@ -96,31 +96,31 @@ private slots:
     void entreeApresDesClics()
     {
         Ouvre();
-        Clique("Button1");
-        Clique("Button12");
-        Clique("Button2");
+        Clique("chiffre1");
+        Clique("boutonPlus");
+        Clique("chiffre2");
         QCOMPARE(Affichage(pocket.get()), QStringLiteral("2"));
         // The buttons take no focus from a click: Enter is still "=".
-        QCOMPARE(Focus(), Controle<QPushButton>(pocket.get(), "Button11"));
+        QCOMPARE(Focus(), Controle<QPushButton>(pocket.get(), "boutonEgal"));
         QTest::keyClick(Focus(), Qt::Key_Return);
         QCOMPARE(Affichage(pocket.get()), QStringLiteral("3"));
-        Clique("Button14");
-        Clique("Button4");
+        Clique("boutonFois");
+        Clique("chiffre4");
         QTest::keyClick(Focus(), Qt::Key_Enter);
         QCOMPARE(Affichage(pocket.get()), QStringLiteral("12"));
-        Clique("Button17");
-        Clique("Button16");
+        Clique("boutonRacine");
+        Clique("boutonInverse");
         QCOMPARE(Affichage(pocket.get()), QStringLiteral("0,28867513459481"));
-        Clique("Button18");
+        Clique("boutonEfface");
         QCOMPARE(Affichage(pocket.get()), QString());
         // The "C" key, like its button, gives the focus back to "=".
         QTest::keyClick(Focus(), Qt::Key_Tab);
-        QVERIFY(Focus() != Controle<QPushButton>(pocket.get(), "Button11"));
+        QVERIFY(Focus() != Controle<QPushButton>(pocket.get(), "boutonEgal"));
         QTest::keyClicks(Focus(), QStringLiteral("6+1c2+3"));
-        QCOMPARE(Focus(), Controle<QPushButton>(pocket.get(), "Button11"));
+        QCOMPARE(Focus(), Controle<QPushButton>(pocket.get(), "boutonEgal"));
         QTest::keyClick(Focus(), Qt::Key_Return);
         QCOMPARE(Affichage(pocket.get()), QStringLiteral("5"));
-        Clique("Button19");
+        Clique("boutonFermer");
         QVERIFY(!pocket->isVisible());
     }
 

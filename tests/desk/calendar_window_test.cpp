@@ -23,8 +23,8 @@ class TestCalendrier : public QObject
             qFatal("%s is missing", nom);
         return c;
     }
-    QString Titre() { return Controle<QLabel>("Label1")->text(); }
-    QTableWidget* Grille() { return Controle<QTableWidget>("Calendar1"); }
+    QString Titre() { return Controle<QLabel>("titre")->text(); }
+    QTableWidget* Grille() { return Controle<QTableWidget>("grilleJours"); }
     // The day the grid shows selected.
     QString JourChoisi()
     {
@@ -47,7 +47,7 @@ private slots:
     {
         Ouvre({1998, 3, 15});
         QCOMPARE(Titre(), QStringLiteral("Mars  1998"));
-        QCOMPARE(Controle<QLabel>("Label1")->width(), 372);
+        QCOMPARE(Controle<QLabel>("titre")->width(), 372);
         QCOMPARE(JourChoisi(), QStringLiteral("15"));
         // 1 March 1998 is a Sunday: the 15th opens the third week.
         QCOMPARE(Grille()->currentRow(), 2);
@@ -64,7 +64,7 @@ private slots:
         QTest::addColumn<Qt::Key>("touche");
         QTest::addColumn<QString>("titre");
         QTest::addColumn<QString>("jour");
-        for (const char* c : {"Calendar1", "BitBtn1", "BitBtn2", "Button1"}) {
+        for (const char* c : {"grilleJours", "boutonMoisPrecedent", "boutonMoisSuivant", "boutonFermer"}) {
             QTest::addRow("%s PageUp", c) << QString::fromLatin1(c) << Qt::Key_PageUp
                                           << QStringLiteral("Décembre  1998") << QStringLiteral("31");
             QTest::addRow("%s PageDown", c) << QString::fromLatin1(c) << Qt::Key_PageDown
@@ -89,15 +89,15 @@ private slots:
     void boutonsMoisEtJourGarde()
     {
         Ouvre({1998, 3, 31});
-        QTest::mouseClick(Controle<QPushButton>("BitBtn1"), Qt::LeftButton);
+        QTest::mouseClick(Controle<QPushButton>("boutonMoisPrecedent"), Qt::LeftButton);
         QCOMPARE(Titre(), QStringLiteral("Février  1998"));
         QCOMPARE(JourChoisi(), QStringLiteral("28"));
         // The shortened day stays: the next month does not go back to the 31st.
-        QTest::mouseClick(Controle<QPushButton>("BitBtn2"), Qt::LeftButton);
+        QTest::mouseClick(Controle<QPushButton>("boutonMoisSuivant"), Qt::LeftButton);
         QCOMPARE(Titre(), QStringLiteral("Mars  1998"));
         QCOMPARE(JourChoisi(), QStringLiteral("28"));
         for (int i = 0; i < 10; ++i)
-            QTest::mouseClick(Controle<QPushButton>("BitBtn2"), Qt::LeftButton);
+            QTest::mouseClick(Controle<QPushButton>("boutonMoisSuivant"), Qt::LeftButton);
         QCOMPARE(Titre(), QStringLiteral("Janvier  1999"));
         QCOMPARE(calendrier->DateCourante().annee, 1999);
     }
@@ -131,7 +131,7 @@ private slots:
     void echapFermeDepuisChaqueControle_data()
     {
         QTest::addColumn<QString>("controle");
-        for (const char* c : {"Calendar1", "BitBtn1", "BitBtn2", "Button1"})
+        for (const char* c : {"grilleJours", "boutonMoisPrecedent", "boutonMoisSuivant", "boutonFermer"})
             QTest::addRow("%s", c) << QString::fromLatin1(c);
     }
     void echapFermeDepuisChaqueControle()
@@ -149,7 +149,7 @@ private slots:
     {
         Ouvre({1998, 3, 15});
         QTest::keyClick(Grille(), Qt::Key_PageDown);
-        QTest::mouseClick(Controle<QPushButton>("Button1"), Qt::LeftButton);
+        QTest::mouseClick(Controle<QPushButton>("boutonFermer"), Qt::LeftButton);
         QVERIFY(!calendrier->isVisible());
         calendrier->show();
         QVERIFY(QTest::qWaitForWindowExposed(calendrier.get()));
@@ -171,7 +171,7 @@ private slots:
         Ouvre({1998, 3, 15});
         const QRect grille = Grille()->geometry();
         calendrier->resize(500, 300);
-        QTRY_COMPARE(Controle<QWidget>("Panel1")->width(), 500);
+        QTRY_COMPARE(Controle<QWidget>("panneauTitre")->width(), 500);
         QCOMPARE(Grille()->geometry(), grille);
     }
 };

@@ -23,8 +23,8 @@ class TestHorloge : public QObject
             qFatal("%s is missing", nom);
         return c;
     }
-    static QString Heure(QWidget* f) { return Controle<QLabel>(f, "Label1")->text(); }
-    static QString Date(QWidget* f) { return Controle<QLabel>(f, "Label2")->text(); }
+    static QString Heure(QWidget* f) { return Controle<QLabel>(f, "heure")->text(); }
+    static QString Date(QWidget* f) { return Controle<QLabel>(f, "date")->text(); }
     static void Clique(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 
     // Runs inside the modal loop; the window is closed after it whatever it found.
@@ -66,9 +66,9 @@ private slots:
         fenetre.FormActivate();
         fenetre.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
-        auto* fleches = Controle<SpinButton>(&fenetre, "SpinButton1");
-        auto* set = Controle<QPushButton>(&fenetre, "Button2");
-        auto* timer = Controle<QTimer>(&fenetre, "Timer1");
+        auto* fleches = Controle<SpinButton>(&fenetre, "fleches");
+        auto* set = Controle<QPushButton>(&fenetre, "boutonReglage");
+        auto* timer = Controle<QTimer>(&fenetre, "minuterie");
 
         // No figure chosen: the arrows do nothing.
         Clique(fleches->Haut());
@@ -76,10 +76,10 @@ private slots:
 
         Clique(set);
         QVERIFY(!timer->isActive());
-        Clique(Controle<QRadioButton>(&fenetre, "RadioButton1"));
+        Clique(Controle<QRadioButton>(&fenetre, "figureHeure"));
         Clique(fleches->Haut());
         QCOMPARE(Heure(&fenetre), QStringLiteral("11:20:30"));
-        Clique(Controle<QRadioButton>(&fenetre, "RadioButton5"));
+        Clique(Controle<QRadioButton>(&fenetre, "figureAnnee"));
         Clique(fleches->Bas());
         QCOMPARE(Date(&fenetre), QStringLiteral("15/03/1997"));
         horloge.heure = {10, 20, 31};
@@ -102,7 +102,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Heure(&fenetre), QStringLiteral("10:20:33"), 5000);
         QVERIFY(messages.recus.isEmpty());
 
-        Clique(Controle<QPushButton>(&fenetre, "Button1"));
+        Clique(Controle<QPushButton>(&fenetre, "boutonFermer"));
         QVERIFY(!fenetre.isVisible());
     }
 };

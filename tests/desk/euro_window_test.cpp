@@ -25,9 +25,9 @@ class TestEurof : public QObject
             qFatal("%s is missing", nom);
         return c;
     }
-    QString Montant() { return Controle<QLabel>("Label1")->text(); }
-    QString Resultat() { return Controle<QLabel>("Label2")->text(); }
-    QString Taux() { return Controle<QLineEdit>("Edit3")->text(); }
+    QString Montant() { return Controle<QLabel>("montant")->text(); }
+    QString Resultat() { return Controle<QLabel>("resultat")->text(); }
+    QString Taux() { return Controle<QLineEdit>("taux")->text(); }
     void Clique(QAbstractButton* bouton) { QTest::mouseClick(bouton, Qt::LeftButton); }
     void Clique(const char* bouton) { Clique(Controle<QAbstractButton>(bouton)); }
     static QWidget* Focus() { return QApplication::focusWidget(); }
@@ -44,7 +44,7 @@ class TestEurof : public QObject
         eurof->FormActivate();
         eurof->show();
         QVERIFY(QTest::qWaitForWindowActive(eurof.get()));
-        QCOMPARE(Focus(), Controle<QPushButton>("Button11"));
+        QCOMPARE(Focus(), Controle<QPushButton>("boutonConvertir"));
     }
 
 private slots:
@@ -55,7 +55,7 @@ private slots:
     {
         Ouvre();
         QCOMPARE(Taux(), QStringLiteral("6,5"));
-        QVERIFY(Controle<QRadioButton>("RadioButton1")->isChecked());
+        QVERIFY(Controle<QRadioButton>("francsEnEuros")->isChecked());
         QTest::keyClicks(Focus(), QStringLiteral("1a0z0.5"));
         QCOMPARE(Montant(), QStringLiteral("100,5"));
         QTest::keyClick(Focus(), Qt::Key_Return);
@@ -79,24 +79,24 @@ private slots:
     void boutonsEtFlechesSansFocus()
     {
         Ouvre();
-        Clique("Button1");
-        Clique("Button0");
-        QCOMPARE(Focus(), Controle<QPushButton>("Button11"));
+        Clique("chiffre1");
+        Clique("chiffre0");
+        QCOMPARE(Focus(), Controle<QPushButton>("boutonConvertir"));
         QTest::keyClick(Focus(), Qt::Key_Return);
         QCOMPARE(Resultat(), QStringLiteral("1,54"));
 
-        auto* fleches = Controle<SpinButton>("SpinButton1");
+        auto* fleches = Controle<SpinButton>("flechesTaux");
         Clique(fleches->Haut());
         QCOMPARE(Taux(), QStringLiteral("6,51"));
         QCOMPARE(Resultat(), QString());
-        QCOMPARE(Focus(), Controle<QPushButton>("Button11"));
+        QCOMPARE(Focus(), Controle<QPushButton>("boutonConvertir"));
         QTest::keyClick(Focus(), Qt::Key_Return);
         QCOMPARE(Resultat(), QStringLiteral("1,54"));
         for (int i = 0; i < 660; ++i)
             Clique(fleches->Bas());
         QCOMPARE(Taux(), QStringLiteral("0,01"));
 
-        Clique("Button10");
+        Clique("boutonFermer");
         QVERIFY(!eurof->isVisible());
     }
 
@@ -108,7 +108,7 @@ private slots:
         QTest::keyClicks(Focus(), QStringLiteral("0,7"));
         QTest::keyClick(Focus(), Qt::Key_Return);
         QCOMPARE(Resultat(), QStringLiteral("0,11"));
-        Clique("RadioButton2");
+        Clique("eurosEnFrancs");
         QCOMPARE(Resultat(), QString());
         QTest::keyClick(Focus(), Qt::Key_Return);
         QCOMPARE(Montant(), QStringLiteral("0,7"));
@@ -130,22 +130,22 @@ private slots:
                 auto texte = [&](const char* nom) {
                     return fenetre.findChild<QLabel*>(QString::fromLatin1(nom))->text();
                 };
-                vus << fenetre.windowTitle() + QLatin1Char('|') + texte("Label1") + QLatin1Char('|') +
-                           texte("Label2");
+                vus << fenetre.windowTitle() + QLatin1Char('|') + texte("montant") + QLatin1Char('|') +
+                           texte("resultat");
                 QTest::keyClicks(FocusDe(fenetre), touches);
                 QTest::keyClick(Focus(), Qt::Key_Return);
-                vus << texte("Label1") + QLatin1Char('|') + texte("Label2");
+                vus << texte("montant") + QLatin1Char('|') + texte("resultat");
                 QTest::keyClick(Focus(), Qt::Key_Escape);
             });
             p.Action("Euro1")->trigger();
         };
         tape(QStringLiteral("10"));
         QTimer::singleShot(0, &fenetre, [&] {
-            auto texte = fenetre.findChild<QLabel*>(QStringLiteral("Label2"))->text();
+            auto texte = fenetre.findChild<QLabel*>(QStringLiteral("resultat"))->text();
             vus << texte;
             QTest::keyClicks(FocusDe(fenetre), QStringLiteral("0"));
-            vus << fenetre.findChild<QLabel*>(QStringLiteral("Label1"))->text() + QLatin1Char('|') +
-                       fenetre.findChild<QLabel*>(QStringLiteral("Label2"))->text();
+            vus << fenetre.findChild<QLabel*>(QStringLiteral("montant"))->text() + QLatin1Char('|') +
+                       fenetre.findChild<QLabel*>(QStringLiteral("resultat"))->text();
             fenetre.reject();
         });
         p.Action("Euro1")->trigger();

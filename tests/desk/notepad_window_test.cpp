@@ -36,7 +36,7 @@ class TestBnotes : public QObject
     std::unique_ptr<TBnotes> bnotes;
 
     std::string Base() const { return dossier->filePath(QStringLiteral("Budget.bgt")).toStdString(); }
-    QPlainTextEdit* Memo() { return bnotes->findChild<QPlainTextEdit*>(QStringLiteral("Memo1")); }
+    QPlainTextEdit* Memo() { return bnotes->findChild<QPlainTextEdit*>(QStringLiteral("texteNotes")); }
     std::vector<std::string> Notes() { return static_cast<MemoNotes*>(Memo())->Lignes(); }
 
     // The file's bytes loaded, then the window opened.
@@ -71,7 +71,7 @@ private slots:
         QCOMPARE(bnotes->size(), QSize(533, 334));
         Ouvre("");
         QTRY_VERIFY(Memo()->hasFocus());
-        auto* fermer = bnotes->findChild<QPushButton*>(QStringLiteral("Button1"));
+        auto* fermer = bnotes->findChild<QPushButton*>(QStringLiteral("boutonFermer"));
         QCOMPARE(fermer->text(), QStringLiteral("Fermer"));
         QCOMPARE(fermer->x(), bnotes->width() - 125);
         QTest::keyClicks(Memo(), QStringLiteral("reste"));
@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(Notes(), Lignes({"Loyer\t450", "", "fin"}));
         QVERIFY(messages.recus.isEmpty());
         // Ctrl+Tab and Ctrl+Shift+Tab leave the notes (for "Fermer", the only other stop).
-        auto* fermer = bnotes->findChild<QPushButton*>(QStringLiteral("Button1"));
+        auto* fermer = bnotes->findChild<QPushButton*>(QStringLiteral("boutonFermer"));
         QTest::keyClick(Memo(), Qt::Key_Tab, Qt::ControlModifier);
         QTRY_VERIFY(fermer->hasFocus());
         QTest::keyClick(fermer, Qt::Key_Backtab, Qt::ShiftModifier);

@@ -151,7 +151,7 @@ void TestAide::f1OuvreLaPageDeLaFenetre()
         // Over the window it speaks of, and usable there.
         pardessus = QApplication::activeModalWidget() == &aide;
         // F1 in the help itself: how to use it.
-        QTest::keyClick(aide.findChild<QTextBrowser*>(QStringLiteral("Page")), Qt::Key_F1);
+        QTest::keyClick(aide.findChild<QTextBrowser*>(QStringLiteral("page")), Qt::Key_F1);
         dansLAide = aide.PageAffichee();
         QTest::keyClick(&aide, Qt::Key_Escape);
         QTRY_VERIFY(!aide.isVisible());
@@ -194,7 +194,7 @@ void TestAide::sommaireEtRecherche()
     p.Demarre();
     TAide& aide = Aide(p);
     p.Action("Sommaire1")->trigger();
-    auto* sommaire = aide.findChild<QListWidget*>(QStringLiteral("Sommaire"));
+    auto* sommaire = aide.findChild<QListWidget*>(QStringLiteral("sommaire"));
     QCOMPARE(sommaire->count(), int(PagesAide().size()));
     QCOMPARE(sommaire->currentItem()->text(), QStringLiteral("Sommaire"));
     // Every title whole in the list.
@@ -210,8 +210,8 @@ void TestAide::sommaireEtRecherche()
                       sommaire->visualItemRect(sommaire->item(postes)).center());
     QCOMPARE(aide.PageAffichee(), QStringLiteral("postes.html"));
 
-    auto* recherche = aide.findChild<QLineEdit*>(QStringLiteral("Recherche"));
-    auto* resultat = aide.findChild<QLabel*>(QStringLiteral("Resultat"));
+    auto* recherche = aide.findChild<QLineEdit*>(QStringLiteral("recherche"));
+    auto* resultat = aide.findChild<QLabel*>(QStringLiteral("resultat"));
     struct Cas
     {
         const char* texte;
@@ -236,7 +236,7 @@ void TestAide::sommaireEtRecherche()
     recherche->setText(QStringLiteral("Date clôture"));
     QTest::keyClick(recherche, Qt::Key_Return);
     QCOMPARE(aide.PageAffichee(), aide.PagesListees().front());
-    QCOMPARE(aide.findChild<QTextBrowser*>(QStringLiteral("Page"))->textCursor().selectedText(),
+    QCOMPARE(aide.findChild<QTextBrowser*>(QStringLiteral("page"))->textCursor().selectedText(),
              QStringLiteral("Date"));
 
     recherche->clear();

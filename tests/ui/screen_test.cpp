@@ -228,20 +228,20 @@ void TestEcran::afficheurEntier()
     eurof.FormActivate();
     eurof.show();
     QVERIFY(QTest::qWaitForWindowExposed(&eurof));
-    auto* montant = eurof.findChild<QLabel*>(QStringLiteral("Label1"));
-    auto* resultat = eurof.findChild<QLabel*>(QStringLiteral("Label2"));
+    auto* montant = eurof.findChild<QLabel*>(QStringLiteral("montant"));
+    auto* resultat = eurof.findChild<QLabel*>(QStringLiteral("resultat"));
     const auto entier = [](QLabel* l) {
         return QFontMetrics(l->font()).horizontalAdvance(l->text()) <= l->contentsRect().width();
     };
     // An amount keyed in has no length limit: its first digits stay on screen.
     const QString cle = QStringLiteral("123456789012345678901234567890");
     for (QChar c : cle)
-        eurof.findChild<QPushButton*>(QStringLiteral("Button%1").arg(c))->click();
+        eurof.findChild<QPushButton*>(QStringLiteral("chiffre%1").arg(c))->click();
     QCOMPARE(montant->text(), cle);
     QVERIFY(entier(montant));
     // A short one afterwards is drawn at the display's own size again.
-    eurof.findChild<QPushButton*>(QStringLiteral("Button11"))->click();
-    eurof.findChild<QPushButton*>(QStringLiteral("Button5"))->click();
+    eurof.findChild<QPushButton*>(QStringLiteral("boutonConvertir"))->click();
+    eurof.findChild<QPushButton*>(QStringLiteral("chiffre5"))->click();
     QCOMPARE(montant->text(), QStringLiteral("5"));
     QCOMPARE(montant->font(), resultat->font());
     QVERIFY(entier(montant));
