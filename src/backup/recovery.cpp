@@ -335,7 +335,6 @@ void SuiviReprise::Tic(const Instant& maintenant)
         if (!enAttente_)
             premierChangement_ = t;
         enAttente_ = !vue_.MemesChangements(ecrite_);
-        return;
     }
     if (!enAttente_ || (t - dernierChangement_ < Delai && t - premierChangement_ < Plafond))
         return;

@@ -139,6 +139,11 @@ public:
             SauveListe(NomFichier(base, extension_), lignes_);
     }
     bool Modifie() const override { return modifie_; }
+    void Change(std::string ligne)
+    {
+        lignes_ = {std::move(ligne)};
+        modifie_ = true;
+    }
 
 private:
     std::string extension_;
@@ -204,6 +209,51 @@ TEST(Reprise, LEcrivainGardeLeDernierEtRetireLeFichier)
     impossible.Confie("x");
     impossible.Attend();
     EXPECT_TRUE(impossible.EnEchec());
+}
+
+// The file comes `Delai` seconds after the last change, or `Plafond` seconds after the first
+// one for changes that never stop, always with the latest changes, dated when they were seen.
+TEST(Reprise, LeSuiviAttendLaFinDesChangementsSansDepasserLePlafond)
+{
+    DossierTemporaire d;
+    Liste notes(".bnt", {}, false);
+    Budget ledger(2026, 12);
+    FichiersDonnees donnees(d.Base());
+    donnees.Ajoute(ledger);
+    donnees.Ajoute(notes);
+    donnees.ChargeTout();
+    SuiviReprise suivi(donnees, ledger);
+    const auto lu = [&] {
+        suivi.Attend();
+        Reprise r;
+        if (!std::filesystem::exists(d / "Budget.rec"))
+            return std::string("aucun");
+        EXPECT_TRUE(LitReprise(d.Lit("Budget.rec"), r));
+        return r.tables.empty() ? std::string("vide")
+                                : r.tables[0].contenu + "@" + std::to_string(r.instant.heure.secondes);
+    };
+    const auto a = [](int s) { return Instant{{2026, 12, 24}, {10, s / 60, s % 60}}; };
+
+    suivi.Tic(a(0)); // nothing changed: nothing written
+    EXPECT_EQ(lu(), "aucun");
+    // Typing every second for 40 seconds: written once the ceiling is reached, not before.
+    int ecrit = -1;
+    for (int s = 1; s <= 40; ++s) {
+        notes.Change("frappe " + std::to_string(s));
+        suivi.Tic(a(s));
+        if (ecrit < 0 && lu() != "aucun")
+            ecrit = s;
+    }
+    EXPECT_EQ(ecrit, 1 + SuiviReprise::Plafond);
+    // The typing stops: the last text is written after the delay, dated when it was seen.
+    for (int s = 41; s < 40 + SuiviReprise::Delai; ++s) {
+        suivi.Tic(a(s));
+        EXPECT_NE(lu(), "frappe 40\r\n@40");
+    }
+    suivi.Tic(a(40 + SuiviReprise::Delai));
+    EXPECT_EQ(lu(), "frappe 40\r\n@40");
+    suivi.Retire();
+    EXPECT_EQ(lu(), "aucun");
 }
 
 } // namespace
