@@ -12,7 +12,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -63,16 +67,21 @@ void Lignes(benchmark::State& state)
     state.counters["lignes"] = static_cast<double>(D().store.Taille());
 }
 
+// What the balances window asks: every account's balance, then its rows.
+void UnSolde()
+{
+    std::vector<std::string> comptes;
+    for (const auto& c : ComptesBench())
+        comptes.push_back(c + "\xA0"
+                              "1000,00");
+    ::Soldes(comptes, D().store);
+    benchmark::DoNotOptimize(RangeesSoldes(comptes));
+}
+
 void Soldes(benchmark::State& state)
 {
-    for (auto _ : state) {
-        std::vector<std::string> comptes;
-        for (const auto& c : ComptesBench())
-            comptes.push_back(c + "\xA0"
-                                  "1000,00");
-        ::Soldes(comptes, D().store);
-        benchmark::DoNotOptimize(RangeesSoldes(comptes));
-    }
+    for (auto _ : state)
+        UnSolde();
     Lignes(state);
 }
 
@@ -128,4 +137,67 @@ BENCHMARK(RechercheAnnee)->Unit(benchmark::kMillisecond);
 BENCHMARK(RechercheTout)->Unit(benchmark::kMillisecond);
 BENCHMARK(RechercheToutesLesEcritures)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+namespace {
+
+// The median of eleven runs, in ms.
+double Mediane(const std::function<void()>& f)
+{
+    std::vector<double> t;
+    for (int essai = 0; essai < 11; ++essai) {
+        const auto debut = std::chrono::steady_clock::now();
+        f();
+        t.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count());
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+// The least a pass over the store costs: every line's column digit read in place.
+void Plancher()
+{
+    std::size_t n = 0;
+    D().store.PourTout([&](std::string_view l) { n += l.size() > 12 && l[12] == '3'; });
+    benchmark::DoNotOptimize(n);
+}
+
+// The two figures a user waits on over the whole ledger, against their limits, beside the
+// floor measured in the same run.
+bool Limites()
+{
+    const CriteresRecherche tout{"00000000", "99999999", std::string(TousLesPostes), 0, 9999999};
+    const double plancher = Mediane(Plancher);
+    struct
+    {
+        const char* figure;
+        double mesure, limite;
+    } const lignes[] = {
+        {"balances", Mediane(UnSolde), 10},
+        {"search of every entry",
+         Mediane([&] { benchmark::DoNotOptimize(Recherche(D().store, tout).Taille()); }), 30},
+    };
+    bool ok = true;
+    std::printf("\n%zu lines\n\n| figure | now | floor | ratio | limit | |\n|---|---|---|---|---|---|\n",
+                D().store.Taille());
+    for (const auto& l : lignes) {
+        const bool tient = l.mesure <= l.limite;
+        ok = ok && tient;
+        std::printf("| %s | %.2f ms | %.2f ms | %.2fx | <= %.0f ms | %s |\n", l.figure, l.mesure, plancher,
+                    l.mesure / plancher, l.limite, tient ? "ok" : "OVER");
+    }
+    std::printf(ok ? "\nevery figure within its limit\n" : "\nsome figure OVER its limit\n");
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Limites();
+    return 0;
+}

@@ -54,43 +54,6 @@ public:
 };
 } // namespace
 
-ModeleCalcul::ModeleCalcul(QStringList entetes, QObject* parent)
-    : QAbstractTableModel(parent), entetes_(std::move(entetes))
-{}
-
-int ModeleCalcul::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : std::max(LignesGrille, static_cast<int>(lignes_.size()));
-}
-
-int ModeleCalcul::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : Colonnes;
-}
-
-QVariant ModeleCalcul::data(const QModelIndex& index, int role) const
-{
-    if (role != Qt::DisplayRole || index.row() < 0 ||
-        static_cast<std::size_t>(index.row()) >= lignes_.size() || index.column() < 0 ||
-        index.column() >= Colonnes)
-        return {};
-    return VersQ(lignes_[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(index.column())]);
-}
-
-QVariant ModeleCalcul::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= entetes_.size())
-        return {};
-    return entetes_[section];
-}
-
-void ModeleCalcul::Montre(std::vector<LigneCalcul> lignes)
-{
-    beginResetModel();
-    lignes_ = std::move(lignes);
-    endResetModel();
-}
-
 FenetreCalcul::FenetreCalcul(Messages& messages, const Horloge& horloge, QWidget* parent)
     : QDialog(parent), messages_(messages), horloge_(horloge)
 {}
@@ -99,9 +62,10 @@ void FenetreCalcul::Installe(const Controles& controles, const QStringList& ente
 {
     BordureDialogue(this);
     c_ = controles;
-    modele_ = new ModeleCalcul(entetes, this);
-    c_.tableau->setModel(modele_);
-    ProtegeChiffres(c_.tableau);
+    modele_ = new ModeleGrille(entetes, this);
+    modele_->SetRangeesMin(LignesGrille);
+    modele_->PresenteRangees(lignes_);
+    PresenteGrille(c_.tableau, modele_);
     AjouteCommandesTableau(this, c_.tableau, qobject_cast<QBoxLayout*>(c_.calculer->parentWidget()->layout()),
                            horloge_, messages_);
     c_.tableau->verticalHeader()->hide();
@@ -158,7 +122,8 @@ int FenetreCalcul::Duree() const
 
 void FenetreCalcul::Raz()
 {
-    modele_->Montre({});
+    lignes_.clear();
+    modele_->Recharge();
 }
 
 void FenetreCalcul::calculerClicked()
@@ -173,7 +138,8 @@ void FenetreCalcul::calculerClicked()
         c_.mensualite->setText(VersQ(calcul.mensualite));
         if (calcul.duree)
             c_.duree->setValue(*calcul.duree);
-        modele_->Montre(std::move(calcul.lignes));
+        lignes_ = std::move(calcul.lignes);
+        modele_->Recharge();
         c_.tableau->scrollToTop();
     });
 }

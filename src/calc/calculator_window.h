@@ -4,36 +4,15 @@
 #include "common/date.h"
 #include "ui/messages.h"
 
-#include <QAbstractTableModel>
 #include <QDialog>
 #include <QStringList>
 #include <vector>
 
+class ModeleGrille;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTableView;
-
-// The grid of a calculator: a header row, then at least 295 rows, more when a table needs them.
-class ModeleCalcul : public QAbstractTableModel
-{
-    Q_OBJECT
-public:
-    ModeleCalcul(QStringList entetes, QObject* parent);
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-    // Rows from 1 on; empty rows after them.
-    void Montre(std::vector<LigneCalcul> lignes);
-    const std::vector<LigneCalcul>& Lignes() const { return lignes_; }
-
-private:
-    QStringList entetes_;
-    std::vector<LigneCalcul> lignes_;
-};
 
 // What the loan and savings windows share: the fields' key filter, Enter computing, the grid
 // and the way a calculation's answer is shown.
@@ -79,7 +58,9 @@ private:
     void Largeurs();
 
     Controles c_{};
-    ModeleCalcul* modele_ = nullptr;
+    // The grid: a header row, then at least 295 rows, more when a table needs them.
+    std::vector<LigneCalcul> lignes_;
+    ModeleGrille* modele_ = nullptr;
     // The table's width at the first showing, for which the form gives the columns' widths.
     int largeurDeBase_ = 0;
 };

@@ -16,45 +16,38 @@
 #include "ui_forecast_report_window.h"
 
 #include <QHeaderView>
-#include <QTableWidgetItem>
-
-namespace {
-constexpr int LargeursColonnes[] = {233, 124, 117};
-}
+#include <QTableView>
 
 TEtatP::TEtatP(Messages& messages, const Horloge& horloge, const Ecritures& store, const TPostes& postes,
                const TTableauP& tableau, QWidget* parent)
-    : QDialog(parent), messages_(messages), store_(store), postes_(postes), tableau_(tableau),
+    : FenetreRapportPeriode(horloge, parent), store_(store), postes_(postes), tableau_(tableau),
       ui_(std::make_unique<Ui::TEtatP>())
 {
     ui_->setupUi(this);
     BordureDialogue(this);
-    ProtegeChiffres(ui_->grilleRapport);
-    for (int c = 0; c < 3; ++c)
-        ui_->grilleRapport->setColumnWidth(c, LargeursColonnes[c]);
     ui_->grilleRapport->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    // The names take what the window gives beyond its design width; the figures keep theirs.
-    EtireColonne(ui_->grilleRapport, 0);
-
-    const Date aujourdhui = horloge.Aujourdhui();
-    ui_->Navigation->SetPeriode(Periode(aujourdhui.annee, aujourdhui.mois));
-    ui_->Navigation->AjouteBoutonsMois(ui_->panneauMois);
     // The Page keys page from the grid and the month buttons, not from "Fermer".
-    ui_->Navigation->FiltreTouches(ui_->grilleRapport);
-    ui_->Navigation->FiltreTouches(ui_->panneauMois);
-    connect(ui_->Navigation, &TNavigation::periodeChangee, this, &TEtatP::Calcule);
-    connect(ui_->boutonFermer, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui_->boutonGraphique, &QPushButton::clicked, this, &TEtatP::Graphique);
-    AjouteCommandesTableau(this, ui_->grilleRapport, ui_->rangeeCommandes, horloge, messages,
-                           [this] { return ui_->titre->text(); });
+    Installe({ui_->titre, ui_->Navigation, ui_->grilleRapport, ui_->rangeeCommandes, ui_->boutonGraphique,
+              ui_->boutonFermer, ui_->panneauMois},
+             {QStringLiteral("Poste"), QStringLiteral("Prévu"), QStringLiteral("Réalisé")},
+             TNavigation::Pas::Mois, {ui_->grilleRapport, ui_->panneauMois});
+    // A row per category, so that the grid keeps its current cell from month to month.
+    Modele()->Presente([this] { return rangees_; },
+                       [this](std::size_t r, int c) -> std::string_view {
+                           if (r >= etat_.lignes.size())
+                               return {};
+                           const LigneEtat& l = etat_.lignes[r];
+                           return c == 0 ? l.poste : c == 1 ? l.prevu : l.realise;
+                       });
+    AjouteCommandes(messages);
 }
 
 void TEtatP::Graphique()
 {
-    const Periode& p = ui_->Navigation->Courante();
-    TGraphique graphique(messages_, this);
-    graphique.BarresEtat(ui_->titre->text(), BarresEtat(CalculeEtat(store_, postesCopie_, previsionsCopie_,
-                                                                    p.Annee(), p.NumeroMois())));
+    const Periode& p = Courante();
+    TGraphique graphique(*messages_, this);
+    graphique.BarresEtat(
+        Titre(), BarresEtat(CalculeEtat(store_, postesCopie_, previsionsCopie_, p.Annee(), p.NumeroMois())));
     graphique.exec();
 }
 
@@ -82,31 +75,11 @@ void TEtatP::done(int resultat)
 
 void TEtatP::Calcule()
 {
-    const Periode& p = ui_->Navigation->Courante();
-    QTableWidget* grille = ui_->grilleRapport;
+    const Periode& p = Courante();
     ui_->titre->setText(VersQ(p.Intitule()));
-
-    const Etat etat = CalculeEtat(store_, postesCopie_, previsionsCopie_, p.Annee(), p.NumeroMois());
-    const int rangees = static_cast<int>(postesCopie_.size());
-    grille->setRowCount(rangees);
-    // The cells are rewritten in place, so that the grid keeps its current cell from month to
-    // month; rows past a planned amount that does not read stay empty.
-    for (int r = 0; r < rangees; ++r) {
-        const auto i = static_cast<std::size_t>(r);
-        const LigneEtat* l = i < etat.lignes.size() ? &etat.lignes[i] : nullptr;
-        const std::string* textes[] = {l ? &l->poste : nullptr, l ? &l->prevu : nullptr,
-                                       l ? &l->realise : nullptr};
-        for (int c = 0; c < 3; ++c) {
-            QTableWidgetItem* cellule = grille->item(r, c);
-            if (!cellule) {
-                cellule = new QTableWidgetItem;
-                if (c > 0)
-                    cellule->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                grille->setItem(r, c, cellule);
-            }
-            cellule->setText(textes[c] ? VersQ(*textes[c]) : QString());
-        }
-    }
-    if (etat.erreur)
-        messages_.Erreur(VersQ(*etat.erreur));
+    etat_ = CalculeEtat(store_, postesCopie_, previsionsCopie_, p.Annee(), p.NumeroMois());
+    rangees_ = postesCopie_.size();
+    Modele()->Rafraichit();
+    if (etat_.erreur)
+        messages_->Erreur(VersQ(*etat_.erreur));
 }

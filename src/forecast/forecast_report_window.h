@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "forecast/comparison.h"
+#include "reports/period_report_window.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +18,7 @@ class TEtatP;
 
 // "Etat des prévisions": for one month, each category's planned amount beside what every
 // account booked under it. It changes no data.
-class TEtatP : public QDialog
+class TEtatP : public FenetreRapportPeriode
 {
     Q_OBJECT
 public:
@@ -26,16 +28,15 @@ public:
 
     // The title and the grid for the month shown; a planned amount that does not read stops
     // it there, with the message.
-    void Calcule();
+    void Calcule() override;
     void done(int resultat) override;
     // Planned against actual as bars, the overspent categories marked.
-    void Graphique();
+    void Graphique() override;
 
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    Messages& messages_;
     const Ecritures& store_;
     const TPostes& postes_;
     const TTableauP& tableau_;
@@ -44,4 +45,8 @@ private:
     // while this modal window is open.
     std::vector<std::string> postesCopie_;
     std::vector<std::string> previsionsCopie_;
+    // The month shown, kept after closing: one row per category, empty past a planned amount
+    // that does not read.
+    Etat etat_;
+    std::size_t rangees_ = 0;
 };

@@ -19,12 +19,6 @@
 
 namespace {
 
-QString VersQ(std::string_view t)
-{
-    // The pages' names and titles are the core's Windows-1252 texts.
-    return ::VersQ(std::string(t));
-}
-
 // Lower case without accents, so that "debit" finds "Débit".
 QString Simplifie(const QString& texte)
 {

@@ -14,7 +14,6 @@
 #include "ui/table_commands.h"
 #include "ui/text.h"
 
-#include <QAbstractTableModel>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
@@ -27,37 +26,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
-
-// The grid shows the month model's cells; they are the only copy.
-class ModeleMois : public QAbstractTableModel
-{
-public:
-    ModeleMois(const Mois& mois, QObject* parent) : QAbstractTableModel(parent), mois_(mois) {}
-
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : NbRangees; }
-    int columnCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : NbColonnes;
-    }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!index.isValid())
-            return {};
-        if (role == Qt::DisplayRole)
-            return VersQ(mois_.Cellule(index.column(), index.row()));
-        if (role == Qt::TextAlignmentRole) {
-            if (index.column() == ColDepenses || index.column() == ColRecettes)
-                return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-            if (index.column() == ColPointage)
-                return QVariant::fromValue(Qt::AlignCenter);
-        }
-        return {};
-    }
-    void Rafraichit() { emit dataChanged(index(0, 0), index(NbRangees - 1, NbColonnes - 1)); }
-
-private:
-    const Mois& mois_;
-};
 
 namespace {
 
@@ -112,9 +80,16 @@ TBudget::TBudget(Messages& messages, const Horloge& horloge, TPostes& postes, co
     for (auto* champ : {ui_->description, ui_->depense, ui_->recette})
         Refuse1252(champ, messages_);
 
-    modele_ = new ModeleMois(budget_.Month(), this);
-    ui_->grilleMois->setModel(modele_);
-    ProtegeChiffres(ui_->grilleMois);
+    // The grid shows the month model's cells; they are the only copy.
+    modele_ = new ModeleGrille(NbColonnes, this);
+    modele_->Aligne(ColDepenses, Qt::AlignRight | Qt::AlignVCenter);
+    modele_->Aligne(ColRecettes, Qt::AlignRight | Qt::AlignVCenter);
+    modele_->Aligne(ColPointage, Qt::AlignCenter);
+    modele_->Presente([] { return std::size_t{NbRangees}; },
+                      [this](std::size_t r, int c) {
+                          return std::string_view(budget_.Month().Cellule(c, static_cast<int>(r)));
+                      });
+    PresenteGrille(ui_->grilleMois, modele_);
     AjouteCommandesTableau(
         this, ui_->grilleMois, ui_->ligneHaut, horloge_, messages_, [this] { return ui_->titre->text(); },
         ui_->enTete->Titres());

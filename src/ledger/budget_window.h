@@ -11,7 +11,7 @@ struct Date;
 class Messages;
 class Horloge;
 class TPostes;
-class ModeleMois;
+class ModeleGrille;
 namespace Ui {
 class TBudget;
 }
@@ -133,5 +133,5 @@ private:
     bool depuisRangee_ = false;
 
     std::unique_ptr<Ui::TBudget> ui_;
-    ModeleMois* modele_;
+    ModeleGrille* modele_;
 };

@@ -4,7 +4,6 @@
 
 #include "common/date.h"
 #include "reports/account_balances.h"
-#include "reports/report_grid_window.h"
 #include "ui/dialog.h"
 #include "ui/grid.h"
 #include "ui/table_commands.h"
@@ -15,9 +14,18 @@ TSoldes::TSoldes(const Horloge& horloge, QWidget* parent)
 {
     ui_->setupUi(this);
     BordureDialogue(this);
-    modele_ = new ModeleRapport(
+    modele_ = new ModeleGrille(
         {QStringLiteral("Compte"), QStringLiteral("    Débit"), QStringLiteral("    Crédit")}, this);
-    PrepareGrille(ui_->grilleRapport, modele_, {223, 130, 130}, true);
+    // The amounts are right-aligned by their leading spaces; their cells keep them flush right
+    // whatever the font.
+    for (int c : {1, 2})
+        modele_->Aligne(c, Qt::AlignRight | Qt::AlignVCenter);
+    modele_->PresenteRangees(rangees_);
+    PresenteGrille(ui_->grilleRapport, modele_);
+    PrepareGrille(ui_->grilleRapport, true);
+    int colonne = 0;
+    for (int largeur : {223, 130, 130})
+        ui_->grilleRapport->setColumnWidth(colonne++, largeur);
     // The names take what the window gives beyond its design width; the figures keep theirs.
     EtireColonne(ui_->grilleRapport, 0);
     // Escape closes the window as "Fermer" does; Enter never does.
@@ -35,7 +43,8 @@ void TSoldes::AjouteCommandes(Messages& messages)
 void TSoldes::Init(const std::vector<std::string>& soldes)
 {
     ui_->titre->setText(VersQ(TitreSoldes(horloge_.Aujourdhui())));
-    modele_->Remplit(RangeesSoldes(soldes));
+    rangees_ = RangeesSoldes(soldes);
+    modele_->Recharge();
 }
 
 void TSoldes::showEvent(QShowEvent* e)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/report_rows.h"
+
 #include <QDialog>
 #include <memory>
 #include <string>
@@ -7,7 +9,7 @@
 
 class Horloge;
 class Messages;
-class ModeleRapport;
+class ModeleGrille;
 namespace Ui {
 class TSoldes;
 }
@@ -32,5 +34,6 @@ protected:
 private:
     const Horloge& horloge_;
     std::unique_ptr<Ui::TSoldes> ui_;
-    ModeleRapport* modele_;
+    std::vector<RangeeRapport> rangees_;
+    ModeleGrille* modele_;
 };

@@ -3,15 +3,12 @@
 #include "common/amount.h"
 #include "common/date.h"
 #include "common/text.h"
+#include "ledger/balances.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
-
-std::string_view ResultatsRecherche::Ligne(std::size_t i) const
-{
-    const std::size_t debut = i == 0 ? 0 : fins_[i - 1];
-    return std::string_view(texte_).substr(debut, fins_[i] - debut);
-}
 
 namespace {
 
@@ -19,11 +16,80 @@ namespace {
 bool LitCellule(std::string_view texte, double& valeur, std::optional<std::string>& fautif)
 {
     valeur = 0;
-    if (texte.empty() || EssaieLitMontant(texte, valeur))
+    if (texte.empty() || LitMontantLedger(texte, valeur))
         return true;
     if (!fautif)
         fautif.emplace(texte);
     return false;
+}
+
+// Eight key characters as a number that orders as they do, byte by byte.
+std::uint64_t CleEnNombre(const char* cle)
+{
+    std::uint64_t v;
+    std::memcpy(&v, cle, 8);
+    if constexpr (std::endian::native == std::endian::little)
+        v = __builtin_bswap64(v);
+    return v;
+}
+
+// Windows-1252 from 0xC0: each letter's base letter, lower case.
+constexpr char Base[] = "aaaaaaaceeeeiiii"
+                        "dnooooo\xD7ouuuuyts"
+                        "aaaaaaaceeeeiiii"
+                        "dnooooo\xF7ouuuuyty";
+
+char SansAccent(char c)
+{
+    const auto o = static_cast<unsigned char>(c);
+    if (o >= 'A' && o <= 'Z')
+        return static_cast<char>(o - 'A' + 'a');
+    if (o >= 0xC0)
+        return Base[o - 0xC0];
+    if (o == 0x8A || o == 0x9A)
+        return 's';
+    if (o == 0x8E || o == 0x9E)
+        return 'z';
+    if (o == 0x9F)
+        return 'y';
+    return c;
+}
+
+// Whether `texte` holds `motif` (already without accents), compared letter by letter without
+// accents: no copy of the text.
+bool ContientSansAccents(std::string_view texte, std::string_view motif)
+{
+    if (motif.size() > texte.size())
+        return false;
+    for (std::size_t debut = 0; debut + motif.size() <= texte.size(); ++debut) {
+        std::size_t k = 0;
+        while (k < motif.size() && SansAccent(texte[debut + k]) == motif[k])
+            ++k;
+        if (k == motif.size())
+            return true;
+    }
+    return false;
+}
+
+// CelluleVoisine for line i already read as `ligne`: the same rule, with the row's key
+// compared in two loads.
+std::string_view CelluleSuivante(const Ecritures& store, std::string_view ligne, std::size_t i,
+                                 std::size_t decalage, char colonne)
+{
+    if (decalage >= store.Taille() - i)
+        return {};
+    const std::string_view voisine = store.Ligne(i + decalage);
+    if (voisine.size() < 13 || voisine[12] != colonne)
+        return {};
+    std::uint64_t a, b;
+    std::uint32_t c, d;
+    std::memcpy(&a, ligne.data(), 8);
+    std::memcpy(&b, voisine.data(), 8);
+    std::memcpy(&c, ligne.data() + 8, 4);
+    std::memcpy(&d, voisine.data() + 8, 4);
+    if (a != b || c != d)
+        return {};
+    return voisine.substr(13);
 }
 
 } // namespace
@@ -55,96 +121,78 @@ CriteresRecherche LitCriteres(const TextesRecherche& textes, std::string poste)
 ResultatsRecherche Recherche(const Ecritures& store, const CriteresRecherche& criteres)
 {
     ResultatsRecherche r;
-    // Room for a line per row at once: untouched pages cost nothing, and the text is never
-    // copied as it grows (hundreds of thousands of results are tens of megabytes).
-    const std::size_t rangeesMax = store.Taille() / 5 + 1;
-    r.texte_.reserve(rangeesMax * 64);
-    r.fins_.reserve(rangeesMax);
-    r.positions_.reserve(rangeesMax);
-    r.depenses_.reserve(rangeesMax);
-    r.recettes_.reserve(rangeesMax);
-    std::string plie;
+    r.store_ = &store;
+    const std::size_t taille = store.Taille();
+    // Room for a result per row at once: untouched pages cost nothing, and nothing is copied
+    // as the results grow (there may be hundreds of thousands).
+    r.trouves_.reserve(taille / 5 + 1);
     const bool tousLesPostes = criteres.poste == TousLesPostes;
     auto dansLaFourchette = [&](double v) { return v > 0 && criteres.bas <= v && v <= criteres.haut; };
+    // Keys of eight characters compare as numbers, in one instruction.
+    const bool bornesEnNombres = criteres.du.size() == 8 && criteres.au.size() == 8;
+    const std::uint64_t du = bornesEnNombres ? CleEnNombre(criteres.du.data()) : 0;
+    const std::uint64_t au = bornesEnNombres ? CleEnNombre(criteres.au.data()) : 0;
 
-    for (std::size_t i = 0; i < store.Taille(); ++i) {
+    for (std::size_t i = 0; i < taille; ++i) {
         const std::string_view l = store.Ligne(i);
         if (l.size() < 13 || l[12] != '0')
             continue;
         const std::string_view date = l.substr(13, 10);
-        char tampon[8];
-        std::string cleCourte;
-        std::string_view cle;
-        if (date.size() == 10) {
+        if (date.size() == 10 && bornesEnNombres) {
             // yyyymmdd read in place, as CleDate gives it, for the common full date.
+            char tampon[8];
             std::memcpy(tampon, date.data() + 6, 4);
             std::memcpy(tampon + 4, date.data() + 3, 2);
             std::memcpy(tampon + 6, date.data(), 2);
-            cle = std::string_view(tampon, 8);
-        } else {
-            cleCourte = CleDate(date);
-            cle = cleCourte;
-        }
-        if (!(criteres.du <= cle && cle <= criteres.au))
+            const std::uint64_t cle = CleEnNombre(tampon);
+            if (cle < du || au < cle)
+                continue;
+        } else if (const std::string cle = CleDate(date); !(criteres.du <= cle && cle <= criteres.au))
             continue;
-        const std::string_view poste = CelluleVoisine(store, i, 1, '1');
+        // The row's other cells are the next lines, read once each.
+        const std::string_view poste = CelluleSuivante(store, l, i, 1, '1');
         if (!tousLesPostes && poste != criteres.poste)
             continue;
-        const std::string_view depense = CelluleVoisine(store, i, 3, '3');
-        const std::string_view recette = CelluleVoisine(store, i, 4, '4');
+        const std::string_view depense = CelluleSuivante(store, l, i, 3, '3');
+        const std::string_view recette = CelluleSuivante(store, l, i, 4, '4');
         double s, e;
         if (!LitCellule(depense, s, r.fautif_) || !LitCellule(recette, e, r.fautif_))
             continue;
         if (!dansLaFourchette(s) && !dansLaFourchette(e))
             continue;
-        if (!criteres.description.empty()) {
-            plie = TexteSansAccents(CelluleVoisine(store, i, 2, '2'));
-            if (plie.find(criteres.description) == std::string::npos)
-                continue;
-        }
-
-        const std::size_t colonne = std::min<std::size_t>(poste.size() + 21, 25);
-        std::string& t = r.texte_;
-        t += date;
-        t += ' ';
-        t += poste.substr(0, colonne);
-        t.append(colonne - std::min(colonne, poste.size()), ' ');
-        if (depense.empty())
-            t.append(15, ' ');
-        else
-            t += depense;
-        t += recette;
-        r.fins_.push_back(r.texte_.size());
-        r.positions_.push_back(i);
-        r.depenses_.push_back(s);
-        r.recettes_.push_back(e);
+        if (!criteres.description.empty() &&
+            !ContientSansAccents(CelluleSuivante(store, l, i, 2, '2'), criteres.description))
+            continue;
+        r.trouves_.push_back({i, s, e});
         r.totalDepenses_ += s;
         r.totalRecettes_ += e;
     }
     return r;
 }
 
+std::string ResultatsRecherche::Ligne(std::size_t i) const
+{
+    const ColonnesResultat c = Colonnes(*store_, Position(i));
+    const std::size_t colonne = std::min<std::size_t>(c.poste.size() + 21, 25);
+    std::string t;
+    t.reserve(c.date.size() + 1 + colonne + 15 + c.recette.size());
+    t += c.date;
+    t += ' ';
+    t += c.poste.substr(0, colonne);
+    t.append(colonne - std::min(colonne, c.poste.size()), ' ');
+    if (c.depense.empty())
+        t.append(15, ' ');
+    else
+        t += c.depense;
+    t += c.recette;
+    return t;
+}
+
 std::string TexteSansAccents(std::string_view texte)
 {
-    // Windows-1252 from 0xC0: each letter's base letter, lower case.
-    static constexpr char Base[] = "aaaaaaaceeeeiiii"
-                                   "dnooooo\xD7ouuuuyts"
-                                   "aaaaaaaceeeeiiii"
-                                   "dnooooo\xF7ouuuuyty";
     std::string r(texte);
-    for (char& c : r) {
-        const auto o = static_cast<unsigned char>(c);
-        if (o >= 'A' && o <= 'Z')
-            c = static_cast<char>(o - 'A' + 'a');
-        else if (o >= 0xC0)
-            c = Base[o - 0xC0];
-        else if (o == 0x8A || o == 0x9A)
-            c = 's';
-        else if (o == 0x8E || o == 0x9E)
-            c = 'z';
-        else if (o == 0x9F)
-            c = 'y';
-    }
+    for (char& c : r)
+        c = SansAccent(c);
     return r;
 }
 
@@ -176,22 +224,22 @@ std::string_view TableResultats::Compte(std::string_view code) const
     return it != noms_.end() && it->first == code ? std::string_view(it->second) : code;
 }
 
-std::string TableResultats::Cellule(const ResultatsRecherche& r, std::size_t i, int colonne) const
+std::string_view TableResultats::Cellule(const ResultatsRecherche& r, std::size_t i, int colonne) const
 {
     const ColonnesResultat c = Colonnes(*store_, r.Position(i));
     switch (colonne) {
     case 0:
-        return std::string(Compte(c.code));
+        return Compte(c.code);
     case 1:
-        return std::string(c.date);
+        return c.date;
     case 2:
-        return std::string(c.poste);
+        return c.poste;
     case 3:
-        return std::string(c.description);
+        return c.description;
     case 4:
-        return std::string(c.depense);
+        return c.depense;
     case 5:
-        return std::string(c.recette);
+        return c.recette;
     default:
         return {};
     }

@@ -42,27 +42,32 @@ TextesRecherche CompleteTextes(TextesRecherche textes, const Date& aujourdhui);
 // first amount that does not read.
 CriteresRecherche LitCriteres(const TextesRecherche& textes, std::string poste);
 
-// The result lines, in store order, in one buffer: there may be hundreds of thousands.
+// The results, in store order: for each, its place in the store and its amounts read. They
+// are read in place, so the store must outlive them unchanged.
 class ResultatsRecherche
 {
 public:
-    std::size_t Taille() const { return fins_.size(); }
-    std::string_view Ligne(std::size_t i) const;
+    std::size_t Taille() const { return trouves_.size(); }
+    // The result as one line: see Recherche.
+    std::string Ligne(std::size_t i) const;
     // The first stored amount text that did not read: its entry was left out.
     const std::optional<std::string>& TexteFautif() const { return fautif_; }
     // The store position of result i's date cell, and its amounts read (0 for an empty cell).
-    std::size_t Position(std::size_t i) const { return positions_[i]; }
-    double Depense(std::size_t i) const { return depenses_[i]; }
-    double Recette(std::size_t i) const { return recettes_[i]; }
+    std::size_t Position(std::size_t i) const { return trouves_[i].position; }
+    double Depense(std::size_t i) const { return trouves_[i].depense; }
+    double Recette(std::size_t i) const { return trouves_[i].recette; }
     double TotalDepenses() const { return totalDepenses_; }
     double TotalRecettes() const { return totalRecettes_; }
 
 private:
     friend ResultatsRecherche Recherche(const Ecritures&, const CriteresRecherche&);
-    std::string texte_;
-    std::vector<std::size_t> fins_;
-    std::vector<std::size_t> positions_;
-    std::vector<double> depenses_, recettes_;
+    struct Trouve
+    {
+        std::size_t position;
+        double depense, recette;
+    };
+    const Ecritures* store_ = nullptr;
+    std::vector<Trouve> trouves_;
     double totalDepenses_ = 0, totalRecettes_ = 0;
     std::optional<std::string> fautif_;
 };
@@ -96,7 +101,8 @@ class TableResultats
 public:
     TableResultats(const Ecritures& store, const std::vector<std::string>& comptes);
     static constexpr int NombreColonnes = 6;
-    std::string Cellule(const ResultatsRecherche& r, std::size_t i, int colonne) const;
+    // A view into the store or into the account names given.
+    std::string_view Cellule(const ResultatsRecherche& r, std::size_t i, int colonne) const;
     // The order of the results sorted on a column (dates by day, amounts by value, texts
     // byte by byte), equal ones in store order.
     std::vector<std::size_t> Ordre(const ResultatsRecherche& r, int colonne, bool croissant) const;

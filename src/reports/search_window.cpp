@@ -13,87 +13,27 @@
 #include "ui/table_commands.h"
 #include "ui/text.h"
 
-#include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStyle>
 #include <QToolButton>
 
-// The results in columns, read in place from the store, in the order of the column sorted on.
-class ModeleResultats : public QAbstractTableModel
-{
-public:
-    explicit ModeleResultats(const Ecritures& store, QObject* parent)
-        : QAbstractTableModel(parent), store_(store), table_(store, {})
-    {}
-
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(ordre_.size());
-    }
-    int columnCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : TableResultats::NombreColonnes;
-    }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!index.isValid() || static_cast<std::size_t>(index.row()) >= ordre_.size())
-            return {};
-        if (role == Qt::TextAlignmentRole)
-            return QVariant::fromValue(index.column() >= 4 ? Qt::AlignRight | Qt::AlignVCenter
-                                                           : Qt::AlignLeft | Qt::AlignVCenter);
-        if (role != Qt::DisplayRole)
-            return {};
-        return VersQ(
-            table_.Cellule(resultats_, ordre_[static_cast<std::size_t>(index.row())], index.column()));
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        static const char16_t* const Entetes[] = {u"Compte",      u"Date",     u"Poste",
-                                                  u"Description", u"Dépenses", u"Recettes"};
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-            section >= TableResultats::NombreColonnes)
-            return QAbstractTableModel::headerData(section, orientation, role);
-        return QString::fromUtf16(Entetes[section]);
-    }
-    void sort(int colonne, Qt::SortOrder ordre) override
-    {
-        beginResetModel();
-        ordre_ = table_.Ordre(resultats_, colonne, ordre == Qt::AscendingOrder);
-        endResetModel();
-    }
-    void Remplit(ResultatsRecherche resultats)
-    {
-        beginResetModel();
-        resultats_ = std::move(resultats);
-        ordre_.resize(resultats_.Taille());
-        for (std::size_t i = 0; i < ordre_.size(); ++i)
-            ordre_[i] = i;
-        endResetModel();
-    }
-    void SetComptes(const std::vector<std::string>& noms) { table_ = TableResultats(store_, noms); }
-    const ResultatsRecherche& Resultats() const { return resultats_; }
-    std::size_t Resultat(int rangee) const { return ordre_[static_cast<std::size_t>(rangee)]; }
-    TableauExport Tableau() const { return table_.Tableau(resultats_, ordre_); }
-    std::string Cellule(std::size_t i, int colonne) const { return table_.Cellule(resultats_, i, colonne); }
-
-private:
-    const Ecritures& store_;
-    TableResultats table_;
-    ResultatsRecherche resultats_;
-    std::vector<std::size_t> ordre_;
-};
-
 TRechercher::TRechercher(const Ecritures& store, const TPostes& postes, Messages& messages,
                          const Horloge& horloge, QWidget* parent)
     : QDialog(parent), store_(store), postes_(postes), messages_(messages), horloge_(horloge),
-      ui_(std::make_unique<Ui::TRechercher>())
+      ui_(std::make_unique<Ui::TRechercher>()), table_(store, {})
 {
     ui_->setupUi(this);
-    modele_ = new ModeleResultats(store_, this);
-    ui_->listeResultats->setModel(modele_);
-    ProtegeChiffres(ui_->listeResultats);
+    modele_ = new ModeleGrille({QStringLiteral("Compte"), QStringLiteral("Date"), QStringLiteral("Poste"),
+                                QStringLiteral("Description"), QStringLiteral("Dépenses"),
+                                QStringLiteral("Recettes")},
+                               this);
+    for (int c = 0; c < TableResultats::NombreColonnes; ++c)
+        modele_->Aligne(c, (c >= 4 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    modele_->Presente([this] { return ordre_.size(); },
+                      [this](std::size_t r, int c) { return table_.Cellule(resultats_, ordre_[r], c); });
+    PresenteGrille(ui_->listeResultats, modele_);
     ui_->listeResultats->setFont(PoliceFixe());
     ui_->listeResultats->setWordWrap(false);
     ui_->listeResultats->verticalHeader()->setDefaultSectionSize(20);
@@ -114,8 +54,10 @@ TRechercher::TRechercher(const Ecritures& store, const TPostes& postes, Messages
     EtireColonne(ui_->listeResultats, 3, false);
     connect(ui_->listeResultats->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
             [this](int colonne, Qt::SortOrder ordre) {
-                if (colonne >= 0)
-                    modele_->sort(colonne, ordre);
+                if (colonne < 0)
+                    return;
+                ordre_ = table_.Ordre(resultats_, colonne, ordre == Qt::AscendingOrder);
+                modele_->Recharge();
             });
     connect(ui_->listeResultats, &QTableView::doubleClicked, this,
             [this](const QModelIndex& i) { OuvreResultat(i.row()); });
@@ -123,7 +65,7 @@ TRechercher::TRechercher(const Ecritures& store, const TPostes& postes, Messages
     auto* commandes = new CommandesTableau(
         this,
         [this] {
-            TableauExport t = modele_->Tableau();
+            TableauExport t = table_.Tableau(resultats_, ordre_);
             t.titre = "Rechercher";
             t.periode = Vers1252(QStringLiteral("Du %1 au %2").arg(ui_->du->Texte(), ui_->au->Texte()));
             return t;
@@ -189,7 +131,7 @@ void TRechercher::rechercherClicked()
         ui_->montantMax->setText(VersQ(textes.haut));
 
     const auto poste = Essaie1252(ui_->poste->currentText());
-    modele_->Remplit({});
+    Montre({});
     ui_->listeResultats->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     MontreTotaux();
     CriteresRecherche criteres;
@@ -200,15 +142,24 @@ void TRechercher::rechercherClicked()
         return;
     ResultatsRecherche resultats = Recherche(store_, criteres);
     const auto fautif = resultats.TexteFautif();
-    modele_->Remplit(std::move(resultats));
+    Montre(std::move(resultats));
     MontreTotaux();
     if (fautif)
         messages_.Erreur(VersQ(ErreurConversion::Flottant(*fautif).what()));
 }
 
+void TRechercher::Montre(ResultatsRecherche resultats)
+{
+    resultats_ = std::move(resultats);
+    ordre_.resize(resultats_.Taille());
+    for (std::size_t i = 0; i < ordre_.size(); ++i)
+        ordre_[i] = i;
+    modele_->Recharge();
+}
+
 void TRechercher::MontreTotaux()
 {
-    const ResultatsRecherche& r = modele_->Resultats();
+    const ResultatsRecherche& r = resultats_;
     const QString nombre =
         r.Taille() == 1 ? QStringLiteral("1 écriture") : QStringLiteral("%1 écritures").arg(r.Taille());
     ui_->totaux->setText(
@@ -218,26 +169,27 @@ void TRechercher::MontreTotaux()
 
 void TRechercher::SetComptes(std::vector<std::string> noms)
 {
-    modele_->SetComptes(noms);
+    table_ = TableResultats(store_, noms);
+    modele_->Rafraichit();
 }
 
 void TRechercher::OuvreResultat(int rangee)
 {
     if (rangee < 0 || rangee >= modele_->rowCount())
         return;
-    const std::size_t i = modele_->Resultat(rangee);
-    const std::string_view ligne = store_.Ligne(modele_->Resultats().Position(i));
+    const std::size_t i = ordre_[static_cast<std::size_t>(rangee)];
+    const std::string_view ligne = store_.Ligne(resultats_.Position(i));
     Choix choix;
-    choix.compte = modele_->Cellule(i, 0);
+    choix.compte = table_.Cellule(resultats_, i, 0);
     double annee = 0, mois = 0;
     if (ligne.size() < 13 || !EssaieLitMontant(ligne.substr(3, 4), annee) ||
         !EssaieLitMontant(ligne.substr(7, 2), mois))
         return;
     choix.annee = static_cast<int>(annee);
     choix.mois = static_cast<int>(mois);
-    choix.date = modele_->Cellule(i, 1);
-    choix.poste = modele_->Cellule(i, 2);
-    choix.description = modele_->Cellule(i, 3);
+    choix.date = table_.Cellule(resultats_, i, 1);
+    choix.poste = table_.Cellule(resultats_, i, 2);
+    choix.description = table_.Cellule(resultats_, i, 3);
     accept();
     if (surChoix_)
         surChoix_(choix);

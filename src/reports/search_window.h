@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "reports/search.h"
+
 class Ecritures;
 class Horloge;
 class Messages;
-class ModeleResultats;
+class ModeleGrille;
 class TPostes;
 namespace Ui {
 class TRechercher;
@@ -52,12 +54,18 @@ protected:
 
 private:
     void MontreTotaux();
+    // The results shown, in store order.
+    void Montre(ResultatsRecherche resultats);
 
     const Ecritures& store_;
     const TPostes& postes_;
     Messages& messages_;
     const Horloge& horloge_;
     std::unique_ptr<Ui::TRechercher> ui_;
-    ModeleResultats* modele_;
+    // The results, read in place from the store, in the order of the column sorted on.
+    TableResultats table_;
+    ResultatsRecherche resultats_;
+    std::vector<std::size_t> ordre_;
+    ModeleGrille* modele_;
     std::function<void(const Choix&)> surChoix_;
 };

@@ -5,7 +5,7 @@
 #include "ui/dialog.h"
 
 #include "tables/account_dialog.h"
-#include "tables/lines_model.h"
+#include "ui/grid.h"
 #include "ui/guard.h"
 #include "ui/text.h"
 
@@ -19,7 +19,8 @@ TComptes::TComptes(Messages& messages, TForm3& form3, QWidget* parent)
     ui_->setupUi(this);
     BordureDialogue(this);
 
-    modele_ = new ModeleLignes(table_.Lignes(), this);
+    modele_ = new ModeleGrille(1, this);
+    modele_->PresenteListe(table_.Lignes());
     ui_->listeComptes->setModel(modele_);
     ui_->listeComptes->setFont(PoliceFixe());
     // The total is right-aligned by its leading spaces, which only a fixed pitch shows.

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-class ModeleLignes;
+class ModeleGrille;
 namespace Ui {
 class TComptes;
 }
@@ -63,6 +63,6 @@ private:
     Comptes table_;
     bool lectureSeule_ = false;
     Comptes::Emploi employe_;
-    ModeleLignes* modele_;
+    ModeleGrille* modele_;
     std::optional<std::size_t> Choisi() const;
 };

@@ -4,7 +4,7 @@
 #include "ui/combo.h"
 #include "ui/dialog.h"
 
-#include "tables/lines_model.h"
+#include "ui/grid.h"
 #include "ui/text.h"
 
 #include <QComboBox>
@@ -20,7 +20,8 @@ TPostes::TPostes(Messages& messages, QWidget* parent)
     TailleFixe(this);
     Refuse1252(ui_->nouveauPoste, messages_);
     ui_->nouveauPoste->installEventFilter(this);
-    modele_ = new ModeleLignes(table_.Noms(), this);
+    modele_ = new ModeleGrille(1, this);
+    modele_->PresenteListe(table_.Noms());
     ui_->listePostes->setModel(modele_);
 
     connect(ui_->boutonAjouter, &QPushButton::clicked, this, &TPostes::ajouterClicked);
@@ -80,7 +81,7 @@ void TPostes::ajouterClicked()
     if (!place)
         return;
     modele_->Recharge();
-    ui_->listePostes->scrollTo(modele_->index(static_cast<int>(*place)));
+    ui_->listePostes->scrollTo(modele_->index(static_cast<int>(*place), 0));
     ui_->nouveauPoste->clear();
     ui_->nouveauPoste->setFocus();
     emit postesModifies();

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-class ModeleLignes;
+class ModeleGrille;
 namespace Ui {
 class TPostes;
 }
@@ -57,5 +57,5 @@ private:
     Postes table_;
     bool lectureSeule_ = false;
     std::unique_ptr<Ui::TPostes> ui_;
-    ModeleLignes* modele_;
+    ModeleGrille* modele_;
 };

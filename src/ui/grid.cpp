@@ -1,12 +1,16 @@
 #include "ui/grid.h"
 
+#include "ui/text.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
+#include <QHeaderView>
 #include <QPainter>
 #include <QTableView>
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 
 namespace {
@@ -81,6 +85,125 @@ void DelegueGrille::paint(QPainter* peintre, const QStyleOptionViewItem& option,
 void ProtegeChiffres(QAbstractItemView* vue)
 {
     vue->setItemDelegate(new DelegueGrille(vue));
+}
+
+void PresenteGrille(QAbstractItemView* vue, ModeleGrille* modele)
+{
+    vue->setModel(modele);
+    ProtegeChiffres(vue);
+}
+
+void PrepareGrille(QTableView* grille, bool fixe)
+{
+    if (fixe) {
+        QFont police = PoliceFixe();
+        police.setPixelSize(17);
+        grille->setFont(police);
+        grille->horizontalHeader()->setFont(police);
+    }
+    // The amounts are padded with leading spaces: only those may fall outside a narrow cell,
+    // never the digits that end the text.
+    grille->setTextElideMode(Qt::ElideNone);
+    grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grille->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grille->setSelectionMode(QAbstractItemView::SingleSelection);
+    grille->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grille->verticalHeader()->hide();
+    grille->verticalHeader()->setDefaultSectionSize(22);
+    grille->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    grille->horizontalHeader()->setHighlightSections(false);
+}
+
+ModeleGrille::ModeleGrille(const QStringList& entetes, QObject* parent)
+    : QAbstractTableModel(parent), entetes_(entetes), colonnes_(static_cast<int>(entetes.size()))
+{}
+
+ModeleGrille::ModeleGrille(int colonnes, QObject* parent) : QAbstractTableModel(parent), colonnes_(colonnes)
+{}
+
+void ModeleGrille::Presente(std::function<std::size_t()> rangees, Lecteur cellule)
+{
+    beginResetModel();
+    rangees_ = std::move(rangees);
+    cellule_ = std::move(cellule);
+    montrees_ = Rangees();
+    endResetModel();
+}
+
+void ModeleGrille::PresenteListe(const std::vector<std::string>& lignes)
+{
+    Presente([&lignes] { return lignes.size(); },
+             [&lignes](std::size_t r, int) { return std::string_view(lignes[r]); });
+}
+
+void ModeleGrille::Aligne(int colonne, Qt::Alignment alignement)
+{
+    if (colonne < 0 || colonne >= colonnes_)
+        return;
+    alignements_.resize(static_cast<std::size_t>(colonnes_));
+    alignements_[static_cast<std::size_t>(colonne)] = alignement;
+}
+
+int ModeleGrille::Rangees() const
+{
+    const std::size_t n = rangees_ ? rangees_() : 0;
+    return std::max(rangeesMin_, static_cast<int>(std::min<std::size_t>(n, INT_MAX)));
+}
+
+void ModeleGrille::Rafraichit()
+{
+    const int n = Rangees();
+    if (n > montrees_) {
+        beginInsertRows({}, montrees_, n - 1);
+        montrees_ = n;
+        endInsertRows();
+    } else if (n < montrees_) {
+        beginRemoveRows({}, n, montrees_ - 1);
+        montrees_ = n;
+        endRemoveRows();
+    }
+    if (montrees_ > 0 && colonnes_ > 0)
+        emit dataChanged(index(0, 0), index(montrees_ - 1, colonnes_ - 1));
+}
+
+void ModeleGrille::Recharge()
+{
+    beginResetModel();
+    montrees_ = Rangees();
+    endResetModel();
+}
+
+int ModeleGrille::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : montrees_;
+}
+
+int ModeleGrille::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : colonnes_;
+}
+
+QVariant ModeleGrille::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= montrees_ || index.column() >= colonnes_)
+        return {};
+    const auto colonne = static_cast<std::size_t>(index.column());
+    if (role == Qt::TextAlignmentRole && colonne < alignements_.size() &&
+        alignements_[colonne] != Qt::Alignment())
+        return QVariant::fromValue(alignements_[colonne]);
+    if (role != Qt::DisplayRole)
+        return {};
+    const auto rangee = static_cast<std::size_t>(index.row());
+    if (!rangees_ || rangee >= rangees_())
+        return QString();
+    return VersQ(cellule_(rangee, index.column()));
+}
+
+QVariant ModeleGrille::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < entetes_.size())
+        return entetes_[section];
+    return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 namespace {

@@ -10,7 +10,7 @@
 #include <QTextBoundaryFinder>
 #include <memory>
 
-QString VersQ(const std::string& texte)
+QString VersQ(std::string_view texte)
 {
     QString r;
     r.reserve(static_cast<qsizetype>(texte.size()));

@@ -7,12 +7,13 @@
 #include <QStringList>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QLineEdit;
 
 // Windows-1252 bytes of the core <-> QString.
-QString VersQ(const std::string& texte);
+QString VersQ(std::string_view texte);
 std::optional<std::string> Essaie1252(const QString& texte);
 // For texts already checked where typed; a character the code page lacks becomes "?".
 std::string Vers1252(const QString& texte);

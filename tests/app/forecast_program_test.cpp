@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 
 namespace {
@@ -35,12 +35,12 @@ QDateTime Ancienne()
     return QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6));
 }
 
-QStringList Cellules(QTableWidget* grille)
+QStringList Cellules(QTableView* grille)
 {
     QStringList r;
-    for (int i = 0; i < grille->rowCount(); ++i)
+    for (int i = 0; i < grille->model()->rowCount(); ++i)
         for (int c = 0; c < 3; ++c)
-            r.append(grille->item(i, c) ? grille->item(i, c)->text() : QString());
+            r.append(grille->model()->index(i, c).data().toString());
     return r;
 }
 
@@ -147,7 +147,7 @@ void TestProgrammePrevisions::lEtatSurDesFichiersPrepares()
                                                   "510"}));
     p.Demarre();
     auto& etat = p.appli->EtatP();
-    auto* grille = Enfant<QTableWidget>(etat, QStringLiteral("grilleRapport"));
+    auto* grille = Enfant<QTableView>(etat, QStringLiteral("grilleRapport"));
     QString titre;
     QStringList mars, avril;
     DansLaFenetre(etat, [&] {

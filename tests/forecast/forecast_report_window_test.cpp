@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyledItemDelegate>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -51,17 +51,22 @@ struct Fenetre
         etat.activateWindow();
         return QTest::qWaitForWindowActive(&etat);
     }
-    QTableWidget* Grille() { return etat.findChild<QTableWidget*>(QStringLiteral("grilleRapport")); }
+    QTableView* Grille() { return etat.findChild<QTableView*>(QStringLiteral("grilleRapport")); }
+    QString Cellule(int rangee, int colonne)
+    {
+        return Grille()->model()->index(rangee, colonne).data().toString();
+    }
+    QString Entete(int colonne) { return Grille()->model()->headerData(colonne, Qt::Horizontal).toString(); }
     QString Titre() { return etat.findChild<QLabel*>(QStringLiteral("titre"))->text(); }
     QPushButton* Bouton(const char* nom) { return etat.findChild<QPushButton*>(QString::fromLatin1(nom)); }
     QToolButton* Fleche(const char* nom) { return etat.findChild<QToolButton*>(QString::fromLatin1(nom)); }
     QStringList Rangees()
     {
         QStringList r;
-        for (int i = 0; i < Grille()->rowCount(); ++i) {
+        for (int i = 0; i < Grille()->model()->rowCount(); ++i) {
             QStringList cellules;
             for (int c = 0; c < 3; ++c)
-                cellules.append(Grille()->item(i, c) ? Grille()->item(i, c)->text() : QString());
+                cellules.append(Cellule(i, c));
             r.append(cellules.join(QLatin1Char('|')));
         }
         return r;
@@ -109,9 +114,9 @@ void TestEtatP::prevuEtRealiseDuMois()
     QVERIFY(f.Ouvre());
     QCOMPARE(f.etat.windowTitle(), QStringLiteral("Etat des prévisions"));
     QCOMPARE(f.Titre(), QStringLiteral("Mars 1998"));
-    QCOMPARE(f.Grille()->horizontalHeaderItem(0)->text(), QStringLiteral("Poste"));
-    QCOMPARE(f.Grille()->horizontalHeaderItem(1)->text(), QStringLiteral("Prévu"));
-    QCOMPARE(f.Grille()->horizontalHeaderItem(2)->text(), QStringLiteral("Réalisé"));
+    QCOMPARE(f.Entete(0), QStringLiteral("Poste"));
+    QCOMPARE(f.Entete(1), QStringLiteral("Prévu"));
+    QCOMPARE(f.Entete(2), QStringLiteral("Réalisé"));
     QCOMPARE(f.Grille()->columnWidth(0), 233);
     QCOMPARE(f.Grille()->columnWidth(1), 124);
     QCOMPARE(f.Grille()->columnWidth(2), 117);
@@ -133,10 +138,10 @@ void TestEtatP::moisChoisisParBoutonsEtTouches()
 
     // On the grid they page, and the grid does not move.
     f.Grille()->setFocus();
-    f.Grille()->setCurrentCell(0, 0);
+    f.Grille()->setCurrentIndex(f.Grille()->model()->index(0, 0));
     QTest::keyClick(f.Grille(), Qt::Key_PageDown);
     QCOMPARE(f.Titre(), QStringLiteral("Avril 1998"));
-    QCOMPARE(f.Grille()->currentRow(), 0);
+    QCOMPARE(f.Grille()->currentIndex().row(), 0);
     QCOMPARE(
         f.Rangees(),
         (QStringList{Rangee("auto", QString(), QString()), Rangee("loyer", Prevu("500"), QString()),
@@ -205,8 +210,8 @@ void TestEtatP::lesGrandsMontantsSeLisentEnEntier()
     f.tableau.Table().Ecrit(1998, "Salaire", {"", "", "999999999"});
     f.Rangee("25C", "199803", 2, "Voyage", "1234567890,00", "");
     QVERIFY(f.Ouvre());
-    QCOMPARE(f.Grille()->item(2, 1)->text(), Prevu("999999999"));
-    QCOMPARE(f.Grille()->item(3, 2)->text(), Realise("1234567890"));
+    QCOMPARE(f.Cellule(2, 1), Prevu("999999999"));
+    QCOMPARE(f.Cellule(3, 2), Realise("1234567890"));
     // Only leading spaces may fall outside the cell, never a digit.
     for (const auto& [rangee, colonne, chiffres] :
          {std::tuple{2, 1, "999999999"}, std::tuple{3, 2, "1234567890"}}) {

@@ -1,4 +1,5 @@
-#include "reports/report_grid_window.h"
+#include "reports/report_rows.h"
+#include "ui/grid.h"
 #include "ui/scripted.h"
 #include "ui/table_commands.h"
 
@@ -29,7 +30,8 @@ class TestCommandesTableau : public QObject
     {
         QDialog dialogue;
         QTableView* grille;
-        ModeleRapport* modele;
+        std::vector<RangeeRapport> rangees;
+        ModeleGrille* modele;
         CommandesTableau* commandes;
     };
 
@@ -40,14 +42,15 @@ class TestCommandesTableau : public QObject
         auto* barre = new QHBoxLayout(&f->dialogue);
         f->grille = new QTableView(&f->dialogue);
         barre->addWidget(f->grille);
-        f->modele = new ModeleRapport(
+        f->modele = new ModeleGrille(
             {QStringLiteral("Poste"), QStringLiteral("Dépenses"), QStringLiteral("Recettes")}, &f->dialogue);
-        f->grille->setModel(f->modele);
-        std::vector<RangeeRapport> r;
+        f->modele->PresenteRangees(f->rangees);
+        PresenteGrille(f->grille, f->modele);
+        std::vector<RangeeRapport>& r = f->rangees;
         r.push_back({"\xC9pargne; livret", "              500,25", ""});
         for (int k = 1; k < rangees; ++k)
             r.push_back({"poste " + std::to_string(k), "                1,00", "              2,50"});
-        f->modele->Remplit(r);
+        f->modele->Recharge();
         f->commandes = AjouteCommandesTableau(&f->dialogue, f->grille, barre, horloge, messages,
                                               [] { return QStringLiteral("Banque - Mars 1998"); });
         return f;

@@ -1,0 +1,71 @@
+#include "reports/period_report_window.h"
+
+#include "common/date.h"
+#include "ui/grid.h"
+#include "ui/table_commands.h"
+#include "ui/text.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+constexpr int LargeursColonnes[] = {233, 124, 117};
+}
+
+FenetreRapportPeriode::FenetreRapportPeriode(const Horloge& horloge, QWidget* parent)
+    : QDialog(parent), horloge_(horloge)
+{}
+
+void FenetreRapportPeriode::Installe(const Controles& controles, const QStringList& entetes,
+                                     TNavigation::Pas pas, std::initializer_list<QWidget*> pages)
+{
+    c_ = controles;
+    modele_ = new ModeleGrille(entetes, this);
+    // The figures are right-aligned by their leading spaces; their cells keep them flush right
+    // whatever the font.
+    for (int c = 1; c < modele_->columnCount(); ++c)
+        modele_->Aligne(c, Qt::AlignRight | Qt::AlignVCenter);
+    modele_->PresenteRangees(rangees_);
+    PresenteGrille(c_.grille, modele_);
+    int colonne = 0;
+    for (int largeur : LargeursColonnes)
+        c_.grille->setColumnWidth(colonne++, largeur);
+    // The names take what the window gives beyond its design width; the figures keep theirs.
+    EtireColonne(c_.grille, 0);
+
+    const Date aujourdhui = horloge_.Aujourdhui();
+    c_.navigation->SetPas(pas);
+    c_.navigation->SetPeriode(Periode(aujourdhui.annee, aujourdhui.mois));
+    if (c_.boutonsMois)
+        c_.navigation->AjouteBoutonsMois(c_.boutonsMois);
+    for (QWidget* page : pages)
+        c_.navigation->FiltreTouches(page);
+    connect(c_.navigation, &TNavigation::periodeChangee, this, [this] { Calcule(); });
+    connect(c_.fermer, &QPushButton::clicked, this, &QDialog::reject);
+    connect(c_.graphique, &QPushButton::clicked, this, [this] { Graphique(); });
+}
+
+void FenetreRapportPeriode::AjouteCommandes(Messages& messages)
+{
+    messages_ = &messages;
+    AjouteCommandesTableau(this, c_.grille, c_.commandes, horloge_, messages, [this] { return Titre(); });
+}
+
+const Periode& FenetreRapportPeriode::Courante() const
+{
+    return c_.navigation->Courante();
+}
+
+void FenetreRapportPeriode::Montre(const std::string& titre, std::vector<RangeeRapport> rangees)
+{
+    c_.titre->setText(VersQ(titre));
+    rangees_ = std::move(rangees);
+    modele_->Recharge();
+}
+
+QString FenetreRapportPeriode::Titre() const
+{
+    return c_.titre->text();
+}

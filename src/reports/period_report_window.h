@@ -1,0 +1,67 @@
+#pragma once
+
+#include "reports/navigation_window.h"
+#include "reports/report_rows.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <string>
+#include <vector>
+
+class Horloge;
+class Messages;
+class ModeleGrille;
+class QBoxLayout;
+class QLabel;
+class QPushButton;
+class QTableView;
+
+// What the breakdown, the annual summary and the forecast report share: a title over a grid of
+// a category and two figures, browsed by period with the navigation, "Graphique" and the print
+// and export commands under the grid, and "Fermer".
+class FenetreRapportPeriode : public QDialog
+{
+    Q_OBJECT
+public:
+    // The print and export commands, whose errors go to `messages`, as the charts' do.
+    void AjouteCommandes(Messages& messages);
+    // The period shown.
+    const Periode& Courante() const;
+    // Fills the title and the grid for the period shown.
+    virtual void Calcule() = 0;
+
+protected:
+    FenetreRapportPeriode(const Horloge& horloge, QWidget* parent);
+
+    struct Controles
+    {
+        QLabel* titre;
+        TNavigation* navigation;
+        QTableView* grille;
+        QBoxLayout* commandes;
+        QPushButton* graphique;
+        QPushButton* fermer;
+        // The month buttons' panel; none for a report by year.
+        QWidget* boutonsMois = nullptr;
+    };
+    // Once the form is built: the grid with its headers shows Rangees(), the navigation starts
+    // at today's period and pages where the focus is in `pages` (after the navigation's
+    // buttons are placed); "Graphique" calls Graphique().
+    void Installe(const Controles& controles, const QStringList& entetes, TNavigation::Pas pas,
+                  std::initializer_list<QWidget*> pages);
+    virtual void Graphique() = 0;
+
+    // A new title and rows, none left from before.
+    void Montre(const std::string& titre, std::vector<RangeeRapport> rangees);
+    QString Titre() const;
+    ModeleGrille* Modele() const { return modele_; }
+    QTableView* Grille() const { return c_.grille; }
+    // Null until AjouteCommandes.
+    Messages* messages_ = nullptr;
+
+private:
+    const Horloge& horloge_;
+    Controles c_{};
+    ModeleGrille* modele_ = nullptr;
+    std::vector<RangeeRapport> rangees_;
+};
