@@ -185,12 +185,14 @@ double Mediane(std::vector<double> v)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s PROGRAM [ENTRIES] [RUNS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s PROGRAM [ENTRIES] [RUNS] [MINIMAL_FRAME]\n", argv[0]);
         return 2;
     }
     const std::string programme = fs::absolute(argv[1]).string();
     const std::size_t entrees = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 500'000;
     const int essais = argc > 3 ? std::atoi(argv[3]) : 5;
+    // The yardstick of the start-up: a bare Qt frame, timed beside the program in the same runs.
+    const std::string minimal = argc > 4 ? fs::absolute(argv[4]).string() : std::string();
     Display* d = XOpenDisplay(nullptr);
     if (!d) {
         std::fprintf(stderr, "no X display\n");
@@ -198,13 +200,15 @@ int main(int argc, char** argv)
     }
 
     const fs::path racine = fs::temp_directory_path() / ("varnel-startup-" + std::to_string(::getpid()));
-    const fs::path vide = racine / "vide", plein = racine / "plein";
+    const fs::path vide = racine / "vide", plein = racine / "plein", dix = racine / "dix";
     fs::create_directories(vide);
     fs::create_directories(plein);
+    fs::create_directories(dix);
     // Generated in a child that ends before the program starts, so that the peak memory counted
     // for the program never includes the generator's.
     if (const pid_t generateur = fork(); generateur == 0) {
         EcritDonnees((plein / "Budget.bgt").string(), GenereLedger(entrees));
+        EcritDonnees((dix / "Budget.bgt").string(), GenereLedger(10));
         _exit(0);
     } else {
         int etat = 0;
@@ -221,7 +225,7 @@ int main(int argc, char** argv)
     bool ok = true;
     std::vector<double> demarrage, quitter, quitterPause, total, plancher, demarrageVide, quitterVide,
         totalVide;
-    std::vector<double> picVide, picPlein;
+    std::vector<double> picVide, picPlein, petit, cadreNu;
     const std::string fichier = (plein / "Budget.bgt").string();
     for (int i = 0; i < essais && ok; ++i) {
         const auto v = UnEssai(d, programme, vide, 0);
@@ -230,7 +234,12 @@ int main(int argc, char** argv)
         Octets lus;
         const double f =
             ApresUnePause([&] { lus = ChargeOctets(fichier); }, [&] { EcritureSure(fichier, lus.Vue()); });
-        ok = v && p && q && !std::isnan(f);
+        std::optional<Essai> m, n;
+        if (!minimal.empty()) {
+            m = UnEssai(d, minimal, vide, 0);
+            n = UnEssai(d, programme, dix, 0);
+        }
+        ok = v && p && q && !std::isnan(f) && (minimal.empty() || (m && n));
         if (!ok)
             break;
         picVide.push_back(static_cast<double>(v->pic));
@@ -243,6 +252,10 @@ int main(int argc, char** argv)
         demarrageVide.push_back(v->demarrage);
         quitterVide.push_back(v->quitter);
         totalVide.push_back(v->demarrage + v->quitter);
+        if (m && n) {
+            cadreNu.push_back(m->demarrage + m->quitter);
+            petit.push_back(n->demarrage + n->quitter);
+        }
     }
     // Nothing was changed: every "Quitter" wrote the ledger back as it was.
     const bool pareil = ok && empreinte() == avant;
@@ -277,6 +290,13 @@ int main(int argc, char** argv)
         "| start-up to the frame + \"Quitter\" after %u s idle, real program | %.0f ms | %.0f ms | | <= "
         "400 ms | %s |\n",
         pause, t, Mediane(totalVide), juge(t <= 400));
+    if (!petit.empty()) {
+        const double pt = Mediane(petit), nu = Mediane(cadreNu);
+        std::printf(
+            "| start-up to the frame + \"Quitter\", 10 entries (floor: a bare Qt frame) | %.0f ms | %.0f "
+            "ms | %.2fx | <= 1.3x | %s |\n",
+            pt, nu, pt / nu, juge(pt <= 1.3 * nu));
+    }
     std::printf(
         "| peak memory above the empty program's (%.0f MiB) | %.1f MiB | file %.1f MiB | %.2fx | <= 1.5x | "
         "%s |\n",

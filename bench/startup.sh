@@ -1,7 +1,7 @@
 #!/bin/sh
 # The whole program on a ledger of 500,000 entries: start-up to the frame, then "Quitter" right
 # after it and after a few seconds idle (beside a safe save's floor after the same pause), and its
-# peak memory, under a virtual X server of its own. Usage: bench/startup.sh [BUILD_FOLDER]
+# peak memory, and with 10 entries beside a bare Qt frame, under a virtual X server of its own. Usage: bench/startup.sh [BUILD_FOLDER]
 set -e
 build=${1:-build/release}
 if [ ! -x "$build/bench/varnel_startup" ]; then
@@ -11,4 +11,5 @@ fi
 XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
-xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/varnel_startup" "$build/varnel-budget" 500000 5
+xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/varnel_startup" "$build/varnel-budget" 500000 5 \
+    "$build/bench/minimal_frame"

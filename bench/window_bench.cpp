@@ -1,11 +1,31 @@
 // The windows on a ledger of decades (500,000 entries), offscreen: a month switch from the Page
 // Down key to the ledger window repainted, and the opening of every modal window through the
-// frame (the ledger written back, the window shown and painted, then closed).
+// frame (the ledger written back, the window shown and painted, then closed), its first opening,
+// which builds it, counted among the others.
 #include "generator.h"
 
+#include "app/about_dialog.h"
 #include "app/application.h"
 #include "app/main_window.h"
+#include "calc/loan_window.h"
+#include "calc/savings_window.h"
+#include "charts/chart_window.h"
+#include "desk/calculator_window.h"
+#include "desk/calendar_window.h"
+#include "desk/clock_window.h"
+#include "desk/euro_window.h"
+#include "desk/notepad_window.h"
+#include "forecast/forecast_report_window.h"
+#include "forecast/forecast_table_window.h"
 #include "ledger/budget_window.h"
+#include "recurring/deferred_debits_window.h"
+#include "recurring/transfers_window.h"
+#include "reports/annual_summary_window.h"
+#include "reports/balances_window.h"
+#include "reports/breakdown_window.h"
+#include "reports/search_window.h"
+#include "tables/accounts_window.h"
+#include "tables/categories_window.h"
 #include "ui/scripted.h"
 
 #include <QApplication>
@@ -18,6 +38,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -69,16 +90,34 @@ int main(int argc, char** argv)
         std::printf("\n| figure | now | floor | ratio | limit | |\n|---|---|---|---|---|---|\n");
         std::printf("| month switch, key to repaint, real window | %.2f ms | | | | |\n", bascule);
 
-        std::vector<QDialog*> fenetres;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QDialog*>(w))
-                fenetres.push_back(d);
+        Appli& a = appli;
+        const std::function<QDialog&()> fenetres[] = {[&]() -> QDialog& { return a.APropos(); },
+                                                      [&]() -> QDialog& { return a.FenetreHorloge(); },
+                                                      [&]() -> QDialog& { return a.Pocket(); },
+                                                      [&]() -> QDialog& { return a.Eurof(); },
+                                                      [&]() -> QDialog& { return a.Comptes(); },
+                                                      [&]() -> QDialog& { return a.Postes(); },
+                                                      [&]() -> QDialog& { return a.Calendrier(); },
+                                                      [&]() -> QDialog& { return a.Bnotes(); },
+                                                      [&]() -> QDialog& { return a.Emprunt(); },
+                                                      [&]() -> QDialog& { return a.Placement(); },
+                                                      [&]() -> QDialog& { return a.TableauP(); },
+                                                      [&]() -> QDialog& { return a.EtatP(); },
+                                                      [&]() -> QDialog& { return a.Virement(); },
+                                                      [&]() -> QDialog& { return a.DebitDiffere(); },
+                                                      [&]() -> QDialog& { return a.Soldes(); },
+                                                      [&]() -> QDialog& { return a.Repartition(); },
+                                                      [&]() -> QDialog& { return a.Bilan(); },
+                                                      [&]() -> QDialog& { return a.Rechercher(); },
+                                                      [&]() -> QDialog& { return a.EvolutionSoldes(); }};
         double pire = 0;
         QString laPire;
-        for (QDialog* f : fenetres) {
+        for (const auto& fenetre : fenetres) {
             std::vector<double> t;
+            QDialog* f = nullptr;
             for (int i = 0; i < 5; ++i) {
                 const auto debut = Chrono::now();
+                f = &fenetre();
                 QTimer::singleShot(0, f, [&, f] {
                     f->repaint();
                     t.push_back(Ms(Chrono::now() - debut));
@@ -93,7 +132,7 @@ int main(int argc, char** argv)
             }
         }
         std::printf("| slowest of the %zu windows to open (%s) | %.2f ms | | | <= 100 ms | %s |\n",
-                    fenetres.size(), laPire.toUtf8().constData(), pire, pire <= 100 ? "ok" : "OVER");
+                    std::size(fenetres), laPire.toUtf8().constData(), pire, pire <= 100 ? "ok" : "OVER");
         ok = pire <= 100;
     }
     std::filesystem::current_path(std::filesystem::temp_directory_path());

@@ -4,13 +4,13 @@
 #include "generator.h"
 
 #include "app/application.h"
+#include "app/data_folder.h"
 #include "common/date.h"
 #include "common/text.h"
 #include "import/import.h"
 #include "import/import_dialog.h"
 #include "import/memory.h"
 #include "ledger/budget_window.h"
-#include "tables/categories_window.h"
 #include "ui/scripted.h"
 
 #include <QApplication>
@@ -123,12 +123,12 @@ int main(int argc, char** argv)
             std::size_t lignes = 0;
             const double lecture = Mediane([&] {
                 const std::string octets = LitFichierReleve(nom);
-                lignes = LitReleve(octets, appli.MemoireImports()).operations.size();
+                lignes = LitReleve(octets, appli.Donnees().imports()).operations.size();
             });
             const double rapprochement = Mediane([&] {
-                const Releve r = LitReleve(LitFichierReleve(nom), appli.MemoireImports());
+                const Releve r = LitReleve(LitFichierReleve(nom), appli.Donnees().imports());
                 const Apercu a =
-                    Prepare(r, store, appli.Postes().Table().Noms(), appli.MemoireImports(), compte);
+                    Prepare(r, store, appli.Donnees().postes().Noms(), appli.Donnees().imports(), compte);
                 lignes = a.lignes.size();
             });
             TImport& d = appli.Import();

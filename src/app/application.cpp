@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/about_dialog.h"
+#include "app/data_folder.h"
 #include "app/main_window.h"
 #include "app/splash_window.h"
 #include "backup/backups.h"
@@ -17,10 +18,10 @@
 #include "desk/notepad_window.h"
 #include "forecast/forecast_report_window.h"
 #include "forecast/forecast_table_window.h"
+#include "help/help_window.h"
+#include "help/pages.h"
 #include "import/import_dialog.h"
-#include "import/memory.h"
 #include "ledger/budget_window.h"
-#include "ledger/posting.h"
 #include "recurring/deferred_debits_window.h"
 #include "recurring/transfers_window.h"
 #include "reports/annual_summary_window.h"
@@ -49,160 +50,33 @@
 #include <optional>
 #include <unistd.h>
 
-Appli::Appli(Messages& messages, const Horloge& horloge) : messages_(messages), horloge_(horloge)
+namespace {
+
+// The window in `fenetre`, built by `construit` at the first call.
+template <class T, class F> T& AuBesoin(T*& fenetre, F&& construit)
+{
+    if (!fenetre)
+        fenetre = construit();
+    return *fenetre;
+}
+
+} // namespace
+
+Appli::Appli(Messages& messages, const Horloge& horloge)
+    : messages_(messages), horloge_(horloge), dossier_(std::make_unique<Dossier>(horloge))
 {
     auto splash = std::make_unique<TSplash>();
     splash->Montre();
     QApplication::setApplicationName(QStringLiteral("Varnel Budget"));
 
-    // The windows, in the start-up order.
+    // What the start-up shows: the frame and the ledger.
     principale_ = std::make_unique<TMainForm>(*this);
-    QWidget* cadre = principale_.get();
-    aPropos_ = new TAboutBox(cadre);
-    calendrier_ = new TCalendrier(horloge_, cadre);
-    horloge1_ = new THorloge(horloge_, messages_, cadre);
-    pocket_ = new TPocket(messages_, cadre);
-    eurof_ = new TEurof(cadre);
-    form3_ = new TForm3(messages_, cadre);
-    comptes_ = new TComptes(messages_, *form3_, cadre);
-    postes_ = new TPostes(messages_, cadre);
-    budget_ = new TBudget(messages_, horloge_, *postes_);
+    budget_ = new TBudget(messages_, horloge_, dossier_->budget(), dossier_->postes());
     principale_->AccueilleBudget(*budget_);
-    const Ecritures& store = budget_->Core().Store();
-    soldes_ = new TSoldes(horloge_, cadre);
-    repartition_ = new TRepartition(store, *postes_, horloge_, cadre);
-    bilan_ = new TBilan(store, *postes_, horloge_, cadre);
-    tableauP_ = new TTableauP(horloge_, *postes_, cadre);
-    etatP_ = new TEtatP(messages_, horloge_, store, *postes_, *tableauP_, cadre);
-    emprunt_ = new TEmprunt(messages_, horloge_, cadre);
-    placement_ = new TPlacement(messages_, horloge_, cadre);
-    bnotes_ = new TBnotes(messages_, cadre);
-    virement_ = new TVirement(messages_, *comptes_, *postes_, cadre);
-    debitDiffere_ = new TDebitDiffere(messages_, *comptes_, cadre);
-    rechercher_ = new TRechercher(store, *postes_, messages_, horloge_, cadre);
-    evolution_ = new TGraphique(messages_, cadre);
-    evolution_->setObjectName(QStringLiteral("EvolutionSoldes"));
-    evolution_->setWindowTitle(QStringLiteral("Evolution des soldes"));
-    repartition_->AjouteCommandes(messages_);
-    soldes_->AjouteCommandes(messages_);
-    bilan_->AjouteCommandes(messages_);
-    memoireImport_ = std::make_unique<MemoireImport>();
-    import_ =
-        new TImport(messages_, budget_->Core(), postes_->Table(), comptes_->Table(), *memoireImport_, cadre);
-
-    // The data files, in the load and save order.
-    donnees_.Ajoute(comptes_->Table());
-    donnees_.Ajoute(postes_->Table());
-    donnees_.Ajoute(virement_->Table());
-    donnees_.Ajoute(debitDiffere_->Table());
-    donnees_.Ajoute(budget_->Core());
-    donnees_.Ajoute(tableauP_->Table());
-    donnees_.Ajoute(bnotes_->Bloc());
-    donnees_.Ajoute(*memoireImport_);
-    // Every save keeps the set it replaces first.
-    donnees_.GardeAvantRemplacement(horloge_);
-    principale_->Branche("Enregistrer1", [this] { Enregistre(); });
-    restauration_ = new TRestauration(principale_.get());
-    principale_->Branche("Restaurer1", [this] { Restaure(); });
     // The program starts again on the same data folder, the current directory by now.
     relance_ = [] {
         return QProcess::startDetached(QCoreApplication::applicationFilePath(), {QDir::currentPath()});
     };
-    budget_->Core().ApresChargement([this](Ecritures& ecritures) { PosteEcheances(ecritures); });
-
-    // The accounts window judges use by fact, on the store as last written back.
-    comptes_->SetEmploi([this](const std::string& nom) {
-        // A table that could not be read cannot say the account is free.
-        if (!donnees_.Charge(budget_->Core()) || !donnees_.Charge(virement_->Table()) ||
-            !donnees_.Charge(debitDiffere_->Table()))
-            return true;
-        return CompteEmploye(nom, budget_->Core().Store(), virement_->Table().Fiches(),
-                             debitDiffere_->Table().Fiches());
-    });
-    QObject::connect(comptes_, &TComptes::comptesModifies, principale_.get(),
-                     [this] { principale_->SuitComptes(); });
-
-    // The menu commands of the windows.
-    principale_->Branche("Soldes1", [this] {
-        // The month on screen first, so that an entry just typed is in its balance.
-        budget_->Core().EcritMois();
-        std::vector<std::string> soldes;
-        comptes_->Cpt(soldes);
-        if (Garde(messages_, [&] { budget_->Soldes(soldes); })) {
-            soldes_->Init(soldes);
-            Ouvre(*soldes_);
-        }
-    });
-    principale_->Branche("Repartition1", [this] {
-        repartition_->SetCompte(principale_->CompteCourant());
-        Ouvre(*repartition_);
-    });
-    principale_->Branche("Bilan1", [this] { Ouvre(*bilan_); });
-    principale_->Branche("Rechercher1", [this] {
-        std::vector<std::string> comptes;
-        comptes_->Cpt(comptes);
-        for (auto& c : comptes)
-            c = c.substr(0, c.find(EspaceInsecable));
-        rechercher_->SetComptes(std::move(comptes));
-        std::optional<TRechercher::Choix> choisi;
-        rechercher_->SurChoix([&](const TRechercher::Choix& c) { choisi = c; });
-        Ouvre(*rechercher_);
-        rechercher_->SurChoix({});
-        // The entry's month in the ledger once the search has closed, its row selected.
-        if (choisi && principale_->ChoisitCompte(choisi->compte)) {
-            budget_->Core().AllerA(choisi->annee, choisi->mois);
-            budget_->AllerAuMois(choisi->mois);
-            budget_->SelectionneEcriture(choisi->date, choisi->poste, choisi->description);
-        }
-    });
-    principale_->Branche("EvolutionSoldes1", [this] {
-        // The month on screen first, as for the balances.
-        budget_->Core().EcritMois();
-        std::vector<std::string> comptes;
-        comptes_->Cpt(comptes);
-        const Date jour = horloge_.Aujourdhui();
-        const Periode debut = DebutParDefaut(Periode(jour.annee, jour.mois));
-        evolution_->ChoixPeriode(
-            debut.Annee(), debut.NumeroMois(), 24, [this, comptes](int annee, int mois, int nombre) {
-                SoldesMensuels soldes;
-                Garde(messages_, [&] {
-                    soldes = SoldesParMois(budget_->Core().Store(), comptes, Periode(annee, mois), nombre);
-                });
-                evolution_->CourbesSoldes(QStringLiteral("Soldes en fin de mois"), soldes);
-            });
-        Ouvre(*evolution_);
-    });
-    principale_->Branche("Importer1", [this] {
-        if (!donnees_.Charge(budget_->Core()) || !donnees_.Charge(*memoireImport_)) {
-            messages_.Erreur(QStringLiteral("Les données n'ont pas pu être lues au démarrage : "
-                                            "rien ne peut être importé."));
-            return;
-        }
-        budget_->Desactive();
-        import_->Lance(principale_->CompteCourant());
-        budget_->Active();
-    });
-    principale_->Branche("Virements1", [this] { Ouvre(*virement_); });
-    principale_->Branche("Debits1", [this] { Ouvre(*debitDiffere_); });
-    principale_->Branche("Tableau1", [this] { Ouvre(*tableauP_); });
-    principale_->Branche("Etat1", [this] { Ouvre(*etatP_); });
-    principale_->Branche("Emprunts1", [this] { Ouvre(*emprunt_); });
-    principale_->Branche("Placements1", [this] { Ouvre(*placement_); });
-    principale_->Branche("BlocNotes1", [this] { Ouvre(*bnotes_); });
-    principale_->Branche("Calendrier1", [this] { Ouvre(*calendrier_); });
-    // These tools start afresh at each opening from the frame.
-    principale_->Branche("Calculatrice1", [this] {
-        pocket_->FormActivate();
-        Ouvre(*pocket_);
-    });
-    principale_->Branche("Horloge1", [this] {
-        horloge1_->FormActivate();
-        Ouvre(*horloge1_);
-    });
-    principale_->Branche("Euro1", [this] {
-        eurof_->FormActivate();
-        Ouvre(*eurof_);
-    });
 }
 
 Appli::~Appli() = default;
@@ -210,7 +84,7 @@ Appli::~Appli() = default;
 bool Appli::Demarre()
 {
     // One program per data folder: a second one would overwrite the first one's save.
-    const std::string nom = NomFichier(donnees_.FichierBase(), ".lck");
+    const std::string nom = NomFichier(dossier_->FichierBase(), ".lck");
     verrou_ = std::make_unique<VerrouDonnees>();
     const auto etat = verrou_->Prend(nom);
     if (etat != VerrouDonnees::Etat::Pris) {
@@ -279,40 +153,46 @@ void Appli::Libere()
 
 void Appli::Charge()
 {
-    const auto bilan = donnees_.Recupere();
-    const std::string recuperation = MessageRecuperation(bilan);
-    if (!recuperation.empty()) {
-        if (bilan.etat == Recuperation::Terminee || bilan.etat == Recuperation::Annulee)
-            messages_.Informe(VersQ(recuperation));
-        else
-            messages_.Erreur(VersQ(recuperation));
-    }
-    if (bilan.etat != Recuperation::Impossible && bilan.etat != Recuperation::Refusee) {
-        donnees_.TermineRestauration();
+    const Dossier::Rapport rapport = dossier_->Charge([this] {
+        dossier_->Fichiers().TermineRestauration();
         OffreReprise();
+    });
+    if (!rapport.recuperation.empty()) {
+        if (rapport.recuperationEchouee)
+            messages_.Erreur(VersQ(rapport.recuperation));
+        else
+            messages_.Informe(VersQ(rapport.recuperation));
     }
     // The read errors first, in the load order, then what the postings did.
-    annonces_.clear();
-    for (const auto& echec : donnees_.ChargeTout())
-        messages_.Erreur(VersQ(echec.message));
-    for (const auto& annonce : annonces_)
-        messages_.Informe(annonce);
-    annonces_.clear();
-    // A table whose file did not load is shown but not changed: it is not saved either.
-    comptes_->SetLectureSeule(!donnees_.Charge(comptes_->Table()));
-    postes_->SetLectureSeule(!donnees_.Charge(postes_->Table()));
-    virement_->SetLectureSeule(!donnees_.Charge(virement_->Table()));
-    debitDiffere_->SetLectureSeule(!donnees_.Charge(debitDiffere_->Table()));
-    budget_->SetLectureSeule(!donnees_.Charge(budget_->Core()));
-    tableauP_->SetLectureSeule(!donnees_.Charge(tableauP_->Table()));
+    for (const auto& erreur : rapport.erreurs)
+        messages_.Erreur(VersQ(erreur));
+    for (const auto& avis : rapport.avis)
+        messages_.Informe(VersQ(avis));
+    MarqueLectureSeule();
+    principale_->ChoisitPremierCompte();
+    budget_->Active();
     // The ledger's categories are those of the categories window only while no window is open
     // over it: only then may their marks be handed back.
-    suivi_ = std::make_unique<SuiviReprise>(donnees_, budget_->Core(), [this] {
+    suivi_ = std::make_unique<SuiviReprise>(dossier_->Fichiers(), dossier_->budget(), [this] {
         if (!QApplication::activeModalWidget())
             budget_->RendPostes();
     });
-    principale_->ChoisitPremierCompte();
-    budget_->Active();
+}
+
+void Appli::MarqueLectureSeule()
+{
+    budget_->SetLectureSeule(!dossier_->Lu(dossier_->budget()));
+    budget_->SetPostesLectureSeule(!dossier_->Lu(dossier_->postes()));
+    if (comptes_)
+        comptes_->SetLectureSeule(!dossier_->Lu(dossier_->comptes()));
+    if (postes_)
+        postes_->SetLectureSeule(!dossier_->Lu(dossier_->postes()));
+    if (virement_)
+        virement_->SetLectureSeule(!dossier_->Lu(dossier_->virements()));
+    if (debitDiffere_)
+        debitDiffere_->SetLectureSeule(!dossier_->Lu(dossier_->debits()));
+    if (tableauP_)
+        tableauP_->SetLectureSeule(!dossier_->Lu(dossier_->previsions()));
 }
 
 bool Appli::Quitte()
@@ -327,7 +207,7 @@ bool Appli::Enregistre()
 
 bool Appli::SauveTout(const QString& suite)
 {
-    const auto nonLus = donnees_.NonCharges();
+    const auto nonLus = dossier_->NonLus();
     if (!nonLus.empty()) {
         QString noms;
         for (const auto& n : nonLus)
@@ -343,7 +223,7 @@ bool Appli::SauveTout(const QString& suite)
     }
     // A category first used in this run reaches the categories file with its mark.
     budget_->RendPostes();
-    if (!Garde(messages_, [this] { donnees_.SauveTout(); }))
+    if (!Garde(messages_, [this] { dossier_->Sauve(); }))
         return false;
     if (suivi_)
         suivi_->Retire(); // saved: nothing is left to recover
@@ -358,7 +238,7 @@ void Appli::SuitReprise()
 
 void Appli::OffreReprise()
 {
-    const std::string chemin = SuiviReprise::Chemin(donnees_);
+    const std::string chemin = SuiviReprise::Chemin(dossier_->Fichiers());
     RetireTemporaires(chemin);
     if (!FichierExiste(chemin))
         return;
@@ -374,7 +254,8 @@ void Appli::OffreReprise()
             QStringLiteral("Le fichier %1 des modifications non enregistrées est abîmé : elles ne "
                            "peuvent pas être reprises.")
                 .arg(VersQ(NomFichier("Budget.bgt", ".rec"))));
-    } else if (ledger && TailleFichier(NomFichier(donnees_.FichierBase(), ".bgt")) != reprise.tailleLedger) {
+    } else if (ledger && TailleFichier(NomFichier(dossier_->Fichiers().FichierBase(), ".bgt")) !=
+                             reprise.tailleLedger) {
         messages_.Informe(
             QStringLiteral("Des modifications non enregistrées du %1 ont été retrouvées, mais le "
                            "fichier des écritures a changé depuis : elles ne peuvent pas être "
@@ -386,7 +267,7 @@ void Appli::OffreReprise()
                        .arg(TexteInstant(reprise.instant)))) {
         // Taken back through the save, the files they change kept as a backup first. Failing,
         // the file stays for the next start.
-        if (!Garde(messages_, [&] { donnees_.Reprend(reprise); }))
+        if (!Garde(messages_, [&] { dossier_->Fichiers().Reprend(reprise); }))
             return;
     }
     ::unlink(chemin.c_str());
@@ -394,8 +275,8 @@ void Appli::OffreReprise()
 
 void Appli::Restaure()
 {
-    budget_->Core().EcritMois();
-    const Sauvegardes sauvegardes(donnees_.Dossier());
+    dossier_->budget().EcritMois();
+    const Sauvegardes sauvegardes(dossier_->Fichiers().Dossier());
     const auto liste = sauvegardes.Liste();
     if (liste.empty()) {
         messages_.Informe(
@@ -403,19 +284,19 @@ void Appli::Restaure()
                            "faite à chaque enregistrement."));
         return;
     }
-    restauration_->Montre(liste);
+    Restauration().Montre(liste);
     budget_->Desactive();
-    const bool choisi = restauration_->exec() == QDialog::Accepted && restauration_->Choix() >= 0;
+    const bool choisi = Restauration().exec() == QDialog::Accepted && Restauration().Choix() >= 0;
     budget_->Active();
     if (!choisi)
         return;
-    const InfoSauvegarde& s = liste[static_cast<std::size_t>(restauration_->Choix())];
-    const auto cibles = donnees_.Cibles();
+    const InfoSauvegarde& s = liste[static_cast<std::size_t>(Restauration().Choix())];
+    const auto cibles = dossier_->Fichiers().Cibles();
     std::vector<FichierGarde> jeu;
     if (!Garde(messages_, [&] { jeu = sauvegardes.Lit(s.fichier, {cibles.begin(), cibles.end()}); }))
         return;
     QStringList remplaces, retires;
-    const auto existants = donnees_.Existants();
+    const auto existants = dossier_->Fichiers().Existants();
     for (const auto& f : jeu)
         remplaces << VersQ(f.nom);
     for (const auto& n : existants)
@@ -434,12 +315,12 @@ void Appli::Restaure()
     else if (retires.size() > 1)
         question += QStringLiteral(" Les fichiers %1, absents de cette sauvegarde, seront retirés.")
                         .arg(retires.join(QStringLiteral(", ")));
-    if (donnees_.Modifie())
+    if (dossier_->Fichiers().Modifie())
         question += QStringLiteral(" Les modifications non enregistrées seront perdues.");
     question += QStringLiteral(" Le programme redémarrera ensuite.");
     if (!messages_.ConfirmePrudent(question))
         return;
-    if (!Garde(messages_, [&] { donnees_.Restaure(jeu); }))
+    if (!Garde(messages_, [&] { dossier_->Fichiers().Restaure(jeu); }))
         return;
     // The tables in memory are the replaced ones: the program reads the restored files afresh,
     // and saves nothing of its own on the way out.
@@ -454,29 +335,329 @@ void Appli::Restaure()
     principale_->FermeSansEnregistrer();
 }
 
-void Appli::PosteEcheances(Ecritures& store)
-{
-    // Transfers first: a deferred debit's total counts what they posted on its account.
-    const Date jour = horloge_.Aujourdhui();
-    const std::vector<std::string> comptes = comptes_->Table().Noms();
-    std::vector<std::string> fiches;
-    virement_->Table().GetVir(fiches);
-    const Passage virements = VirAuto(store, fiches, jour, comptes);
-    if (!virements.message.empty())
-        annonces_.push_back(VersQ(virements.message));
-    if (virements.poste)
-        virement_->Table().SetVir(fiches);
-    debitDiffere_->Table().GetVir(fiches);
-    const Passage debits = Differe(store, fiches, jour, comptes);
-    if (!debits.message.empty())
-        annonces_.push_back(VersQ(debits.message));
-    if (debits.poste)
-        debitDiffere_->Table().SetVir(fiches);
-}
-
 void Appli::Ouvre(QDialog& fenetre)
 {
     budget_->Desactive();
     fenetre.exec();
     budget_->Active();
+}
+
+void Appli::Execute(Commande commande)
+{
+    switch (commande) {
+    case Commande::Comptes:
+        Ouvre(Comptes());
+        return;
+    case Commande::Postes:
+        Postes().raise();
+        Ouvre(Postes());
+        return;
+    case Commande::Virements:
+        Ouvre(Virement());
+        return;
+    case Commande::Debits:
+        Ouvre(DebitDiffere());
+        return;
+    case Commande::Enregistrer:
+        Enregistre();
+        break;
+    case Commande::Restaurer:
+        Restaure();
+        break;
+    case Commande::Quitter:
+        principale_->Quitter();
+        return;
+    case Commande::Copier:
+        budget_->Copier();
+        return;
+    case Commande::Coller:
+        budget_->Coller();
+        return;
+    case Commande::Rechercher:
+        OuvreRecherche();
+        return;
+    case Commande::Saisie:
+        principale_->Saisie();
+        return;
+    case Commande::Soldes:
+        OuvreSoldes();
+        return;
+    case Commande::Repartition:
+        Repartition().SetCompte(principale_->CompteCourant());
+        Ouvre(Repartition());
+        return;
+    case Commande::Bilan:
+        Ouvre(Bilan());
+        return;
+    case Commande::EvolutionSoldes:
+        OuvreEvolutionSoldes();
+        return;
+    case Commande::Importer:
+        Importe();
+        return;
+    case Commande::Pointage:
+        principale_->Pointage();
+        return;
+    case Commande::Tableau:
+        Ouvre(TableauP());
+        return;
+    case Commande::Etat:
+        Ouvre(EtatP());
+        return;
+    case Commande::Emprunts:
+        Ouvre(Emprunt());
+        return;
+    case Commande::Placements:
+        Ouvre(Placement());
+        return;
+    case Commande::BlocNotes:
+        Ouvre(Bnotes());
+        return;
+    case Commande::Calendrier:
+        Ouvre(Calendrier());
+        return;
+    // These tools start afresh at each opening from the frame.
+    case Commande::Calculatrice:
+        Pocket().FormActivate();
+        Ouvre(Pocket());
+        return;
+    case Commande::Horloge:
+        FenetreHorloge().FormActivate();
+        Ouvre(FenetreHorloge());
+        return;
+    case Commande::Euro:
+        Eurof().FormActivate();
+        Ouvre(Eurof());
+        return;
+    case Commande::Sommaire:
+        principale_->Aide().Montre(PageSommaire);
+        return;
+    case Commande::APropos:
+        Ouvre(APropos());
+        return;
+    }
+}
+
+void Appli::OuvreSoldes()
+{
+    // The month on screen first, so that an entry just typed is in its balance.
+    dossier_->budget().EcritMois();
+    std::vector<std::string> soldes = dossier_->comptes().Lignes();
+    if (Garde(messages_, [&] { budget_->Soldes(soldes); })) {
+        Soldes().Init(soldes);
+        Ouvre(Soldes());
+    }
+}
+
+void Appli::OuvreRecherche()
+{
+    std::vector<std::string> comptes = dossier_->comptes().Noms();
+    TRechercher& recherche = Rechercher();
+    recherche.SetComptes(std::move(comptes));
+    std::optional<TRechercher::Choix> choisi;
+    recherche.SurChoix([&](const TRechercher::Choix& c) { choisi = c; });
+    Ouvre(recherche);
+    recherche.SurChoix({});
+    // The entry's month in the ledger once the search has closed, its row selected.
+    if (choisi && principale_->ChoisitCompte(choisi->compte)) {
+        dossier_->budget().AllerA(choisi->annee, choisi->mois);
+        budget_->AllerAuMois(choisi->mois);
+        budget_->SelectionneEcriture(choisi->date, choisi->poste, choisi->description);
+    }
+}
+
+void Appli::OuvreEvolutionSoldes()
+{
+    // The month on screen first, as for the balances.
+    dossier_->budget().EcritMois();
+    const std::vector<std::string> comptes = dossier_->comptes().Lignes();
+    const Date jour = horloge_.Aujourdhui();
+    const Periode debut = DebutParDefaut(Periode(jour.annee, jour.mois));
+    TGraphique& evolution = EvolutionSoldes();
+    evolution.ChoixPeriode(
+        debut.Annee(), debut.NumeroMois(), 24, [this, comptes, &evolution](int annee, int mois, int nombre) {
+            SoldesMensuels soldes;
+            Garde(messages_, [&] {
+                soldes = SoldesParMois(dossier_->budget().Store(), comptes, Periode(annee, mois), nombre);
+            });
+            evolution.CourbesSoldes(QStringLiteral("Soldes en fin de mois"), soldes);
+        });
+    Ouvre(evolution);
+}
+
+void Appli::Importe()
+{
+    if (!dossier_->Lu(dossier_->budget()) || !dossier_->Lu(dossier_->imports())) {
+        messages_.Erreur(QStringLiteral("Les données n'ont pas pu être lues au démarrage : "
+                                        "rien ne peut être importé."));
+        return;
+    }
+    budget_->Desactive();
+    Import().Lance(principale_->CompteCourant());
+    budget_->Active();
+}
+
+TRestauration& Appli::Restauration()
+{
+    if (!restauration_)
+        restauration_ = new TRestauration(principale_.get());
+    return *restauration_;
+}
+
+TAboutBox& Appli::APropos()
+{
+    return AuBesoin(aPropos_, [this] { return new TAboutBox(principale_.get()); });
+}
+
+THorloge& Appli::FenetreHorloge()
+{
+    return AuBesoin(horloge1_, [this] { return new THorloge(horloge_, messages_, principale_.get()); });
+}
+
+TPocket& Appli::Pocket()
+{
+    return AuBesoin(pocket_, [this] { return new TPocket(messages_, principale_.get()); });
+}
+
+TEurof& Appli::Eurof()
+{
+    return AuBesoin(eurof_, [this] { return new TEurof(principale_.get()); });
+}
+
+TForm3& Appli::Form3()
+{
+    return AuBesoin(form3_, [this] { return new TForm3(messages_, principale_.get()); });
+}
+
+TComptes& Appli::Comptes()
+{
+    return AuBesoin(comptes_, [this] {
+        auto* f = new TComptes(messages_, dossier_->comptes(), Form3(), principale_.get());
+        f->SetLectureSeule(!dossier_->Lu(dossier_->comptes()));
+        // Deletion judges use by fact, on the store as last written back.
+        f->SetEmploi([this](const std::string& nom) { return dossier_->CompteEmploye(nom); });
+        QObject::connect(f, &TComptes::comptesModifies, principale_.get(),
+                         [this] { principale_->SuitComptes(); });
+        return f;
+    });
+}
+
+TPostes& Appli::Postes()
+{
+    return AuBesoin(postes_, [this] {
+        auto* f = new TPostes(messages_, dossier_->postes(), principale_.get());
+        f->SetLectureSeule(!dossier_->Lu(dossier_->postes()));
+        QObject::connect(f, &TPostes::postesModifies, budget_, [this] { budget_->RemplitPostes(); });
+        return f;
+    });
+}
+
+TCalendrier& Appli::Calendrier()
+{
+    return AuBesoin(calendrier_, [this] { return new TCalendrier(horloge_, principale_.get()); });
+}
+
+TBnotes& Appli::Bnotes()
+{
+    return AuBesoin(bnotes_, [this] { return new TBnotes(messages_, dossier_->notes(), principale_.get()); });
+}
+
+TEmprunt& Appli::Emprunt()
+{
+    return AuBesoin(emprunt_, [this] { return new TEmprunt(messages_, horloge_, principale_.get()); });
+}
+
+TPlacement& Appli::Placement()
+{
+    return AuBesoin(placement_, [this] { return new TPlacement(messages_, horloge_, principale_.get()); });
+}
+
+TTableauP& Appli::TableauP()
+{
+    return AuBesoin(tableauP_, [this] {
+        auto* f = new TTableauP(horloge_, dossier_->previsions(), dossier_->postes(), principale_.get());
+        f->SetLectureSeule(!dossier_->Lu(dossier_->previsions()));
+        return f;
+    });
+}
+
+TEtatP& Appli::EtatP()
+{
+    return AuBesoin(etatP_, [this] {
+        return new TEtatP(messages_, horloge_, dossier_->budget().Store(), dossier_->postes(),
+                          dossier_->previsions(), principale_.get());
+    });
+}
+
+TVirement& Appli::Virement()
+{
+    return AuBesoin(virement_, [this] {
+        auto* f = new TVirement(messages_, dossier_->virements(), dossier_->comptes(), dossier_->postes(),
+                                principale_.get());
+        f->SetLectureSeule(!dossier_->Lu(dossier_->virements()));
+        return f;
+    });
+}
+
+TDebitDiffere& Appli::DebitDiffere()
+{
+    return AuBesoin(debitDiffere_, [this] {
+        auto* f = new TDebitDiffere(messages_, dossier_->debits(), dossier_->comptes(), principale_.get());
+        f->SetLectureSeule(!dossier_->Lu(dossier_->debits()));
+        return f;
+    });
+}
+
+TSoldes& Appli::Soldes()
+{
+    return AuBesoin(soldes_, [this] {
+        auto* f = new TSoldes(horloge_, principale_.get());
+        f->AjouteCommandes(messages_);
+        return f;
+    });
+}
+
+TRepartition& Appli::Repartition()
+{
+    return AuBesoin(repartition_, [this] {
+        auto* f =
+            new TRepartition(dossier_->budget().Store(), dossier_->postes(), horloge_, principale_.get());
+        f->AjouteCommandes(messages_);
+        return f;
+    });
+}
+
+TBilan& Appli::Bilan()
+{
+    return AuBesoin(bilan_, [this] {
+        auto* f = new TBilan(dossier_->budget().Store(), dossier_->postes(), horloge_, principale_.get());
+        f->AjouteCommandes(messages_);
+        return f;
+    });
+}
+
+TRechercher& Appli::Rechercher()
+{
+    return AuBesoin(rechercher_, [this] {
+        return new TRechercher(dossier_->budget().Store(), dossier_->postes(), messages_, horloge_,
+                               principale_.get());
+    });
+}
+
+TGraphique& Appli::EvolutionSoldes()
+{
+    return AuBesoin(evolution_, [this] {
+        auto* f = new TGraphique(messages_, principale_.get());
+        f->setObjectName(QStringLiteral("EvolutionSoldes"));
+        f->setWindowTitle(QStringLiteral("Evolution des soldes"));
+        return f;
+    });
+}
+
+TImport& Appli::Import()
+{
+    return AuBesoin(import_, [this] {
+        return new TImport(messages_, dossier_->budget(), dossier_->postes(), dossier_->comptes(),
+                           dossier_->imports(), principale_.get());
+    });
 }

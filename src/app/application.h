@@ -1,34 +1,30 @@
 #pragma once
 
-#include "app/data_files.h"
-
 #include <QString>
 #include <functional>
 #include <memory>
-#include <vector>
 
-class Ecritures;
+class Dossier;
 class Horloge;
-class MemoireImport;
 class Messages;
 class QDialog;
+class VerrouDonnees;
 class SuiviReprise;
 class TRestauration;
-class VerrouDonnees;
 class TAboutBox;
 class TBnotes;
 class TBilan;
 class TBudget;
-class TGraphique;
 class TCalendrier;
 class TComptes;
 class TEmprunt;
 class TEtatP;
 class TEurof;
+class TGraphique;
+class TImport;
 class TDebitDiffere;
 class TForm3;
 class THorloge;
-class TImport;
 class TMainForm;
 class TPlacement;
 class TPocket;
@@ -38,9 +34,11 @@ class TVirement;
 class TRechercher;
 class TRepartition;
 class TSoldes;
+enum class Commande;
 
-// Every window, created once in order and alive for the whole run; windows reach each other
-// through it.
+// The run: the data folder, the frame and the ledger from the start, every other window built
+// when first asked for and kept until the end, so that what it shows between openings stays.
+// Windows are handed the data folder's tables, never each other.
 class Appli
 {
 public:
@@ -49,7 +47,7 @@ public:
 
     // Shows the frame maximised; its first showing loads the data.
     // False, with the message shown and no data file touched, when another copy of the
-    // program holds the data folder or its lock cannot be made.
+    // program holds the data folder.
     bool Demarre();
     // Gives the data folder up, when the frame closes.
     void Libere();
@@ -67,58 +65,67 @@ public:
     SuiviReprise* Suivi() { return suivi_.get(); }
     // How the program starts again after a restore; false when it could not.
     void SetRelance(std::function<bool()> relance) { relance_ = std::move(relance); }
+    // Built at the first call.
+    TRestauration& Restauration();
     // Shows a window modally over the frame. The ledger counts as deactivated meanwhile.
     void Ouvre(QDialog& fenetre);
+    // What a menu command does.
+    void Execute(Commande commande);
 
     Messages& Msg() { return messages_; }
     const Horloge& Horl() const { return horloge_; }
-    FichiersDonnees& Donnees() { return donnees_; }
+    Dossier& Donnees() { return *dossier_; }
     TMainForm& Principale() { return *principale_; }
-    TAboutBox& APropos() { return *aPropos_; }
-    THorloge& FenetreHorloge() { return *horloge1_; }
-    TPocket& Pocket() { return *pocket_; }
-    TEurof& Eurof() { return *eurof_; }
-    TComptes& Comptes() { return *comptes_; }
-    TForm3& Form3() { return *form3_; }
-    TPostes& Postes() { return *postes_; }
     TBudget& Budget() { return *budget_; }
-    TCalendrier& Calendrier() { return *calendrier_; }
-    TBnotes& Bnotes() { return *bnotes_; }
-    TEmprunt& Emprunt() { return *emprunt_; }
-    TPlacement& Placement() { return *placement_; }
-    TTableauP& TableauP() { return *tableauP_; }
-    TEtatP& EtatP() { return *etatP_; }
-    TVirement& Virement() { return *virement_; }
-    TDebitDiffere& DebitDiffere() { return *debitDiffere_; }
-    TSoldes& Soldes() { return *soldes_; }
-    TRepartition& Repartition() { return *repartition_; }
-    TBilan& Bilan() { return *bilan_; }
-    TRechercher& Rechercher() { return *rechercher_; }
-    TGraphique& EvolutionSoldes() { return *evolution_; }
-    TImport& Import() { return *import_; }
-    MemoireImport& MemoireImports() { return *memoireImport_; }
+
+    // Built at the first call.
+    TAboutBox& APropos();
+    THorloge& FenetreHorloge();
+    TPocket& Pocket();
+    TEurof& Eurof();
+    TComptes& Comptes();
+    TForm3& Form3();
+    TPostes& Postes();
+    TCalendrier& Calendrier();
+    TBnotes& Bnotes();
+    TEmprunt& Emprunt();
+    TPlacement& Placement();
+    TTableauP& TableauP();
+    TEtatP& EtatP();
+    TVirement& Virement();
+    TDebitDiffere& DebitDiffere();
+    TSoldes& Soldes();
+    TRepartition& Repartition();
+    TBilan& Bilan();
+    TRechercher& Rechercher();
+    TGraphique& EvolutionSoldes();
+    TImport& Import();
 
 private:
     // The save, after the question about the files that could not be read, which ends on
     // `suite` ("Quitter quand même ?").
     bool SauveTout(const QString& suite);
-    // Offers the unsaved changes found at start back; before the load.
+    // Offers the unsaved changes found at start back; before the files are read.
     void OffreReprise();
     std::unique_ptr<SuiviReprise> suivi_;
     std::function<bool()> relance_;
     TRestauration* restauration_ = nullptr;
 
-    // Posts the due transfers, then the due deferred debits, once the ledger file is read.
-    void PosteEcheances(Ecritures& store);
+    void OuvreSoldes();
+    void OuvreRecherche();
+    void OuvreEvolutionSoldes();
+    void Importe();
+    // A table whose file did not load is shown but not changed.
+    void MarqueLectureSeule();
 
     Messages& messages_;
     const Horloge& horloge_;
-    FichiersDonnees donnees_;
+    // Created before any window and gone after the last one.
+    std::unique_ptr<Dossier> dossier_;
     std::unique_ptr<VerrouDonnees> verrou_;
-    // The postings' messages, shown after the read errors of the whole load.
-    std::vector<QString> annonces_;
     std::unique_ptr<TMainForm> principale_;
-    // Owned by the frame, as Qt children.
+    TBudget* budget_ = nullptr;
+    // Owned by the frame, as Qt children, once built.
     TAboutBox* aPropos_ = nullptr;
     THorloge* horloge1_ = nullptr;
     TPocket* pocket_ = nullptr;
@@ -126,7 +133,6 @@ private:
     TComptes* comptes_ = nullptr;
     TForm3* form3_ = nullptr;
     TPostes* postes_ = nullptr;
-    TBudget* budget_ = nullptr;
     TCalendrier* calendrier_ = nullptr;
     TBnotes* bnotes_ = nullptr;
     TEmprunt* emprunt_ = nullptr;
@@ -140,6 +146,5 @@ private:
     TBilan* bilan_ = nullptr;
     TRechercher* rechercher_ = nullptr;
     TGraphique* evolution_ = nullptr;
-    std::unique_ptr<MemoireImport> memoireImport_;
     TImport* import_ = nullptr;
 };

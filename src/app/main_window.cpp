@@ -7,12 +7,11 @@
 
 #include "app/about_dialog.h"
 #include "app/application.h"
+#include "app/data_folder.h"
 #include "app/welcome_window.h"
 #include "help/help_window.h"
 #include "help/pages.h"
 #include "ledger/budget_window.h"
-#include "tables/accounts_window.h"
-#include "tables/categories_window.h"
 #include "ui/combo.h"
 #include "ui/messages.h"
 #include "ui/text.h"
@@ -32,95 +31,70 @@
 
 namespace {
 
-struct Commande
+// Every command of the menu bar, in the order of Commande. `menu` starts a new menu; `separe`
+// puts a separator before the command. The first key is shown in the menu. Ctrl+Shift keeps
+// the Ctrl letters to the text fields (Ctrl+C copies the selected text there); Quitter also
+// answers the desktop's Ctrl+Q.
+struct Definition
 {
-    const char* menu; // starts a new menu when set
-    const char* nom;  // object name; empty for a separator
+    Commande commande;
+    const char* menu;
+    bool separe;
+    const char* nom; // object name
     const char16_t* texte;
     const char16_t* bulle;
-    bool active;
+    const char* touches;
 };
 
-// The menu bar. Items whose window is not built yet stay disabled.
-const Commande Commandes[] = {
-    {"Fichier", "Comptes1", u"&Comptes", u"", true},
-    {nullptr, "Postes1", u"&Postes", u"", true},
-    {nullptr, "", u"", u"", false},
-    {nullptr, "Importer1", u"&Importer un relevé...", u"Importer un relevé de la banque (OFX, QIF, CSV)",
-     false},
-    {nullptr, "", u"", u"", false},
-    {nullptr, "Virements1", u"&Virements automatiques", u"", false},
-    {nullptr, "Debits1", u"&Débits différés", u"Comptes à débit différé", false},
-    {nullptr, "", u"", u"", false},
-    {nullptr, "Enregistrer1", u"&Enregistrer", u"Enregistrer les modifications sans quitter", false},
-    {nullptr, "Restaurer1", u"&Restaurer une sauvegarde...",
-     u"Revenir aux fichiers d'un enregistrement passé", false},
-    {nullptr, "", u"", u"", false},
-    {nullptr, "Quitter1", u"&Quitter", u"Quitter l'application", true},
-    {"Edition", "Copier1", u"&Copier", u"", true},
-    {nullptr, "Coller1", u"C&oller", u"", true},
-    {nullptr, "", u"", u"", false},
-    {nullptr, "Rechercher1", u"&Rechercher", u"", false},
-    {"Budget", "Saisie1", u"&Saisie", u"Saisir une opération", true},
-    {nullptr, "", u"", u"", false},
-    {nullptr, "Soldes1", u"S&oldes des comptes", u"Soldes des comptes", false},
-    {nullptr, "Repartition1", u"&Répartition par postes", u"Répartition des opérations par postes", false},
-    {nullptr, "Bilan1", u"&Bilan annuel", u"Totaux par poste", false},
-    {nullptr, "EvolutionSoldes1", u"É&volution des soldes", u"Solde de chaque compte en fin de mois", false},
-    {nullptr, "Pointage1", u"&Pointage", u"Pointer les écritures", true},
-    {nullptr, "", u"", u"", false},
-    {nullptr, "Tableau1", u"&Tableau prévisionnel", u"", false},
-    {nullptr, "Etat1", u"&Etat des prévisons", u"", false},
-    {"Outils", "Emprunts1", u"&Emprunts", u"Calcul d'amortissement d'un emprunt", false},
-    {nullptr, "Placements1", u"&Placements", u"Calcul de rentabilité d'un placmeent", false},
-    {nullptr, "", u"", u"", false},
-    {nullptr, "BlocNotes1", u"&Bloc-notes", u"Bloc-notes", false},
-    {"Utilitaires", "Calendrier1", u"&Calendrier", u"Calendrier", false},
-    {nullptr, "Calculatrice1", u"C&alculatrice", u"Calculatrice", false},
-    {nullptr, "Horloge1", u"&Horloge", u"Horloge", false},
-    {nullptr, "Euro1", u"&Euro conversion", u"Convertisseur euro", false},
-    {"Aide", "Sommaire1", u"&Sommaire", u"Manuel de l'utilisateur", true},
-    {nullptr, "APropos1", u"&A propos...", u"Informations", true},
+constexpr Definition Definitions[] = {
+    {Commande::Comptes, "Fichier", false, "Comptes1", u"&Comptes", u"", "Ctrl+Shift+A"},
+    {Commande::Postes, nullptr, false, "Postes1", u"&Postes", u"", "Ctrl+Shift+P"},
+    {Commande::Importer, nullptr, true, "Importer1", u"&Importer un relevé...",
+     u"Importer un relevé de la banque (OFX, QIF, CSV)", "Ctrl+I"},
+    {Commande::Virements, nullptr, true, "Virements1", u"&Virements automatiques", u"", "Ctrl+Shift+T"},
+    {Commande::Debits, nullptr, false, "Debits1", u"&Débits différés", u"Comptes à débit différé",
+     "Ctrl+Shift+D"},
+    {Commande::Enregistrer, nullptr, true, "Enregistrer1", u"&Enregistrer",
+     u"Enregistrer les modifications sans quitter", "Ctrl+S"},
+    {Commande::Restaurer, nullptr, false, "Restaurer1", u"&Restaurer une sauvegarde...",
+     u"Revenir aux fichiers d'un enregistrement passé", "Ctrl+Shift+U"},
+    {Commande::Quitter, nullptr, true, "Quitter1", u"&Quitter", u"Quitter l'application", "Alt+X; Ctrl+Q"},
+    {Commande::Copier, "Edition", false, "Copier1", u"&Copier", u"", "Ctrl+Shift+C"},
+    {Commande::Coller, nullptr, false, "Coller1", u"C&oller", u"", "Ctrl+Shift+V"},
+    {Commande::Rechercher, nullptr, true, "Rechercher1", u"&Rechercher", u"", "Ctrl+F"},
+    {Commande::Saisie, "Budget", false, "Saisie1", u"&Saisie", u"Saisir une opération", "Ctrl+Shift+S"},
+    {Commande::Soldes, nullptr, true, "Soldes1", u"S&oldes des comptes", u"Soldes des comptes",
+     "Ctrl+Shift+O"},
+    {Commande::Repartition, nullptr, false, "Repartition1", u"&Répartition par postes",
+     u"Répartition des opérations par postes", "Ctrl+Shift+R"},
+    {Commande::Bilan, nullptr, false, "Bilan1", u"&Bilan annuel", u"Totaux par poste", "Ctrl+Shift+B"},
+    {Commande::EvolutionSoldes, nullptr, false, "EvolutionSoldes1", u"É&volution des soldes",
+     u"Solde de chaque compte en fin de mois", "Ctrl+Shift+G"},
+    {Commande::Pointage, nullptr, false, "Pointage1", u"&Pointage", u"Pointer les écritures", "Ctrl+Shift+K"},
+    {Commande::Tableau, nullptr, true, "Tableau1", u"&Tableau prévisionnel", u"", "Ctrl+Shift+L"},
+    {Commande::Etat, nullptr, false, "Etat1", u"&Etat des prévisons", u"", "Ctrl+Shift+E"},
+    {Commande::Emprunts, "Outils", false, "Emprunts1", u"&Emprunts", u"Calcul d'amortissement d'un emprunt",
+     "F5"},
+    {Commande::Placements, nullptr, false, "Placements1", u"&Placements",
+     u"Calcul de rentabilité d'un placmeent", "F6"},
+    {Commande::BlocNotes, nullptr, true, "BlocNotes1", u"&Bloc-notes", u"Bloc-notes", "F7"},
+    {Commande::Calendrier, "Utilitaires", false, "Calendrier1", u"&Calendrier", u"Calendrier", "F8"},
+    {Commande::Calculatrice, nullptr, false, "Calculatrice1", u"C&alculatrice", u"Calculatrice", "F9"},
+    {Commande::Horloge, nullptr, false, "Horloge1", u"&Horloge", u"Horloge", "F11"},
+    {Commande::Euro, nullptr, false, "Euro1", u"&Euro conversion", u"Convertisseur euro", "F12"},
+    {Commande::Sommaire, "Aide", false, "Sommaire1", u"&Sommaire", u"Manuel de l'utilisateur", "F1"},
+    {Commande::APropos, nullptr, false, "APropos1", u"&A propos...", u"Informations", "Ctrl+F1"},
 };
 
-// The key of each menu command, shown in its menu. Ctrl+Shift keeps the Ctrl letters to the text
-// fields (Ctrl+C copies the selected text there); Quitter also answers the desktop's Ctrl+Q.
-struct Touche
+constexpr bool DansLOrdre()
 {
-    const char* nom;
-    const char* touches; // the first one is shown in the menu
-};
-
-const Touche Touches[] = {
-    {"Comptes1", "Ctrl+Shift+A"},
-    {"Postes1", "Ctrl+Shift+P"},
-    {"Virements1", "Ctrl+Shift+T"},
-    {"Debits1", "Ctrl+Shift+D"},
-    {"Quitter1", "Alt+X; Ctrl+Q"},
-    {"Enregistrer1", "Ctrl+S"},
-    {"Restaurer1", "Ctrl+Shift+U"},
-    {"Copier1", "Ctrl+Shift+C"},
-    {"Coller1", "Ctrl+Shift+V"},
-    {"Rechercher1", "Ctrl+F"},
-    {"Saisie1", "Ctrl+Shift+S"},
-    {"Soldes1", "Ctrl+Shift+O"},
-    {"Repartition1", "Ctrl+Shift+R"},
-    {"Bilan1", "Ctrl+Shift+B"},
-    {"Pointage1", "Ctrl+Shift+K"},
-    {"Tableau1", "Ctrl+Shift+L"},
-    {"Etat1", "Ctrl+Shift+E"},
-    {"EvolutionSoldes1", "Ctrl+Shift+G"},
-    {"Importer1", "Ctrl+I"},
-    {"Emprunts1", "F5"},
-    {"Placements1", "F6"},
-    {"BlocNotes1", "F7"},
-    {"Calendrier1", "F8"},
-    {"Calculatrice1", "F9"},
-    {"Horloge1", "F11"},
-    {"Euro1", "F12"},
-    {"Sommaire1", "F1"},
-    {"APropos1", "Ctrl+F1"},
-};
+    std::size_t i = 0;
+    for (const auto& d : Definitions)
+        if (static_cast<std::size_t>(d.commande) != i++)
+            return false;
+    return i == NbCommandes;
+}
+static_assert(DansLOrdre(), "one row per command, in the order of Commande");
 
 const char16_t* const TitresMenus[][2] = {{u"Fichier", u"&Fichier"},         {u"Edition", u"&Edition"},
                                           {u"Budget", u"&Budget"},           {u"Outils", u"&Outils"},
@@ -131,21 +105,21 @@ const char16_t* const TitresMenus[][2] = {{u"Fichier", u"&Fichier"},         {u"
 struct Bouton
 {
     const char* nom;
-    const char* action;
+    Commande commande;
     const char* image;
 };
 
 const Bouton Boutons[] = {
-    {"boutonComptes", "Comptes1", "x-office-address-book"},
-    {"boutonPostes", "Postes1", "view-list-details"},
-    {"boutonCopier", "Copier1", "edit-copy"},
-    {"boutonColler", "Coller1", "edit-paste"},
-    {"boutonRechercher", "Rechercher1", "edit-find"},
-    {"boutonSaisie", "Saisie1", "document-edit"},
-    {"boutonRepartition", "Repartition1", "office-chart-pie"},
-    {"boutonSoldes", "Soldes1", "office-chart-bar"},
-    {"boutonBilan", "Bilan1", "x-office-spreadsheet"},
-    {"boutonImporter", "Importer1", "document-import"},
+    {"boutonComptes", Commande::Comptes, "x-office-address-book"},
+    {"boutonPostes", Commande::Postes, "view-list-details"},
+    {"boutonCopier", Commande::Copier, "edit-copy"},
+    {"boutonColler", Commande::Coller, "edit-paste"},
+    {"boutonRechercher", Commande::Rechercher, "edit-find"},
+    {"boutonSaisie", Commande::Saisie, "document-edit"},
+    {"boutonRepartition", Commande::Repartition, "office-chart-pie"},
+    {"boutonSoldes", Commande::Soldes, "office-chart-bar"},
+    {"boutonBilan", Commande::Bilan, "x-office-spreadsheet"},
+    {"boutonImporter", Commande::Importer, "document-import"},
 };
 
 QIcon Image(const char* nom)
@@ -173,7 +147,6 @@ TMainForm::TMainForm(Appli& appli) : appli_(appli), ui_(std::make_unique<Ui::TMa
     ui_->setupUi(this);
     statusBar()->addPermanentWidget(ui_->heure);
 
-    // The menu commands stay in the table above, which the subsystems enable through Branche.
     CreeActions();
     CreeMenus();
     CreeBarre();
@@ -189,65 +162,33 @@ TMainForm::TMainForm(Appli& appli) : appli_(appli), ui_(std::make_unique<Ui::TMa
 
 TMainForm::~TMainForm() = default;
 
-QAction* TMainForm::Action(const QString& nom) const
-{
-    return findChild<QAction*>(nom);
-}
-
 void TMainForm::CreeActions()
 {
-    for (const auto& c : Commandes) {
-        if (!*c.nom)
-            continue;
-        auto* a = new QAction(Q(c.texte), this);
-        a->setObjectName(QString::fromLatin1(c.nom));
-        a->setStatusTip(Q(c.bulle));
-        a->setEnabled(c.active);
+    for (const auto& d : Definitions) {
+        auto* a = new QAction(Q(d.texte), this);
+        a->setObjectName(QString::fromLatin1(d.nom));
+        a->setStatusTip(Q(d.bulle));
+        a->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(d.touches)));
+        actions_[static_cast<std::size_t>(d.commande)] = a;
+        connect(a, &QAction::triggered, this, [this, c = d.commande] { appli_.Execute(c); });
     }
-    for (const auto& t : Touches)
-        if (QAction* a = Action(QString::fromLatin1(t.nom)))
-            a->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(t.touches)));
-    Action(QStringLiteral("Pointage1"))->setCheckable(true);
-
-    auto relie = [this](const char* nom, auto&& faire) {
-        connect(Action(QString::fromLatin1(nom)), &QAction::triggered, this, faire);
-    };
-    relie("Quitter1", [this] { Quitter(); });
-    relie("Saisie1", [this] { Saisie(); });
-    relie("Pointage1", [this] { Pointage(); });
-    relie("Copier1", [this] { appli_.Budget().Copier(); });
-    relie("Coller1", [this] { appli_.Budget().Coller(); });
-    relie("APropos1", [this] { appli_.Ouvre(appli_.APropos()); });
-    relie("Sommaire1", [this] { aide_->Montre(PageSommaire); });
-    relie("Comptes1", [this] { appli_.Ouvre(appli_.Comptes()); });
-    relie("Postes1", [this] {
-        appli_.Postes().raise();
-        appli_.Ouvre(appli_.Postes());
-    });
-}
-
-void TMainForm::Branche(const char* nom, std::function<void()> faire)
-{
-    QAction* action = Action(QString::fromLatin1(nom));
-    action->setEnabled(true);
-    connect(action, &QAction::triggered, this, std::move(faire));
+    Action(Commande::Pointage)->setCheckable(true);
 }
 
 void TMainForm::CreeMenus()
 {
     QMenu* menu = nullptr;
-    for (const auto& c : Commandes) {
-        if (c.menu) {
+    for (const auto& d : Definitions) {
+        if (d.menu) {
             for (const auto& t : TitresMenus)
-                if (Q(t[0]) == QString::fromLatin1(c.menu)) {
+                if (Q(t[0]) == QString::fromLatin1(d.menu)) {
                     menu = menuBar()->addMenu(Q(t[1]));
-                    menu->setObjectName(QString::fromLatin1(c.menu));
+                    menu->setObjectName(QString::fromLatin1(d.menu));
                 }
         }
-        if (*c.nom)
-            menu->addAction(Action(QString::fromLatin1(c.nom)));
-        else
+        if (d.separe)
             menu->addSeparator();
+        menu->addAction(Action(d.commande));
     }
 }
 
@@ -256,7 +197,7 @@ void TMainForm::CreeBarre()
     for (const auto& b : Boutons) {
         auto* bouton = ui_->barreOutils->findChild<QToolButton*>(QString::fromLatin1(b.nom));
         bouton->setIcon(Image(b.image));
-        QAction* action = Action(QString::fromLatin1(b.action));
+        QAction* action = Action(b.commande);
         bouton->setEnabled(action->isEnabled());
         connect(action, &QAction::enabledChanged, bouton, &QToolButton::setEnabled);
         connect(bouton, &QToolButton::clicked, action, &QAction::trigger);
@@ -272,13 +213,13 @@ void TMainForm::AccueilleBudget(TBudget& budget)
         &budget, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
     sousFenetreBudget_->setObjectName(QStringLiteral("BudgetSousFenetre"));
     sousFenetreBudget_->setWindowIcon(Image("document-edit"));
-    connect(&budget, &TBudget::demandeComptes, Action(QStringLiteral("Comptes1")), &QAction::trigger);
+    connect(&budget, &TBudget::demandeComptes, Action(Commande::Comptes), &QAction::trigger);
     budget.show();
 }
 
 void TMainForm::ChoisitPremierCompte()
 {
-    appli_.Comptes().LitComptes(ui_->selecteurCompte);
+    RemplitSelecteur(ui_->selecteurCompte, appli_.Donnees().comptes().Noms());
     compteCourant_ =
         ui_->selecteurCompte->count() > 0 ? Vers1252(ui_->selecteurCompte->itemText(0)) : std::string();
     // An account the ledger cannot keep is not shown as current: the selector names the
@@ -292,8 +233,8 @@ void TMainForm::ChoisitPremierCompte()
 
 void TMainForm::SuitComptes()
 {
-    appli_.Comptes().LitComptes(ui_->selecteurCompte);
-    const auto noms = appli_.Comptes().Table().Noms();
+    RemplitSelecteur(ui_->selecteurCompte, appli_.Donnees().comptes().Noms());
+    const auto noms = appli_.Donnees().comptes().Noms();
     if (std::find(noms.begin(), noms.end(), compteCourant_) == noms.end() ||
         appli_.Budget().Core().Month().NomCompte() != compteCourant_) {
         const std::string premier = noms.empty() ? std::string() : noms.front();
@@ -348,10 +289,7 @@ void TMainForm::showEvent(QShowEvent* e)
     appli_.Charge();
     // The welcome is for a first start: a folder that holds some data already (a file that
     // could not be read, categories without accounts) gets the ledger's own notice instead.
-    bool vide = appli_.Comptes().Table().Lignes().empty();
-    for (const char* extension : {".cpt", ".pst", ".vrt", ".ddf", ".bgt", ".prv", ".bnt"})
-        vide = vide && !FichierExiste(NomFichier(appli_.Donnees().FichierBase(), extension));
-    if (vide)
+    if (appli_.Donnees().Vide())
         accueil_ = new TAccueil(appli_, *ui_->zoneFenetres, *sousFenetreBudget_);
 }
 
@@ -372,7 +310,7 @@ void TMainForm::Saisie()
 
 void TMainForm::Pointage()
 {
-    appli_.Budget().SetPointage(Action(QStringLiteral("Pointage1"))->isChecked());
+    appli_.Budget().SetPointage(Action(Commande::Pointage)->isChecked());
 }
 
 void TMainForm::Quitter()

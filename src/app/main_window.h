@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QMainWindow>
 #include <QPointer>
-#include <functional>
+#include <array>
 #include <memory>
 #include <string>
 
@@ -19,6 +19,41 @@ class TBudget;
 namespace Ui {
 class TMainForm;
 }
+
+// The frame's commands, in the order of their menus. Each one has its row in the table of
+// main_window.cpp (menu, text, key), which the build checks against this list, and its case in
+// Appli::Execute, which the compiler asks for.
+enum class Commande {
+    Comptes,
+    Postes,
+    Importer,
+    Virements,
+    Debits,
+    Enregistrer,
+    Restaurer,
+    Quitter,
+    Copier,
+    Coller,
+    Rechercher,
+    Saisie,
+    Soldes,
+    Repartition,
+    Bilan,
+    EvolutionSoldes,
+    Pointage,
+    Tableau,
+    Etat,
+    Emprunts,
+    Placements,
+    BlocNotes,
+    Calendrier,
+    Calculatrice,
+    Horloge,
+    Euro,
+    Sommaire,
+    APropos,
+};
+inline constexpr std::size_t NbCommandes = static_cast<std::size_t>(Commande::APropos) + 1;
 
 // The account selector; opening its list with an empty text shows the current account first.
 class SelecteurCompte : public QComboBox
@@ -52,10 +87,7 @@ public:
     const std::string& CompteCourant() const { return compteCourant_; }
     // Makes the account current as its choice in the selector does; false when it cannot be.
     bool ChoisitCompte(const std::string& nom);
-    QAction* Action(const QString& nom) const;
-    // Enables the menu command (and its tool button) and runs `faire` when it is chosen: each
-    // subsystem plugs its window in here.
-    void Branche(const char* nom, std::function<void()> faire);
+    QAction* Action(Commande commande) const { return actions_[static_cast<std::size_t>(commande)]; }
 
     void Quitter();
     // Closes the program without the question and without saving (after a restore).
@@ -87,6 +119,7 @@ private:
     bool quitte_ = false;
 
     std::unique_ptr<Ui::TMainForm> ui_;
+    std::array<QAction*, NbCommandes> actions_{};
     QMdiSubWindow* sousFenetreBudget_ = nullptr;
     QTimer* minuterie_;
     TAide* aide_ = nullptr;

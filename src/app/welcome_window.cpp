@@ -1,11 +1,11 @@
 #include "app/welcome_window.h"
 
 #include "app/application.h"
+#include "app/data_folder.h"
 #include "app/main_window.h"
 #include "ledger/budget_window.h"
 #include "tables/accounts_window.h"
 #include "tables/categories.h"
-#include "tables/categories_window.h"
 #include "ui/text.h"
 
 #include <QAction>
@@ -191,14 +191,13 @@ TAccueil::TAccueil(Appli& appli, QMdiArea& zone, QMdiSubWindow& budget)
     connect(compte, &QPushButton::clicked, this, &TAccueil::CreeCompte);
     connect(postes, &QPushButton::clicked, this, &TAccueil::ChoisitPostes);
     connect(saisir, &QPushButton::clicked, this,
-            [this] { appli_.Principale().Action(QStringLiteral("Saisie1"))->trigger(); });
+            [this] { appli_.Principale().Action(Commande::Saisie)->trigger(); });
     // Whatever opens the ledger ends the welcome.
-    connect(appli_.Principale().Action(QStringLiteral("Saisie1")), &QAction::triggered, this,
-            &TAccueil::Saisit);
+    connect(appli_.Principale().Action(Commande::Saisie), &QAction::triggered, this, &TAccueil::Saisit);
 
-    const bool postesLus = appli_.Donnees().Charge(appli_.Postes().Table());
+    const bool postesLus = appli_.Donnees().Lu(appli_.Donnees().postes());
     postes->setEnabled(postesLus);
-    compte->setEnabled(appli_.Donnees().Charge(appli_.Comptes().Table()));
+    compte->setEnabled(appli_.Donnees().Lu(appli_.Donnees().comptes()));
 
     budget_.hide();
     zone_.viewport()->installEventFilter(this);
@@ -221,11 +220,11 @@ bool TAccueil::eventFilter(QObject* objet, QEvent* evenement)
 
 void TAccueil::Actualise()
 {
-    const auto noms = appli_.Comptes().Table().Noms();
+    const auto noms = appli_.Donnees().comptes().Noms();
     etatCompte_->setText(noms.empty()       ? QStringLiteral("Aucun compte pour l'instant.")
                          : noms.size() == 1 ? QStringLiteral("Compte créé : %1.").arg(VersQ(noms.front()))
                                             : QStringLiteral("%1 comptes créés.").arg(noms.size()));
-    const auto n = appli_.Postes().Table().Noms().size();
+    const auto n = appli_.Donnees().postes().Noms().size();
     etatPostes_->setText(n == 0   ? QStringLiteral("Aucun poste pour l'instant.")
                          : n == 1 ? QStringLiteral("1 poste.")
                                   : QStringLiteral("%1 postes.").arg(n));
@@ -236,7 +235,7 @@ void TAccueil::CreeCompte()
     appli_.Budget().Desactive();
     appli_.Comptes().ajouterClicked();
     // The first account becomes the current one at once, as it would at the next start.
-    if (!appli_.Comptes().Table().Lignes().empty() && appli_.Principale().CompteCourant().empty())
+    if (!appli_.Donnees().comptes().Lignes().empty() && appli_.Principale().CompteCourant().empty())
         appli_.Principale().ChoisitPremierCompte();
     appli_.Budget().Active();
     Actualise();
@@ -247,7 +246,7 @@ void TAccueil::ChoisitPostes()
     TPostesCourants choix(this);
     appli_.Budget().Desactive();
     if (choix.exec() == QDialog::Accepted) {
-        Postes& table = appli_.Postes().Table();
+        Postes& table = appli_.Donnees().postes();
         bool ajoute = false;
         for (const QString& nom : choix.Coches()) {
             const std::string petit = MinusculeInitiale(Vers1252(nom));
@@ -258,7 +257,7 @@ void TAccueil::ChoisitPostes()
                 ajoute = table.Ajoute(petit).has_value() || ajoute;
         }
         if (ajoute)
-            emit appli_.Postes().postesModifies();
+            appli_.Budget().RemplitPostes();
     }
     appli_.Budget().Active();
     Actualise();

@@ -24,12 +24,40 @@ public:
     virtual void PermetSaisie(bool permis) = 0;
 };
 
+// The lines held in memory while no text field shows them.
+class NotesEnMemoire : public TexteNotes
+{
+public:
+    std::vector<std::string> Lignes() const override { return lignes_; }
+    void Remplace(const std::vector<std::string>& lignes) override
+    {
+        lignes_ = lignes;
+        modifie_ = false;
+    }
+    bool Modifie() const override { return modifie_; }
+    void MarqueEnregistre() override { modifie_ = false; }
+    void PermetSaisie(bool) override {}
+
+private:
+    std::vector<std::string> lignes_;
+    bool modifie_ = false;
+};
+
 // The notepad in the load and save sequences. The text stays read-only until its file has
 // been read (or found missing): changes made after a failed load could never be saved.
 class BlocNotes : public Proprietaire
 {
 public:
+    // The lines in memory until a text field is attached.
+    BlocNotes();
     explicit BlocNotes(TexteNotes& texte);
+    BlocNotes(const BlocNotes&) = delete;
+    BlocNotes& operator=(const BlocNotes&) = delete;
+
+    // `texte` takes the lines and holds them from now on, a change not yet saved included.
+    void Attache(TexteNotes& texte);
+    // The lines go back to memory, when the field that held them goes.
+    void Detache(TexteNotes& texte);
 
     // A missing file means no notes. Throws ErreurFichier when it cannot be read.
     std::string Extension() const override { return ".bnt"; }
@@ -42,8 +70,13 @@ public:
     bool Modifie() const override;
 
 private:
-    TexteNotes& texte_;
+    void Passe(TexteNotes& texte);
+
+    NotesEnMemoire memoire_;
+    TexteNotes* texte_;
     bool charge_ = false;
+    // A change made in the text that held the lines before.
+    bool herite_ = false;
     // The field cannot tell no line from one empty line: a file of one empty line is written
     // back so while the text stays empty.
     bool uneLigneVide_ = false;

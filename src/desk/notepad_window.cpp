@@ -297,10 +297,11 @@ void MemoNotes::insertFromMimeData(const QMimeData* source)
     insertPlainText(texte);
 }
 
-TBnotes::TBnotes(Messages& messages, QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TBnotes>())
+TBnotes::TBnotes(Messages& messages, BlocNotes& bloc, QWidget* parent)
+    : QDialog(parent), bloc_(bloc), ui_(std::make_unique<Ui::TBnotes>())
 {
     ui_->setupUi(this);
-    bloc_ = std::make_unique<BlocNotes>(*ui_->texteNotes);
+    bloc_.Attache(*ui_->texteNotes);
     BordureDialogue(this);
     // "Fermer" at 125 pixels from the right edge, by the layout; its frame under it.
     ui_->panneauBoutons->setAttribute(Qt::WA_LayoutOnEntireRect);
@@ -311,7 +312,10 @@ TBnotes::TBnotes(Messages& messages, QWidget* parent) : QDialog(parent), ui_(std
     connect(ui_->boutonFermer, &QPushButton::clicked, this, &TBnotes::fermerClicked);
 }
 
-TBnotes::~TBnotes() = default;
+TBnotes::~TBnotes()
+{
+    bloc_.Detache(*ui_->texteNotes);
+}
 
 void TBnotes::fermerClicked()
 {

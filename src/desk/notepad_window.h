@@ -51,16 +51,15 @@ private:
 };
 
 // "Bloc-notes": free notes kept in their own data file, the last of the load and save
-// sequences.
+// sequences. While the window exists its text field holds the notes.
 class TBnotes : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TBnotes(Messages& messages, QWidget* parent = nullptr);
+    TBnotes(Messages& messages, BlocNotes& bloc, QWidget* parent = nullptr);
     ~TBnotes() override;
 
-    // For the load and save sequence.
-    BlocNotes& Bloc() { return *bloc_; }
+    BlocNotes& Bloc() { return bloc_; }
 
     void fermerClicked();
 
@@ -68,6 +67,6 @@ protected:
     void showEvent(QShowEvent* evenement) override;
 
 private:
+    BlocNotes& bloc_;
     std::unique_ptr<Ui::TBnotes> ui_;
-    std::unique_ptr<BlocNotes> bloc_;
 };

@@ -4,10 +4,10 @@
 #include "charts/series.h"
 #include "common/date.h"
 #include "forecast/comparison.h"
-#include "forecast/forecast_table_window.h"
+#include "forecast/forecast_list.h"
 #include "ledger/store.h"
 #include "reports/navigation_window.h"
-#include "tables/categories_window.h"
+#include "tables/categories.h"
 #include "ui/dialog.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
@@ -18,9 +18,9 @@
 #include <QHeaderView>
 #include <QTableView>
 
-TEtatP::TEtatP(Messages& messages, const Horloge& horloge, const Ecritures& store, const TPostes& postes,
-               const TTableauP& tableau, QWidget* parent)
-    : FenetreRapportPeriode(horloge, parent), store_(store), postes_(postes), tableau_(tableau),
+TEtatP::TEtatP(Messages& messages, const Horloge& horloge, const Ecritures& store, const Postes& postes,
+               const Previsions& previsions, QWidget* parent)
+    : FenetreRapportPeriode(horloge, parent), store_(store), postes_(postes), previsions_(previsions),
       ui_(std::make_unique<Ui::TEtatP>())
 {
     ui_->setupUi(this);
@@ -58,8 +58,8 @@ void TEtatP::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     // Once per opening rather than at each activation, so that the error box of a bad planned
     // amount does not bring itself back.
-    postes_.Cpt(postesCopie_);
-    tableau_.GetPrevi(previsionsCopie_);
+    postesCopie_ = postes_.Noms();
+    previsions_.GetPrevi(previsionsCopie_);
     ui_->boutonFermer->setFocus();
     Calcule();
 }

@@ -10,8 +10,8 @@
 class Ecritures;
 class Horloge;
 class Messages;
-class TPostes;
-class TTableauP;
+class Postes;
+class Previsions;
 namespace Ui {
 class TEtatP;
 }
@@ -22,8 +22,8 @@ class TEtatP : public FenetreRapportPeriode
 {
     Q_OBJECT
 public:
-    TEtatP(Messages& messages, const Horloge& horloge, const Ecritures& store, const TPostes& postes,
-           const TTableauP& tableau, QWidget* parent = nullptr);
+    TEtatP(Messages& messages, const Horloge& horloge, const Ecritures& store, const Postes& postes,
+           const Previsions& previsions, QWidget* parent = nullptr);
     ~TEtatP() override;
 
     // The title and the grid for the month shown; a planned amount that does not read stops
@@ -38,8 +38,8 @@ protected:
 
 private:
     const Ecritures& store_;
-    const TPostes& postes_;
-    const TTableauP& tableau_;
+    const Postes& postes_;
+    const Previsions& previsions_;
     std::unique_ptr<Ui::TEtatP> ui_;
     // Taken at each opening, released at closing. The store is read in place: it cannot change
     // while this modal window is open.

@@ -1,7 +1,7 @@
 #include "forecast/forecast_table_window.h"
 
 #include "common/date.h"
-#include "tables/categories_window.h"
+#include "tables/categories.h"
 #include "ui/combo.h"
 #include "ui/dialog.h"
 #include "ui/text.h"
@@ -11,8 +11,9 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
-TTableauP::TTableauP(const Horloge& horloge, const TPostes& postes, QWidget* parent)
-    : QDialog(parent), horloge_(horloge), postes_(postes), ui_(std::make_unique<Ui::TTableauP>())
+TTableauP::TTableauP(const Horloge& horloge, Previsions& table, const Postes& postes, QWidget* parent)
+    : QDialog(parent), horloge_(horloge), table_(table), postes_(postes),
+      ui_(std::make_unique<Ui::TTableauP>())
 {
     ui_->setupUi(this);
     BordureDialogue(this);
@@ -83,7 +84,7 @@ void TTableauP::Ouverture()
         // Filling the selectors must not write the fields under another year or category.
         const QSignalBlocker annee(ui_->annee);
         const QSignalBlocker poste(ui_->poste);
-        postes_.LitPostes(ui_->poste);
+        RemplitSelecteur(ui_->poste, postes_.Noms());
         ui_->annee->setValue(horloge_.Aujourdhui().annee);
         if (ui_->poste->count() > 0)
             ui_->poste->setCurrentIndex(0);

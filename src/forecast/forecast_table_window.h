@@ -10,24 +10,22 @@
 
 class Horloge;
 class QLineEdit;
-class TPostes;
+class Postes;
 namespace Ui {
 class TTableauP;
 }
 
-// "Tableau prévisionnel": the twelve planned amounts of one year and category. It owns the
-// forecast list.
+// "Tableau prévisionnel": the twelve planned amounts of one year and category, in the data
+// folder's forecast list.
 class TTableauP : public QDialog
 {
     Q_OBJECT
 public:
-    TTableauP(const Horloge& horloge, const TPostes& postes, QWidget* parent = nullptr);
+    TTableauP(const Horloge& horloge, Previsions& table, const Postes& postes, QWidget* parent = nullptr);
     ~TTableauP() override;
 
-    // For the load and save sequence.
     Previsions& Table() { return table_; }
     const Previsions& Table() const { return table_; }
-    void GetPrevi(std::vector<std::string>& liste) const { table_.GetPrevi(liste); }
 
     // The fields from the list, for the current year and category.
     void LitPrevi();
@@ -52,8 +50,8 @@ private:
     bool APoste() const { return !poste_.empty(); }
 
     const Horloge& horloge_;
-    const TPostes& postes_;
-    Previsions table_;
+    Previsions& table_;
+    const Postes& postes_;
     std::unique_ptr<Ui::TTableauP> ui_;
     std::array<QLineEdit*, 12> champs_{};
     int annee_ = 0;

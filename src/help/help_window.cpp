@@ -67,7 +67,6 @@ TAide::TAide(QWidget* parent) : QDialog(parent)
     for (const auto& p : PagesAide()) {
         auto* article = new QListWidgetItem(VersQ(p.titre), sommaire_);
         article->setData(Qt::UserRole, VersQ(p.fichier));
-        textes_.push_back(Simplifie(TexteDe(p.fichier)));
     }
 
     page_ = new QTextBrowser(this);
@@ -187,6 +186,10 @@ QString TAide::PageAffichee() const
 void TAide::Cherche(const QString& texte)
 {
     const QStringList mots = Simplifie(texte).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // Read at the first search rather than at start-up, which may never need them.
+    if (textes_.empty())
+        for (const auto& p : PagesAide())
+            textes_.push_back(Simplifie(TexteDe(p.fichier)));
     int trouvees = 0;
     for (int i = 0; i < sommaire_->count(); ++i) {
         bool toutes = true;

@@ -4,7 +4,6 @@
 #include "common/date.h"
 #include "common/text.h"
 #include "tables/categories.h"
-#include "tables/categories_window.h"
 #include "ui/combo.h"
 #include "ui/grid.h"
 #include "ui/guard.h"
@@ -61,15 +60,9 @@ QString Affichable(const std::string& texte)
 
 } // namespace
 
-TBudget::TBudget(Messages& messages, const Horloge& horloge, TPostes& postes, QWidget* parent)
-    : TBudget(messages, horloge, postes, horloge.Aujourdhui(), parent)
-{}
-
-// One reading of the clock gives both the year and the month, even at the turn of a year.
-TBudget::TBudget(Messages& messages, const Horloge& horloge, TPostes& postes, const Date& aujourdhui,
-                 QWidget* parent)
-    : QWidget(parent), messages_(messages), horloge_(horloge), postes_(postes),
-      budget_(aujourdhui.annee, aujourdhui.mois), ui_(std::make_unique<Ui::TBudget>())
+TBudget::TBudget(Messages& messages, const Horloge& horloge, Budget& budget, Postes& postes, QWidget* parent)
+    : QWidget(parent), messages_(messages), horloge_(horloge), budget_(budget), postes_(postes),
+      ui_(std::make_unique<Ui::TBudget>())
 {
     ui_->setupUi(this);
     ui_->boutonPrecedent->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
@@ -110,7 +103,6 @@ TBudget::TBudget(Messages& messages, const Horloge& horloge, TPostes& postes, co
             [this](const QModelIndex& i) { Corrige(i.row()); });
     connect(ui_->grilleMois, &QTableView::clicked, this,
             [this](const QModelIndex& i) { Marque(i.column(), i.row()); });
-    connect(&postes_, &TPostes::postesModifies, this, [this] { RemplitPostes(); });
     connect(ui_->boutonComptes, &QPushButton::clicked, this, &TBudget::demandeComptes);
     ui_->aucunCompte->hide();
 
@@ -214,7 +206,7 @@ void TBudget::Relit()
 void TBudget::RemplitPostes()
 {
     const QString texte = ui_->poste->currentText();
-    postes_.LitPostes(ui_->poste);
+    RemplitSelecteur(ui_->poste, postes_.Noms());
     ui_->poste->setEditText(texte);
 }
 
@@ -258,7 +250,8 @@ void TBudget::RendPostes()
     std::vector<std::string> noms;
     for (int i = 0; i < ui_->poste->count(); ++i)
         noms.push_back(Vers1252(ui_->poste->itemText(i)));
-    postes_.EcritPostes(noms);
+    if (!postesLectureSeule_)
+        postes_.EcritPostes(noms);
 }
 
 bool TBudget::SetCompte(const std::string& nom, bool lit)

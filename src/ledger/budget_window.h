@@ -10,7 +10,7 @@
 struct Date;
 class Messages;
 class Horloge;
-class TPostes;
+class Postes;
 class ModeleGrille;
 namespace Ui {
 class TBudget;
@@ -21,7 +21,8 @@ class TBudget : public QWidget
 {
     Q_OBJECT
 public:
-    TBudget(Messages& messages, const Horloge& horloge, TPostes& postes, QWidget* parent = nullptr);
+    TBudget(Messages& messages, const Horloge& horloge, Budget& budget, Postes& postes,
+            QWidget* parent = nullptr);
     ~TBudget() override;
 
     Budget& Core() { return budget_; }
@@ -32,8 +33,12 @@ public:
     void Active();
     // Another window becomes active: the month and the categories' used marks go back.
     void Desactive();
-    // Gives the category selector's list back to the categories window.
+    // Gives the category selector's list back to the categories table.
     void RendPostes();
+    // Refills the category selector, its text kept: the categories changed elsewhere.
+    void RemplitPostes();
+    // For a run whose categories file could not be read: the used marks are not given back.
+    void SetPostesLectureSeule(bool lectureSeule) { postesLectureSeule_ = lectureSeule; }
 
     // False, with a message, when the account cannot be made current. `lit`: the new account's
     // month is read when the window is visible; otherwise the next activation reads it.
@@ -69,8 +74,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    TBudget(Messages& messages, const Horloge& horloge, TPostes& postes, const Date& aujourdhui,
-            QWidget* parent);
     void LargeursDeDepart();
     void Aligne();
     void LitMois();
@@ -99,8 +102,6 @@ private:
     bool Inchange(std::size_t champ) const;
     // Fills the entry line with texts the user did not type (a row, the copy buffer).
     void Remplit(const Saisie& saisie, bool depuisRangee);
-    // Refills the category selector, its text kept.
-    void RemplitPostes();
     // The item of the category, its first letter's case aside; -1 when it is not in the list.
     int TrouvePoste(const std::string& nom) const;
     void MetAJourSaisie();
@@ -119,8 +120,9 @@ private:
 
     Messages& messages_;
     const Horloge& horloge_;
-    TPostes& postes_;
-    Budget budget_;
+    Budget& budget_;
+    Postes& postes_;
+    bool postesLectureSeule_ = false;
     bool actif_ = false;
     bool lectureSeule_ = false;
     bool aucunCompte_ = false;

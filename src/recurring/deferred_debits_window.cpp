@@ -1,14 +1,17 @@
 #include "recurring/deferred_debits_window.h"
 
-#include "tables/accounts_window.h"
+#include "tables/accounts.h"
+#include "ui/combo.h"
 #include "ui/text.h"
 
 #include "ui_deferred_debits_window.h"
 
 #include <QKeyEvent>
 
-TDebitDiffere::TDebitDiffere(Messages& messages, const TComptes& comptes, QWidget* parent)
-    : TCarte(messages, table_, parent), comptes_(comptes), ui_(std::make_unique<Ui::TDebitDiffere>())
+TDebitDiffere::TDebitDiffere(Messages& messages, DebitsDifferes& table, const Comptes& comptes,
+                             QWidget* parent)
+    : TCarte(messages, table, parent), table_(table), comptes_(comptes),
+      ui_(std::make_unique<Ui::TDebitDiffere>())
 {
     ui_->setupUi(this);
     // Both accounts may be typed as well as picked.
@@ -41,8 +44,9 @@ void TDebitDiffere::MontreCarte(const std::vector<std::string>& champs)
 
 void TDebitDiffere::RemplitSelecteurs()
 {
-    comptes_.LitComptes(ui_->compteDiffere);
-    comptes_.LitComptes(ui_->compteADebiter);
+    const auto noms = comptes_.Noms();
+    RemplitSelecteur(ui_->compteDiffere, noms);
+    RemplitSelecteur(ui_->compteADebiter, noms);
 }
 
 bool TDebitDiffere::eventFilter(QObject* objet, QEvent* e)

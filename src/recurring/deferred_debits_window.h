@@ -5,20 +5,20 @@
 
 #include <memory>
 
-class TComptes;
+class Comptes;
 namespace Ui {
 class TDebitDiffere;
 }
 
-// "Comptes à débit différé": the deferred-debit list, which it owns, one record on the card.
+// "Comptes à débit différé": the deferred-debit list of the data folder, one record on the card.
 class TDebitDiffere : public TCarte
 {
     Q_OBJECT
 public:
-    TDebitDiffere(Messages& messages, const TComptes& comptes, QWidget* parent = nullptr);
+    TDebitDiffere(Messages& messages, DebitsDifferes& table, const Comptes& comptes,
+                  QWidget* parent = nullptr);
     ~TDebitDiffere() override;
 
-    // For the load and save sequence and the postings.
     DebitsDifferes& Table() { return table_; }
     const DebitsDifferes& Table() const { return table_; }
 
@@ -29,7 +29,7 @@ protected:
     bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
-    const TComptes& comptes_;
-    DebitsDifferes table_;
+    DebitsDifferes& table_;
+    const Comptes& comptes_;
     std::unique_ptr<Ui::TDebitDiffere> ui_;
 };

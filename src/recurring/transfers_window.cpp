@@ -1,7 +1,7 @@
 #include "recurring/transfers_window.h"
 
-#include "tables/accounts_window.h"
-#include "tables/categories_window.h"
+#include "tables/accounts.h"
+#include "tables/categories.h"
 #include "ui/combo.h"
 #include "ui/text.h"
 
@@ -9,8 +9,9 @@
 
 #include <QLineEdit>
 
-TVirement::TVirement(Messages& messages, const TComptes& comptes, const TPostes& postes, QWidget* parent)
-    : TCarte(messages, table_, parent), comptes_(comptes), postes_(postes),
+TVirement::TVirement(Messages& messages, Virements& table, const Comptes& comptes, const Postes& postes,
+                     QWidget* parent)
+    : TCarte(messages, table, parent), table_(table), comptes_(comptes), postes_(postes),
       ui_(std::make_unique<Ui::TVirement>())
 {
     ui_->setupUi(this);
@@ -49,6 +50,6 @@ void TVirement::MontreCarte(const std::vector<std::string>& champs)
 
 void TVirement::RemplitSelecteurs()
 {
-    comptes_.LitComptes(ui_->compte);
-    postes_.LitPostes(ui_->poste);
+    RemplitSelecteur(ui_->compte, comptes_.Noms());
+    RemplitSelecteur(ui_->poste, postes_.Noms());
 }

@@ -5,21 +5,21 @@
 
 #include <memory>
 
-class TComptes;
-class TPostes;
+class Comptes;
+class Postes;
 namespace Ui {
 class TVirement;
 }
 
-// "Virements automatiques": the transfers list, which it owns, one transfer on the card.
+// "Virements automatiques": the transfers list of the data folder, one transfer on the card.
 class TVirement : public TCarte
 {
     Q_OBJECT
 public:
-    TVirement(Messages& messages, const TComptes& comptes, const TPostes& postes, QWidget* parent = nullptr);
+    TVirement(Messages& messages, Virements& table, const Comptes& comptes, const Postes& postes,
+              QWidget* parent = nullptr);
     ~TVirement() override;
 
-    // For the load and save sequence and the postings.
     Virements& Table() { return table_; }
     const Virements& Table() const { return table_; }
 
@@ -29,8 +29,8 @@ protected:
     void RemplitSelecteurs() override;
 
 private:
-    const TComptes& comptes_;
-    const TPostes& postes_;
-    Virements table_;
+    Virements& table_;
+    const Comptes& comptes_;
+    const Postes& postes_;
     std::unique_ptr<Ui::TVirement> ui_;
 };

@@ -6,12 +6,12 @@
 #include "charts/series.h"
 #include "common/date.h"
 #include "reports/annual_summary.h"
-#include "tables/categories_window.h"
+#include "tables/categories.h"
 #include "ui/dialog.h"
 #include "ui/grid.h"
 #include "ui/text.h"
 
-TBilan::TBilan(const Ecritures& store, const TPostes& postes, const Horloge& horloge, QWidget* parent)
+TBilan::TBilan(const Ecritures& store, const Postes& postes, const Horloge& horloge, QWidget* parent)
     : FenetreRapportPeriode(horloge, parent), store_(store), postes_(postes),
       ui_(std::make_unique<Ui::TBilan>())
 {
@@ -50,7 +50,7 @@ void TBilan::Calcule()
 void TBilan::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    postes_.Cpt(copiePostes_);
+    copiePostes_ = postes_.Noms();
     Calcule();
 }
 

@@ -8,7 +8,7 @@
 
 class Ecritures;
 class Horloge;
-class TPostes;
+class Postes;
 namespace Ui {
 class TBilan;
 }
@@ -19,7 +19,7 @@ class TBilan : public FenetreRapportPeriode
 {
     Q_OBJECT
 public:
-    TBilan(const Ecritures& store, const TPostes& postes, const Horloge& horloge, QWidget* parent = nullptr);
+    TBilan(const Ecritures& store, const Postes& postes, const Horloge& horloge, QWidget* parent = nullptr);
     ~TBilan() override;
 
     // The year's chart per category; `parMois`: the twelve months instead.
@@ -35,7 +35,7 @@ protected:
 
 private:
     const Ecritures& store_;
-    const TPostes& postes_;
+    const Postes& postes_;
     std::unique_ptr<Ui::TBilan> ui_;
     std::vector<std::string> copiePostes_;
 };

@@ -6,12 +6,12 @@
 #include "charts/series.h"
 #include "common/date.h"
 #include "reports/breakdown.h"
-#include "tables/categories_window.h"
+#include "tables/categories.h"
 #include "ui/dialog.h"
 #include "ui/grid.h"
 #include "ui/text.h"
 
-TRepartition::TRepartition(const Ecritures& store, const TPostes& postes, const Horloge& horloge,
+TRepartition::TRepartition(const Ecritures& store, const Postes& postes, const Horloge& horloge,
                            QWidget* parent)
     : FenetreRapportPeriode(horloge, parent), store_(store), postes_(postes),
       ui_(std::make_unique<Ui::TRepartition>())
@@ -45,7 +45,7 @@ void TRepartition::Calcule()
 void TRepartition::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    postes_.Cpt(copiePostes_);
+    copiePostes_ = postes_.Noms();
     Calcule();
 }
 

@@ -8,7 +8,7 @@
 
 class Ecritures;
 class Horloge;
-class TPostes;
+class Postes;
 namespace Ui {
 class TRepartition;
 }
@@ -19,7 +19,7 @@ class TRepartition : public FenetreRapportPeriode
 {
     Q_OBJECT
 public:
-    TRepartition(const Ecritures& store, const TPostes& postes, const Horloge& horloge,
+    TRepartition(const Ecritures& store, const Postes& postes, const Horloge& horloge,
                  QWidget* parent = nullptr);
     ~TRepartition() override;
 
@@ -37,7 +37,7 @@ protected:
 
 private:
     const Ecritures& store_;
-    const TPostes& postes_;
+    const Postes& postes_;
     std::unique_ptr<Ui::TRepartition> ui_;
     std::string compte_;
     std::vector<std::string> copiePostes_;

@@ -7,7 +7,8 @@
 #include "common/errors.h"
 #include "ledger/store.h"
 #include "reports/search.h"
-#include "tables/categories_window.h"
+#include "tables/categories.h"
+#include "ui/combo.h"
 #include "ui/grid.h"
 #include "ui/guard.h"
 #include "ui/table_commands.h"
@@ -19,7 +20,7 @@
 #include <QStyle>
 #include <QToolButton>
 
-TRechercher::TRechercher(const Ecritures& store, const TPostes& postes, Messages& messages,
+TRechercher::TRechercher(const Ecritures& store, const Postes& postes, Messages& messages,
                          const Horloge& horloge, QWidget* parent)
     : QDialog(parent), store_(store), postes_(postes), messages_(messages), horloge_(horloge),
       ui_(std::make_unique<Ui::TRechercher>()), table_(store, {})
@@ -86,7 +87,7 @@ TRechercher::~TRechercher() = default;
 void TRechercher::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    postes_.LitPostes(ui_->poste);
+    RemplitSelecteur(ui_->poste, postes_.Noms());
     ui_->poste->insertItem(0, VersQ(std::string(TousLesPostes)));
     ui_->poste->setCurrentIndex(0);
     ui_->au->SetTexte(VersQ(TexteDate(horloge_.Aujourdhui())));

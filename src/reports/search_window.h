@@ -12,7 +12,7 @@ class Ecritures;
 class Horloge;
 class Messages;
 class ModeleGrille;
-class TPostes;
+class Postes;
 namespace Ui {
 class TRechercher;
 }
@@ -23,7 +23,7 @@ class TRechercher : public QDialog
 {
     Q_OBJECT
 public:
-    TRechercher(const Ecritures& store, const TPostes& postes, Messages& messages, const Horloge& horloge,
+    TRechercher(const Ecritures& store, const Postes& postes, Messages& messages, const Horloge& horloge,
                 QWidget* parent = nullptr);
     ~TRechercher() override;
 
@@ -58,7 +58,7 @@ private:
     void Montre(ResultatsRecherche resultats);
 
     const Ecritures& store_;
-    const TPostes& postes_;
+    const Postes& postes_;
     Messages& messages_;
     const Horloge& horloge_;
     std::unique_ptr<Ui::TRechercher> ui_;

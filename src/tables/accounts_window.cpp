@@ -13,8 +13,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TComptes::TComptes(Messages& messages, TForm3& form3, QWidget* parent)
-    : QDialog(parent), messages_(messages), form3_(form3), ui_(std::make_unique<Ui::TComptes>())
+TComptes::TComptes(Messages& messages, Comptes& table, TForm3& form3, QWidget* parent)
+    : QDialog(parent), messages_(messages), form3_(form3), ui_(std::make_unique<Ui::TComptes>()),
+      table_(table)
 {
     ui_->setupUi(this);
     BordureDialogue(this);
@@ -40,16 +41,6 @@ TComptes::TComptes(Messages& messages, TForm3& form3, QWidget* parent)
 }
 
 TComptes::~TComptes() = default;
-
-void TComptes::LitComptes(QComboBox* selecteur) const
-{
-    RemplitSelecteur(selecteur, table_.Noms());
-}
-
-void TComptes::Cpt(std::vector<std::string>& liste) const
-{
-    liste = table_.Lignes();
-}
 
 void TComptes::SoldeTot()
 {

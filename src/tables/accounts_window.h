@@ -13,26 +13,19 @@ class ModeleGrille;
 namespace Ui {
 class TComptes;
 }
-class QComboBox;
 class TForm3;
 
-// "Gestion des comptes": the accounts table, which it owns, with the total of the opening
+// "Gestion des comptes": the accounts table of the data folder, with the total of the opening
 // balances.
 class TComptes : public QDialog
 {
     Q_OBJECT
 public:
-    TComptes(Messages& messages, TForm3& form3, QWidget* parent = nullptr);
+    TComptes(Messages& messages, Comptes& table, TForm3& form3, QWidget* parent = nullptr);
     ~TComptes() override;
 
-    // For the load and save sequence.
     Comptes& Table() { return table_; }
     const Comptes& Table() const { return table_; }
-
-    // Empties the selector, items and text, and fills it with the names in list order.
-    void LitComptes(QComboBox* selecteur) const;
-    // The whole lines, in list order, in place of what the list held.
-    void Cpt(std::vector<std::string>& liste) const;
 
     // Shows the total, or the error of a balance that is not a number (the field then keeps
     // its text).
@@ -60,7 +53,7 @@ private:
     Messages& messages_;
     TForm3& form3_;
     std::unique_ptr<Ui::TComptes> ui_;
-    Comptes table_;
+    Comptes& table_;
     bool lectureSeule_ = false;
     Comptes::Emploi employe_;
     ModeleGrille* modele_;

@@ -54,7 +54,7 @@ public:
     std::string QuestionSuppression(std::size_t i) const;
     void Supprime(std::size_t i, bool confirme);
 
-    // Takes back the ledger's copy of the list, made by LitPostes. Only raised first letters
+    // Takes back the ledger's copy of the list, filled from Noms. Only raised first letters
     // come back: a position whose name is not this one's with its first letter raised is left
     // alone, so a copy that no longer matches this list changes nothing else.
     void EcritPostes(const std::vector<std::string>& noms);

@@ -12,8 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TPostes::TPostes(Messages& messages, QWidget* parent)
-    : QDialog(parent), messages_(messages), ui_(std::make_unique<Ui::TPostes>())
+TPostes::TPostes(Messages& messages, Postes& table, QWidget* parent)
+    : QDialog(parent), messages_(messages), table_(table), ui_(std::make_unique<Ui::TPostes>())
 {
     ui_->setupUi(this);
     BordureDialogue(this);
@@ -31,24 +31,6 @@ TPostes::TPostes(Messages& messages, QWidget* parent)
 }
 
 TPostes::~TPostes() = default;
-
-void TPostes::LitPostes(QComboBox* selecteur) const
-{
-    RemplitSelecteur(selecteur, table_.Noms());
-}
-
-void TPostes::Cpt(std::vector<std::string>& liste) const
-{
-    liste = table_.Noms();
-}
-
-void TPostes::EcritPostes(const std::vector<std::string>& noms)
-{
-    if (lectureSeule_)
-        return;
-    table_.EcritPostes(noms);
-    modele_->Recharge();
-}
 
 std::optional<std::size_t> TPostes::Selection() const
 {

@@ -14,26 +14,17 @@ class ModeleGrille;
 namespace Ui {
 class TPostes;
 }
-class QComboBox;
 
-// "Postes de budget": the categories table, which it owns.
+// "Postes de budget": the categories table of the data folder.
 class TPostes : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TPostes(Messages& messages, QWidget* parent = nullptr);
+    TPostes(Messages& messages, Postes& table, QWidget* parent = nullptr);
     ~TPostes() override;
 
-    // For the load and save sequence.
     Postes& Table() { return table_; }
     const Postes& Table() const { return table_; }
-
-    // Empties the selector, items and text, and fills it with the names in list order.
-    void LitPostes(QComboBox* selecteur) const;
-    // The names, in list order, in place of what the list held.
-    void Cpt(std::vector<std::string>& liste) const;
-    // The ledger's copy back: only raised first letters are taken.
-    void EcritPostes(const std::vector<std::string>& noms);
 
     void ajouterClicked();
     void supprimerClicked();
@@ -54,7 +45,7 @@ private:
     std::optional<std::size_t> Selection() const;
 
     Messages& messages_;
-    Postes table_;
+    Postes& table_;
     bool lectureSeule_ = false;
     std::unique_ptr<Ui::TPostes> ui_;
     ModeleGrille* modele_;

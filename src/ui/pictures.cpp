@@ -37,8 +37,10 @@ QPixmap ImageProgramme(int largeur, int hauteur)
 
 QIcon IconeProgramme()
 {
+    // The sizes a title bar and a task list show: the large ones, drawn at every start, cost
+    // more than all the others together and are the installed icon's job.
     QIcon icone;
-    for (int taille : {16, 24, 32, 48, 64, 128, 256})
+    for (int taille : {16, 24, 32, 48, 64})
         icone.addPixmap(ImageProgramme(taille, taille));
     return icone;
 }

@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include "app/data_folder.h"
 #include "backup/backups.h"
 #include "backup/recovery.h"
 #include "backup/restore_dialog.h"
@@ -47,14 +48,14 @@ QByteArray Entree(const char* description, int rangee = 0)
 
 const QByteArray Compte = Lignes({"Banque\xA0"
                                   "1,00"});
-const QByteArray Postes = Lignes({"Loyer"});
+const QByteArray LesPostes = Lignes({"Loyer"});
 const QByteArray Avril = Lignes({"25C1998040000"
                                  "02/04/1998"});
 
 void Prepare(Programme& p)
 {
     p.Ecrit(QStringLiteral("Budget.cpt"), Compte);
-    p.Ecrit(QStringLiteral("Budget.pst"), Postes);
+    p.Ecrit(QStringLiteral("Budget.pst"), LesPostes);
     p.Ecrit(QStringLiteral("Budget.bgt"), Avril);
 }
 
@@ -268,7 +269,7 @@ void TestProgrammeSauvegardes::restaurerUneSauvegardeDUneVersionAnterieure()
     const auto s = DansLeDossier(p);
     const auto jeu = Jeu(s, s.Liste()[0].fichier);
     QCOMPARE(jeu.at("Budget.bnt"), EnOctets(Lignes({"une note"})));
-    QCOMPARE(jeu.at("Budget.pst"), EnOctets(Postes));
+    QCOMPARE(jeu.at("Budget.pst"), EnOctets(LesPostes));
 
     // The old files load as they are; a save writes them the program's way.
     p.Redemarre();

@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include "app/data_folder.h"
 #include "desk/notepad_window.h"
 
 #include <QDir>

@@ -35,10 +35,15 @@ public:
         messages.recus.clear();
         Demarre();
     }
-    void Quitte() { Action("Quitter1")->trigger(); }
+    void Quitte() { Action(Commande::Quitter)->trigger(); }
     // The frame's tool bar, which holds the account selector.
     QWidget* Barre() { return appli->Principale().findChild<QWidget*>(QStringLiteral("barreOutils")); }
-    QAction* Action(const char* nom) { return appli->Principale().Action(QString::fromLatin1(nom)); }
+    QAction* Action(Commande commande) { return appli->Principale().Action(commande); }
+    // By its object name, as a test names what it drives.
+    QAction* Action(const char* nom)
+    {
+        return appli->Principale().findChild<QAction*>(QString::fromLatin1(nom));
+    }
 
     void Ecrit(const QString& nom, const QByteArray& octets)
     {

@@ -63,7 +63,7 @@ class TestGraphiques : public QObject
     MessagesScriptes messages;
     HorlogeFixe horloge; // 15/03/1998
     std::unique_ptr<QTemporaryDir> dossier;
-    std::unique_ptr<TPostes> postes;
+    std::unique_ptr<Postes> postes;
     std::unique_ptr<Ecritures> store;
 
     // Clicks the report's button and reads the chart it opens, then closes it.
@@ -97,7 +97,7 @@ private slots:
     {
         messages.recus.clear();
         dossier = std::make_unique<QTemporaryDir>();
-        postes = std::make_unique<TPostes>(messages);
+        postes = std::make_unique<Postes>();
         ChargePostes(*postes, *dossier, "Eau\r\nLoyer\r\nSalaire\r\n");
         store = std::make_unique<Ecritures>();
         AjouteRangee(*store, "Banque", 1998, 3, "000", {"05/03/1998", "Eau", "", "      30,00", "", ""});
@@ -156,8 +156,9 @@ private slots:
 
     void etatSuitLeMoisDuRapport()
     {
-        TTableauP tableau{horloge, *postes};
-        TEtatP etat{messages, horloge, *store, *postes, tableau};
+        Previsions previsions;
+        TTableauP tableau{horloge, previsions, *postes};
+        TEtatP etat{messages, horloge, *store, *postes, previsions};
         tableau.Table().Ecrit(1998, "Eau", {"", "", "50"});
         tableau.Table().Ecrit(1998, "Loyer", {"", "", "250", "", "1500"});
         etat.show();

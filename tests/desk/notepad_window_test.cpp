@@ -33,6 +33,7 @@ class TestBnotes : public QObject
 
     MessagesScriptes messages;
     std::unique_ptr<QTemporaryDir> dossier;
+    std::unique_ptr<BlocNotes> bloc;
     std::unique_ptr<TBnotes> bnotes;
 
     std::string Base() const { return dossier->filePath(QStringLiteral("Budget.bgt")).toStdString(); }
@@ -61,9 +62,14 @@ private slots:
     {
         messages.recus.clear();
         dossier = std::make_unique<QTemporaryDir>();
-        bnotes = std::make_unique<TBnotes>(messages);
+        bloc = std::make_unique<BlocNotes>();
+        bnotes = std::make_unique<TBnotes>(messages, *bloc);
     }
-    void cleanup() { bnotes.reset(); }
+    void cleanup()
+    {
+        bnotes.reset();
+        bloc.reset();
+    }
 
     void fenetre()
     {

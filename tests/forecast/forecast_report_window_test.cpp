@@ -1,9 +1,9 @@
+#include "forecast/forecast_list.h"
 #include "forecast/forecast_report_window.h"
-#include "forecast/forecast_table_window.h"
 #include "ledger/store.h"
 #include "support/form_layout.h"
 #include "support/visible_text.h"
-#include "tables/categories_window.h"
+#include "tables/categories.h"
 #include "ui/scripted.h"
 
 #include <QLabel>
@@ -22,20 +22,20 @@ struct Fenetre
     MessagesScriptes messages;
     HorlogeFixe horloge;
     Ecritures store;
-    TPostes postes{messages};
-    TTableauP tableau{horloge, postes};
-    TEtatP etat{messages, horloge, store, postes, tableau};
+    Postes postes;
+    Previsions previsions;
+    TEtatP etat{messages, horloge, store, postes, previsions};
 
     Fenetre()
     {
         for (const char* c : {"Auto", "Loyer", "Salaire", "Voyage"})
-            postes.Table().Ajoute(c);
+            postes.Ajoute(c);
         Rangee("25C", "199803", 0, "Loyer", "     450,00", "");
         Rangee("584", "199803", 0, "auto", "      12,50", "");
         Rangee("25C", "199803", 1, "Salaire", "", "    1500,00");
         Rangee("25C", "199804", 0, "Voyage", "     300,00", "");
-        tableau.Table().Ecrit(1998, "Auto", {"", "", "20"});
-        tableau.Table().Ecrit(1998, "Loyer", {"", "", "500", "500"});
+        previsions.Ecrit(1998, "Auto", {"", "", "20"});
+        previsions.Ecrit(1998, "Loyer", {"", "", "500", "500"});
     }
     void Rangee(const char* code, const char* periode, int rangee, const char* poste, const char* depense,
                 const char* recette)
@@ -167,7 +167,7 @@ void TestEtatP::moisChoisisParBoutonsEtTouches()
 void TestEtatP::unPrevuIllisibleArreteLeCalculUneFois()
 {
     Fenetre f;
-    f.tableau.Table().Ecrit(1998, "Salaire", {"", "", "45O"});
+    f.previsions.Ecrit(1998, "Salaire", {"", "", "45O"});
     QVERIFY(f.Ouvre());
     QCOMPARE(f.messages.Textes(), QStringList{QStringLiteral("'45O' n'est pas une valeur entière correcte")});
     QCOMPARE(f.Rangees(), (QStringList{Rangee("auto", Prevu("20"), Realise("12")),
@@ -192,8 +192,8 @@ void TestEtatP::chaqueOuvertureReprendLesCopies()
     QVERIFY(f.Ouvre());
     QTest::mouseClick(f.Fleche("boutonPrecedent"), Qt::LeftButton);
     f.etat.reject();
-    f.tableau.Table().Ecrit(1998, "Voyage", {"", "90"});
-    f.postes.Table().Ajoute("Banque");
+    f.previsions.Ecrit(1998, "Voyage", {"", "90"});
+    f.postes.Ajoute("Banque");
     QVERIFY(f.Ouvre());
     // The month last shown, with what changed meanwhile.
     QCOMPARE(f.Titre(), QStringLiteral("Février 1998"));
@@ -207,7 +207,7 @@ void TestEtatP::lesGrandsMontantsSeLisentEnEntier()
 {
     Fenetre f;
     // The widest planned amount the forecast table takes, and an actual amount of ten digits.
-    f.tableau.Table().Ecrit(1998, "Salaire", {"", "", "999999999"});
+    f.previsions.Ecrit(1998, "Salaire", {"", "", "999999999"});
     f.Rangee("25C", "199803", 2, "Voyage", "1234567890,00", "");
     QVERIFY(f.Ouvre());
     QCOMPARE(f.Cellule(2, 1), Prevu("999999999"));

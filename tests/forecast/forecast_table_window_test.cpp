@@ -1,7 +1,7 @@
 #include "common/errors.h"
 #include "forecast/forecast_table_window.h"
 #include "support/form_layout.h"
-#include "tables/categories_window.h"
+#include "tables/categories.h"
 #include "ui/scripted.h"
 
 #include <QApplication>
@@ -26,13 +26,14 @@ struct Fenetre
 {
     MessagesScriptes messages;
     HorlogeFixe horloge;
-    TPostes postes{messages};
-    TTableauP tableau{horloge, postes};
+    Postes postes;
+    Previsions previsions;
+    TTableauP tableau{horloge, previsions, postes};
 
     explicit Fenetre(std::initializer_list<const char*> categories = {"Auto", "Loyer"})
     {
         for (const char* c : categories)
-            postes.Table().Ajoute(c);
+            postes.Ajoute(c);
     }
     bool Ouvre()
     {
@@ -353,7 +354,7 @@ void TestTableauP::unPosteSansNomNAPasDePrevision()
     pst.write("\r\nauto\r\n");
     pst.close();
     Fenetre f({});
-    f.postes.Table().Charge(base);
+    f.postes.Charge(base);
     QVERIFY(f.Ouvre());
     QCOMPARE(f.Poste()->count(), 2);
     QCOMPARE(f.Poste()->currentText(), QString());

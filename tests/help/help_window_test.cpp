@@ -1,9 +1,31 @@
 #include "app/program.h"
 
+#include "app/about_dialog.h"
 #include "app/welcome_window.h"
+#include "backup/restore_dialog.h"
+#include "calc/loan_window.h"
+#include "calc/savings_window.h"
+#include "charts/chart_window.h"
+#include "desk/calculator_window.h"
+#include "desk/calendar_window.h"
+#include "desk/clock_window.h"
+#include "desk/euro_window.h"
+#include "desk/notepad_window.h"
+#include "forecast/forecast_report_window.h"
+#include "forecast/forecast_table_window.h"
 #include "help/help_window.h"
 #include "help/pages.h"
+#include "import/import_dialog.h"
 #include "ledger/budget_window.h"
+#include "recurring/deferred_debits_window.h"
+#include "recurring/transfers_window.h"
+#include "reports/annual_summary_window.h"
+#include "reports/balances_window.h"
+#include "reports/breakdown_window.h"
+#include "reports/search_window.h"
+#include "tables/account_dialog.h"
+#include "tables/accounts_window.h"
+#include "tables/categories_window.h"
 #include "ui/text.h"
 
 #include <QApplication>
@@ -62,6 +84,15 @@ void TestAide::chaqueFenetreASaPage()
     Programme p;
     p.Demarre();
     QList<QWidget*> fenetres{&p.appli->Principale(), &p.appli->Budget(), &Aide(p)};
+    // The other windows are built when first asked for.
+    Appli& a = *p.appli;
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             &a.APropos(),   &a.FenetreHorloge(), &a.Pocket(),     &a.Eurof(),      &a.Comptes(),
+             &a.Form3(),     &a.Postes(),         &a.Calendrier(), &a.Bnotes(),     &a.Emprunt(),
+             &a.Placement(), &a.TableauP(),       &a.EtatP(),      &a.Virement(),   &a.DebitDiffere(),
+             &a.Soldes(),    &a.Repartition(),    &a.Bilan(),      &a.Rechercher(), &a.EvolutionSoldes(),
+             &a.Import(),    &a.Restauration()})
+        QVERIFY(w->parentWidget() == &a.Principale());
     for (auto* d : p.appli->Principale().findChildren<QDialog*>())
         fenetres << d;
     auto* accueil = p.appli->Principale().findChild<TAccueil*>(QStringLiteral("Accueil"));

@@ -1,6 +1,6 @@
 #include "ledger/budget_window.h"
 #include "support/visible_text.h"
-#include "tables/categories_window.h"
+#include "tables/categories.h"
 #include "ui/mask_edit.h"
 #include "ui/scripted.h"
 
@@ -21,20 +21,21 @@
 
 namespace {
 
-// The ledger window on its own, over a categories window holding two categories, on the
+// The ledger window on its own, over a categories table holding two categories, on the
 // account Banque in March 1998.
 struct Fenetre
 {
     MessagesScriptes messages;
     HorlogeFixe horloge;
-    TPostes postes{messages};
-    TBudget budget{messages, horloge, postes};
+    Postes postes;
+    Budget livre{horloge.Aujourdhui().annee, horloge.Aujourdhui().mois};
+    TBudget budget{messages, horloge, livre, postes};
     bool actif = false;
 
     explicit Fenetre(std::initializer_list<const char*> categories = {"loyer", "alimentation"})
     {
         for (const char* c : categories)
-            postes.Table().Ajoute(c);
+            postes.Ajoute(c);
         budget.show();
         budget.Core().SetCompte("Banque", false);
         budget.activateWindow();
@@ -114,7 +115,6 @@ private slots:
     void compteImpossibleRefuse();
     void selecteurNePrendAucunCollage();
     void dateRefuseeUnMessageEtLeFocusReste();
-    void uneSeuleLectureDeLHorloge();
     void titreEnTexteSimple();
     void lesGrandsMontantsSeLisentEnEntier();
     void champNonModifieRenduTelQuel_data();
@@ -154,8 +154,8 @@ void TestBudgetFenetre::routeDUneEcriture()
     QCOMPARE(f.Edit("totalRecettes")->text(), QStringLiteral("         100,00"));
 
     f.budget.Desactive();
-    QCOMPARE(f.postes.Table().Noms(), (std::vector<std::string>{"Alimentation", "Loyer"}));
-    QVERIFY(f.postes.Table().Modifie());
+    QCOMPARE(f.postes.Noms(), (std::vector<std::string>{"Alimentation", "Loyer"}));
+    QVERIFY(f.postes.Modifie());
     QCOMPARE(f.budget.Core().Store().Lignes().size(), 13u); // the new store's line and two rows
     QVERIFY(f.messages.recus.isEmpty());
 }
@@ -406,29 +406,6 @@ void TestBudgetFenetre::dateRefuseeUnMessageEtLeFocusReste()
     QCOMPARE(f.messages.recus.size(), 1);
 }
 
-namespace {
-// A clock whose day turns over between two readings.
-class HorlogeMinuit : public Horloge
-{
-public:
-    Date Aujourdhui() const override { return lectures_++ == 0 ? Date{1998, 12, 31} : Date{1999, 1, 1}; }
-    Heure HeureDuJour() const override { return {23, 59, 59}; }
-
-private:
-    mutable int lectures_ = 0;
-};
-} // namespace
-
-void TestBudgetFenetre::uneSeuleLectureDeLHorloge()
-{
-    MessagesScriptes messages;
-    HorlogeMinuit horloge;
-    TPostes postes{messages};
-    TBudget budget{messages, horloge, postes};
-    QCOMPARE(budget.Core().Month().Annee(), 1998);
-    QCOMPARE(budget.Core().Month().NumeroMois(), 12);
-}
-
 void TestBudgetFenetre::titreEnTexteSimple()
 {
     Fenetre f;
@@ -545,10 +522,10 @@ void TestBudgetFenetre::lePosteEstVerifieSurChaqueRoute()
     f.Edit("depense")->setText(QStringLiteral("4"));
     f.budget.Copier();
     f.budget.Desactive();
-    const auto& noms = f.postes.Table().Noms();
+    const auto& noms = f.postes.Noms();
     const auto i = std::find(noms.begin(), noms.end(), "alimentation") - noms.begin();
-    f.postes.Table().Supprime(static_cast<std::size_t>(i), true);
-    emit f.postes.postesModifies();
+    f.postes.Supprime(static_cast<std::size_t>(i), true);
+    f.budget.RemplitPostes();
     f.budget.Active();
     f.budget.Coller();
     f.budget.Valide();
@@ -610,8 +587,8 @@ void TestBudgetFenetre::uneAutreFenetreLaisseLaLigneEtLaCorrection()
     QTest::keyClicks(f.Edit("description"), QStringLiteral("journal"));
     f.Poste()->setEditText(QStringLiteral("loyer"));
     f.budget.Desactive();
-    f.postes.Table().Ajoute("sorties");
-    emit f.postes.postesModifies();
+    f.postes.Ajoute("sorties");
+    f.budget.RemplitPostes();
     f.budget.Active();
     QCOMPARE(f.Date()->Texte(), QStringLiteral("09/03/1998"));
     QCOMPARE(f.Poste()->currentText(), QStringLiteral("loyer"));

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "recurring/card_window.h"
+#include "recurring/deferred_debits.h"
+#include "recurring/transfers.h"
 #include "support/form_layout.h"
 #include "support/temp_folder.h"
-#include "tables/account_dialog.h"
-#include "tables/accounts_window.h"
-#include "tables/categories_window.h"
+#include "tables/accounts.h"
+#include "tables/categories.h"
 #include "ui/mask_edit.h"
 #include "ui/scripted.h"
 
@@ -22,12 +23,12 @@
 class FixtureCarte
 {
 public:
-    FixtureCarte() : form3(messages), comptes(messages, form3), postes(messages)
+    FixtureCarte()
     {
         for (const char* nom : {"Banque", "Carte", "Epargne"})
-            comptes.Table().Ajoute(nom, "0,00");
-        postes.Table().Ajoute("Loyer");
-        postes.Table().Ajoute("Salaire");
+            comptes.Ajoute(nom, "0,00");
+        postes.Ajoute("Loyer");
+        postes.Ajoute("Salaire");
     }
 
     template <class T> static T* Controle(QWidget* fenetre, const char* nom)
@@ -99,7 +100,8 @@ public:
 
     DossierTemporaire dossier;
     MessagesScriptes messages;
-    TForm3 form3;
-    TComptes comptes;
-    TPostes postes;
+    Comptes comptes;
+    Postes postes;
+    Virements virements;
+    DebitsDifferes debits;
 };

@@ -19,7 +19,7 @@ private slots:
     void init()
     {
         f = std::make_unique<FixtureCarte>();
-        w = std::make_unique<TDebitDiffere>(f->messages, f->comptes);
+        w = std::make_unique<TDebitDiffere>(f->messages, f->debits, f->comptes);
     }
     void cleanup()
     {

@@ -28,7 +28,7 @@ private slots:
     void init()
     {
         f = std::make_unique<FixtureCarte>();
-        w = std::make_unique<TVirement>(f->messages, f->comptes, f->postes);
+        w = std::make_unique<TVirement>(f->messages, f->virements, f->comptes, f->postes);
     }
     void cleanup()
     {

@@ -21,7 +21,7 @@ class TestRapportsPeriodiques : public QObject
     MessagesScriptes messages;
     HorlogeFixe horloge; // 15/03/1998
     std::unique_ptr<QTemporaryDir> dossier;
-    std::unique_ptr<TPostes> postes;
+    std::unique_ptr<Postes> postes;
     std::unique_ptr<Ecritures> store;
 
     template <class T> static T* Controle(QWidget& w, const char* nom)
@@ -50,7 +50,7 @@ private slots:
     void init()
     {
         dossier = std::make_unique<QTemporaryDir>();
-        postes = std::make_unique<TPostes>(messages);
+        postes = std::make_unique<Postes>();
         QByteArray fichier = "Loyer\r\nSalaire\r\n";
         for (int i = 0; i < 40; ++i)
             fichier += "poste " + QByteArray::number(100 + i) + "\r\n";

@@ -2,7 +2,7 @@
 
 #include "common/text.h"
 #include "ledger/store.h"
-#include "tables/categories_window.h"
+#include "tables/categories.h"
 #include "ui/text.h"
 
 #include <QAbstractItemModel>
@@ -25,13 +25,13 @@ inline void AjouteRangee(Ecritures& store, const std::string& compte, int annee,
 }
 
 // The categories window holding the given names, loaded from a categories file.
-inline void ChargePostes(TPostes& postes, const QTemporaryDir& dossier, const QByteArray& fichier)
+inline void ChargePostes(Postes& postes, const QTemporaryDir& dossier, const QByteArray& fichier)
 {
     QFile f(dossier.filePath(QStringLiteral("Budget.pst")));
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(fichier);
     f.close();
-    postes.Table().Charge(dossier.filePath(QStringLiteral("Budget.bgt")).toStdString());
+    postes.Charge(dossier.filePath(QStringLiteral("Budget.bgt")).toStdString());
 }
 
 // What a grid shows: its header row, then each row's cells joined by "|".

@@ -46,7 +46,7 @@ class TestRechercher : public QObject
     MessagesModaux messages;
     HorlogeFixe horloge; // 15/03/1998
     std::unique_ptr<QTemporaryDir> dossier;
-    std::unique_ptr<TPostes> postes;
+    std::unique_ptr<Postes> postes;
     std::unique_ptr<Ecritures> store;
     std::unique_ptr<TRechercher> fenetre;
 
@@ -95,7 +95,7 @@ private slots:
     {
         messages.recus.clear();
         dossier = std::make_unique<QTemporaryDir>();
-        postes = std::make_unique<TPostes>(messages);
+        postes = std::make_unique<Postes>();
         ChargePostes(*postes, *dossier, "Loyer\r\nSalaire\r\n");
         store = std::make_unique<Ecritures>();
         AjouteRangee(*store, "Banque", 1998, 3, "000",

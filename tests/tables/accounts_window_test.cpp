@@ -2,6 +2,7 @@
 #include "tables/account_dialog.h"
 #include "tables/accounts.h"
 #include "tables/accounts_window.h"
+#include "ui/combo.h"
 #include "ui/scripted.h"
 #include "ui/text.h"
 
@@ -35,6 +36,7 @@ class TestComptes : public QObject
 
     std::unique_ptr<MessagesScriptes> messages;
     std::unique_ptr<TForm3> form3;
+    std::unique_ptr<Comptes> table;
     std::unique_ptr<TComptes> comptes;
     std::unique_ptr<QTemporaryDir> dossier;
 
@@ -76,12 +78,14 @@ private slots:
         QVERIFY(!dossier->path().contains(QLatin1Char('.')));
         messages = std::make_unique<MessagesScriptes>();
         form3 = std::make_unique<TForm3>(*messages);
-        comptes = std::make_unique<TComptes>(*messages, *form3);
+        table = std::make_unique<Comptes>();
+        comptes = std::make_unique<TComptes>(*messages, *table, *form3);
     }
     void cleanup()
     {
         comptes.reset();
         form3.reset();
+        table.reset();
     }
 
     void ajoute_data()
@@ -416,17 +420,14 @@ private slots:
         selecteur.setEditable(true);
         selecteur.addItems({QStringLiteral("ancien"), QStringLiteral("autre")});
         selecteur.setEditText(QStringLiteral("saisi"));
-        comptes->LitComptes(&selecteur);
+        RemplitSelecteur(&selecteur, comptes->Table().Noms());
         QStringList noms;
         for (int i = 0; i < selecteur.count(); ++i)
             noms.append(selecteur.itemText(i));
         QCOMPARE(noms, (QStringList{QStringLiteral("Banque"), QStringLiteral("épargne"),
                                     QStringLiteral("Banque")}));
         QCOMPARE(selecteur.currentText(), QString());
-
-        std::vector<std::string> copie = {"ancien"};
-        comptes->Cpt(copie);
-        QVERIFY(copie == lignes);
+        QVERIFY(comptes->Table().Lignes() == lignes);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "list_helpers.h"
 #include "tables/categories.h"
 #include "tables/categories_window.h"
+#include "ui/combo.h"
 #include "ui/scripted.h"
 
 #include <QComboBox>
@@ -26,6 +27,7 @@ class TestPostes : public QObject
     Q_OBJECT
 
     std::unique_ptr<MessagesScriptes> messages;
+    std::unique_ptr<Postes> table;
     std::unique_ptr<TPostes> postes;
     std::unique_ptr<QTemporaryDir> dossier;
 
@@ -61,9 +63,14 @@ private slots:
         QVERIFY(dossier->isValid());
         QVERIFY(!dossier->path().contains(QLatin1Char('.')));
         messages = std::make_unique<MessagesScriptes>();
-        postes = std::make_unique<TPostes>(*messages);
+        table = std::make_unique<Postes>();
+        postes = std::make_unique<TPostes>(*messages, *table);
     }
-    void cleanup() { postes.reset(); }
+    void cleanup()
+    {
+        postes.reset();
+        table.reset();
+    }
 
     void ajoute_data()
     {
@@ -200,7 +207,7 @@ private slots:
         selecteur.setEditable(true);
         selecteur.addItem(QStringLiteral("ancien"));
         selecteur.setEditText(QStringLiteral("saisi"));
-        postes->LitPostes(&selecteur);
+        RemplitSelecteur(&selecteur, postes->Table().Noms());
         QStringList copie;
         for (int i = 0; i < selecteur.count(); ++i)
             copie.append(selecteur.itemText(i));
@@ -208,14 +215,15 @@ private slots:
                  (QStringList{QStringLiteral("banque"), QStringLiteral("épargne"), QStringLiteral("loyer")}));
         QCOMPARE(selecteur.currentText(), QString());
 
-        // The ledger marks two categories as used and gives its copy back.
-        postes->EcritPostes({"Banque", "\xE9pargne", "Loyer"});
+        // The ledger marks two categories as used in the table it shares with the window, which
+        // shows them at its next opening.
+        postes->hide();
+        table->EcritPostes({"Banque", "\xE9pargne", "Loyer"});
+        postes->show();
+        QVERIFY(QTest::qWaitForWindowExposed(postes.get()));
         QCOMPARE(Lignes(Liste()),
                  (QStringList{QStringLiteral("Banque"), QStringLiteral("épargne"), QStringLiteral("Loyer")}));
         QVERIFY(postes->Table().Modifie());
-        std::vector<std::string> noms = {"ancien"};
-        postes->Cpt(noms);
-        QVERIFY((noms == std::vector<std::string>{"Banque", "\xE9pargne", "Loyer"}));
     }
 };
 

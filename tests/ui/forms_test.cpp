@@ -28,6 +28,8 @@ class TestFormulaires : public QObject
 
     MessagesScriptes messages;
     HorlogeFixe horloge;
+    // The notes the notepad shows, outliving every window built here.
+    BlocNotes notes;
     QFont police_;
     QPalette palette_;
 
@@ -47,7 +49,7 @@ class TestFormulaires : public QObject
         else if (quoi == QLatin1String("TCalendrier"))
             f = std::make_unique<TCalendrier>(horloge);
         else
-            f = std::make_unique<TBnotes>(messages);
+            f = std::make_unique<TBnotes>(messages, notes);
         f->show();
         if (!QTest::qWaitForWindowExposed(f.get()))
             qFatal("window not shown");

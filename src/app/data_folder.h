@@ -1,0 +1,87 @@
+#pragma once
+
+#include "app/data_files.h"
+#include "desk/notepad.h"
+#include "forecast/forecast_list.h"
+#include "import/memory.h"
+#include "ledger/budget.h"
+#include "recurring/deferred_debits.h"
+#include "recurring/transfers.h"
+#include "tables/accounts.h"
+#include "tables/categories.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class Horloge;
+struct Date;
+
+// The data folder: its seven tables and the import's memory, loaded and saved together in one
+// order, and the due postings made as the ledger is read. It is created before any window;
+// windows are handed the tables they show.
+class Dossier
+{
+public:
+    // The ledger starts on the clock's month; the files are named from `base`.
+    explicit Dossier(const Horloge& horloge, std::string base = "Budget.bgt");
+    Dossier(const Dossier&) = delete;
+    Dossier& operator=(const Dossier&) = delete;
+
+    // What the load has to tell, in the order it is to be shown.
+    struct Rapport
+    {
+        // What became of an interrupted save: completed or undone, or, when
+        // `recuperationEchouee`, neither.
+        std::string recuperation;
+        bool recuperationEchouee = false;
+        std::vector<std::string> erreurs; // one per file that did not load
+        std::vector<std::string> avis;    // what the postings did
+    };
+    // The recovery of an interrupted save, then every file in order, the postings once the
+    // ledger is read.
+    // `avantLecture` runs once the interrupted save is put right, before any file is read.
+    Rapport Charge(const std::function<void()>& avantLecture = {});
+    // The data files, for the backups, the restore and the recovery of unsaved work.
+    FichiersDonnees& Fichiers() { return fichiers_; }
+    // All or nothing across the files that loaded; throws the error of the first file that
+    // could not be written, nothing replaced.
+    void Sauve() { fichiers_.SauveTout(); }
+    bool Modifie() const { return fichiers_.Modifie(); }
+    // False before the load and for a table whose file did not load: it is shown, never
+    // changed nor saved.
+    bool Lu(const Proprietaire& table) const { return fichiers_.Charge(table); }
+    // The files that did not load, for the question at quitting.
+    std::vector<std::string> NonLus() const { return fichiers_.NonCharges(); }
+    const std::string& FichierBase() const { return fichiers_.FichierBase(); }
+    // No account and none of the seven files: a first start.
+    bool Vide() const;
+    // Whether an account is in use; a table that could not be read cannot say it is free.
+    bool CompteEmploye(const std::string& nom) const;
+
+    Comptes& comptes() { return comptes_; }
+    Postes& postes() { return postes_; }
+    Virements& virements() { return virements_; }
+    DebitsDifferes& debits() { return debits_; }
+    // The ledger: its store and the month on screen.
+    Budget& budget() { return budget_; }
+    Previsions& previsions() { return previsions_; }
+    BlocNotes& notes() { return notes_; }
+    MemoireImport& imports() { return imports_; }
+
+private:
+    Dossier(const Horloge& horloge, std::string base, const Date& aujourdhui);
+    void PosteEcheances(Ecritures& store);
+
+    const Horloge& horloge_;
+    FichiersDonnees fichiers_;
+    Comptes comptes_;
+    Postes postes_;
+    Virements virements_;
+    DebitsDifferes debits_;
+    Budget budget_;
+    Previsions previsions_;
+    BlocNotes notes_;
+    MemoireImport imports_;
+    std::vector<std::string> avis_;
+};

@@ -1,0 +1,235 @@
+#include "app/data_folder.h"
+#include "common/date.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+class HorlogeReglee : public Horloge
+{
+public:
+    Date Aujourdhui() const override { return date; }
+    Heure HeureDuJour() const override { return {10, 20, 30}; }
+    Date date{1998, 3, 20};
+};
+
+// A clock whose day turns over between two readings.
+class HorlogeMinuit : public Horloge
+{
+public:
+    Date Aujourdhui() const override { return lectures_++ == 0 ? Date{1998, 12, 31} : Date{1999, 1, 1}; }
+    Heure HeureDuJour() const override { return {23, 59, 59}; }
+
+private:
+    mutable int lectures_ = 0;
+};
+
+std::string Crlf(std::initializer_list<const char*> lignes)
+{
+    std::string r;
+    for (const char* l : lignes)
+        r += std::string(l) + "\r\n";
+    return r;
+}
+
+// Banque's code is 25C.
+const std::string FichierCpt = Crlf({"Banque\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0"
+                                     "\xA0\xA0\xA0\xA0\xA0"
+                                     "1000,00"});
+const std::string FichierPst = Crlf({"Loyer", "Salaire"});
+// Due this month: posted, the date one month on.
+const std::string FichierVrt = Crlf({"Banque\tLoyer\t15/03/1998\tLoyer\t500,00\t"});
+const std::string VrtApres = Crlf({"Banque\tLoyer\t15/04/1998\tLoyer\t500,00\t"});
+const std::string FichierBgt = Crlf({"25C199803000002/03/1998", "25C1998030001Salaire", "25C1998030002",
+                                     "25C1998030003", "25C1998030004       1200,00", "25C1998030005"});
+
+const char* const Fichiers[] = {"Budget.cpt", "Budget.pst", "Budget.vrt", "Budget.ddf",
+                                "Budget.bgt", "Budget.prv", "Budget.bnt"};
+
+class DossierDonnees : public ::testing::Test
+{
+protected:
+    void Prepare() const
+    {
+        dossier.Ecrit("Budget.cpt", FichierCpt);
+        dossier.Ecrit("Budget.pst", FichierPst);
+        dossier.Ecrit("Budget.vrt", FichierVrt);
+        dossier.Ecrit("Budget.bgt", FichierBgt);
+    }
+    // The tables as the data folder holds them, for the checks.
+    static std::vector<const Proprietaire*> Tables(Dossier& d)
+    {
+        return {&d.comptes(), &d.postes(),     &d.virements(), &d.debits(),
+                &d.budget(),  &d.previsions(), &d.notes()};
+    }
+
+    DossierTemporaire dossier;
+    HorlogeReglee horloge;
+};
+
+} // namespace
+
+TEST_F(DossierDonnees, ChargePosteLesEcheancesPuisSauveEtLeDemarrageSuivantNeRepostePas)
+{
+    Prepare();
+    {
+        Dossier d(horloge, dossier.Base());
+        EXPECT_FALSE(d.Lu(d.comptes())); // nothing is read before the load
+        const Dossier::Rapport r = d.Charge();
+        EXPECT_TRUE(r.recuperation.empty());
+        EXPECT_TRUE(r.erreurs.empty());
+        EXPECT_EQ(r.avis, std::vector<std::string>{"Virement automatique effectu\xE9"});
+        for (const Proprietaire* t : Tables(d))
+            EXPECT_TRUE(d.Lu(*t));
+        EXPECT_EQ(d.comptes().Noms(), std::vector<std::string>{"Banque"});
+        EXPECT_EQ(d.virements().Fiches().front(), "Banque\tLoyer\t15/04/1998\tLoyer\t500,00\t");
+        // A posting is no change of the user's: closing without saving asks nothing, and the next
+        // start posts again.
+        EXPECT_FALSE(d.Modifie());
+        EXPECT_FALSE(d.Vide());
+        d.Sauve();
+    }
+    EXPECT_EQ(dossier.Lit("Budget.vrt"), VrtApres);
+    // The posting: a pending row in the month the transfer was due.
+    const std::string bgt = dossier.Lit("Budget.bgt");
+    EXPECT_NE(bgt.find("25C199803999015/03/1998\r\n25C1998039991Loyer\r\n25C1998039992Loyer\r\n"),
+              std::string::npos)
+        << bgt;
+    EXPECT_NE(bgt.find(FichierBgt), std::string::npos);
+    // Files that did not change are not written again.
+    EXPECT_EQ(dossier.Lit("Budget.cpt"), FichierCpt);
+    EXPECT_EQ(dossier.Lit("Budget.pst"), FichierPst);
+
+    // Next start: the transfer is due again only next month.
+    Dossier d(horloge, dossier.Base());
+    EXPECT_TRUE(d.Charge().avis.empty());
+    EXPECT_FALSE(d.Modifie());
+}
+
+TEST_F(DossierDonnees, SansGrandLivreRienNEstPoste)
+{
+    Prepare();
+    std::filesystem::remove(dossier / "Budget.bgt");
+    Dossier d(horloge, dossier.Base());
+    const Dossier::Rapport r = d.Charge();
+    EXPECT_TRUE(r.avis.empty());
+    EXPECT_TRUE(r.erreurs.empty());
+    EXPECT_EQ(d.virements().Fiches().front(), "Banque\tLoyer\t15/03/1998\tLoyer\t500,00\t");
+    d.Sauve();
+    EXPECT_EQ(dossier.Lit("Budget.vrt"), FichierVrt);
+    EXPECT_EQ(dossier.Lit("Budget.bgt").find("999"), std::string::npos);
+}
+
+TEST_F(DossierDonnees, UnFichierIlliseLesAutresChargesEtLuiJamaisEcrit)
+{
+    for (std::size_t illisible = 0; illisible < std::size(Fichiers); ++illisible) {
+        SCOPED_TRACE(Fichiers[illisible]);
+        DossierTemporaire ici;
+        ici.Ecrit("Budget.cpt", FichierCpt);
+        ici.Ecrit("Budget.pst", FichierPst);
+        ici.Ecrit("Budget.vrt", FichierVrt);
+        ici.Ecrit("Budget.bgt", FichierBgt);
+        std::filesystem::remove(ici / Fichiers[illisible]);
+        std::filesystem::create_directory(ici / Fichiers[illisible]);
+
+        Dossier d(horloge, ici.Base());
+        const Dossier::Rapport r = d.Charge();
+        const std::string chemin = (ici / Fichiers[illisible]).string();
+        EXPECT_EQ(r.erreurs, std::vector<std::string>{"Ne peut ouvrir le fichier " + chemin});
+        EXPECT_EQ(d.NonLus(), std::vector<std::string>{chemin});
+        const auto tables = Tables(d);
+        for (std::size_t i = 0; i < tables.size(); ++i)
+            EXPECT_EQ(d.Lu(*tables[i]), i != illisible) << Fichiers[i];
+        // The posting needs the ledger, the transfers and the account they name.
+        const bool poste = illisible != 0 && illisible != 2 && illisible != 4;
+        const bool annonce =
+            !r.avis.empty() && r.avis.front().rfind("Virement automatique effectu\xE9", 0) == 0;
+        EXPECT_EQ(annonce, poste);
+        EXPECT_FALSE(d.Vide());
+
+        d.Sauve();
+        EXPECT_TRUE(std::filesystem::is_directory(ici / Fichiers[illisible]));
+        if (poste) {
+            EXPECT_EQ(ici.Lit("Budget.vrt"), VrtApres);
+        }
+    }
+}
+
+TEST_F(DossierDonnees, UnDossierVideEstUnPremierDemarrage)
+{
+    {
+        Dossier d(horloge, dossier.Base());
+        d.Charge();
+        EXPECT_TRUE(d.Vide());
+    }
+    for (const char* fichier : Fichiers) {
+        SCOPED_TRACE(fichier);
+        DossierTemporaire ici;
+        ici.Ecrit(fichier, "");
+        Dossier d(horloge, ici.Base());
+        d.Charge();
+        EXPECT_FALSE(d.Vide());
+    }
+}
+
+TEST_F(DossierDonnees, CompteEmployeSelonLesTablesLues)
+{
+    Prepare();
+    dossier.Ecrit("Budget.ddf", Crlf({"Carte\tEpargne\t25/02/1999\t05/03/1999"}));
+    struct
+    {
+        const char* nom;
+        bool employe;
+    } const cas[] = {{"Banque", true}, {"Carte", true}, {"Epargne", true}, {"Livret", false}};
+    Dossier d(horloge, dossier.Base());
+    for (const auto& c : cas)
+        EXPECT_TRUE(d.CompteEmploye(c.nom)) << "before the load: " << c.nom;
+    d.Charge();
+    for (const auto& c : cas)
+        EXPECT_EQ(d.CompteEmploye(c.nom), c.employe) << c.nom;
+
+    // A ledger that could not be read cannot say an account is free.
+    std::filesystem::remove(dossier / "Budget.bgt");
+    std::filesystem::create_directory(dossier / "Budget.bgt");
+    Dossier illisible(horloge, dossier.Base());
+    illisible.Charge();
+    EXPECT_TRUE(illisible.CompteEmploye("Livret"));
+}
+
+TEST_F(DossierDonnees, UneSeuleLectureDeLHorlogePourLeMoisDuGrandLivre)
+{
+    HorlogeMinuit minuit;
+    Dossier d(minuit, dossier.Base());
+    EXPECT_EQ(d.budget().Month().Annee(), 1998);
+    EXPECT_EQ(d.budget().Month().NumeroMois(), 12);
+}
+
+TEST_F(DossierDonnees, LesNotesSansFenetreSontGardeesEtEcrites)
+{
+    Dossier d(horloge, dossier.Base());
+    d.Charge();
+    EXPECT_FALSE(d.notes().Modifie());
+    NotesEnMemoire champ;
+    d.notes().Attache(champ);
+    champ.Remplace({"courses", "pain"});
+    EXPECT_FALSE(d.notes().Modifie());
+    // A field of its own, as the window's: what it holds is saved, then the lines go back to memory.
+    class Champ : public NotesEnMemoire
+    {
+    public:
+        bool Modifie() const override { return true; }
+    } fenetre;
+    d.notes().Attache(fenetre);
+    EXPECT_EQ(fenetre.Lignes(), (std::vector<std::string>{"courses", "pain"}));
+    EXPECT_TRUE(d.notes().Modifie());
+    d.notes().Detache(fenetre);
+    EXPECT_TRUE(d.notes().Modifie()); // a change made in the window is kept for the save
+    d.Sauve();
+    EXPECT_EQ(dossier.Lit("Budget.bnt"), "courses\r\npain\r\n");
+    EXPECT_FALSE(d.notes().Modifie());
+}
