@@ -102,6 +102,6 @@ fuzz: build-fuzz
 fuzz-smoke:
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=3 FUZZ_JOBS=$(JOBS)
 
-# The save killed at 1,000 random moments (make test kills it 100 times).
+# The save and the restore killed at 1,000 random moments each (make test kills them 100 times).
 kill-test: build-test
-	VARNEL_KILLS=1000 ./build/test/tests/common_tests --gtest_filter=Interruption.SauvegardeTueeAuHasard
+	VARNEL_KILLS=1000 ./build/test/tests/common_tests --gtest_filter='Interruption.*TueeAuHasard'

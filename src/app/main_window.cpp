@@ -54,6 +54,10 @@ constexpr Definition Definitions[] = {
     {Commande::Virements, nullptr, true, "Virements1", u"&Virements automatiques", u"", "Ctrl+Shift+T"},
     {Commande::Debits, nullptr, false, "Debits1", u"&Débits différés", u"Comptes à débit différé",
      "Ctrl+Shift+D"},
+    {Commande::Enregistrer, nullptr, true, "Enregistrer1", u"&Enregistrer",
+     u"Enregistrer les modifications sans quitter", "Ctrl+S"},
+    {Commande::Restaurer, nullptr, false, "Restaurer1", u"&Restaurer une sauvegarde...",
+     u"Revenir aux fichiers d'un enregistrement passé", "Ctrl+Shift+U"},
     {Commande::Quitter, nullptr, true, "Quitter1", u"&Quitter", u"Quitter l'application", "Alt+X; Ctrl+Q"},
     {Commande::Copier, "Edition", false, "Copier1", u"&Copier", u"", "Ctrl+Shift+C"},
     {Commande::Coller, nullptr, false, "Coller1", u"C&oller", u"", "Ctrl+Shift+V"},
@@ -269,6 +273,7 @@ bool TMainForm::ChoisitCompte(const std::string& nom)
 
 void TMainForm::Tic()
 {
+    appli_.SuitReprise();
     ui_->heure->setText(VersQ(TexteHeure(appli_.Horl().HeureDuJour())));
     if (!ui_->selecteurCompte->view()->isVisible())
         MontreCompteCourant();

@@ -29,6 +29,8 @@ enum class Commande {
     Importer,
     Virements,
     Debits,
+    Enregistrer,
+    Restaurer,
     Quitter,
     Copier,
     Coller,
@@ -88,6 +90,12 @@ public:
     QAction* Action(Commande commande) const { return actions_[static_cast<std::size_t>(commande)]; }
 
     void Quitter();
+    // Closes the program without the question and without saving (after a restore).
+    void FermeSansEnregistrer()
+    {
+        quitte_ = true;
+        close();
+    }
     void Saisie();
     void Pointage();
     TAide& Aide() { return *aide_; }

@@ -37,6 +37,7 @@ public:
     // Writes only when the table changed; the flag stays set.
     void Sauve(const std::string& base) override;
     bool Modifie() const override { return modifie_; }
+    void Enregistre() override { modifie_ = false; }
 
     const std::vector<std::string>& Noms() const { return noms_; }
 
