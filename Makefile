@@ -13,10 +13,10 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 PREFIX ?= /usr/local
 
-# About 55 minutes: with the targets side by side on 8 cores, each runs well over ten million
-# inputs.
+# About 55 minutes, every target at once (FUZZ_JOBS=0) sharing the machine's cores; FUZZ_JOBS=n
+# runs n at a time, the run then taking that many rounds of FUZZ_SECONDS.
 FUZZ_SECONDS ?= 3300
-FUZZ_JOBS ?= $(JOBS)
+FUZZ_JOBS ?= 0
 
 .PHONY: run test format format-check deps bench build-release build-test build-deb install uninstall deb build-fuzz fuzz fuzz-smoke kill-test
 
@@ -102,6 +102,6 @@ fuzz: build-fuzz
 fuzz-smoke:
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=3 FUZZ_JOBS=$(JOBS)
 
-# The save killed at 1,000 random moments (make test kills it 100 times).
+# The save and the restore killed at 1,000 random moments each (make test kills them 100 times).
 kill-test: build-test
-	VARNEL_KILLS=1000 ./build/test/tests/common_tests --gtest_filter=Interruption.SauvegardeTueeAuHasard
+	VARNEL_KILLS=1000 ./build/test/tests/common_tests --gtest_filter='Interruption.*TueeAuHasard'

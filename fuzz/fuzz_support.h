@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -31,10 +32,24 @@ inline std::string Base()
     return (Dossier() / "Budget.bgt").string();
 }
 
+// Plain system calls: a stream and a path built per input cost more than some loaders.
 inline void Ecrit(const std::string& extension, const uint8_t* data, size_t taille)
 {
-    std::ofstream f(Dossier() / ("Budget" + extension), std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(taille));
+    const std::string chemin = Dossier().string() + "/Budget" + extension;
+    const int fd = ::open(chemin.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        std::perror(chemin.c_str());
+        std::abort(); // a scratch folder that cannot be written would make every input pass
+    }
+    for (size_t fait = 0; fait < taille;) {
+        const ssize_t n = ::write(fd, data + fait, taille - fait);
+        if (n <= 0) {
+            std::perror(chemin.c_str());
+            std::abort();
+        }
+        fait += static_cast<size_t>(n);
+    }
+    ::close(fd);
 }
 
 inline std::string Lit(const std::string& extension)

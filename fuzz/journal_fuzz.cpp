@@ -27,7 +27,18 @@ const char* const AUtilisateur[] = {"Budget.bgt.backup", "Budget.cpt.201612", "N
 
 using Contenu = std::map<std::string, std::string>;
 
-// Plain system calls: the streams of the library would cost more than the recovery itself.
+bool DeLUtilisateur(const std::string& nom)
+{
+    return std::find(std::begin(AUtilisateur), std::end(AUtilisateur), nom) != std::end(AUtilisateur);
+}
+
+std::string ContenuUtilisateur(const std::string& nom)
+{
+    return "a l'utilisateur: " + nom;
+}
+
+// Plain system calls relative to the folder: the streams of the library and whole paths would
+// cost more than the recovery itself.
 Contenu Lit(const fs::path& dossier)
 {
     Contenu r;
@@ -37,7 +48,7 @@ Contenu Lit(const fs::path& dossier)
         if (nom == "." || nom == "..")
             continue;
         std::string& octets = r[nom];
-        const int fd = ::open((dossier / nom).c_str(), O_RDONLY | O_NONBLOCK);
+        const int fd = ::openat(::dirfd(d), nom.c_str(), O_RDONLY | O_NONBLOCK);
         char tampon[512];
         for (ssize_t n; fd >= 0 && (n = ::read(fd, tampon, sizeof tampon)) > 0;)
             octets.append(tampon, static_cast<std::size_t>(n));
@@ -49,9 +60,9 @@ Contenu Lit(const fs::path& dossier)
     return r;
 }
 
-void Ecrit(const fs::path& chemin, const std::string& octets)
+void Ecrit(int dossier, const std::string& nom, const std::string& octets)
 {
-    const int fd = ::open(chemin.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int fd = ::openat(dossier, nom.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0)
         return;
     if (::write(fd, octets.data(), octets.size()) < 0) {
@@ -59,12 +70,16 @@ void Ecrit(const fs::path& chemin, const std::string& octets)
     ::close(fd);
 }
 
+// Empties the folder but for the user's files, which every input checks are left as they were
+// written once, so that they need not be written again.
 void Vide(const fs::path& dossier)
 {
     DIR* d = ::opendir(dossier.c_str());
-    while (const dirent* f = d ? ::readdir(d) : nullptr)
-        if (std::string(f->d_name) != "." && std::string(f->d_name) != "..")
-            ::unlink((dossier / f->d_name).c_str());
+    while (const dirent* f = d ? ::readdir(d) : nullptr) {
+        const std::string nom = f->d_name;
+        if (nom != "." && nom != ".." && !DeLUtilisateur(nom))
+            ::unlinkat(::dirfd(d), nom.c_str(), 0);
+    }
     if (d)
         ::closedir(d);
 }
@@ -94,28 +109,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
     FuzzedDataProvider p(data, taille);
     const fs::path dossier = fuzz::Dossier() / "donnees";
     const fs::path dehors = fuzz::Dossier() / "dehors";
-    static const bool prets = fs::create_directories(dossier) && fs::create_directories(dehors);
-    (void)prets;
+    // The folders, the outside files and the user's files are made once: each input checks
+    // that they are still as written, and stops the run if not.
+    static const int fd = [&] {
+        fs::create_directories(dossier);
+        fs::create_directories(dehors);
+        const int dehorsFd = ::open(dehors.c_str(), O_RDONLY | O_DIRECTORY);
+        Ecrit(dehorsFd, "precieux.txt", "precieux");
+        Ecrit(dehorsFd, "autre.txt", "autre");
+        ::close(dehorsFd);
+        const int d = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY);
+        Vide(dossier);
+        for (const char* u : AUtilisateur)
+            Ecrit(d, u, ContenuUtilisateur(u));
+        return d;
+    }();
     Vide(dossier);
-    Ecrit(dehors / "precieux.txt", "precieux");
-    Ecrit(dehors / "autre.txt", "autre");
-    for (const char* u : AUtilisateur)
-        Ecrit(dossier / u, std::string("a l'utilisateur: ") + u);
 
     // The data files, their temporaries (new contents) and second names (old contents).
     std::map<std::string, std::set<std::string>> possibles;
     for (const char* d : Donnees) {
         if (p.ConsumeBool()) {
             const std::string ancien = std::string("ancien ") + d;
-            Ecrit(dossier / d, ancien);
+            Ecrit(fd, d, ancien);
             possibles[d].insert(ancien);
             if (p.ConsumeBool())
-                ::link((dossier / d).c_str(), (dossier / (std::string(d) + ".~varnel-A-a1B2c3")).c_str());
+                ::linkat(fd, d, fd, (std::string(d) + ".~varnel-A-a1B2c3").c_str(), 0);
         }
         for (int k = 0; k < 2; ++k)
             if (p.ConsumeBool()) {
                 const std::string neuf = p.ConsumeBytesAsString(p.ConsumeIntegralInRange(0, 12));
-                Ecrit(dossier / (std::string(d) + Suffixes[k]), neuf);
+                Ecrit(fd, std::string(d) + Suffixes[k], neuf);
                 possibles[d].insert(neuf);
             }
     }
@@ -132,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
         static const char* const Fins[] = {"FIN\n", "ANNULER\n", "", "FIN", "FIN\nreste\n"};
         journal += Fins[p.ConsumeIntegralInRange<std::size_t>(0, 4)];
     }
-    Ecrit(dossier / "Budget.jnl", journal);
+    Ecrit(fd, "Budget.jnl", journal);
 
     const Contenu avant = Lit(dossier);
     const std::set<std::string> cibles(std::begin(Donnees), std::end(Donnees));
@@ -142,14 +166,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
     fuzz::Verifie(Lit(dehors) == Contenu{{"autre.txt", "autre"}, {"precieux.txt", "precieux"}},
                   "a file outside the data folder was touched");
     for (const char* u : AUtilisateur)
-        fuzz::Verifie(apres.count(u) == 1 && apres.at(u) == avant.at(u), "a file of the user's was touched");
+        fuzz::Verifie(apres.count(u) == 1 && apres.at(u) == ContenuUtilisateur(u),
+                      "a file of the user's was touched");
     if (bilan.etat == Recuperation::Refusee) {
         fuzz::Verifie(apres == avant, "a refused journal changed the folder");
         fuzz::Verifie(!MessageRecuperation(bilan).empty(), "a refused journal is not reported");
         return 0;
     }
     for (const auto& [nom, octets] : apres) {
-        if (std::find(std::begin(AUtilisateur), std::end(AUtilisateur), nom) != std::end(AUtilisateur))
+        if (DeLUtilisateur(nom))
             continue;
         if (cibles.count(nom)) {
             fuzz::Verifie(possibles[nom].count(octets) == 1, "a data file holds what no save wrote");

@@ -19,6 +19,17 @@ inline std::vector<std::string> Contenu(const Ecritures& e)
     return r;
 }
 
+// Whether the store holds exactly `lignes`, compared in place.
+inline bool Pareil(const Ecritures& e, const std::vector<std::string>& lignes)
+{
+    if (e.Taille() != lignes.size())
+        return false;
+    for (std::size_t i = 0; i < lignes.size(); ++i)
+        if (e.Ligne(i) != lignes[i])
+            return false;
+    return true;
+}
+
 // A name of printable characters whose bytes add up to `code` (0 to 4095), as a typed name
 // is; none for the codes 1 to 31, which no such name has.
 inline std::optional<std::string> NomDeCode(int code)

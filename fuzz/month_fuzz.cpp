@@ -32,7 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
     Budget budget(1998, 3);
     budget.SetCompte(NomsComptes[0], true);
     std::optional<Saisie> copie;
-    while (p.remaining_bytes() > 0) {
+    // A bounded number of steps (enough to fill the 128 rows twice over): a long input costs no
+    // more than a short one, so the run keeps its pace as the inputs grow.
+    for (int pas = 0; pas < 320 && p.remaining_bytes() > 0; ++pas) {
         Mois& m = budget.Month();
         try {
             switch (p.ConsumeIntegralInRange(0, 10)) {

@@ -1,10 +1,13 @@
 #!/bin/sh
-# Runs every fuzz target side by side, at most JOBS at a time, each for SECONDS from its seeds
-# in fuzz/seeds/, keeping what it finds in build/fuzz/corpus/. Inputs may be up to 1 MB.
-# Prints, per target, the inputs run and the coverage reached; fails if any target found a fault.
+# Runs every fuzz target side by side, at most JOBS at a time (0: all of them at once, the
+# kernel sharing the cores between them, so that the whole run takes SECONDS), each for SECONDS
+# from its seeds in fuzz/seeds/, keeping what it finds in build/fuzz/corpus/. Inputs may be up
+# to 1 MB. Prints, per target, the inputs run, their rate and the coverage reached; fails if any
+# target found a fault.
 # Usage: fuzz/run.sh BUILD_DIR SECONDS JOBS
 set -eu
 build=$1 seconds=$2 jobs=$3
+[ "$jobs" -gt 0 ] || jobs=$(ls "$build"/fuzz/*_fuzz | wc -l)
 
 run_one() {
   f=$1 t=$(basename "$1")
@@ -15,7 +18,8 @@ run_one() {
     units=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/$t.log")
     cov=$(grep -o 'cov: [0-9]*' "$build/$t.log" | tail -n 1 | cut -d' ' -f2)
     ft=$(grep -o 'ft: [0-9]*' "$build/$t.log" | tail -n 1 | cut -d' ' -f2)
-    printf '%-18s %12s inputs  cov %6s  ft %7s\n' "$t" "$units" "${cov:-?}" "${ft:-?}"
+    rate=$(grep -o 'exec/s: [0-9]*' "$build/$t.log" | tail -n 1 | cut -d' ' -f2)
+    printf '%-18s %12s inputs  %6s/s  cov %6s  ft %7s\n' "$t" "$units" "${rate:-?}" "${cov:-?}" "${ft:-?}"
   else
     echo "== $t found a fault:"; tail -n 40 "$build/$t.log"; return 1
   fi

@@ -39,14 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
     }
 
     std::vector<std::string> comptes;
+    // The store as the last month left it: one copy per month, the checks compare in place.
+    auto etat = fuzz::Contenu(e);
     for (const auto& [code, annee, m] : mois) {
         const std::string nom = *fuzz::NomDeCode(code);
         comptes.push_back(LigneCompte(nom, "0,00"));
         Mois vue(annee, m);
         vue.SetNomCompte(nom);
-        const auto avant = fuzz::Contenu(e);
         vue.LitMois(e);
-        fuzz::Verifie(!vue.EcritMois(e) && fuzz::Contenu(e) == avant, "an unchanged month was written back");
+        fuzz::Verifie(!vue.EcritMois(e) && fuzz::Pareil(e, etat), "an unchanged month was written back");
         try {
             vue.Valide(
                 {"01/" + std::string(m < 10 ? "0" : "") + std::to_string(m) + "/" + std::to_string(annee),
@@ -55,9 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
             continue; // a full month or a year the date field cannot hold
         }
         vue.EcritMois(e);
-        const auto apres = fuzz::Contenu(e);
+        etat = fuzz::Contenu(e);
         vue.EcritMois(e);
-        fuzz::Verifie(fuzz::Contenu(e) == apres, "a second write-back changed the store");
+        fuzz::Verifie(fuzz::Pareil(e, etat), "a second write-back changed the store");
         Mois relue(annee, m);
         relue.SetNomCompte(nom);
         relue.LitMois(e);
@@ -114,6 +115,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
     e.Sauve(fuzz::Base());
     Ecritures relu;
     relu.Charge(fuzz::Base());
-    fuzz::Verifie(fuzz::Contenu(relu) == fuzz::Contenu(e), "the saved ledger reloads differently");
+    fuzz::Verifie(fuzz::Pareil(relu, fuzz::Contenu(e)), "the saved ledger reloads differently");
     return 0;
 }

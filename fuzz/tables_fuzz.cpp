@@ -12,6 +12,7 @@
 #include "tables/categories.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
+#include <map>
 
 namespace {
 
@@ -45,15 +46,22 @@ std::size_t Indice(FuzzedDataProvider& p, std::size_t taille)
     return p.ConsumeIntegralInRange<std::size_t>(0, taille - 1);
 }
 
-// The forecasts of a category read back from the list in one pass, the last line winning.
+// The forecasts of a category read back from the list in one pass, the last line winning: each
+// line's key, upper-cased, looked up among the year's twelve.
 MontantsAnnee Attendu(const Previsions& prv, int annee, std::string_view poste)
 {
+    std::map<std::string, std::size_t, std::less<>> mois;
+    for (int m = 1; m <= 12; ++m)
+        mois.emplace(CleePrevi(annee, m, poste), static_cast<std::size_t>(m - 1));
     MontantsAnnee r;
-    for (int m = 1; m <= 12; ++m) {
-        const std::string cle = CleePrevi(annee, m, poste);
-        for (const auto& l : prv.Lignes())
-            if (LigneDeCle(l, cle))
-                r[static_cast<std::size_t>(m - 1)] = std::string(MontantPartie(l));
+    std::string cle;
+    for (const auto& l : prv.Lignes()) {
+        cle.assign(ClePartie(l));
+        for (auto& c : cle)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        if (const auto i = mois.find(cle); i != mois.end())
+            r[i->second] = std::string(MontantPartie(l));
     }
     return r;
 }

@@ -4,6 +4,9 @@
 #include "app/data_folder.h"
 #include "app/main_window.h"
 #include "app/splash_window.h"
+#include "backup/backups.h"
+#include "backup/recovery.h"
+#include "backup/restore_dialog.h"
 #include "calc/loan_window.h"
 #include "calc/savings_window.h"
 #include "charts/chart_window.h"
@@ -31,16 +34,21 @@
 #include "ui/guard.h"
 #include "ui/text.h"
 
+#include "common/errors.h"
+#include "common/list_file.h"
 #include "common/text.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 
 #include "app/data_lock.h"
 
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -65,6 +73,10 @@ Appli::Appli(Messages& messages, const Horloge& horloge)
     principale_ = std::make_unique<TMainForm>(*this);
     budget_ = new TBudget(messages_, horloge_, dossier_->budget(), dossier_->postes());
     principale_->AccueilleBudget(*budget_);
+    // The program starts again on the same data folder, the current directory by now.
+    relance_ = [] {
+        return QProcess::startDetached(QCoreApplication::applicationFilePath(), {QDir::currentPath()});
+    };
     // The Edition menu names the next undo and redo.
     dossier_->annulations().SurChangement(
         [this] { principale_->MontreAnnulations(dossier_->annulations()); });
@@ -136,12 +148,18 @@ bool Appli::Demarre()
 
 void Appli::Libere()
 {
+    // The program ends by the user's choice: saved, or left without saving.
+    if (suivi_)
+        suivi_->Retire();
     verrou_.reset();
 }
 
 void Appli::Charge()
 {
-    const Dossier::Rapport rapport = dossier_->Charge();
+    const Dossier::Rapport rapport = dossier_->Charge([this] {
+        dossier_->Fichiers().TermineRestauration();
+        OffreReprise();
+    });
     if (!rapport.recuperation.empty()) {
         if (rapport.recuperationEchouee)
             messages_.Erreur(VersQ(rapport.recuperation));
@@ -156,6 +174,12 @@ void Appli::Charge()
     MarqueLectureSeule();
     principale_->ChoisitPremierCompte();
     budget_->Active();
+    // The ledger's categories are those of the categories window only while no window is open
+    // over it: only then may their marks be handed back.
+    suivi_ = std::make_unique<SuiviReprise>(dossier_->Fichiers(), dossier_->budget(), [this] {
+        if (!QApplication::activeModalWidget())
+            budget_->RendPostes();
+    });
 }
 
 void Appli::MarqueLectureSeule()
@@ -176,6 +200,16 @@ void Appli::MarqueLectureSeule()
 
 bool Appli::Quitte()
 {
+    return SauveTout(QStringLiteral("Quitter quand même ?"));
+}
+
+bool Appli::Enregistre()
+{
+    return SauveTout(QStringLiteral("Enregistrer quand même ?"));
+}
+
+bool Appli::SauveTout(const QString& suite)
+{
     const auto nonLus = dossier_->NonLus();
     if (!nonLus.empty()) {
         QString noms;
@@ -183,16 +217,125 @@ bool Appli::Quitte()
             noms += (noms.isEmpty() ? QString() : QStringLiteral(", ")) + VersQ(n);
         const QString question =
             nonLus.size() == 1
-                ? QStringLiteral("Le fichier %1 n'a pas pu être lu au démarrage : il ne sera pas enregistré. "
-                                 "Quitter quand même ?")
+                ? QStringLiteral(
+                      "Le fichier %1 n'a pas pu être lu au démarrage : il ne sera pas enregistré. ")
                 : QStringLiteral("Les fichiers %1 n'ont pas pu être lus au démarrage : ils ne seront pas "
-                                 "enregistrés. Quitter quand même ?");
-        if (!messages_.Confirme(question.arg(noms)))
+                                 "enregistrés. ");
+        if (!messages_.Confirme(question.arg(noms) + suite))
             return false;
     }
     // A category first used in this run reaches the categories file with its mark.
     budget_->RendPostes();
-    return Garde(messages_, [this] { dossier_->Sauve(); });
+    if (!Garde(messages_, [this] { dossier_->Sauve(); }))
+        return false;
+    if (suivi_)
+        suivi_->Retire(); // saved: nothing is left to recover
+    return true;
+}
+
+void Appli::SuitReprise()
+{
+    if (suivi_)
+        suivi_->Tic(horloge_.Maintenant());
+}
+
+void Appli::OffreReprise()
+{
+    const std::string chemin = SuiviReprise::Chemin(dossier_->Fichiers());
+    RetireTemporaires(chemin);
+    if (!FichierExiste(chemin))
+        return;
+    Reprise reprise;
+    bool lu = false;
+    try {
+        lu = LitReprise(ChargeOctets(chemin).Vue(), reprise);
+    } catch (const ErreurFichier&) {
+    }
+    const bool ledger = !reprise.retraits.empty() || !reprise.ajouts.empty();
+    if (!lu) {
+        messages_.Erreur(
+            QStringLiteral("Le fichier %1 des modifications non enregistrées est abîmé : elles ne "
+                           "peuvent pas être reprises.")
+                .arg(VersQ(NomFichier("Budget.bgt", ".rec"))));
+    } else if (ledger && TailleFichier(NomFichier(dossier_->Fichiers().FichierBase(), ".bgt")) !=
+                             reprise.tailleLedger) {
+        messages_.Informe(
+            QStringLiteral("Des modifications non enregistrées du %1 ont été retrouvées, mais le "
+                           "fichier des écritures a changé depuis : elles ne peuvent pas être "
+                           "reprises.")
+                .arg(TexteInstant(reprise.instant)));
+    } else if (messages_.Confirme(
+                   QStringLiteral(
+                       "Des modifications non enregistrées du %1 ont été retrouvées : les reprendre ?")
+                       .arg(TexteInstant(reprise.instant)))) {
+        // Taken back through the save, the files they change kept as a backup first. Failing,
+        // the file stays for the next start.
+        if (!Garde(messages_, [&] { dossier_->Fichiers().Reprend(reprise); }))
+            return;
+    }
+    ::unlink(chemin.c_str());
+}
+
+void Appli::Restaure()
+{
+    dossier_->budget().EcritMois();
+    const Sauvegardes sauvegardes(dossier_->Fichiers().Dossier());
+    const auto liste = sauvegardes.Liste();
+    if (liste.empty()) {
+        messages_.Informe(
+            QStringLiteral("Il n'y a encore aucune sauvegarde : une sauvegarde des fichiers est "
+                           "faite à chaque enregistrement."));
+        return;
+    }
+    Restauration().Montre(liste);
+    budget_->Desactive();
+    const bool choisi = Restauration().exec() == QDialog::Accepted && Restauration().Choix() >= 0;
+    budget_->Active();
+    if (!choisi)
+        return;
+    const InfoSauvegarde& s = liste[static_cast<std::size_t>(Restauration().Choix())];
+    const auto cibles = dossier_->Fichiers().Cibles();
+    std::vector<FichierGarde> jeu;
+    if (!Garde(messages_, [&] { jeu = sauvegardes.Lit(s.fichier, {cibles.begin(), cibles.end()}); }))
+        return;
+    QStringList remplaces, retires;
+    const auto existants = dossier_->Fichiers().Existants();
+    for (const auto& f : jeu)
+        remplaces << VersQ(f.nom);
+    for (const auto& n : existants)
+        if (!remplaces.contains(VersQ(n)))
+            retires << VersQ(n);
+    QString question =
+        QStringLiteral("Restaurer la sauvegarde du %1 (%2 %3) ? Ses fichiers %4 remplaceront ceux "
+                       "du dossier, qui seront gardés dans une nouvelle sauvegarde.")
+            .arg(TexteInstant(s.instant))
+            .arg(s.ecritures)
+            .arg(s.ecritures > 1 ? QStringLiteral("écritures") : QStringLiteral("écriture"))
+            .arg(remplaces.join(QStringLiteral(", ")));
+    if (retires.size() == 1)
+        question +=
+            QStringLiteral(" Le fichier %1, absent de cette sauvegarde, sera retiré.").arg(retires[0]);
+    else if (retires.size() > 1)
+        question += QStringLiteral(" Les fichiers %1, absents de cette sauvegarde, seront retirés.")
+                        .arg(retires.join(QStringLiteral(", ")));
+    if (dossier_->Fichiers().Modifie())
+        question += QStringLiteral(" Les modifications non enregistrées seront perdues.");
+    question += QStringLiteral(" Le programme redémarrera ensuite.");
+    if (!messages_.ConfirmePrudent(question))
+        return;
+    if (!Garde(messages_, [&] { dossier_->Fichiers().Restaure(jeu); }))
+        return;
+    // The tables in memory are the replaced ones: the program reads the restored files afresh,
+    // and saves nothing of its own on the way out.
+    if (suivi_)
+        suivi_->Retire();
+    Libere();
+    const bool relance = relance_ ? relance_() : false;
+    if (!relance)
+        messages_.Informe(
+            QStringLiteral("La sauvegarde est restaurée, mais le programme n'a pas pu redémarrer "
+                           "de lui-même : relancez-le."));
+    principale_->FermeSansEnregistrer();
 }
 
 void Appli::Ouvre(QDialog& fenetre)
@@ -255,6 +398,12 @@ void Appli::Execute(Commande commande)
     case Commande::Retablir:
         Defait(false);
         return;
+    case Commande::Enregistrer:
+        Enregistre();
+        break;
+    case Commande::Restaurer:
+        Restaure();
+        break;
     case Commande::Quitter:
         principale_->Quitter();
         return;
@@ -388,6 +537,13 @@ void Appli::Importe()
     budget_->Desactive();
     Import().Lance(principale_->CompteCourant());
     budget_->Active();
+}
+
+TRestauration& Appli::Restauration()
+{
+    if (!restauration_)
+        restauration_ = new TRestauration(principale_.get());
+    return *restauration_;
 }
 
 TAboutBox& Appli::APropos()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,8 @@ class Horloge;
 class Messages;
 class QDialog;
 class VerrouDonnees;
+class SuiviReprise;
+class TRestauration;
 class TAboutBox;
 class TBnotes;
 class TBilan;
@@ -54,6 +57,18 @@ public:
     void Charge();
     // The save sequence; false, with the error shown, when a file could not be written.
     bool Quitte();
+    // "Enregistrer": the same save, the program going on.
+    bool Enregistre();
+    // "Restaurer une sauvegarde...": the chosen backup's files through the save, then the
+    // program starts again on them.
+    void Restaure();
+    // The frame's tick: the recovery of unsaved work follows the changes.
+    void SuitReprise();
+    SuiviReprise* Suivi() { return suivi_.get(); }
+    // How the program starts again after a restore; false when it could not.
+    void SetRelance(std::function<bool()> relance) { relance_ = std::move(relance); }
+    // Built at the first call.
+    TRestauration& Restauration();
     // Shows a window modally over the frame. The ledger counts as deactivated meanwhile.
     void Ouvre(QDialog& fenetre);
     // The same, what the window changes being one step of the undo list.
@@ -94,6 +109,15 @@ public:
     TImport& Import();
 
 private:
+    // The save, after the question about the files that could not be read, which ends on
+    // `suite` ("Quitter quand même ?").
+    bool SauveTout(const QString& suite);
+    // Offers the unsaved changes found at start back; before the files are read.
+    void OffreReprise();
+    std::unique_ptr<SuiviReprise> suivi_;
+    std::function<bool()> relance_;
+    TRestauration* restauration_ = nullptr;
+
     void OuvreSoldes();
     void OuvreRecherche();
     void OuvreEvolutionSoldes();

@@ -1,11 +1,19 @@
 #include "app/data_files.h"
 
+#include "backup/backups.h"
+#include "backup/recovery.h"
+#include "backup/restore.h"
+#include "common/date.h"
 #include "common/errors.h"
+#include "common/list_file.h"
 #include "common/text.h"
+#include "ledger/store.h"
 #include "undo/history.h"
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <unistd.h>
 
 std::vector<FichiersDonnees::Echec> FichiersDonnees::ChargeTout()
 {
@@ -41,7 +49,7 @@ namespace {
 
 const char* const ExtensionJournal = ".jnl";
 
-std::string Dossier(const std::string& base)
+std::string DossierDe(const std::string& base)
 {
     const auto barre = base.rfind('/');
     return barre == std::string::npos ? std::string() : base.substr(0, barre + 1);
@@ -63,29 +71,146 @@ std::set<std::string> FichiersDonnees::Cibles() const
     return r;
 }
 
+std::string FichiersDonnees::Dossier() const
+{
+    return DossierDe(base_);
+}
+
+std::vector<std::string> FichiersDonnees::Existants() const
+{
+    std::vector<std::string> r;
+    for (const auto& n : Cibles())
+        if (FichierExiste(Dossier() + n))
+            r.push_back(n);
+    return r;
+}
+
+void FichiersDonnees::Remplace(const std::function<void()>& produit)
+{
+    // The backup reads the files on other cores while the temporaries are written; it is on
+    // disk before the first rename.
+    std::optional<Sauvegardes> sauvegardes;
+    std::optional<SauvegardeParallele> garde;
+    Instant quand{};
+    if (horloge_) {
+        quand = horloge_->Maintenant();
+        sauvegardes.emplace(Dossier());
+        // Only what the save may replace: a file that did not load is neither written nor read.
+        std::vector<std::string> noms;
+        for (auto* p : proprietaires_) {
+            const std::string nom = NomSeul(NomFichier(base_, p->Extension()));
+            if (Charge(*p) && FichierExiste(Dossier() + nom))
+                noms.push_back(nom);
+        }
+        garde.emplace(*sauvegardes, quand, std::move(noms));
+    }
+    LotSauvegarde lot(Dossier(), NomSeul(NomFichier(base_, ExtensionJournal)), Cibles());
+    std::string nom;
+    try {
+        {
+            LotSauvegarde::Portee portee(lot);
+            produit();
+        }
+        if (garde) {
+            try {
+                nom = garde->Attend();
+            } catch (const ErreurFichier& e) {
+                throw ErreurFichier("La sauvegarde des fichiers avant leur remplacement a \xE9"
+                                    "chou\xE9 (" +
+                                        std::string(e.what()) + ") : rien n'a \xE9t\xE9 enregistr\xE9.",
+                                    e.Fichier());
+            }
+        }
+        lot.Valide();
+    } catch (...) {
+        // The files are as they were: a backup of them is one too many.
+        if (garde) {
+            try {
+                if (nom.empty())
+                    nom = garde->Attend();
+                ::unlink((sauvegardes->Chemin() + "/" + nom).c_str());
+            } catch (const ErreurFichier&) {
+            }
+        }
+        throw;
+    }
+    if (sauvegardes) {
+        try {
+            sauvegardes->Elague(quand);
+        } catch (const std::exception&) {
+            // The save went through; the pruning is done again at the next one.
+        }
+    }
+}
+
 void FichiersDonnees::SauveTout()
 {
     // Every file goes to its temporary first; the renames happen together once all are whole.
-    LotSauvegarde lot(Dossier(base_), NomSeul(NomFichier(base_, ExtensionJournal)), Cibles());
     std::vector<Proprietaire*> sauves;
-    {
-        LotSauvegarde::Portee portee(lot);
+    Remplace([&] {
         for (auto* p : proprietaires_)
             if (Charge(*p)) {
                 p->Sauve(base_);
                 sauves.push_back(p);
             }
-    }
-    lot.Valide();
+    });
     for (auto* p : sauves)
         p->Enregistre();
     if (pile_)
         pile_->Enregistre();
 }
 
+void FichiersDonnees::Restaure(const std::vector<FichierGarde>& jeu)
+{
+    const std::set<std::string> cibles = Cibles();
+    for (const auto& f : jeu)
+        if (!cibles.count(f.nom))
+            throw ErreurFichier::Creation(f.nom);
+    const PlanRestauration plan = Planifie(jeu, Existants());
+    EcritNote(Dossier(), plan);
+    try {
+        Remplace([&] {
+            for (const auto& f : plan.ecrits)
+                SauveGroupe(Dossier() + f.nom,
+                            [&](EcritureGroupee& e) { e.Ajoute(f.contenu.data(), f.contenu.size()); });
+        });
+    } catch (...) {
+        // Undone: the note would only be read against the old files. A journal left for the
+        // next start keeps it, so that its end is finished there.
+        if (!FichierExiste(NomFichier(base_, ExtensionJournal)))
+            ::unlink(NoteRestauration(Dossier()).c_str());
+        throw;
+    }
+    AcheveRestauration(Dossier(), plan);
+}
+
+void FichiersDonnees::Reprend(const Reprise& r)
+{
+    const std::set<std::string> cibles = Cibles();
+    for (const auto& f : r.tables)
+        if (!cibles.count(f.nom) || f.nom == NomSeul(NomFichier(base_, ".bgt")))
+            throw ErreurFichier::Ouverture(f.nom);
+    Remplace([&] {
+        for (const auto& f : r.tables)
+            SauveGroupe(Dossier() + f.nom,
+                        [&](EcritureGroupee& e) { e.Ajoute(f.contenu.data(), f.contenu.size()); });
+        if (!r.retraits.empty() || !r.ajouts.empty()) {
+            Ecritures store;
+            store.Charge(base_);
+            Rejoue(store, r);
+            store.Sauve(base_);
+        }
+    });
+}
+
+bool FichiersDonnees::TermineRestauration()
+{
+    return ::TermineRestauration(Dossier(), Cibles());
+}
+
 BilanRecuperation FichiersDonnees::Recupere()
 {
-    return RecupereSauvegarde(Dossier(base_), NomSeul(NomFichier(base_, ExtensionJournal)), Cibles());
+    return RecupereSauvegarde(DossierDe(base_), NomSeul(NomFichier(base_, ExtensionJournal)), Cibles());
 }
 
 bool FichiersDonnees::Modifie() const

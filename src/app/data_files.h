@@ -3,17 +3,22 @@
 #include "common/data_owner.h"
 #include "common/save_batch.h"
 
-class PileAnnulation;
-
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+class PileAnnulation;
+
 // The data files in their load and save order. Each owner takes its place once. A file that
 // cannot be read is reported and the load goes on with the next one; an owner whose file
 // could not be loaded is never saved: writing its near-empty table would replace the file
 // that holds the user's data. A save error stops the save sequence at that step.
+class Horloge;
+struct FichierGarde;
+struct Reprise;
+
 class FichiersDonnees
 {
 public:
@@ -37,15 +42,34 @@ public:
     // All or nothing across the files: see LotSauvegarde. The owners count as saved only once
     // the whole batch went through, so that a retry writes everything again.
     void SauveTout();
+    // From then on every save first keeps the set it replaces in the backups folder, dated by
+    // `horloge`; a backup that fails stops the save before anything is replaced.
+    void GardeAvantRemplacement(const Horloge& horloge) { horloge_ = &horloge; }
+    // A backup's files in place of the data files, in one save (see PlanRestauration); the
+    // owners' tables are not written.
+    void Restaure(const std::vector<FichierGarde>& jeu);
+    // The recovered unsaved changes written over the files, in one save; before the load.
+    void Reprend(const Reprise& reprise);
+    // Finishes a restore interrupted after its renames; before the load, after Recupere.
+    bool TermineRestauration();
+    // The data files of the set that exist now.
+    std::vector<std::string> Existants() const;
+    std::string Dossier() const;
     // Completes or undoes a save that was interrupted; before the load.
     BilanRecuperation Recupere();
     // The bare names of the files a save may replace: the base's stem with each owner's
     // extension.
     std::set<std::string> Cibles() const;
     bool Modifie() const;
+    const std::vector<Proprietaire*>& Proprietaires() const { return proprietaires_; }
     const std::string& FichierBase() const { return base_; }
 
 private:
+    // The backup, the batch around `produit` (which writes the temporaries), the renames, then
+    // the pruning of the backups.
+    void Remplace(const std::function<void()>& produit);
+
+    const Horloge* horloge_ = nullptr;
     std::string base_;
     std::vector<Proprietaire*> proprietaires_;
     std::vector<const Proprietaire*> charges_;

@@ -23,18 +23,22 @@ Dossier::Dossier(const Horloge& horloge, std::string base, const Date& aujourdhu
     fichiers_.Ajoute(notes_);
     fichiers_.Ajoute(imports_);
     budget_.ApresChargement([this](Ecritures& ecritures) { PosteEcheances(ecritures); });
+    // Every save keeps the set it replaces first.
+    fichiers_.GardeAvantRemplacement(horloge_);
     fichiers_.Suit(&annulations_);
     comptes_.Suit(&annulations_);
     postes_.Suit(&annulations_);
     budget_.Suit(&annulations_);
 }
 
-Dossier::Rapport Dossier::Charge()
+Dossier::Rapport Dossier::Charge(const std::function<void()>& avantLecture)
 {
     Rapport rapport;
     const BilanRecuperation bilan = fichiers_.Recupere();
     rapport.recuperation = MessageRecuperation(bilan);
     rapport.recuperationEchouee = bilan.etat != Recuperation::Terminee && bilan.etat != Recuperation::Annulee;
+    if (avantLecture && bilan.etat != Recuperation::Impossible && bilan.etat != Recuperation::Refusee)
+        avantLecture();
     avis_.clear();
     for (auto& echec : fichiers_.ChargeTout())
         rapport.erreurs.push_back(std::move(echec.message));

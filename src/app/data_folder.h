@@ -11,6 +11,7 @@
 #include "tables/categories.h"
 #include "undo/history.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,10 @@ public:
     };
     // The recovery of an interrupted save, then every file in order, the postings once the
     // ledger is read.
-    Rapport Charge();
+    // `avantLecture` runs once the interrupted save is put right, before any file is read.
+    Rapport Charge(const std::function<void()>& avantLecture = {});
+    // The data files, for the backups, the restore and the recovery of unsaved work.
+    FichiersDonnees& Fichiers() { return fichiers_; }
     // All or nothing across the files that loaded; throws the error of the first file that
     // could not be written, nothing replaced.
     void Sauve() { fichiers_.SauveTout(); }

@@ -57,6 +57,10 @@ constexpr Definition Definitions[] = {
     {Commande::Virements, nullptr, true, "Virements1", u"&Virements automatiques", u"", "Ctrl+Shift+T"},
     {Commande::Debits, nullptr, false, "Debits1", u"&Débits différés", u"Comptes à débit différé",
      "Ctrl+Shift+D"},
+    {Commande::Enregistrer, nullptr, true, "Enregistrer1", u"&Enregistrer",
+     u"Enregistrer les modifications sans quitter", "Ctrl+S"},
+    {Commande::Restaurer, nullptr, false, "Restaurer1", u"&Restaurer une sauvegarde...",
+     u"Revenir aux fichiers d'un enregistrement passé", "Ctrl+Shift+U"},
     {Commande::Quitter, nullptr, true, "Quitter1", u"&Quitter", u"Quitter l'application", "Alt+X; Ctrl+Q"},
     {Commande::Annuler, "Edition", false, "Annuler1", u"&Annuler",
      u"Annuler la dernière modification des données", "Ctrl+Z"},
@@ -282,6 +286,7 @@ bool TMainForm::ChoisitCompte(const std::string& nom)
 
 void TMainForm::Tic()
 {
+    appli_.SuitReprise();
     ui_->heure->setText(VersQ(TexteHeure(appli_.Horl().HeureDuJour())));
     if (!ui_->selecteurCompte->view()->isVisible())
         MontreCompteCourant();

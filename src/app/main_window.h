@@ -30,6 +30,8 @@ enum class Commande {
     Importer,
     Virements,
     Debits,
+    Enregistrer,
+    Restaurer,
     Quitter,
     Annuler,
     Retablir,
@@ -97,6 +99,12 @@ public:
     void ApresAnnulation(bool mois);
 
     void Quitter();
+    // Closes the program without the question and without saving (after a restore).
+    void FermeSansEnregistrer()
+    {
+        quitte_ = true;
+        close();
+    }
     void Saisie();
     void Pointage();
     TAide& Aide() { return *aide_; }

@@ -27,6 +27,7 @@ constexpr std::string_view Signature = "VARNEL-SAUVEGARDE 1\n";
 constexpr std::string_view Prefixe = "Budget-";
 constexpr std::string_view Extension = ".vbk";
 constexpr std::size_t TailleEnTete = 512;
+constexpr std::size_t TaillePiece = std::size_t{4} << 20;
 // No data file of a household comes near it; a backup claiming more is damaged or hostile.
 constexpr std::uint64_t ContenuMax = std::uint64_t{4} << 30;
 
@@ -167,13 +168,49 @@ struct Morceau
 {
     const char* debut;
     std::size_t taille;
+    // Ledger lines, whose entries are counted on the way.
+    bool compte = false;
+    // Mapped from a file: its pages are given back once compressed, so that a ledger of decades
+    // is never all in memory at once.
+    bool rendu = false;
 };
+
+// The entries counted so far and the latest entry date.
+struct Compte
+{
+    std::uint64_t ecritures = 0;
+    std::string cleMax, derniere;
+    void Lignes(std::string_view t)
+    {
+        // A row's date cell is its column 0: the 13th character of its line is "0".
+        PourChaqueLigne(t, [&](std::size_t debut, std::size_t n) {
+            if (n < 23 || t[debut + 12] != '0')
+                return;
+            ++ecritures;
+            const std::string_view d = t.substr(debut + 13, 10);
+            const char cle[8] = {d[6], d[7], d[8], d[9], d[3], d[4], d[0], d[1]};
+            if (std::string_view(cle, 8) > cleMax) {
+                cleMax.assign(cle, 8);
+                derniere.assign(d);
+            }
+        });
+    }
+};
+
+void Rend(const Morceau& m)
+{
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto debut = (reinterpret_cast<std::uintptr_t>(m.debut) + page - 1) / page * page;
+    const auto fin = (reinterpret_cast<std::uintptr_t>(m.debut) + m.taille) / page * page;
+    if (fin > debut)
+        ::madvise(reinterpret_cast<void*>(debut), fin - debut, MADV_DONTNEED);
+}
 
 using Sortie = std::function<bool(const char*, std::size_t)>;
 
 // One zstd frame of the pieces, handed to `sortie` a megabyte at a time, on a few cores where
 // the library can. False when `sortie` failed.
-bool Compresse(const std::vector<Morceau>& morceaux, const Sortie& sortie)
+bool Compresse(const std::vector<Morceau>& morceaux, const Sortie& sortie, Compte& compte)
 {
     std::size_t total = 0;
     for (const auto& m : morceaux)
@@ -184,7 +221,7 @@ bool Compresse(const std::vector<Morceau>& morceaux, const Sortie& sortie)
     ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_compressionLevel, 1);
     ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_checksumFlag, 1);
     // A ledger of decades compresses in tens of milliseconds on several cores, not a hundred on one.
-    const int coeurs = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 9u)) - 1;
+    const int coeurs = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 4u)) - 1;
     ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_nbWorkers, coeurs); // ignored by a single-thread build
     ZSTD_CCtx_setPledgedSrcSize(cctx.get(), total);
     // A small buffer used again and again: fresh memory the size of the set would cost more to
@@ -193,6 +230,8 @@ bool Compresse(const std::vector<Morceau>& morceaux, const Sortie& sortie)
     const Morceau vide{nullptr, 0};
     for (std::size_t i = 0; i < std::max<std::size_t>(morceaux.size(), 1); ++i) {
         const Morceau& m = morceaux.empty() ? vide : morceaux[i];
+        if (m.compte)
+            compte.Lignes({m.debut, m.taille}); // while the workers compress the pieces before
         ZSTD_inBuffer in{m.debut, m.taille, 0};
         const bool dernier = i + 1 >= morceaux.size();
         for (;;) {
@@ -206,6 +245,9 @@ bool Compresse(const std::vector<Morceau>& morceaux, const Sortie& sortie)
             if (dernier ? reste == 0 : in.pos == in.size)
                 break;
         }
+        // The library keeps copies of what it still needs.
+        if (m.rendu)
+            Rend(m);
     }
     return true;
 }
@@ -231,26 +273,25 @@ bool ArchiveDe(const Instant& quand, const std::vector<VueFichier>& fichiers, co
     std::vector<std::string> entetes;
     entetes.reserve(fichiers.size());
     std::vector<Morceau> morceaux;
-    std::string_view ledger;
     for (const auto& f : fichiers) {
         entetes.push_back(f.nom + "\n" + std::to_string(f.contenu.size()) + "\n");
         morceaux.push_back({entetes.back().data(), entetes.back().size()});
-        morceaux.push_back({f.contenu.data(), f.contenu.size()});
-        if (f.nom.ends_with(".bgt"))
-            ledger = f.contenu;
+        // The ledger in pieces of a few megabytes that end with a line, counted one by one.
+        const bool ledger = f.nom.ends_with(".bgt");
+        std::string_view reste = f.contenu;
+        while (!reste.empty()) {
+            std::size_t n = reste.size();
+            if (ledger && n > TaillePiece) {
+                const std::size_t lf = reste.find('\n', TaillePiece);
+                n = lf == std::string_view::npos ? reste.size() : lf + 1;
+            }
+            morceaux.push_back({reste.data(), n, ledger, f.projete});
+            reste.remove_prefix(n);
+        }
     }
-    std::uint64_t ecritures = 0;
-    std::string derniere;
-    std::thread compte([&] { CompteEcritures(ledger, ecritures, derniere); });
-    bool ok = false;
-    try {
-        ok = Compresse(morceaux, sortie);
-    } catch (...) {
-        compte.join();
-        throw;
-    }
-    compte.join();
-    const std::string t = EnTete(quand, fichiers.size(), ecritures, derniere);
+    Compte compte;
+    const bool ok = Compresse(morceaux, sortie, compte);
+    const std::string t = EnTete(quand, fichiers.size(), compte.ecritures, compte.derniere);
     return ok && tete(t.data(), t.size());
 }
 
@@ -272,21 +313,10 @@ std::int64_t Secondes(const Instant& q)
 
 void CompteEcritures(std::string_view ledger, std::uint64_t& ecritures, std::string& derniere)
 {
-    // A row's date cell is its column 0: the 13th character of its line is "0".
-    std::string cleMax;
-    std::string_view dateMax;
-    PourChaqueLigne(ledger, [&](std::size_t debut, std::size_t n) {
-        if (n < 23 || ledger[debut + 12] != '0')
-            return;
-        ++ecritures;
-        const std::string_view d = ledger.substr(debut + 13, 10);
-        const char cle[8] = {d[6], d[7], d[8], d[9], d[3], d[4], d[0], d[1]};
-        if (std::string_view(cle, 8) > cleMax) {
-            cleMax.assign(cle, 8);
-            dateMax = d;
-        }
-    });
-    derniere = std::string(dateMax);
+    Compte c;
+    c.Lignes(ledger);
+    ecritures = c.ecritures;
+    derniere = c.derniere;
 }
 
 std::string Archive(const Instant& quand, const std::vector<FichierGarde>& fichiers)
@@ -448,7 +478,7 @@ std::string Sauvegardes::EcritDepuisDisque(const Instant& quand, const std::vect
             continue;
         VerifieFichierOrdinaire(chemin);
         projections.emplace_back(chemin);
-        fichiers.push_back({n, projections.back().Vue()});
+        fichiers.push_back({n, projections.back().Vue(), true});
     }
     return EcritVues(quand, fichiers);
 }
@@ -504,6 +534,17 @@ std::vector<FichierGarde> Sauvegardes::Lit(const std::string& fichier,
 
 std::vector<std::string> Sauvegardes::Elague(const Instant& maintenant, std::uint64_t limite) const
 {
+    // A backup that a crash stopped halfway left its temporary: no backup of this program is
+    // being written while a save prunes.
+    if (DIR* d = ::opendir(Chemin().c_str())) {
+        std::vector<std::string> restes;
+        while (const dirent* e = ::readdir(d))
+            if (std::string_view(e->d_name).starts_with(".sauvegarde-en-cours-"))
+                restes.emplace_back(e->d_name);
+        ::closedir(d);
+        for (const auto& r : restes)
+            ::unlink((Chemin() + "/" + r).c_str());
+    }
     const auto liste = Liste();
     const auto garde = AGarder(liste, maintenant, limite);
     std::vector<std::string> otees;

@@ -28,6 +28,8 @@ struct VueFichier
 {
     std::string nom;
     std::string_view contenu;
+    // Mapped from the file: its pages may be given back once read.
+    bool projete = false;
 };
 
 // What the list of backups shows, read from a backup's header without decompressing it.

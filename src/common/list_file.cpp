@@ -249,8 +249,46 @@ std::string CibleSauvegarde(const std::string& nom)
     throw ErreurFichier::Creation(nom);
 }
 
+namespace {
+
+CaptureSauvegarde* captureActive = nullptr;
+
+class Collecte final : public EcritureGroupee
+{
+public:
+    explicit Collecte(std::string& dest) : dest_(dest) {}
+    void Ajoute(const char* debut, std::size_t longueur) override { dest_.append(debut, longueur); }
+
+private:
+    std::string& dest_;
+};
+
+} // namespace
+
+CaptureSauvegarde::CaptureSauvegarde() : ancienne_(captureActive)
+{
+    captureActive = this;
+}
+
+CaptureSauvegarde::~CaptureSauvegarde()
+{
+    captureActive = ancienne_;
+}
+
+CaptureSauvegarde* CaptureSauvegarde::Active()
+{
+    return captureActive;
+}
+
 void SauveGroupe(const std::string& nomDonne, const std::function<void(EcritureGroupee&)>& produit)
 {
+    if (captureActive) {
+        std::string octets;
+        Collecte c(octets);
+        produit(c);
+        captureActive->fichiers.emplace_back(nomDonne, std::move(octets));
+        return;
+    }
     // The link stays a link and its target is the file replaced; a file the user may not
     // write is refused, as the system would refuse to write it in place.
     const std::string nom = CibleSauvegarde(nomDonne);

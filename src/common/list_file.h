@@ -167,6 +167,23 @@ protected:
 // valid until the function returns. Throws ErreurFichier::Creation with `nom`.
 void SauveGroupe(const std::string& nom, const std::function<void(EcritureGroupee&)>& produit);
 
+// While one is open, SauveGroupe writes no file and keeps the bytes instead, under the name it
+// was given: the recovery of unsaved work takes the tables' texts exactly as a save writes them.
+class CaptureSauvegarde
+{
+public:
+    CaptureSauvegarde();
+    ~CaptureSauvegarde();
+    CaptureSauvegarde(const CaptureSauvegarde&) = delete;
+    CaptureSauvegarde& operator=(const CaptureSauvegarde&) = delete;
+    static CaptureSauvegarde* Active();
+
+    std::vector<std::pair<std::string, std::string>> fichiers;
+
+private:
+    CaptureSauvegarde* ancienne_;
+};
+
 // CR LF after every line, saved as SauveGroupe does. Throws ErreurFichier::Creation.
 void SauveListe(const std::string& nom, const std::vector<std::string>& lignes);
 

@@ -35,6 +35,7 @@ public:
     // Writes only when the list may differ from the file; the flag stays set.
     void Sauve(const std::string& base) override;
     bool Modifie() const override { return modifie_; }
+    void Enregistre() override { modifie_ = false; }
 
     // The whole table and its flag, for the undo list.
     struct Etat

@@ -35,7 +35,7 @@ constexpr std::array Pages = {
     PageAide{"donnees.html",
              "Les donn\xE9"
              "es et leur enregistrement",
-             ""},
+             "TRestauration"},
     PageAide{"touches.html", "Les touches", ""},
     PageAide{"a-propos.html", "A propos", "TAboutBox"},
     PageAide{"aide.html", "Utiliser l'aide", "TAide"},

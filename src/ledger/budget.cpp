@@ -18,6 +18,13 @@ void Budget::Sauve(const std::string& base)
     ecritures_.Sauve(base);
 }
 
+void Budget::Enregistre()
+{
+    storeModifie_ = false;
+    ecritures_.Marque();
+    mois_.MarqueEcrit();
+}
+
 void Budget::EcritMois()
 {
     if (mois_.EcritMois(ecritures_))

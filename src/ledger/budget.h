@@ -21,6 +21,8 @@ public:
     // Writes the month back, then the whole store, even when nothing changed.
     void Sauve(const std::string& base) override;
     bool Modifie() const override { return storeModifie_ || mois_.MoisModifie(); }
+    // The file holds the store and the month on screen, which Sauve wrote back.
+    void Enregistre() override;
 
     Ecritures& Store() { return ecritures_; }
     const Ecritures& Store() const { return ecritures_; }

@@ -66,6 +66,8 @@ public:
     void LitMois(const Ecritures& store);
     // Writes the month back when it holds changes; returns whether it wrote.
     bool EcritMois(Ecritures& store) const;
+    // The month was written back and the store saved: no change is left to write.
+    void MarqueEcrit() { moisModifie_ = false; }
     void CompteLignes();
 
     // --- editing

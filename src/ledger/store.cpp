@@ -30,6 +30,37 @@ const std::string ExtensionBudget = ".bgt";
 Ecritures::Ecritures()
 {
     Ajoute(" ");
+    Marque();
+}
+
+void Ecritures::Marque()
+{
+    vueMarque_ = vues_.size();
+    retiresDepuis_.clear();
+    remisDepuis_.clear();
+}
+
+std::vector<std::string_view> Ecritures::Ajouts() const
+{
+    // Lines added since the mark were appended, so they are the last ones.
+    std::size_t i = positions_.size();
+    while (i > 0 && longueurs_[i - 1] == Loin &&
+           (positions_[i - 1] == Trou || positions_[i - 1] >= vueMarque_))
+        --i;
+    std::vector<std::string_view> r;
+    // The months an undo put back, whole, wherever they stand.
+    for (const auto& cle : remisDepuis_)
+        PourMois(cle, [&r](std::string_view l) { r.push_back(l); });
+    auto remis = [this](std::string_view l) {
+        for (const auto& cle : remisDepuis_)
+            if (l.starts_with(cle))
+                return true;
+        return false;
+    };
+    for (; i < positions_.size(); ++i)
+        if (!EstTrou(i) && !remis(Vue(i)))
+            r.push_back(Vue(i));
+    return r;
 }
 
 bool Ecritures::Charge(const std::string& base)
@@ -87,6 +118,8 @@ bool Ecritures::Charge(const std::string& base)
     longueurs_ = std::move(longueurs);
     index_ = std::move(index);
     taille_ = positions_.size();
+    ++generation_;
+    Marque();
     return true;
 }
 
@@ -183,6 +216,7 @@ void Ecritures::Ajoute(std::string_view ligne)
     Indexe(index_, ligne, positions_.size());
     Place(static_cast<std::uint32_t>(vues_.size() - 1), Loin);
     ++taille_;
+    ++generation_;
     copieAJour_ = false;
 }
 
@@ -198,6 +232,9 @@ bool Ecritures::ACode(std::string_view code) const
 void Ecritures::RetireMois(std::string_view cle)
 {
     copieAJour_ = false;
+    ++generation_;
+    if (std::find(retiresDepuis_.begin(), retiresDepuis_.end(), cle) == retiresDepuis_.end())
+        retiresDepuis_.emplace_back(cle);
     if (cle.size() != LongueurCle) {
         // Not a month key: a rare path, done the plain way.
         Resserre();
@@ -261,6 +298,11 @@ void Ecritures::Remet(const LignesMois& m)
         return;
     Resserre();
     copieAJour_ = false;
+    ++generation_;
+    if (std::find(retiresDepuis_.begin(), retiresDepuis_.end(), m.cle) == retiresDepuis_.end())
+        retiresDepuis_.push_back(m.cle);
+    if (std::find(remisDepuis_.begin(), remisDepuis_.end(), m.cle) == remisDepuis_.end())
+        remisDepuis_.push_back(m.cle);
     const Cle cle = Cle::De(m.cle.data());
 
     // Out with the month's lines as they stand.

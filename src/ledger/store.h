@@ -103,6 +103,16 @@ public:
     // month written back and undone leaves the file as it was.
     LignesMois Releve(std::string_view cle) const;
     void Remet(const LignesMois& lignes);
+    // What changed since the store last matched its file (read or written): the keys removed,
+    // and the lines added since that are still there, in store order. The file's lines without
+    // those keys, followed by those lines, are this store line for line. Kept for the recovery
+    // of unsaved work, which writes these rather than the whole store.
+    const std::vector<std::string>& Retraits() const { return retiresDepuis_; }
+    std::vector<std::string_view> Ajouts() const;
+    // The store now matches its file.
+    void Marque();
+    // Changes with every addition and removal.
+    std::uint64_t Generation() const { return generation_; }
 
 private:
     // A line is five bytes: its offset in the file's buffer and its length. A line added later,
@@ -183,6 +193,13 @@ private:
     mutable int lecteurs_ = 0;
     mutable std::vector<std::string> copie_;
     mutable bool copieAJour_ = false;
+    // Lines added later than the mark have views from this number on.
+    std::size_t vueMarque_ = 0;
+    std::vector<std::string> retiresDepuis_;
+    // Months whose lines an undo put back at their places: counted as removed, and their lines
+    // as added, so that the recovery holds them.
+    std::vector<std::string> remisDepuis_;
+    std::uint64_t generation_ = 0;
 };
 
 // The cell text of line i + decalage when that line exists, carries the same first 12 characters

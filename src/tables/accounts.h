@@ -51,6 +51,7 @@ public:
     // Writes only when the table changed; the flag stays set.
     void Sauve(const std::string& base) override;
     bool Modifie() const override { return modifie_; }
+    void Enregistre() override { modifie_ = false; }
 
     // The whole table and its flag, for the undo list.
     struct Etat

@@ -75,9 +75,9 @@ const Cas Ouvrantes[] = {
 };
 
 // The commands that open no window of their own, tried one by one below.
-const Commande Autres[] = {Commande::Importer, Commande::Sommaire, Commande::Saisie,
-                           Commande::Pointage, Commande::Copier,   Commande::Coller,
-                           Commande::Annuler,  Commande::Retablir, Commande::Quitter};
+const Commande Autres[] = {Commande::Enregistrer, Commande::Restaurer, Commande::Importer, Commande::Sommaire,
+                           Commande::Saisie,      Commande::Pointage,  Commande::Copier,   Commande::Coller,
+                           Commande::Annuler,     Commande::Retablir,  Commande::Quitter};
 
 // The modal window that `faire` opens, closed again; null when none opened.
 QDialog* Ouverte(const std::function<void()>& faire)

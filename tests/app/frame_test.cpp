@@ -53,8 +53,11 @@ void TestCadre::menus_data()
                                             QStringLiteral("&Virements automatiques"),
                                             QStringLiteral("&Débits différés"),
                                             QString(),
+                                            QStringLiteral("&Enregistrer"),
+                                            QStringLiteral("&Restaurer une sauvegarde..."),
+                                            QString(),
                                             QStringLiteral("&Quitter")}
-                             << QStringLiteral("aa-a-aa-a");
+                             << QStringLiteral("aa-a-aa-aa-a");
     QTest::addRow("Edition")
         << QStringLiteral("&Edition")
         << QStringList{QStringLiteral("&Annuler"),   QStringLiteral("Ré&tablir"), QString(),

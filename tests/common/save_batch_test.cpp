@@ -1,4 +1,6 @@
 #include "app/data_files.h"
+#include "backup/backups.h"
+#include "backup/restore.h"
 #include "common/direct_write.h"
 #include "common/errors.h"
 #include "common/file_io.h"
@@ -562,6 +564,98 @@ TEST_F(Interruption, SauvegardeTueeAuHasard)
                     recuperationsTuees, recuperationsInterrompues);
         EXPECT_GT(pendant, 0) << "no kill fell within the renames";
     }
+}
+
+// A restore killed at random moments: after the recovery at the next start the folder holds
+// the old set or the restored one, byte for byte, the files the backup did not hold removed
+// only with the restore, and the old set kept as a backup whenever it was replaced.
+TEST_F(Interruption, RestaurationTueeAuHasard)
+{
+    const char* env = std::getenv("VARNEL_KILLS");
+    const int essais = env ? std::atoi(env) : 100;
+    const Jeu gros(4000);
+    // A backup of an earlier state: the forecasts and the notepad had no file yet.
+    std::vector<FichierGarde> sauvegarde;
+    for (const char* e : Extensions)
+        if (std::string(e) != ".prv" && std::string(e) != ".bnt")
+            sauvegarde.push_back({std::string("Budget") + e, Texte(gros.nouveau.at(e))});
+    struct Fixe : Horloge
+    {
+        Date Aujourdhui() const override { return {2026, 12, 24}; }
+        Heure HeureDuJour() const override { return {12, 0, 0}; }
+    } horloge;
+    const auto restaure = [&] {
+        Sauvegarde s(gros, dossier);
+        s.donnees.GardeAvantRemplacement(horloge);
+        s.donnees.Restaure(sauvegarde);
+    };
+    enum class Etat { Ancien, Restaure, Autre };
+    const auto etat = [&] {
+        // The backups' folder is made on the way, maybe before the kill.
+        auto fichiers = Fichiers(dossier);
+        std::erase(fichiers, "sauvegardes");
+        if (gros.Lit(dossier) == Jeu::Etat::Ancien && fichiers == FichiersDeDonnees())
+            return Etat::Ancien;
+        std::vector<std::string> attendus;
+        for (const auto& f : sauvegarde) {
+            if (dossier.Lit(f.nom) != f.contenu)
+                return Etat::Autre;
+            attendus.push_back(f.nom);
+        }
+        std::sort(attendus.begin(), attendus.end());
+        return fichiers == attendus ? Etat::Restaure : Etat::Autre;
+    };
+
+    gros.EcritAncien(dossier);
+    auto debut = std::chrono::steady_clock::now();
+    restaure();
+    const auto duree =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - debut);
+    ASSERT_EQ(etat(), Etat::Restaure);
+
+    std::mt19937 hasard(54321);
+    std::uniform_int_distribution<long> moment(0, duree.count() * 5 / 4 + 1), court(0, 400);
+    int anciens = 0, restaures = 0;
+    for (int k = 0; k < essais; ++k) {
+        SCOPED_TRACE(k);
+        fs::remove_all(dossier / "sauvegardes");
+        for (const auto& f : fs::directory_iterator(dossier / ""))
+            fs::remove(f.path());
+        gros.EcritAncien(dossier);
+        if (k % 2 == 0)
+            TueApres(restaure, moment(hasard));
+        else
+            TueApres(restaure, court(hasard), Journal(dossier));
+
+        // The next start: the save's recovery, then the restore's own end.
+        const auto bilan = Recupere(dossier);
+        EXPECT_NE(bilan.etat, Recuperation::Impossible);
+        ::TermineRestauration(Prefixe(dossier), Cibles());
+        const Etat e = etat();
+        if (e == Etat::Autre) {
+            std::string quoi;
+            for (const auto& n : Fichiers(dossier))
+                quoi += n + (n == "sauvegardes" ? "" : dossier.Lit(n).substr(0, 8)) + "; ";
+            FAIL() << "a mixture of the two sets: " << quoi;
+        }
+        if (e == Etat::Ancien) {
+            ++anciens;
+            continue;
+        }
+        ++restaures;
+        // Replaced, the old set is there to come back to.
+        const Sauvegardes s(Prefixe(dossier));
+        const auto liste = s.Liste();
+        ASSERT_EQ(liste.size(), 1u);
+        const auto cibles = Cibles();
+        const auto garde = s.Lit(liste[0].fichier, {cibles.begin(), cibles.end()});
+        ASSERT_EQ(garde.size(), 7u);
+        for (const auto& f : garde)
+            EXPECT_EQ(f.contenu, Texte(gros.ancien.at(f.nom.substr(6))));
+    }
+    std::printf("%d kills: %d left the old set, %d the restored one\n", essais, anciens, restaures);
+    EXPECT_GT(anciens, 0);
+    EXPECT_GT(restaures, 0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/about_dialog.h"
 #include "app/welcome_window.h"
+#include "backup/restore_dialog.h"
 #include "calc/loan_window.h"
 #include "calc/savings_window.h"
 #include "charts/chart_window.h"
@@ -90,7 +91,7 @@ void TestAide::chaqueFenetreASaPage()
              &a.Form3(),     &a.Postes(),         &a.Calendrier(), &a.Bnotes(),     &a.Emprunt(),
              &a.Placement(), &a.TableauP(),       &a.EtatP(),      &a.Virement(),   &a.DebitDiffere(),
              &a.Soldes(),    &a.Repartition(),    &a.Bilan(),      &a.Rechercher(), &a.EvolutionSoldes(),
-             &a.Import()})
+             &a.Import(),    &a.Restauration()})
         QVERIFY(w->parentWidget() == &a.Principale());
     for (auto* d : p.appli->Principale().findChildren<QDialog*>())
         fenetres << d;

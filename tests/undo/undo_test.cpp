@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -103,6 +104,19 @@ TEST(LignesDuMois, PutBackAtTheirPlaces)
             e.Remet(autreAvant);
             e.Remet(gardees);
             EXPECT_EQ(Lues(e), avant);
+        }
+        // What the recovery of unsaved work replays on the file gives the same lines.
+        {
+            Ecritures f;
+            f.Charge(dossier.Base());
+            for (const auto& k : e.Retraits())
+                f.RetireMois(k);
+            for (const auto l : e.Ajouts())
+                f.Ajoute(l);
+            auto x = Lues(e), y = Lues(f);
+            std::sort(x.begin(), x.end());
+            std::sort(y.begin(), y.end());
+            EXPECT_EQ(x, y);
         }
         // The store saved after all that is the file it read.
         e.Sauve(dossier.Base());

@@ -1,0 +1,360 @@
+#include "backup/recovery.h"
+
+#include "app/data_files.h"
+#include "common/errors.h"
+#include "common/list_file.h"
+#include "common/text.h"
+#include "ledger/budget.h"
+#include "ledger/store.h"
+
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::string_view Signature = "VARNEL-REPRISE 1\n";
+// No household's unsaved changes come near it: a file claiming more is damaged.
+constexpr std::uint64_t TailleMax = std::uint64_t{1} << 30;
+
+std::uint64_t Empreinte(std::string_view t)
+{
+    // FNV-1a: enough to tell a damaged file, which the rename never leaves half-written.
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : t)
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return h;
+}
+
+std::string Horodatage(const Instant& q)
+{
+    char t[32];
+    std::snprintf(t, sizeof t, "%04d%02d%02d-%02d%02d%02d", q.date.annee, q.date.mois, q.date.jour,
+                  q.heure.heures, q.heure.minutes, q.heure.secondes);
+    return t;
+}
+
+template <class N> bool Nombre(std::string_view t, N& v)
+{
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    return !t.empty() && r.ec == std::errc() && r.ptr == t.data() + t.size();
+}
+
+bool Instantane(std::string_view t, Instant& q)
+{
+    if (t.size() != 15 || t[8] != '-')
+        return false;
+    return Nombre(t.substr(0, 4), q.date.annee) && Nombre(t.substr(4, 2), q.date.mois) &&
+           Nombre(t.substr(6, 2), q.date.jour) && Nombre(t.substr(9, 2), q.heure.heures) &&
+           Nombre(t.substr(11, 2), q.heure.minutes) && Nombre(t.substr(13, 2), q.heure.secondes) &&
+           q.date.mois >= 1 && q.date.mois <= 12 && q.date.jour >= 1 && q.date.jour <= 31 &&
+           q.heure.heures < 24 && q.heure.minutes < 60 && q.heure.secondes < 60;
+}
+
+// A bare data file name: no folder, no "..", nothing the lines cannot hold.
+bool NomSimple(std::string_view n)
+{
+    return !n.empty() && n != "." && n != ".." && n.find_first_of("/\n\r") == std::string_view::npos;
+}
+
+bool EcritTout(int fd, std::string_view t)
+{
+    while (!t.empty()) {
+        const ssize_t n = ::write(fd, t.data(), t.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        t.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+std::string DossierDe(const std::string& chemin)
+{
+    const auto barre = chemin.rfind('/');
+    return barre == std::string::npos ? std::string("./") : chemin.substr(0, barre + 1);
+}
+
+std::string NomSeul(const std::string& chemin)
+{
+    const auto barre = chemin.rfind('/');
+    return barre == std::string::npos ? chemin : chemin.substr(barre + 1);
+}
+
+} // namespace
+
+std::int64_t TailleFichier(const std::string& chemin)
+{
+    struct stat st;
+    if (::stat(chemin.c_str(), &st) != 0)
+        return -1;
+    return static_cast<std::int64_t>(st.st_size);
+}
+
+Reprise Changements(FichiersDonnees& donnees, const Budget& ledger, const Instant& quand)
+{
+    Reprise r;
+    r.instant = quand;
+    {
+        CaptureSauvegarde capture;
+        for (Proprietaire* p : donnees.Proprietaires())
+            // Each owner writes only what it has to (a posting's changed dates too).
+            if (p != &ledger && donnees.Charge(*p))
+                p->Sauve(donnees.FichierBase());
+        for (auto& [nom, octets] : capture.fichiers)
+            r.tables.push_back({NomSeul(nom), std::move(octets)});
+    }
+    if (!donnees.Charge(ledger))
+        return r;
+    const Ecritures& store = ledger.Store();
+    r.tailleLedger = TailleFichier(NomFichier(donnees.FichierBase(), ".bgt"));
+    r.retraits = store.Retraits();
+    const Mois& mois = ledger.Month();
+    std::string cle;
+    Ecritures ecran;
+    if (mois.EcritMois(ecran)) {
+        // The month on screen goes back as its write-back would put it: its key removed, its
+        // rows appended.
+        cle = mois.Cle();
+        if (std::find(r.retraits.begin(), r.retraits.end(), cle) == r.retraits.end())
+            r.retraits.push_back(cle);
+    }
+    for (const auto l : store.Ajouts())
+        if (cle.empty() || !l.starts_with(cle))
+            r.ajouts.emplace_back(l);
+    for (const auto l : ecran.Ajouts())
+        r.ajouts.emplace_back(l);
+    return r;
+}
+
+void Rejoue(Ecritures& store, const Reprise& r)
+{
+    for (const auto& k : r.retraits)
+        store.RetireMois(k);
+    for (const auto& l : r.ajouts)
+        store.Ajoute(l);
+}
+
+std::string FormateReprise(const Reprise& r)
+{
+    std::string t(Signature);
+    t += "Instant " + Horodatage(r.instant) + "\n";
+    t += "Ledger " + std::to_string(r.tailleLedger) + "\n";
+    for (const auto& f : r.tables)
+        t += "Fichier " + f.nom + " " + std::to_string(f.contenu.size()) + "\n" + f.contenu + "\n";
+    // Store lines and keys never hold a line end.
+    for (const auto& k : r.retraits)
+        t += "-" + k + "\n";
+    for (const auto& l : r.ajouts)
+        t += "+" + l + "\n";
+    t += "Fin " + std::to_string(Empreinte(t)) + "\n";
+    return t;
+}
+
+bool LitReprise(std::string_view o, Reprise& r)
+{
+    r = Reprise();
+    if (o.size() > TailleMax || !o.starts_with(Signature) || !o.ends_with("\n"))
+        return false;
+    const std::size_t fin = o.rfind("\nFin ", o.size() - 1);
+    std::uint64_t empreinte = 0;
+    if (fin == std::string_view::npos || !Nombre(o.substr(fin + 5, o.size() - fin - 6), empreinte) ||
+        empreinte != Empreinte(o.substr(0, fin + 1)))
+        return false;
+    std::string_view reste = o.substr(Signature.size(), fin + 1 - Signature.size());
+    auto ligne = [&](std::string_view& l) {
+        const std::size_t nl = reste.find('\n');
+        if (nl == std::string_view::npos)
+            return false;
+        l = reste.substr(0, nl);
+        reste.remove_prefix(nl + 1);
+        return true;
+    };
+    std::string_view l;
+    if (!ligne(l) || !l.starts_with("Instant ") || !Instantane(l.substr(8), r.instant))
+        return false;
+    if (!ligne(l) || !l.starts_with("Ledger ") || !Nombre(l.substr(7), r.tailleLedger) || r.tailleLedger < -1)
+        return false;
+    std::set<std::string> noms;
+    while (ligne(l)) {
+        if (l.starts_with("Fichier ")) {
+            const std::size_t sp = l.rfind(' ');
+            const std::string nom(l.substr(8, sp - 8));
+            std::size_t taille = 0;
+            if (sp <= 8 || !NomSimple(nom) || !Nombre(l.substr(sp + 1), taille) || taille >= reste.size() ||
+                reste[taille] != '\n' || !noms.insert(nom).second)
+                return false;
+            r.tables.push_back({nom, std::string(reste.substr(0, taille))});
+            reste.remove_prefix(taille + 1);
+        } else if (l.starts_with("-")) {
+            r.retraits.emplace_back(l.substr(1));
+        } else if (l.starts_with("+")) {
+            r.ajouts.emplace_back(l.substr(1));
+        } else {
+            return false;
+        }
+    }
+    return reste.empty();
+}
+
+void RetireTemporaires(const std::string& chemin)
+{
+    // mkstemp's shape: the name, ".", six letters or digits.
+    const std::string dossier = DossierDe(chemin), nom = NomSeul(chemin);
+    DIR* d = ::opendir(dossier.c_str());
+    if (!d)
+        return;
+    std::vector<std::string> restes;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view n = e->d_name;
+        if (n.size() == nom.size() + 7 && n.starts_with(nom) && n[nom.size()] == '.' &&
+            std::all_of(n.begin() + static_cast<std::ptrdiff_t>(nom.size()) + 1, n.end(),
+                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+            restes.emplace_back(n);
+    }
+    ::closedir(d);
+    for (const auto& r : restes)
+        ::unlink((dossier + r).c_str());
+}
+
+void EcritFichierEntier(const std::string& chemin, std::string_view octets)
+{
+    std::string temporaire = chemin + ".XXXXXX";
+    const int fd = ::mkstemp(temporaire.data());
+    if (fd < 0)
+        throw ErreurFichier::Creation(chemin);
+    bool ok = EcritTout(fd, octets) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temporaire.c_str(), chemin.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temporaire.c_str());
+        throw ErreurFichier::Creation(chemin);
+    }
+    const int d = ::open(DossierDe(chemin).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d >= 0) {
+        ::fsync(d);
+        ::close(d);
+    }
+}
+
+EcrivainReprise::EcrivainReprise(std::string chemin) : chemin_(std::move(chemin))
+{
+    fil_ = std::thread([this] { Boucle(); });
+}
+
+EcrivainReprise::~EcrivainReprise()
+{
+    {
+        std::lock_guard verrou(mutex_);
+        fin_ = true;
+    }
+    cv_.notify_all();
+    fil_.join();
+}
+
+void EcrivainReprise::Confie(std::string octets)
+{
+    {
+        std::lock_guard verrou(mutex_);
+        attente_ = std::move(octets);
+    }
+    cv_.notify_all();
+}
+
+void EcrivainReprise::Attend()
+{
+    std::unique_lock verrou(mutex_);
+    cv_.wait(verrou, [this] { return !attente_ && !occupe_; });
+}
+
+void EcrivainReprise::Retire()
+{
+    std::unique_lock verrou(mutex_);
+    attente_.reset();
+    cv_.wait(verrou, [this] { return !occupe_; });
+    ::unlink(chemin_.c_str());
+    echec_ = false;
+}
+
+bool EcrivainReprise::EnEchec() const
+{
+    std::lock_guard verrou(mutex_);
+    return echec_;
+}
+
+void EcrivainReprise::Boucle()
+{
+    std::unique_lock verrou(mutex_);
+    for (;;) {
+        cv_.wait(verrou, [this] { return fin_ || attente_; });
+        if (!attente_) // the end, with nothing left to write
+            return;
+        const std::string octets = std::move(*attente_);
+        attente_.reset();
+        occupe_ = true;
+        verrou.unlock();
+        bool ok = true;
+        try {
+            EcritFichierEntier(chemin_, octets);
+        } catch (const ErreurFichier&) {
+            ok = false;
+        }
+        verrou.lock();
+        occupe_ = false;
+        echec_ = !ok;
+        cv_.notify_all();
+    }
+}
+
+SuiviReprise::SuiviReprise(FichiersDonnees& donnees, const Budget& ledger, std::function<void()> avant)
+    : donnees_(donnees), ledger_(ledger), avant_(std::move(avant)), ecrivain_(Chemin(donnees))
+{}
+
+std::string SuiviReprise::Chemin(const FichiersDonnees& donnees)
+{
+    return NomFichier(donnees.FichierBase(), ".rec");
+}
+
+void SuiviReprise::Tic(const Instant& maintenant)
+{
+    if (!donnees_.Modifie() && !enAttente_)
+        return;
+    const std::int64_t t = Secondes(maintenant);
+    Reprise r = Changements(donnees_, ledger_, maintenant);
+    if (!r.MemesChangements(vue_)) {
+        vue_ = std::move(r);
+        dernierChangement_ = t;
+        if (!enAttente_)
+            premierChangement_ = t;
+        enAttente_ = !vue_.MemesChangements(ecrite_);
+    }
+    if (!enAttente_ || (t - dernierChangement_ < Delai && t - premierChangement_ < Plafond))
+        return;
+    if (avant_) {
+        // Dated when they were seen, not when they are written.
+        const Instant quand = vue_.instant;
+        avant_();
+        vue_ = Changements(donnees_, ledger_, quand);
+    }
+    enAttente_ = false;
+    ecrite_ = vue_;
+    if (vue_.Vide())
+        ecrivain_.Retire();
+    else
+        ecrivain_.Confie(FormateReprise(vue_));
+}
+
+void SuiviReprise::Retire()
+{
+    ecrivain_.Retire();
+    vue_ = ecrite_ = Reprise();
+    enAttente_ = false;
+}

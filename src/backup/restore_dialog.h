@@ -1,0 +1,33 @@
+#pragma once
+
+#include "backup/backups.h"
+
+#include <QDialog>
+#include <memory>
+#include <vector>
+
+namespace Ui {
+class TRestauration;
+}
+
+// The list of backups, newest first, to choose the one to restore: its date and time, the
+// ledger's number of entries and last entry date, its size on disk.
+class TRestauration : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TRestauration(QWidget* parent = nullptr);
+    ~TRestauration() override;
+
+    void Montre(const std::vector<InfoSauvegarde>& liste);
+    // The row chosen, -1 when none.
+    int Choix() const;
+
+private:
+    std::unique_ptr<Ui::TRestauration> ui_;
+};
+
+// "24/12/2026 à 21:35:12".
+QString TexteInstant(const Instant& q);
+// "850 o", "12 Ko", "3,4 Mo": the size as a person reads it.
+QString TexteTailleLue(std::uint64_t octets);

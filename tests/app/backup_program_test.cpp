@@ -1,0 +1,353 @@
+#include "program.h"
+
+#include "app/data_folder.h"
+#include "backup/backups.h"
+#include "backup/recovery.h"
+#include "backup/restore_dialog.h"
+#include "ledger/budget_window.h"
+#include "support/message_box.h"
+#include "ui/mask_edit.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+template <class W> W* Enfant(QWidget& parent, const char* nom)
+{
+    return parent.findChild<W*>(QString::fromLatin1(nom));
+}
+
+// An entry of March typed in the ledger as a user would, filed under the first category.
+void TapeEcriture(TBudget& budget, const QString& description)
+{
+    auto* date = Enfant<MaskEdit>(budget, "date");
+    date->setFocus();
+    QTest::keyClicks(date, QStringLiteral("05031998"));
+    QTest::keyClick(date, Qt::Key_Tab);
+    QTest::keyClick(Enfant<QComboBox>(budget, "poste"), Qt::Key_Down);
+    QTest::keyClick(Enfant<QComboBox>(budget, "poste"), Qt::Key_Tab);
+    QTest::keyClicks(Enfant<QLineEdit>(budget, "description"), description);
+    QTest::keyClick(Enfant<QLineEdit>(budget, "description"), Qt::Key_Tab);
+    QTest::keyClicks(Enfant<QLineEdit>(budget, "depense"), QStringLiteral("5"));
+    QTest::keyClick(Enfant<QLineEdit>(budget, "depense"), Qt::Key_Return);
+}
+
+// The lines of that entry on the account Banque (code 25C), in row `rangee` of March.
+QByteArray Entree(const char* description, int rangee = 0)
+{
+    const QByteArray cle = "25C199803" + QByteArray::number(rangee).rightJustified(3, '0');
+    return cle + "005/03/1998\r\n" + cle + "1Loyer\r\n" + cle + "2" + description + "\r\n" + cle +
+           "3           5,00\r\n" + cle + "4\r\n" + cle + "5\r\n";
+}
+
+const QByteArray Compte = Lignes({"Banque\xA0"
+                                  "1,00"});
+const QByteArray LesPostes = Lignes({"Loyer"});
+const QByteArray Avril = Lignes({"25C1998040000"
+                                 "02/04/1998"});
+
+void Prepare(Programme& p)
+{
+    p.Ecrit(QStringLiteral("Budget.cpt"), Compte);
+    p.Ecrit(QStringLiteral("Budget.pst"), LesPostes);
+    p.Ecrit(QStringLiteral("Budget.bgt"), Avril);
+}
+
+Sauvegardes DansLeDossier(const Programme& p)
+{
+    return Sauvegardes(p.dossier.path().toStdString());
+}
+
+std::string EnOctets(const QByteArray& b)
+{
+    return b.toStdString();
+}
+
+// The files of a backup by name.
+std::map<std::string, std::string> Jeu(const Sauvegardes& s, const std::string& fichier)
+{
+    const std::vector<std::string> permis = {"Budget.cpt", "Budget.pst", "Budget.vrt", "Budget.ddf",
+                                             "Budget.bgt", "Budget.prv", "Budget.bnt", "Budget.imp"};
+    std::map<std::string, std::string> r;
+    for (auto& f : s.Lit(fichier, permis))
+        r[f.nom] = f.contenu;
+    return r;
+}
+
+// The clock goes on by `secondes` and the frame ticks.
+void Attend(Programme& p, int secondes)
+{
+    p.horloge.heure.secondes += secondes;
+    p.appli->SuitReprise();
+}
+
+// Once the restore window is up: the row chosen, then Restaurer.
+void ChoisitDansLaListe(int rangee, QStringList* vues = nullptr)
+{
+    QTimer::singleShot(0, qApp, [rangee, vues] {
+        QTRY_VERIFY(qobject_cast<TRestauration*>(QApplication::activeModalWidget()));
+        auto* fenetre = QApplication::activeModalWidget();
+        auto* liste = Enfant<QTreeWidget>(*fenetre, "liste");
+        if (vues)
+            for (int i = 0; i < liste->topLevelItemCount(); ++i) {
+                QStringList cellules;
+                for (int c = 0; c < liste->columnCount(); ++c)
+                    cellules << liste->topLevelItem(i)->text(c);
+                *vues << cellules.join(QLatin1Char('|'));
+            }
+        liste->setCurrentItem(liste->topLevelItem(rangee));
+        QTest::keyClick(liste, Qt::Key_Return);
+    });
+}
+
+} // namespace
+
+class TestProgrammeSauvegardes : public QObject
+{
+    Q_OBJECT
+private slots:
+    void enregistrerSansQuitter();
+    void uneSauvegardeImpossibleArreteLEnregistrement();
+    void restaurerUneSauvegarde();
+    void restaurerUneSauvegardeDUneVersionAnterieure();
+    void reprendreLesModificationsApresUnArret_data();
+    void reprendreLesModificationsApresUnArret();
+    void fenetreDeRestaurationLisible();
+};
+
+void TestProgrammeSauvegardes::enregistrerSansQuitter()
+{
+    Programme p;
+    Prepare(p);
+    p.Demarre();
+    auto& cadre = p.appli->Principale();
+    cadre.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&cadre));
+    TapeEcriture(p.appli->Budget(), QStringLiteral("pain"));
+    QApplication::setActiveWindow(&cadre);
+    QTest::keyClick(&cadre, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), Avril + Entree("pain"));
+    QVERIFY(cadre.isVisible());
+    QVERIFY(p.messages.recus.isEmpty());
+
+    // The set it replaced is the one backup, whole.
+    const auto s = DansLeDossier(p);
+    const auto liste = s.Liste();
+    QCOMPARE(liste.size(), std::size_t{1});
+    QCOMPARE(liste[0].ecritures, std::uint64_t{1});
+    QCOMPARE(QString::fromStdString(liste[0].derniere), QStringLiteral("02/04/1998"));
+    const auto jeu = Jeu(s, liste[0].fichier);
+    QCOMPARE(jeu.size(), std::size_t{3});
+    QCOMPARE(jeu.at("Budget.bgt"), EnOctets(Avril));
+    QCOMPARE(jeu.at("Budget.cpt"), EnOctets(Compte));
+
+    // Nothing changed since: the close box does not ask.
+    QVERIFY(!p.appli->Donnees().Modifie());
+    p.messages.reponses = {false};
+    TapeEcriture(p.appli->Budget(), QStringLiteral("lait"));
+    cadre.close();
+    QCOMPARE(p.messages.Textes(),
+             QStringList{QStringLiteral("Quitter sans enregistrer les modifications ?")});
+    QVERIFY(cadre.isVisible());
+    // A second save writes the new entry after the first one, and keeps the first save's set.
+    p.Action("Enregistrer1")->trigger();
+    QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), Avril + Entree("pain") + Entree("lait", 1));
+    QCOMPARE(s.Liste().size(), std::size_t{2});
+    p.messages.recus.clear();
+    cadre.close();
+    QVERIFY(p.messages.recus.isEmpty());
+    QVERIFY(!cadre.isVisible());
+}
+
+void TestProgrammeSauvegardes::uneSauvegardeImpossibleArreteLEnregistrement()
+{
+    Programme p;
+    Prepare(p);
+    // A file of the user's where the backups would go: no backup can be made.
+    p.Ecrit(QStringLiteral("sauvegardes"), "à moi");
+    p.Demarre();
+    TapeEcriture(p.appli->Budget(), QStringLiteral("pain"));
+    p.Action("Enregistrer1")->trigger();
+    QCOMPARE(p.messages.recus.size(), 1);
+    QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Erreur_);
+    QCOMPARE(p.messages.recus[0].texte,
+             QStringLiteral("La sauvegarde des fichiers avant leur remplacement a échoué (Ne peut créer le "
+                            "fichier sauvegardes/Budget-19980315-102030.vbk) : rien n'a été enregistré."));
+    QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), Avril);
+    QCOMPARE(p.Lit(QStringLiteral("sauvegardes")), QByteArray("à moi"));
+    QCOMPARE(p.Fichiers(), (QStringList{QStringLiteral("Budget.bgt"), QStringLiteral("Budget.cpt"),
+                                        QStringLiteral("Budget.lck"), QStringLiteral("Budget.pst"),
+                                        QStringLiteral("sauvegardes")}));
+    // Everything is still to save: the close box asks.
+    QVERIFY(p.appli->Donnees().Modifie());
+}
+
+void TestProgrammeSauvegardes::restaurerUneSauvegarde()
+{
+    Programme p;
+    Prepare(p);
+    int relances = 0;
+    p.Demarre();
+    p.appli->SetRelance([&] {
+        ++relances;
+        return true;
+    });
+    TapeEcriture(p.appli->Budget(), QStringLiteral("pain"));
+    p.Action("Enregistrer1")->trigger();
+    p.horloge.heure.minutes += 1;
+    const QByteArray apres = p.Lit(QStringLiteral("Budget.bgt"));
+
+    QStringList vues;
+    ChoisitDansLaListe(0, &vues);
+    p.Action("Restaurer1")->trigger();
+    QCOMPARE(vues, QStringList{QStringLiteral("15/03/1998 à 10:20:30|1|02/04/1998|") +
+                               TexteTailleLue(DansLeDossier(p).Liste().back().taille)});
+    QCOMPARE(p.messages.Textes(),
+             QStringList{QStringLiteral("Restaurer la sauvegarde du 15/03/1998 à 10:20:30 (1 écriture) ? Ses "
+                                        "fichiers Budget.cpt, Budget.pst, Budget.bgt remplaceront ceux du "
+                                        "dossier, qui seront gardés dans une nouvelle sauvegarde. Le fichier "
+                                        "Budget.ddf, absent de cette sauvegarde, sera retiré. Le programme "
+                                        "redémarrera ensuite.")});
+    QVERIFY(p.messages.recus[0].annulerParDefaut);
+    QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), Avril);
+    QCOMPARE(p.Lit(QStringLiteral("Budget.cpt")), Compte);
+    QCOMPARE(relances, 1);
+    QTRY_VERIFY(!p.appli->Principale().isVisible());
+    // The replaced set is a backup of its own, newest first.
+    const auto s = DansLeDossier(p);
+    const auto liste = s.Liste();
+    QCOMPARE(liste.size(), std::size_t{2});
+    QCOMPARE(Jeu(s, liste[0].fichier).at("Budget.bgt"), EnOctets(apres));
+    QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.rst")));
+    QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.ddf")));
+
+    // Started again, the program shows the restored files: the entry is gone.
+    p.Redemarre();
+    QCOMPARE(p.appli->Budget().Core().Month().NbLignes(), 0);
+}
+
+void TestProgrammeSauvegardes::restaurerUneSauvegardeDUneVersionAnterieure()
+{
+    Programme p;
+    Prepare(p);
+    p.Ecrit(QStringLiteral("Budget.bnt"), Lignes({"une note"}));
+    // A backup made before the categories and the notepad had files, whose ledger and accounts
+    // end their lines with LF alone.
+    const std::string ancienLedger = "25C1998020000"
+                                     "10/02/1998\n25C1998020001Loyer\n25C1998020002vieux\n"
+                                     "25C1998020003         100,00\n25C1998020004\n25C1998020005\n";
+    const std::string ancienCompte = "Banque\xA0"
+                                     "9,00\n";
+    QDir(p.dossier.path()).mkdir(QStringLiteral("sauvegardes"));
+    const std::string archive =
+        Archive({{1998, 2, 10}, {8, 0, 0}}, {{"Budget.cpt", ancienCompte}, {"Budget.bgt", ancienLedger}});
+    p.Ecrit(QStringLiteral("sauvegardes/Budget-19980210-080000.vbk"), QByteArray::fromStdString(archive));
+    p.Demarre();
+    p.appli->SetRelance([] { return false; });
+    ChoisitDansLaListe(0);
+    p.Action("Restaurer1")->trigger();
+    QCOMPARE(
+        p.messages.Textes(),
+        (QStringList{QStringLiteral("Restaurer la sauvegarde du 10/02/1998 à 08:00:00 (1 écriture) ? Ses "
+                                    "fichiers Budget.cpt, Budget.bgt remplaceront ceux du dossier, qui "
+                                    "seront gardés dans une nouvelle sauvegarde. Les fichiers Budget.bnt, "
+                                    "Budget.pst, absents de cette sauvegarde, seront retirés. Le programme "
+                                    "redémarrera ensuite."),
+                     QStringLiteral("La sauvegarde est restaurée, mais le programme n'a pas pu redémarrer "
+                                    "de lui-même : relancez-le.")}));
+    QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), QByteArray::fromStdString(ancienLedger));
+    QCOMPARE(p.Lit(QStringLiteral("Budget.cpt")), QByteArray::fromStdString(ancienCompte));
+    QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.pst")));
+    QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.bnt")));
+    // The removed files are in the backup of the replaced set.
+    const auto s = DansLeDossier(p);
+    const auto jeu = Jeu(s, s.Liste()[0].fichier);
+    QCOMPARE(jeu.at("Budget.bnt"), EnOctets(Lignes({"une note"})));
+    QCOMPARE(jeu.at("Budget.pst"), EnOctets(LesPostes));
+
+    // The old files load as they are; a save writes them the program's way.
+    p.Redemarre();
+    p.appli->Budget().Core().AllerA(1998, 2);
+    QCOMPARE(p.appli->Budget().Core().Month().Cellule(2, 0), std::string("vieux"));
+    p.Quitte();
+    QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")),
+             Lignes({"25C1998020000"
+                     "10/02/1998",
+                     "25C1998020001Loyer", "25C1998020002vieux", "25C1998020003         100,00",
+                     "25C1998020004", "25C1998020005"}));
+}
+
+void TestProgrammeSauvegardes::reprendreLesModificationsApresUnArret_data()
+{
+    QTest::addColumn<bool>("reprendre");
+    QTest::addRow("reprises") << true;
+    QTest::addRow("refusées") << false;
+}
+
+void TestProgrammeSauvegardes::reprendreLesModificationsApresUnArret()
+{
+    QFETCH(bool, reprendre);
+    Programme p;
+    Prepare(p);
+    p.Demarre();
+    TapeEcriture(p.appli->Budget(), QStringLiteral("pain"));
+    // Typing never waits for the disk: the file comes a few seconds after the last change.
+    Attend(p, 1);
+    Attend(p, 1);
+    p.appli->Suivi()->Attend();
+    QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.rec")));
+    Attend(p, SuiviReprise::Delai);
+    p.appli->Suivi()->Attend();
+    QVERIFY(p.Fichiers().contains(QStringLiteral("Budget.rec")));
+    // A crash: nothing saved.
+    p.appli.reset();
+    QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), Avril);
+
+    p.messages.reponses = {reprendre};
+    p.horloge.heure.minutes += 5;
+    p.Redemarre();
+    QCOMPARE(p.messages.Textes(),
+             QStringList{QStringLiteral("Des modifications non enregistrées du 15/03/1998 à 10:20:31 ont été "
+                                        "retrouvées : les reprendre ?")});
+    QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.rec")));
+    const QByteArray attendu = reprendre ? Avril + Entree("pain") : Avril;
+    QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), attendu);
+    QCOMPARE(p.appli->Budget().Core().Month().NbLignes(), reprendre ? 1 : 0);
+    // Taken back, the changes went through the save: the files they replaced are a backup.
+    QCOMPARE(DansLeDossier(p).Liste().size(), std::size_t{reprendre ? 1u : 0u});
+    p.Quitte();
+    QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), attendu);
+    QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.rec")));
+}
+
+void TestProgrammeSauvegardes::fenetreDeRestaurationLisible()
+{
+    // Every cell whole on screen, the longest size and date included.
+    TRestauration f;
+    InfoSauvegarde s;
+    s.instant = {{2026, 12, 24}, {21, 35, 12}};
+    s.ecritures = 12345678;
+    s.derniere = "31/12/2026";
+    s.taille = 123456789;
+    f.Montre({s, s});
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    auto* liste = Enfant<QTreeWidget>(f, "liste");
+    for (int c = 0; c < liste->columnCount(); ++c) {
+        const QString texte = liste->topLevelItem(0)->text(c);
+        const int largeur = liste->fontMetrics().horizontalAdvance(texte);
+        QVERIFY2(liste->columnWidth(c) >= largeur, qPrintable(texte));
+    }
+    QCOMPARE(liste->topLevelItem(0)->text(3), QStringLiteral("123 Mo"));
+    QCOMPARE(TexteTailleLue(850), QStringLiteral("850 o"));
+    QCOMPARE(TexteTailleLue(3'400'000), QStringLiteral("3,4 Mo"));
+}
+
+QTEST_MAIN(TestProgrammeSauvegardes)
+#include "backup_program_test.moc"
