@@ -10,11 +10,11 @@
 #include "calc/loan_window.h"
 #include "calc/savings_window.h"
 #include "charts/chart_window.h"
-#include "desk/calculator_window.h"
 #include "desk/calendar_window.h"
 #include "desk/clock_window.h"
 #include "desk/euro_window.h"
 #include "desk/notepad_window.h"
+#include "desk/pocket_window.h"
 #include "forecast/forecast_report_window.h"
 #include "forecast/forecast_table_window.h"
 #include "ledger/budget_window.h"
@@ -24,9 +24,9 @@
 #include "reports/balances_window.h"
 #include "reports/breakdown_window.h"
 #include "reports/search_window.h"
+#include "support/scripted.h"
 #include "tables/accounts_window.h"
 #include "tables/categories_window.h"
-#include "ui/scripted.h"
 
 #include <QApplication>
 #include <QDialog>

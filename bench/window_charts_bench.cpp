@@ -9,7 +9,7 @@
 #include "forecast/comparison.h"
 #include "ledger/store.h"
 #include "reports/search.h"
-#include "ui/scripted.h"
+#include "support/scripted.h"
 
 #include <QApplication>
 #include <QChartView>

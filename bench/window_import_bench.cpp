@@ -11,7 +11,7 @@
 #include "import/import_dialog.h"
 #include "import/memory.h"
 #include "ledger/budget_window.h"
-#include "ui/scripted.h"
+#include "support/scripted.h"
 
 #include <QApplication>
 #include <QtTest>

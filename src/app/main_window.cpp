@@ -14,7 +14,7 @@
 #include "ledger/budget_window.h"
 #include "ui/combo.h"
 #include "ui/messages.h"
-#include "ui/text.h"
+#include "ui/qt_text.h"
 #include "undo/history.h"
 
 #include <QAbstractItemView>

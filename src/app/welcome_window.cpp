@@ -6,7 +6,7 @@
 #include "ledger/budget_window.h"
 #include "tables/accounts_window.h"
 #include "tables/categories.h"
-#include "ui/text.h"
+#include "ui/qt_text.h"
 
 #include <QAction>
 #include <QDialogButtonBox>

@@ -223,6 +223,8 @@ bool Compresse(const std::vector<Morceau>& morceaux, const Sortie& sortie, Compt
     // A ledger of decades compresses in tens of milliseconds on several cores, not a hundred on one.
     const int coeurs = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 4u)) - 1;
     ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_nbWorkers, coeurs); // ignored by a single-thread build
+    // Jobs of a megabyte: the workers' buffers stay small beside the ledger in memory.
+    ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_jobSize, 1 << 20);
     ZSTD_CCtx_setPledgedSrcSize(cctx.get(), total);
     // A small buffer used again and again: fresh memory the size of the set would cost more to
     // touch than the compression itself.

@@ -1,7 +1,7 @@
 #include "backup/restore_dialog.h"
 #include "ui_restore_dialog.h"
 
-#include "ui/text.h"
+#include "ui/qt_text.h"
 
 #include <QHeaderView>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calc/calculator_window.h"
+#include "calc/plan_window.h"
 
 #include <memory>
 

@@ -3,8 +3,8 @@
 #include "common/amount.h"
 #include "common/errors.h"
 #include "ui/messages.h"
+#include "ui/qt_text.h"
 #include "ui/table_commands.h"
-#include "ui/text.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>

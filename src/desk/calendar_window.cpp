@@ -3,7 +3,7 @@
 #include "desk/calendar.h"
 #include "ui/dialog.h"
 #include "ui/keys.h"
-#include "ui/text.h"
+#include "ui/qt_text.h"
 
 #include "ui_calendar_window.h"
 

@@ -2,8 +2,8 @@
 
 #include "ui/dialog.h"
 #include "ui/guard.h"
+#include "ui/qt_text.h"
 #include "ui/spin_button.h"
-#include "ui/text.h"
 
 #include "ui_clock_window.h"
 

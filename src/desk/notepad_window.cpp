@@ -2,7 +2,7 @@
 
 #include "ui/dialog.h"
 #include "ui/messages.h"
-#include "ui/text.h"
+#include "ui/qt_text.h"
 
 #include "ui_notepad_window.h"
 

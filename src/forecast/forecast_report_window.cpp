@@ -11,8 +11,8 @@
 #include "ui/dialog.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
+#include "ui/qt_text.h"
 #include "ui/table_commands.h"
-#include "ui/text.h"
 #include "ui_forecast_report_window.h"
 
 #include <QHeaderView>

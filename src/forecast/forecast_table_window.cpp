@@ -4,7 +4,7 @@
 #include "tables/categories.h"
 #include "ui/combo.h"
 #include "ui/dialog.h"
-#include "ui/text.h"
+#include "ui/qt_text.h"
 #include "ui_forecast_table_window.h"
 
 #include <QKeyEvent>

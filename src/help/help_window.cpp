@@ -1,7 +1,7 @@
 #include "help/help_window.h"
 
 #include "help/pages.h"
-#include "ui/text.h"
+#include "ui/qt_text.h"
 
 #include <QApplication>
 #include <QFile>

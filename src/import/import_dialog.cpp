@@ -8,7 +8,7 @@
 #include "tables/categories.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
-#include "ui/text.h"
+#include "ui/qt_text.h"
 #include "undo/ledger_trace.h"
 
 #include <QAbstractTableModel>

@@ -10,8 +10,8 @@
 #include "ui/keys.h"
 #include "ui/mask_edit.h"
 #include "ui/messages.h"
+#include "ui/qt_text.h"
 #include "ui/table_commands.h"
-#include "ui/text.h"
 #include "undo/history.h"
 
 #include <QCloseEvent>

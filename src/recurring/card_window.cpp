@@ -3,7 +3,7 @@
 #include "ui/dialog.h"
 #include "ui/keys.h"
 #include "ui/mask_edit.h"
-#include "ui/text.h"
+#include "ui/qt_text.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 
 #include "tables/accounts.h"
 #include "ui/combo.h"
-#include "ui/text.h"
+#include "ui/qt_text.h"
 
 #include "ui_deferred_debits_window.h"
 

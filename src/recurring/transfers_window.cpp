@@ -3,7 +3,7 @@
 #include "tables/accounts.h"
 #include "tables/categories.h"
 #include "ui/combo.h"
-#include "ui/text.h"
+#include "ui/qt_text.h"
 
 #include "ui_transfers_window.h"
 

@@ -9,7 +9,7 @@
 #include "tables/categories.h"
 #include "ui/dialog.h"
 #include "ui/grid.h"
-#include "ui/text.h"
+#include "ui/qt_text.h"
 
 TBilan::TBilan(const Ecritures& store, const Postes& postes, const Horloge& horloge, QWidget* parent)
     : FenetreRapportPeriode(horloge, parent), store_(store), postes_(postes),

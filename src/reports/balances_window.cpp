@@ -6,8 +6,8 @@
 #include "reports/account_balances.h"
 #include "ui/dialog.h"
 #include "ui/grid.h"
+#include "ui/qt_text.h"
 #include "ui/table_commands.h"
-#include "ui/text.h"
 
 TSoldes::TSoldes(const Horloge& horloge, QWidget* parent)
     : QDialog(parent), horloge_(horloge), ui_(std::make_unique<Ui::TSoldes>())

@@ -4,7 +4,7 @@
 
 #include "common/date.h"
 #include "ui/keys.h"
-#include "ui/text.h"
+#include "ui/qt_text.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

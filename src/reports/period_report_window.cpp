@@ -2,8 +2,8 @@
 
 #include "common/date.h"
 #include "ui/grid.h"
+#include "ui/qt_text.h"
 #include "ui/table_commands.h"
-#include "ui/text.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -11,8 +11,8 @@
 #include "ui/combo.h"
 #include "ui/grid.h"
 #include "ui/guard.h"
+#include "ui/qt_text.h"
 #include "ui/table_commands.h"
-#include "ui/text.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

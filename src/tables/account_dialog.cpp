@@ -4,7 +4,7 @@
 #include "ui/dialog.h"
 
 #include "tables/accounts.h"
-#include "ui/text.h"
+#include "ui/qt_text.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

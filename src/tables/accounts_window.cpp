@@ -7,7 +7,7 @@
 #include "tables/account_dialog.h"
 #include "ui/grid.h"
 #include "ui/guard.h"
-#include "ui/text.h"
+#include "ui/qt_text.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 #include "ui/dialog.h"
 
 #include "ui/grid.h"
-#include "ui/text.h"
+#include "ui/qt_text.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

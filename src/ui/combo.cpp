@@ -1,6 +1,6 @@
 #include "ui/combo.h"
 
-#include "ui/text.h"
+#include "ui/qt_text.h"
 
 #include <QComboBox>
 #include <QEvent>

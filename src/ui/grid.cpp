@@ -1,6 +1,6 @@
 #include "ui/grid.h"
 
-#include "ui/text.h"
+#include "ui/qt_text.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

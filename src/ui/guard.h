@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/messages.h"
-#include "ui/text.h"
+#include "ui/qt_text.h"
 
 #include <exception>
 

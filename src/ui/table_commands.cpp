@@ -4,7 +4,7 @@
 #include "common/date.h"
 #include "common/errors.h"
 #include "ui/messages.h"
-#include "ui/text.h"
+#include "ui/qt_text.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "ui/text.h"
+#include "ui/qt_text.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -2,7 +2,7 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
-#include "ui/scripted.h"
+#include "support/scripted.h"
 
 #include <QAction>
 #include <QDir>

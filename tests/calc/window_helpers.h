@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/scripted.h"
+#include "support/scripted.h"
 
 #include <QAbstractItemModel>
 #include <QDialog>

@@ -6,7 +6,7 @@
 #include "forecast/forecast_table_window.h"
 #include "reports/annual_summary_window.h"
 #include "reports/breakdown_window.h"
-#include "ui/scripted.h"
+#include "support/scripted.h"
 
 #include <QApplication>
 #include <QBarCategoryAxis>

@@ -1,5 +1,5 @@
 #include "desk/calendar_window.h"
-#include "ui/scripted.h"
+#include "support/scripted.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "app/program.h"
 #include "desk/clock_window.h"
-#include "ui/scripted.h"
+#include "support/scripted.h"
 #include "ui/spin_button.h"
 
 #include <QApplication>

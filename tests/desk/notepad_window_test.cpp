@@ -1,5 +1,5 @@
 #include "desk/notepad_window.h"
-#include "ui/scripted.h"
+#include "support/scripted.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -2,9 +2,9 @@
 #include "forecast/forecast_report_window.h"
 #include "ledger/store.h"
 #include "support/form_layout.h"
+#include "support/scripted.h"
 #include "support/visible_text.h"
 #include "tables/categories.h"
-#include "ui/scripted.h"
 
 #include <QLabel>
 #include <QPushButton>

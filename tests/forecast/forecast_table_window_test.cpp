@@ -1,8 +1,8 @@
 #include "common/errors.h"
 #include "forecast/forecast_table_window.h"
 #include "support/form_layout.h"
+#include "support/scripted.h"
 #include "tables/categories.h"
-#include "ui/scripted.h"
 
 #include <QApplication>
 #include <QClipboard>

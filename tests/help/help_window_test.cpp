@@ -6,11 +6,11 @@
 #include "calc/loan_window.h"
 #include "calc/savings_window.h"
 #include "charts/chart_window.h"
-#include "desk/calculator_window.h"
 #include "desk/calendar_window.h"
 #include "desk/clock_window.h"
 #include "desk/euro_window.h"
 #include "desk/notepad_window.h"
+#include "desk/pocket_window.h"
 #include "forecast/forecast_report_window.h"
 #include "forecast/forecast_table_window.h"
 #include "help/help_window.h"
@@ -26,7 +26,7 @@
 #include "tables/account_dialog.h"
 #include "tables/accounts_window.h"
 #include "tables/categories_window.h"
-#include "ui/text.h"
+#include "ui/qt_text.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,8 +1,8 @@
 #include "ledger/budget_window.h"
+#include "support/scripted.h"
 #include "support/visible_text.h"
 #include "tables/categories.h"
 #include "ui/mask_edit.h"
-#include "ui/scripted.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -4,11 +4,11 @@
 #include "recurring/deferred_debits.h"
 #include "recurring/transfers.h"
 #include "support/form_layout.h"
+#include "support/scripted.h"
 #include "support/temp_folder.h"
 #include "tables/accounts.h"
 #include "tables/categories.h"
 #include "ui/mask_edit.h"
-#include "ui/scripted.h"
 
 #include <QComboBox>
 #include <QLineEdit>

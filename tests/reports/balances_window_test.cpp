@@ -2,7 +2,7 @@
 
 #include "reports/balances_window.h"
 #include "support/form_layout.h"
-#include "ui/scripted.h"
+#include "support/scripted.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -3,8 +3,8 @@
 #include "reports/annual_summary_window.h"
 #include "reports/breakdown_window.h"
 #include "support/form_layout.h"
+#include "support/scripted.h"
 #include "support/visible_text.h"
-#include "ui/scripted.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -3,7 +3,7 @@
 #include "common/text.h"
 #include "ledger/store.h"
 #include "tables/categories.h"
-#include "ui/text.h"
+#include "ui/qt_text.h"
 
 #include <QAbstractItemModel>
 #include <QFile>

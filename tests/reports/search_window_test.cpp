@@ -4,8 +4,8 @@
 #include "support/visible_text.h"
 
 #include "reports/search_window.h"
+#include "support/scripted.h"
 #include "ui/mask_edit.h"
-#include "ui/scripted.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 #include "list_helpers.h"
+#include "support/scripted.h"
 #include "tables/account_dialog.h"
 #include "tables/accounts.h"
 #include "tables/accounts_window.h"
 #include "ui/combo.h"
-#include "ui/scripted.h"
-#include "ui/text.h"
+#include "ui/qt_text.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,8 +1,8 @@
 #include "list_helpers.h"
+#include "support/scripted.h"
 #include "tables/categories.h"
 #include "tables/categories_window.h"
 #include "ui/combo.h"
-#include "ui/scripted.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "calc/loan_window.h"
 #include "calc/savings_window.h"
-#include "desk/calculator_window.h"
 #include "desk/calendar_window.h"
 #include "desk/clock_window.h"
 #include "desk/euro_window.h"
 #include "desk/notepad_window.h"
-#include "ui/scripted.h"
+#include "desk/pocket_window.h"
+#include "support/scripted.h"
 
 #include <QApplication>
 #include <QHeaderView>

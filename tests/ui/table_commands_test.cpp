@@ -1,6 +1,6 @@
 #include "reports/report_rows.h"
+#include "support/scripted.h"
 #include "ui/grid.h"
-#include "ui/scripted.h"
 #include "ui/table_commands.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
+#include "support/scripted.h"
 #include "ui/combo.h"
 #include "ui/mask_edit.h"
-#include "ui/scripted.h"
-#include "ui/text.h"
+#include "ui/qt_text.h"
 
 #include <QComboBox>
 #include <QLineEdit>

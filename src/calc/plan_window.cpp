@@ -1,10 +1,10 @@
-#include "calc/calculator_window.h"
+#include "calc/plan_window.h"
 
 #include "ui/dialog.h"
 #include "ui/grid.h"
 #include "ui/guard.h"
+#include "ui/qt_text.h"
 #include "ui/table_commands.h"
-#include "ui/text.h"
 
 #include <QBoxLayout>
 #include <QFont>

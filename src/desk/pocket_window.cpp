@@ -1,11 +1,11 @@
-#include "desk/calculator_window.h"
+#include "desk/pocket_window.h"
 
 #include "ui/dialog.h"
 #include "ui/guard.h"
 #include "ui/keys.h"
-#include "ui/text.h"
+#include "ui/qt_text.h"
 
-#include "ui_calculator_window.h"
+#include "ui_pocket_window.h"
 
 #include <QKeyEvent>
 

@@ -1,6 +1,6 @@
 #include "app/program.h"
-#include "desk/calculator_window.h"
-#include "ui/scripted.h"
+#include "desk/pocket_window.h"
+#include "support/scripted.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -160,4 +160,4 @@ private slots:
 };
 
 QTEST_MAIN(TestPocket)
-#include "calculator_window_test.moc"
+#include "pocket_window_test.moc"
