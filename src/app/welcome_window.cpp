@@ -136,8 +136,8 @@ TAccueil::TAccueil(Appli& appli, QMdiArea& zone, QMdiSubWindow& budget)
               page));
     auto* dossier =
         Texte(QStringLiteral("Vos données sont gardées dans le dossier %1, dans les fichiers "
-                             "Budget.*. Rien n'y est écrit avant que vous choisissiez « Quitter » "
-                             "(Alt+X ou Ctrl+Q).")
+                             "Budget.*. Rien n'y est écrit avant que vous choisissiez « Enregistrer » "
+                             "(Ctrl+S) ou « Quitter » (Alt+X ou Ctrl+Q).")
                   .arg(QDir::toNativeSeparators(QDir::currentPath())),
               page);
     dossier->setObjectName(QStringLiteral("Dossier"));

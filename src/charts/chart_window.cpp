@@ -14,6 +14,7 @@
 #include <QChartView>
 #include <QCursor>
 #include <QFileInfo>
+#include <QGraphicsSimpleTextItem>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPainter>
@@ -65,6 +66,7 @@ TGraphique::TGraphique(Messages& messages, QWidget* parent) : QDialog(parent), m
     QLocale francais(QLocale::French, QLocale::France);
     francais.setNumberOptions(QLocale::OmitGroupSeparator);
     graphe_->setLocale(francais);
+    connect(graphe_, &QChart::plotAreaChanged, this, [this] { PlaceMontants(); });
     vue_ = new QChartView(graphe_, this);
     vue_->setObjectName(QStringLiteral("vueGraphique"));
     vue_->setRenderHint(QPainter::Antialiasing);
@@ -106,10 +108,28 @@ void TGraphique::Habille()
         axe->setTitleBrush(pal.brush(QPalette::Text));
     }
     graphe_->legend()->setAlignment(Qt::AlignBottom);
-    for (QAbstractSeries* serie : graphe_->series())
-        if (auto* barres = qobject_cast<QBarSeries*>(serie))
-            for (QBarSet* ensemble : barres->barSets())
-                ensemble->setLabelColor(pal.color(QPalette::Text));
+    for (auto* m : montants_)
+        m->setBrush(pal.brush(QPalette::Text));
+    PlaceMontants();
+}
+
+void TGraphique::PlaceMontants()
+{
+    if (montants_.empty() || !barres_ || series_.empty())
+        return;
+    const std::size_t n = series_.size();
+    std::size_t k = 0;
+    for (std::size_t s = 0; s < n; ++s)
+        for (std::size_t i = 0; i < series_[s].valeurs.size() && k < montants_.size(); ++i, ++k) {
+            // The sets of a category stand side by side across the bar width, centred on it.
+            const double decalage = barres_->barWidth() * ((static_cast<double>(s) + 0.5) / n - 0.5);
+            const double v = series_[s].valeurs[i];
+            const QPointF haut =
+                graphe_->mapToPosition(QPointF(static_cast<double>(i) + decalage, v), barres_);
+            QGraphicsSimpleTextItem* m = montants_[k];
+            const QRectF r = m->boundingRect();
+            m->setPos(haut.x() - r.width() / 2, v >= 0 ? haut.y() - r.height() - 2 : haut.y() + 2);
+        }
 }
 
 void TGraphique::Barres(const QString& titre, const QStringList& libelles,
@@ -131,12 +151,20 @@ void TGraphique::Barres(const QString& titre, const QStringList& libelles,
                 [this, numero](bool dedans, int index) { Survole(numero, index, dedans); });
         barres->append(ensemble);
     }
-    // Each bar carries its amount while there is room for it; beyond, the hover tells.
-    barres->setLabelsVisible(static_cast<std::size_t>(libelles.size()) * series.size() <= 16);
-    barres->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    barres->setLabelsFormat(QStringLiteral("@value"));
-    barres->setLabelsPrecision(15);
     graphe_->addSeries(barres);
+    // Each bar carries its amount while there is room for it; beyond, the hover tells. The
+    // chart's own labels would write "4337,4": these are the program's "4337,40".
+    for (auto* m : montants_)
+        delete m;
+    montants_.clear();
+    barres_ = barres;
+    if (static_cast<std::size_t>(libelles.size()) * series.size() <= 16)
+        for (const auto& serie : series)
+            for (const double v : serie.valeurs) {
+                auto* m = new QGraphicsSimpleTextItem(Montant(v), graphe_);
+                m->setFont(graphe_->font());
+                montants_.push_back(m);
+            }
     QStringList affiches = libelles;
     for (int k = 0; k < affiches.size(); ++k)
         if (static_cast<std::size_t>(k) < marques.size() && marques[static_cast<std::size_t>(k)])
@@ -159,6 +187,10 @@ void TGraphique::Courbes(const QString& titre, const QStringList& abscisses,
                          const std::vector<SerieGraphique>& series)
 {
     graphe_->removeAllSeries();
+    for (auto* m : montants_)
+        delete m;
+    montants_.clear();
+    barres_ = nullptr;
     for (QAbstractAxis* axe : graphe_->axes())
         graphe_->removeAxis(axe);
     libelles_ = abscisses;

@@ -10,6 +10,8 @@
 class Messages;
 class QChart;
 class QChartView;
+class QBarSeries;
+class QGraphicsSimpleTextItem;
 class QLabel;
 class QSpinBox;
 
@@ -62,6 +64,8 @@ private:
     void Imprime();
     void Enregistre();
     void Habille();
+    // The amounts written above their bars, in the program's own amount format.
+    void PlaceMontants();
 
     Messages& messages_;
     QChartView* vue_;
@@ -73,4 +77,6 @@ private:
     Trace trace_;
     QStringList libelles_;
     std::vector<SerieGraphique> series_;
+    QBarSeries* barres_ = nullptr;
+    std::vector<QGraphicsSimpleTextItem*> montants_;
 };

@@ -13,6 +13,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
@@ -131,6 +132,31 @@ private slots:
         QVERIFY(messages.recus.isEmpty());
     }
 
+    // The amounts on the bars are the program's, two decimals and a comma, each over its own bar.
+    void montantsAuFormatDuProgramme()
+    {
+        TGraphique g(messages);
+        g.Barres(QStringLiteral("Essai"), {QStringLiteral("Loyer"), QStringLiteral("Eau")},
+                 {{QStringLiteral("D\u00e9penses"), {4337.4, 12.5}}, {QStringLiteral("Recettes"), {0, 100}}});
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QApplication::processEvents();
+        QMap<QString, QPointF> centres;
+        for (QGraphicsItem* item : g.Graphe()->childItems())
+            if (auto* texte = dynamic_cast<QGraphicsSimpleTextItem*>(item))
+                centres[texte->text()] = texte->mapToScene(texte->boundingRect().center());
+        for (const char* attendu : {"4337,40", "12,50", "0,00", "100,00"})
+            QVERIFY2(centres.contains(QString::fromLatin1(attendu)), attendu);
+        const QRectF zone = g.Graphe()->plotArea();
+        // Loyer's spending stands left of Eau's, and each set's bar left of the next set's.
+        QVERIFY(centres[QStringLiteral("4337,40")].x() < centres[QStringLiteral("12,50")].x());
+        QVERIFY(centres[QStringLiteral("12,50")].x() < centres[QStringLiteral("100,00")].x());
+        QVERIFY(zone.left() < centres[QStringLiteral("4337,40")].x());
+        QVERIFY(centres[QStringLiteral("100,00")].x() < zone.right());
+        // The largest bar's amount stands above the smaller one's.
+        QVERIFY(centres[QStringLiteral("4337,40")].y() < centres[QStringLiteral("12,50")].y());
+    }
+
     void bilanParPosteEtParMois()
     {
         TBilan b(*store, *postes, horloge);
@@ -227,8 +253,14 @@ private slots:
         QCOMPARE(g.Graphe()->backgroundBrush().color(), p.color(QPalette::Base));
         for (QAbstractAxis* axe : g.Graphe()->axes())
             QCOMPARE(axe->labelsBrush().color(), p.color(QPalette::Text));
-        for (QBarSet* b : qobject_cast<QBarSeries*>(g.Graphe()->series().value(0))->barSets())
-            QCOMPARE(b->labelColor(), p.color(QPalette::Text));
+        // The amounts over the bars are written in the palette's text colour.
+        int montants = 0;
+        for (QGraphicsItem* item : g.Graphe()->childItems())
+            if (auto* texte = dynamic_cast<QGraphicsSimpleTextItem*>(item)) {
+                QCOMPARE(texte->brush().color(), p.color(QPalette::Text));
+                ++montants;
+            }
+        QVERIFY(montants > 0);
     }
 
     void imagePngEtSvg()
