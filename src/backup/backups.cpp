@@ -1,6 +1,7 @@
 #include "backup/backups.h"
 
 #include "common/errors.h"
+#include "common/file_io.h"
 #include "common/list_file.h"
 
 #include <zstd.h>
@@ -98,19 +99,6 @@ int Rang(std::string_view nom)
     if (milieu.size() > 16)
         LitNombre(milieu.substr(16), n);
     return n;
-}
-
-bool EcritTout(int fd, std::string_view t)
-{
-    while (!t.empty()) {
-        const ssize_t n = ::write(fd, t.data(), t.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        t.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 bool SynchroniseDossier(const std::string& dossier)
@@ -438,7 +426,7 @@ std::string Sauvegardes::EcritVues(const Instant& quand, const std::vector<VueFi
              ArchiveDe(
                  quand, p,
                  [fd](const char* d, std::size_t n) {
-                     return EcritTout(fd, {d, n});
+                     return EcritToutSansSeam(fd, {d, n});
                  },
                  [fd](const char* d, std::size_t n) {
                      return ::pwrite(fd, d, n, 0) == static_cast<ssize_t>(n);

@@ -2,6 +2,7 @@
 
 #include "app/data_files.h"
 #include "common/errors.h"
+#include "common/file_io.h"
 #include "common/list_file.h"
 #include "common/text.h"
 #include "ledger/budget.h"
@@ -62,19 +63,6 @@ bool Instantane(std::string_view t, Instant& q)
 bool NomSimple(std::string_view n)
 {
     return !n.empty() && n != "." && n != ".." && n.find_first_of("/\n\r") == std::string_view::npos;
-}
-
-bool EcritTout(int fd, std::string_view t)
-{
-    while (!t.empty()) {
-        const ssize_t n = ::write(fd, t.data(), t.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        t.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 std::string DossierDe(const std::string& chemin)
@@ -231,7 +219,7 @@ void EcritFichierEntier(const std::string& chemin, std::string_view octets)
     const int fd = ::mkstemp(temporaire.data());
     if (fd < 0)
         throw ErreurFichier::Creation(chemin);
-    bool ok = EcritTout(fd, octets) && ::fsync(fd) == 0;
+    bool ok = EcritToutSansSeam(fd, octets) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temporaire.c_str(), chemin.c_str()) == 0;
     if (!ok) {

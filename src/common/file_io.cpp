@@ -83,3 +83,16 @@ long Appels()
 }
 
 } // namespace es
+
+bool EcritToutSansSeam(int fd, std::string_view t)
+{
+    while (!t.empty()) {
+        const ssize_t n = ::write(fd, t.data(), t.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        t.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}

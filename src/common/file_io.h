@@ -6,6 +6,13 @@
 #include <sys/types.h>
 #include <sys/uio.h>
 
+#include <string_view>
+
+// The whole text written to a file, through interrupted and partial writes, with plain system
+// calls outside the seam below: for a thread or a child process beside a save, whose calls
+// must not take the seam's count. False on an error.
+bool EcritToutSansSeam(int fd, std::string_view texte);
+
 // Every write, flush and rename of the data files goes through these calls, so that a test can
 // make the n-th of them fail as a full disk or a failing device would (errno EIO).
 namespace es {

@@ -1,5 +1,6 @@
 #include "import/ofx.h"
 
+#include "common/file_io.h"
 #include "common/text.h"
 
 #include <libofx/libofx.h>
@@ -196,19 +197,6 @@ bool Deserialise(std::string_view s, Collecte& c)
     return true;
 }
 
-bool EcritTout(int fd, std::string_view t)
-{
-    while (!t.empty()) {
-        const ssize_t n = ::write(fd, t.data(), t.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        t.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 // The parts of a long statement, read side by side in child processes: libofx keeps its parser
 // in globals, so threads cannot share it, and each of its calls pays a fixed cost that parts in
 // a row would add up. A child writes only to its pipe and ends with _exit, touching nothing of
@@ -245,7 +233,7 @@ void LitParties(const std::vector<std::string>& parties, Collecte& collecte)
                 Collecte c;
                 for (std::size_t i = e.debut; i < e.fin; ++i)
                     Lit(parties[i], c);
-                ::_exit(EcritTout(tube[1], Serialise(c)) ? 0 : 1);
+                ::_exit(EcritToutSansSeam(tube[1], Serialise(c)) ? 0 : 1);
             }
             ::close(tube[1]);
             if (e.pid < 0)
