@@ -18,26 +18,6 @@
 
 namespace {
 
-template <class W> W* Enfant(QWidget& parent, const char* nom)
-{
-    return parent.findChild<W*>(QString::fromLatin1(nom));
-}
-
-// An entry of March typed in the ledger as a user would, filed under the first category.
-void TapeEcriture(TBudget& budget, const QString& description)
-{
-    auto* date = Enfant<MaskEdit>(budget, "date");
-    date->setFocus();
-    QTest::keyClicks(date, QStringLiteral("05031998"));
-    QTest::keyClick(date, Qt::Key_Tab);
-    QTest::keyClick(Enfant<QComboBox>(budget, "poste"), Qt::Key_Down);
-    QTest::keyClick(Enfant<QComboBox>(budget, "poste"), Qt::Key_Tab);
-    QTest::keyClicks(Enfant<QLineEdit>(budget, "description"), description);
-    QTest::keyClick(Enfant<QLineEdit>(budget, "description"), Qt::Key_Tab);
-    QTest::keyClicks(Enfant<QLineEdit>(budget, "depense"), QStringLiteral("5"));
-    QTest::keyClick(Enfant<QLineEdit>(budget, "depense"), Qt::Key_Return);
-}
-
 // The lines of that entry on the account Banque (code 25C), in row `rangee` of March.
 QByteArray Entree(const char* description, int rangee = 0)
 {

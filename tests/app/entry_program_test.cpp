@@ -15,11 +15,6 @@
 
 namespace {
 
-template <class W> W* Enfant(QWidget& parent, const char* nom)
-{
-    return parent.findChild<W*>(QString::fromLatin1(nom));
-}
-
 const char* const Avril = "25C1998040000"
                           "02/04/1998";
 

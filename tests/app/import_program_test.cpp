@@ -49,11 +49,6 @@ void Importe(Programme& p, const QString& fichier, const std::function<void(TImp
     QVERIFY(vu);
 }
 
-template <class W> W* Enfant(QWidget& parent, const char* nom)
-{
-    return parent.findChild<W*>(QString::fromLatin1(nom));
-}
-
 // Selects `rangee` and files it under the category at `index` of the selector.
 void ChoisitPoste(TImport& d, int rangee, const QString& poste)
 {

@@ -3,10 +3,13 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "support/scripted.h"
+#include "ui/mask_edit.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -74,4 +77,28 @@ inline QByteArray Lignes(std::initializer_list<const char*> lignes)
     for (const char* l : lignes)
         r += QByteArray(l) + "\r\n";
     return r;
+}
+
+// A child widget by its object name; a missing one is named in the test's output.
+template <class W> W* Enfant(QWidget& parent, const char* nom)
+{
+    auto* w = parent.findChild<W*>(QString::fromLatin1(nom));
+    if (!w)
+        qWarning("%s is missing", nom);
+    return w;
+}
+
+// An entry of March 1998 typed in the ledger as a user would, filed under the first category.
+inline void TapeEcriture(QWidget& budget, const QString& description)
+{
+    auto* date = Enfant<MaskEdit>(budget, "date");
+    date->setFocus();
+    QTest::keyClicks(date, QStringLiteral("05031998"));
+    QTest::keyClick(date, Qt::Key_Tab);
+    QTest::keyClick(Enfant<QComboBox>(budget, "poste"), Qt::Key_Down);
+    QTest::keyClick(Enfant<QComboBox>(budget, "poste"), Qt::Key_Tab);
+    QTest::keyClicks(Enfant<QLineEdit>(budget, "description"), description);
+    QTest::keyClick(Enfant<QLineEdit>(budget, "description"), Qt::Key_Tab);
+    QTest::keyClicks(Enfant<QLineEdit>(budget, "depense"), QStringLiteral("5"));
+    QTest::keyClick(Enfant<QLineEdit>(budget, "depense"), Qt::Key_Return);
 }

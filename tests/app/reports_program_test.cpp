@@ -18,14 +18,6 @@
 
 namespace {
 
-template <class W> W* Enfant(QWidget& parent, const char* nom)
-{
-    auto* w = parent.findChild<W*>(QString::fromLatin1(nom));
-    if (!w)
-        qFatal("%s is missing", nom);
-    return w;
-}
-
 // Opens the window through its menu command, acts in it once it shows, then closes it.
 void Ouvre(Programme& p, const char* commande, QDialog& fenetre, std::function<void()> faire)
 {

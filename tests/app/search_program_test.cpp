@@ -21,14 +21,6 @@
 
 namespace {
 
-template <class W> W* Enfant(QWidget& parent, const char* nom)
-{
-    auto* w = parent.findChild<W*>(QString::fromLatin1(nom));
-    if (!w)
-        qFatal("%s is missing", nom);
-    return w;
-}
-
 // Banque (25C) in March and April 1998, Livret (276) in March.
 void PrepareFichiers(Programme& p)
 {

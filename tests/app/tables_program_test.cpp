@@ -17,11 +17,6 @@
 
 namespace {
 
-template <class W> W* Enfant(QWidget& parent, const char* nom)
-{
-    return parent.findChild<W*>(QString::fromLatin1(nom));
-}
-
 // Once the running modal window has shown, acts in it.
 void DansLaFenetre(QWidget& fenetre, std::function<void()> faire)
 {

@@ -19,11 +19,6 @@
 
 namespace {
 
-template <class W> W* Enfant(QWidget& parent, const char* nom)
-{
-    return parent.findChild<W*>(QString::fromLatin1(nom));
-}
-
 // Two entries of March 1998 (the clock's month) on the account Banque, code 25C.
 const QByteArray Mars = Lignes({"25C199803000003/03/1998", "25C1998030001Alimentation", "25C1998030002pain",
                                 "25C1998030003           1,20", "25C1998030004", "25C1998030005",
