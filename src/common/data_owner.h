@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // An owner of one data file: it loads its table from the file named from the base path and
 // writes it back. Its file goes in the save batch of every owner registered beside it, so a
@@ -19,4 +20,14 @@ public:
     virtual void Enregistre() {}
     // Changed since loading, so that quitting without saving can warn.
     virtual bool Modifie() const = 0;
+};
+
+// A table kept as its lines and its modified flag: the state the undo list keeps of it.
+struct EtatLignes
+{
+    std::vector<std::string> lignes;
+    bool modifie = false;
+    bool operator==(const EtatLignes&) const = default;
+    // Undone or redone after a save: the file is to be written again.
+    void AEcrire() { modifie = true; }
 };

@@ -72,13 +72,7 @@ public:
     bool Modifie() const override;
 
     // The notes and their flag, for the undo list.
-    struct Etat
-    {
-        std::vector<std::string> lignes;
-        bool modifie = false;
-        bool operator==(const Etat&) const = default;
-        void AEcrire() { modifie = true; }
-    };
+    using Etat = EtatLignes;
     Etat Cliche() const { return {texte_->Lignes(), herite_ || texte_->Modifie()}; }
     void Restaure(const Etat& e);
 

@@ -54,13 +54,7 @@ public:
     void Enregistre() override { modifie_ = false; }
 
     // The whole table and its flag, for the undo list.
-    struct Etat
-    {
-        std::vector<std::string> lignes;
-        bool modifie = false;
-        bool operator==(const Etat&) const = default;
-        void AEcrire() { modifie = true; }
-    };
+    using Etat = EtatLignes;
     Etat Cliche() const { return {lignes_, modifie_}; }
     void Restaure(const Etat& e)
     {
