@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 #include "common/text.h"
+#include "support/ledger_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,7 @@ protected:
     void Rangee(const std::string& compte, int annee, int mois, const std::string& rang,
                 std::initializer_list<std::string> cellules)
     {
-        const std::string prefixe = CleMois(CodeCompte(compte), annee, mois) + rang;
-        char colonne = '0';
-        for (const auto& c : cellules)
-            store.Ajoute(prefixe + colonne++ + c);
+        AjouteRangee(store, compte, annee, mois, rang, cellules);
     }
 
     void SetUp() override

@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "ledger/store.h"
+#include "support/ledger_rows.h"
 #include "tables/categories.h"
 #include "ui/qt_text.h"
 
@@ -13,16 +14,6 @@
 #include <QTest>
 #include <initializer_list>
 #include <string>
-
-// One ledger row of six cells (five for a pending posting), as the ledger writes them back.
-inline void AjouteRangee(Ecritures& store, const std::string& compte, int annee, int mois,
-                         const std::string& rang, std::initializer_list<std::string> cellules)
-{
-    const std::string prefixe = CleMois(CodeCompte(compte), annee, mois) + rang;
-    char colonne = '0';
-    for (const auto& c : cellules)
-        store.Ajoute(prefixe + colonne++ + c);
-}
 
 // The categories window holding the given names, loaded from a categories file.
 inline void ChargePostes(Postes& postes, const QTemporaryDir& dossier, const QByteArray& fichier)

@@ -7,6 +7,7 @@
 #include "common/errors.h"
 #include "common/text.h"
 #include "ledger/store.h"
+#include "support/ledger_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +33,7 @@ protected:
     void Rangee(const std::string& compte, int annee, int mois, const std::string& rang,
                 std::initializer_list<std::string> cellules)
     {
-        const std::string prefixe = CleMois(CodeCompte(compte), annee, mois) + rang;
-        char colonne = '0';
-        for (const auto& c : cellules)
-            store.Ajoute(prefixe + colonne++ + c);
+        AjouteRangee(store, compte, annee, mois, rang, cellules);
     }
 
     void SetUp() override
