@@ -63,11 +63,11 @@ Contenu Lit(const fs::path& dossier)
 void Ecrit(int dossier, const std::string& nom, const std::string& octets)
 {
     const int fd = ::openat(dossier, nom.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0)
-        return;
-    if (::write(fd, octets.data(), octets.size()) < 0) {
-    }
-    ::close(fd);
+    const bool ecrit =
+        fd >= 0 && ::write(fd, octets.data(), octets.size()) == static_cast<ssize_t>(octets.size());
+    if (fd >= 0)
+        ::close(fd);
+    fuzz::Verifie(ecrit, "the scratch folder cannot be written");
 }
 
 // Empties the folder but for the user's files, which every input checks are left as they were
@@ -125,21 +125,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
         return d;
     }();
     Vide(dossier);
+    // The folder before the recovery, as laid out here: reading it back would cost as much as
+    // the recovery itself.
+    Contenu avant;
+    for (const char* u : AUtilisateur)
+        avant[u] = ContenuUtilisateur(u);
+    const auto pose = [&](const std::string& nom, const std::string& octets) {
+        Ecrit(fd, nom, octets);
+        avant[nom] = octets;
+    };
 
     // The data files, their temporaries (new contents) and second names (old contents).
     std::map<std::string, std::set<std::string>> possibles;
     for (const char* d : Donnees) {
         if (p.ConsumeBool()) {
             const std::string ancien = std::string("ancien ") + d;
-            Ecrit(fd, d, ancien);
+            pose(d, ancien);
             possibles[d].insert(ancien);
-            if (p.ConsumeBool())
-                ::linkat(fd, d, fd, (std::string(d) + ".~varnel-A-a1B2c3").c_str(), 0);
+            const std::string second = std::string(d) + ".~varnel-A-a1B2c3";
+            if (p.ConsumeBool() && ::linkat(fd, d, fd, second.c_str(), 0) == 0)
+                avant[second] = ancien;
         }
         for (int k = 0; k < 2; ++k)
             if (p.ConsumeBool()) {
                 const std::string neuf = p.ConsumeBytesAsString(p.ConsumeIntegralInRange(0, 12));
-                Ecrit(fd, std::string(d) + Suffixes[k], neuf);
+                pose(std::string(d) + Suffixes[k], neuf);
                 possibles[d].insert(neuf);
             }
     }
@@ -156,9 +166,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
         static const char* const Fins[] = {"FIN\n", "ANNULER\n", "", "FIN", "FIN\nreste\n"};
         journal += Fins[p.ConsumeIntegralInRange<std::size_t>(0, 4)];
     }
-    Ecrit(fd, "Budget.jnl", journal);
+    pose("Budget.jnl", journal);
 
-    const Contenu avant = Lit(dossier);
     const std::set<std::string> cibles(std::begin(Donnees), std::end(Donnees));
     const auto bilan = RecupereSauvegarde(dossier.string() + "/", "Budget.jnl", cibles);
     const Contenu apres = Lit(dossier);

@@ -62,19 +62,9 @@ struct Brute
     std::string date, montant;
 };
 
-struct Collecte
-{
-    std::string compte;
-    struct Donnee
-    {
-        std::string id, nom, memo;
-    };
-    std::vector<Donnee> transactions;
-};
-
 int SurCompte(const OfxAccountData data, void* p)
 {
-    auto& c = *static_cast<Collecte*>(p);
+    auto& c = *static_cast<OfxLu*>(p);
     if (data.account_id_valid && c.compte.empty())
         c.compte = data.account_id;
     return 0;
@@ -82,8 +72,8 @@ int SurCompte(const OfxAccountData data, void* p)
 
 int SurTransaction(const OfxTransactionData data, void* p)
 {
-    auto& c = *static_cast<Collecte*>(p);
-    Collecte::Donnee d;
+    auto& c = *static_cast<OfxLu*>(p);
+    OfxLu::Transaction d;
     if (data.fi_id_valid)
         d.id = std::string(data.fi_id, strnlen(data.fi_id, sizeof data.fi_id));
     if (data.name_valid)
@@ -137,9 +127,14 @@ int Ligne(std::string_view texte, std::size_t position, std::size_t& depuis, int
 }
 
 bool enfantsEnPanne = false;
+LecteurOfx lecteur = nullptr;
 
-void Lit(std::string_view texte, Collecte& collecte)
+void Lit(std::string_view texte, OfxLu& collecte)
 {
+    if (lecteur) {
+        lecteur(texte, collecte);
+        return;
+    }
     const Temporaire fichier(texte);
     const std::unique_ptr<void, int (*)(LibofxContextPtr)> ctx(libofx_get_new_context(), libofx_free_context);
     ofx_set_account_cb(ctx.get(), SurCompte, &collecte);
@@ -169,7 +164,7 @@ bool Prend(std::string_view& entree, std::string& texte)
 
 // What a child sends back: the account, then each transaction's three texts, each text behind
 // its length.
-std::string Serialise(const Collecte& c)
+std::string Serialise(const OfxLu& c)
 {
     std::string s;
     Ajoute(s, c.compte);
@@ -181,7 +176,7 @@ std::string Serialise(const Collecte& c)
     return s;
 }
 
-bool Deserialise(std::string_view s, Collecte& c)
+bool Deserialise(std::string_view s, OfxLu& c)
 {
     std::string compte;
     if (!Prend(s, compte))
@@ -189,7 +184,7 @@ bool Deserialise(std::string_view s, Collecte& c)
     if (c.compte.empty())
         c.compte = compte;
     while (!s.empty()) {
-        Collecte::Donnee d;
+        OfxLu::Transaction d;
         if (!Prend(s, d.id) || !Prend(s, d.nom) || !Prend(s, d.memo))
             return false;
         c.transactions.push_back(std::move(d));
@@ -202,7 +197,7 @@ bool Deserialise(std::string_view s, Collecte& c)
 // a row would add up. A child writes only to its pipe and ends with _exit, touching nothing of
 // the program. A child that fails, or does not answer in time, is stopped and its parts are read
 // here instead, in order: the result is the same, only slower.
-void LitParties(const std::vector<std::string>& parties, Collecte& collecte)
+void LitParties(const std::vector<std::string>& parties, OfxLu& collecte)
 {
     const std::size_t coeurs = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
     const std::size_t enfants = std::min(parties.size(), coeurs);
@@ -230,7 +225,7 @@ void LitParties(const std::vector<std::string>& parties, Collecte& collecte)
                 ::close(tube[0]);
                 if (enfantsEnPanne)
                     ::_exit(1);
-                Collecte c;
+                OfxLu c;
                 for (std::size_t i = e.debut; i < e.fin; ++i)
                     Lit(parties[i], c);
                 ::_exit(EcritToutSansSeam(tube[1], Serialise(c)) ? 0 : 1);
@@ -282,11 +277,11 @@ void LitParties(const std::vector<std::string>& parties, Collecte& collecte)
             }
             ok = e.fd < 0 && WIFEXITED(etat) && WEXITSTATUS(etat) == 0;
         }
-        Collecte recue;
+        OfxLu recue;
         if (ok)
             ok = Deserialise(e.recu, recue);
         if (!ok) {
-            recue = Collecte();
+            recue = OfxLu();
             for (std::size_t i = e.debut; i < e.fin; ++i)
                 Lit(parties[i], recue);
         }
@@ -302,6 +297,11 @@ void LitParties(const std::vector<std::string>& parties, Collecte& collecte)
 void OfxEnfantsEnPanne(bool panne)
 {
     enfantsEnPanne = panne;
+}
+
+void OfxLecteur(LecteurOfx l)
+{
+    lecteur = l;
 }
 
 bool EstOfx(std::string_view octets)
@@ -369,7 +369,7 @@ Releve LitOfx(std::string_view octets)
                               std::string_view::npos &&
                           Cherche(octets, "</BANKTRANLIST>", liste + 1) == std::string_view::npos;
     constexpr std::size_t Tranche = 600;
-    Collecte collecte;
+    OfxLu collecte;
     ofx_ERROR_msg = ofx_WARNING_msg = ofx_INFO_msg = ofx_STATUS_msg = ofx_PARSER_msg = 0;
     if (!uneListe || debuts.size() <= Tranche) {
         Lit(octets, collecte);

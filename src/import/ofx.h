@@ -2,7 +2,9 @@
 
 #include "import/statement.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 // An OFX statement, 1.x (SGML) or 2.x (XML), or Quicken's QFX, read with libofx: the bank's
 // account id, and for each transaction its date, amount, bank id (FITID) and name or memo.
@@ -13,3 +15,21 @@ bool EstOfx(std::string_view octets);
 // The test seam: the child processes that read a long statement's parts fail at once, so that
 // the program reads the parts itself.
 void OfxEnfantsEnPanne(bool panne);
+
+// What libofx hands over for one file: the account id, and each transaction's bank id, name and
+// memo, in the file's order.
+struct OfxLu
+{
+    struct Transaction
+    {
+        std::string id, nom, memo;
+    };
+    std::string compte;
+    std::vector<Transaction> transactions;
+};
+
+// The fuzz seam: a reader in libofx's place (nullptr: libofx again). libofx compiles the whole
+// OFX DTD for every file, some 10 ms, so a fuzz run reaches this program's own side of the
+// import (the scan, the parts, the children's replies, the checks) at the fuzzer's pace.
+using LecteurOfx = void (*)(std::string_view fichier, OfxLu& lu);
+void OfxLecteur(LecteurOfx lecteur);

@@ -4,6 +4,7 @@
 #include "common/text.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -159,22 +160,39 @@ void Soldes(std::vector<std::string>& comptes, const Ecritures& store)
         ouvertures.push_back(LitMontant(reste));
     }
 
-    // One pass over the store for every account at once.
-    std::vector<Mouvements> parCode(4096);
+    // One pass over the store for every account at once; only the listed accounts' codes get a
+    // sum, so the pass touches a few cache lines, not one per possible code.
+    std::vector<int> indexCompte(comptes.size(), -1);
+    std::array<std::int16_t, 4096> place;
+    place.fill(-1);
+    std::vector<Mouvements> parCompte;
+    for (std::size_t i = 0; i < comptes.size(); ++i) {
+        const std::string code = CodeCompte(noms[i]);
+        const int index = code.size() == 3 ? IndexCode(code) : -1;
+        if (index < 0)
+            continue;
+        if (place[static_cast<std::size_t>(index)] < 0) {
+            place[static_cast<std::size_t>(index)] = static_cast<std::int16_t>(parCompte.size());
+            parCompte.emplace_back();
+        }
+        indexCompte[i] = place[static_cast<std::size_t>(index)];
+    }
     // Lines of one account stand together: its code is read again only when it changes.
     char code[3] = {};
-    int index = -1;
+    Mouvements* courant = nullptr;
     store.PourTout([&](std::string_view l) {
         // An empty amount cell ends at its column digit.
         if (l.size() <= 13 || (l[12] != '3' && l[12] != '4'))
             return;
         if (std::memcmp(l.data(), code, 3) != 0) {
             std::memcpy(code, l.data(), 3);
-            index = IndexCode(l);
+            const int index = IndexCode(l);
+            const int k = index < 0 ? -1 : place[static_cast<std::size_t>(index)];
+            courant = k < 0 ? nullptr : &parCompte[static_cast<std::size_t>(k)];
         }
-        if (index < 0)
+        if (!courant)
             return;
-        Somme& somme = l[12] == '3' ? parCode[index].depenses : parCode[index].recettes;
+        Somme& somme = l[12] == '3' ? courant->depenses : courant->recettes;
         std::int64_t cents;
         double valeur;
         if (LitCents(l.substr(13), cents))
@@ -184,9 +202,8 @@ void Soldes(std::vector<std::string>& comptes, const Ecritures& store)
     });
 
     for (std::size_t i = 0; i < comptes.size(); ++i) {
-        const std::string code = CodeCompte(noms[i]);
-        const int index = code.size() == 3 ? IndexCode(code) : -1;
-        const Mouvements m = index >= 0 ? parCode[index] : Mouvements{};
+        const Mouvements m =
+            indexCompte[i] >= 0 ? parCompte[static_cast<std::size_t>(indexCompte[i])] : Mouvements{};
         comptes[i] =
             noms[i] + '\0' + FormatMontant(ouvertures[i] - m.depenses.Valeur() + m.recettes.Valeur());
     }

@@ -66,6 +66,14 @@ bool Chiffres(std::string_view s)
     return true;
 }
 
+// Emptied in place: each text keeps its buffer for the next read, and a month change does not
+// pay one assignment per cell.
+void Vide(std::array<std::string, NbColonnes>& rangee)
+{
+    for (auto& texte : rangee)
+        texte.clear();
+}
+
 std::string MontantAttente(const std::string& texte)
 {
     double valeur;
@@ -80,7 +88,7 @@ void Mois::LitMois(const Ecritures& store)
 {
     const std::string cle = Cle();
     for (auto& r : cellules_)
-        r.fill(std::string());
+        Vide(r);
     gardees_.clear();
     fragments_.clear();
     rangeesSansDate_.clear();
@@ -147,10 +155,10 @@ void Mois::LitMois(const Ecritures& store)
             continue;
         if (cellules_[r][ColDate].empty()) {
             rangeesSansDate_.emplace_back(parRangee[r].begin(), parRangee[r].end());
-            cellules_[r].fill(std::string());
+            Vide(cellules_[r]);
         } else if (r != n) {
             cellules_[n] = std::move(cellules_[r]);
-            cellules_[r].fill(std::string());
+            Vide(cellules_[r]);
             ++n;
         } else {
             ++n;
