@@ -13,10 +13,11 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 PREFIX ?= /usr/local
 
-# About 55 minutes, every target at once (FUZZ_JOBS=0) sharing the machine's cores; FUZZ_JOBS=n
-# runs n at a time, the run then taking that many rounds of FUZZ_SECONDS.
+# 10 million inputs per target, the targets in turn on every core (FUZZ_WORKERS=0), the whole run
+# bounded by FUZZ_SECONDS (55 minutes).
+FUZZ_RUNS ?= 10000000
 FUZZ_SECONDS ?= 3300
-FUZZ_JOBS ?= 0
+FUZZ_WORKERS ?= 0
 
 .PHONY: run test format format-check deps bench build-release build-test build-deb install uninstall deb build-fuzz fuzz fuzz-smoke kill-test
 
@@ -88,19 +89,20 @@ deb: build-deb
 	cd build/deb && cpack -B packages
 
 # Fuzz targets: clang's libFuzzer with ASan and UBSan over the loaders, the journal's
-# recovery, the tables' editing and the month's operations. `make fuzz` runs them side by side
-# on the machine's cores (FUZZ_JOBS at a time) for FUZZ_SECONDS each, inputs up to 1 MB, from the
-# seeds in fuzz/seeds/, keeping what it finds in build/fuzz/corpus/; `make test` runs each briefly.
+# recovery, the tables' editing and the month's operations. `make fuzz` runs them in turn, each
+# on FUZZ_WORKERS processes (one per core by default) for FUZZ_RUNS inputs, inputs up to 1 MB,
+# from the seeds in fuzz/seeds/, keeping what it finds in build/fuzz/corpus/; `make test` runs
+# each briefly.
 build-fuzz: deps
 	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNEL_FUZZ=ON \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build build/fuzz --target fuzzers -j $(JOBS)
 
 fuzz: build-fuzz
-	@sh fuzz/run.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS)
+	@sh fuzz/run.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_RUNS) $(FUZZ_WORKERS)
 
 fuzz-smoke:
-	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=3 FUZZ_JOBS=$(JOBS)
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=120 FUZZ_RUNS=10000 FUZZ_WORKERS=$(JOBS)
 
 # The save and the restore killed at 1,000 random moments each (make test kills them 100 times).
 kill-test: build-test

@@ -1,31 +1,55 @@
 #!/bin/sh
-# Runs every fuzz target side by side, at most JOBS at a time (0: all of them at once, the
-# kernel sharing the cores between them, so that the whole run takes SECONDS), each for SECONDS
-# from its seeds in fuzz/seeds/, keeping what it finds in build/fuzz/corpus/. Inputs may be up
-# to 1 MB. Prints, per target, the inputs run, their rate and the coverage reached; fails if any
-# target found a fault.
-# Usage: fuzz/run.sh BUILD_DIR SECONDS JOBS
+# Runs every fuzz target in turn, each on WORKERS processes at once (0: one per core) sharing its
+# corpus, until it has run RUNS inputs, the whole run bounded by SECONDS. The fastest targets go
+# first: the time a target does not need is left to those after it. Each starts from its seeds in
+# fuzz/seeds/ and what earlier runs kept in BUILD_DIR/corpus/; inputs may be up to 1 MB. Prints,
+# per target, the inputs run, their rate and the coverage reached; fails if any target found a
+# fault, showing its report.
+# Usage: fuzz/run.sh BUILD_DIR SECONDS RUNS WORKERS
 set -eu
-build=$1 seconds=$2 jobs=$3
-[ "$jobs" -gt 0 ] || jobs=$(ls "$build"/fuzz/*_fuzz | wc -l)
+build=$(realpath "$1") seconds=$2 runs=$3 workers=$4
+[ "$workers" -gt 0 ] || workers=$(nproc)
+seeds=$(realpath fuzz/seeds)
 
-run_one() {
-  f=$1 t=$(basename "$1")
-  mkdir -p "$build/corpus/$t"
-  seeds=fuzz/seeds/$t; [ -d "$seeds" ] || seeds=
-  if "$f" -max_total_time="$seconds" -max_len=1048576 -timeout=25 -print_final_stats=1 \
-      -artifact_prefix="$build/$t-" "$build/corpus/$t" $seeds > "$build/$t.log" 2>&1; then
-    units=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/$t.log")
-    cov=$(grep -o 'cov: [0-9]*' "$build/$t.log" | tail -n 1 | cut -d' ' -f2)
-    ft=$(grep -o 'ft: [0-9]*' "$build/$t.log" | tail -n 1 | cut -d' ' -f2)
-    rate=$(grep -o 'exec/s: [0-9]*' "$build/$t.log" | tail -n 1 | cut -d' ' -f2)
-    printf '%-18s %12s inputs  %6s/s  cov %6s  ft %7s\n' "$t" "$units" "${rate:-?}" "${cov:-?}" "${ft:-?}"
-  else
-    echo "== $t found a fault:"; tail -n 40 "$build/$t.log"; return 1
+# Fastest first, as measured; a target not named here goes last.
+order="qif_import_fuzz ofx_import_fuzz accounts_fuzz month_fuzz csv_import_fuzz categories_fuzz
+       notepad_fuzz forecast_fuzz records_fuzz journal_fuzz tables_fuzz store_fuzz"
+targets=
+for t in $order; do [ -x "$build/fuzz/$t" ] && targets="$targets $t"; done
+for f in "$build"/fuzz/*_fuzz; do
+  t=$(basename "$f")
+  case " $targets " in *" $t "*) ;; *) targets="$targets $t" ;; esac
+done
+left=$(echo $targets | wc -w)
+per=$(( (runs + workers - 1) / workers ))
+debut=$(date +%s)
+echo "== fuzz: $left targets in turn, $runs inputs each on $workers processes, within $seconds s"
+echo "   target                   inputs    per s     cov       ft   seconds"
+faults=0
+for t in $targets; do
+  reste=$(( seconds - ($(date +%s) - debut) ))
+  cap=$(( reste / left )); [ "$cap" -ge 1 ] || cap=1
+  left=$((left - 1))
+  logs=$build/logs/$t corpus=$build/corpus/$t
+  rm -rf "$logs"; mkdir -p "$logs" "$corpus"
+  extra=; [ -d "$seeds/$t" ] && extra=$seeds/$t
+  a=$(date +%s)
+  # Each worker writes its own fuzz-N.log in the current folder.
+  if ! (cd "$logs" && "$build/fuzz/$t" -jobs="$workers" -workers="$workers" -runs="$per" \
+        -max_total_time="$cap" -max_len=1048576 -timeout=25 -print_final_stats=1 \
+        -artifact_prefix="$logs/" "$corpus" $extra > run.log 2>&1); then
+    echo "== $t found a fault (its inputs: $logs/crash-* and the like):"
+    for l in "$logs"/fuzz-*.log; do
+      grep -q "ERROR\|invariant broken\|deadly signal\|Test unit written" "$l" && tail -n 40 "$l"
+    done
+    faults=$((faults + 1))
+    continue
   fi
-}
-
-# Each job of xargs runs this script again for its one target.
-if [ -n "${FUZZ_ONE:-}" ]; then run_one "$FUZZ_ONE"; exit $?; fi
-echo "== fuzz: every target for $seconds s, $jobs at a time"
-ls "$build"/fuzz/*_fuzz | xargs -P "$jobs" -I{} env FUZZ_ONE={} sh "$0" "$build" "$seconds" "$jobs"
+  duree=$(( $(date +%s) - a )); [ "$duree" -ge 1 ] || duree=1
+  units=$(cat "$logs"/fuzz-*.log | sed -n 's/^stat::number_of_executed_units: *//p' | awk '{s += $1} END {print s + 0}')
+  cov=$(cat "$logs"/fuzz-*.log | grep -o 'cov: [0-9]*' | cut -d' ' -f2 | sort -n | tail -n 1)
+  ft=$(cat "$logs"/fuzz-*.log | grep -o 'ft: [0-9]*' | cut -d' ' -f2 | sort -n | tail -n 1)
+  printf '   %-18s %12s %8s %7s %8s %9s\n' "$t" "$units" $((units / duree)) "${cov:-?}" "${ft:-?}" "$duree"
+done
+echo "== fuzz: $(( $(date +%s) - debut )) s in all"
+[ "$faults" -eq 0 ]

@@ -5,7 +5,10 @@
 #include "common/errors.h"
 #include "common/text.h"
 
+#include <array>
+#include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 void VerifieNomCompte(const std::string& nom)
 {
@@ -112,8 +115,10 @@ void Mois::LitMois(const Ecritures& store)
         for (auto b : brutes)
             fragments_.emplace_back(b);
     };
-    // The raw lines of each stored row, so that a row that cannot be shown goes back whole.
-    std::array<std::vector<std::string_view>, NbRangees> parRangee;
+    // The raw lines of the stored rows in the store's order, so that a row that cannot be shown
+    // goes back whole; one list, not one per row, as most rows are never looked at again.
+    std::vector<std::pair<int, std::string_view>> brutesRangees;
+    std::array<bool, NbRangees> rangeeVue{};
 
     store.PourMois(cle, [&](std::string_view l) {
         if (l.size() < 13 || !Chiffres(l.substr(9, 4))) {
@@ -141,7 +146,8 @@ void Mois::LitMois(const Ecritures& store)
             }
         } else if (rangee < NbRangees && col < NbColonnes) {
             cellules_[rangee][col] = texte;
-            parRangee[rangee].push_back(l);
+            brutesRangees.emplace_back(rangee, l);
+            rangeeVue[static_cast<std::size_t>(rangee)] = true;
         } else {
             gardees_.emplace_back(l);
         }
@@ -151,10 +157,13 @@ void Mois::LitMois(const Ecritures& store)
     // Every dated stored row is shown, gaps closed; a stored row without a date goes aside.
     int n = 0;
     for (int r = 0; r < NbRangees; ++r) {
-        if (parRangee[r].empty())
+        if (!rangeeVue[static_cast<std::size_t>(r)])
             continue;
         if (cellules_[r][ColDate].empty()) {
-            rangeesSansDate_.emplace_back(parRangee[r].begin(), parRangee[r].end());
+            auto& sansDate = rangeesSansDate_.emplace_back();
+            for (const auto& [k, l] : brutesRangees)
+                if (k == r)
+                    sansDate.emplace_back(l);
             Vide(cellules_[r]);
         } else if (r != n) {
             cellules_[n] = std::move(cellules_[r]);
@@ -329,11 +338,36 @@ bool Mois::Supprime(int rangee)
 
 void Mois::Tri()
 {
-    auto jour = [this](int r) { return std::string_view(cellules_[r][ColDate]).substr(0, 2); };
-    for (int i = 0; i + 1 < nbLignes_; ++i)
-        for (int j = i + 1; j < nbLignes_; ++j)
-            if (jour(i) > jour(j))
-                std::swap(cellules_[i], cellules_[j]);
+    // By the day, the first two characters compared as bytes, shorter first. The order within a
+    // day is the exchange sort's own, which the months already saved keep: it runs on the days
+    // as numbers over row numbers, then each row moves once. A month in order is left as it is.
+    const auto n = static_cast<std::size_t>(nbLignes_);
+    std::array<std::uint16_t, NbRangees> jour{};
+    bool enOrdre = true;
+    for (std::size_t r = 0; r < n; ++r) {
+        const std::string& d = cellules_[r][ColDate];
+        const auto octet = [&d](std::size_t k) {
+            return k < d.size() ? static_cast<std::uint16_t>(static_cast<unsigned char>(d[k]) + 1) : 0;
+        };
+        jour[r] = static_cast<std::uint16_t>(octet(0) * 257 + octet(1));
+        enOrdre = enOrdre && (r == 0 || jour[r - 1] <= jour[r]);
+    }
+    if (enOrdre)
+        return;
+    std::array<std::uint8_t, NbRangees> ordre{};
+    for (std::size_t r = 0; r < n; ++r)
+        ordre[r] = static_cast<std::uint8_t>(r);
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j)
+            if (jour[i] > jour[j]) {
+                std::swap(jour[i], jour[j]);
+                std::swap(ordre[i], ordre[j]);
+            }
+    std::vector<Rangee> triees(n);
+    for (std::size_t r = 0; r < n; ++r)
+        triees[r] = std::move(cellules_[ordre[r]]);
+    for (std::size_t r = 0; r < n; ++r)
+        cellules_[r] = std::move(triees[r]);
 }
 
 std::pair<std::string, std::string> Mois::Total(std::string* illisible) const
@@ -342,6 +376,8 @@ std::pair<std::string, std::string> Mois::Total(std::string* illisible) const
     bool marques[2] = {false, false};
     for (const auto& r : cellules_) {
         for (int k = 0; k < 2; ++k) {
+            if (r[ColDepenses + k].empty())
+                continue; // most of the grid: no trimming to do
             const auto texte = Rogne(r[ColDepenses + k]);
             if (texte.empty())
                 continue;

@@ -10,6 +10,7 @@
 
 inline constexpr int NbColonnes = 6;
 inline constexpr int NbRangees = 128;
+static_assert(NbRangees <= 256, "the sort keeps row numbers in a byte");
 inline constexpr std::size_t LargeurMontant = 15;
 inline constexpr std::size_t LargeurAttente = 16;
 

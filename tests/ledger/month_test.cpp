@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 namespace {
 
@@ -327,4 +328,47 @@ TEST_F(MoisBanque, TotalsCountAnUnreadableAmountAsZeroAndMarkIt)
     EXPECT_EQ(depFevrier, "           0,00");
     EXPECT_EQ(recFevrier, "           7,00");
     EXPECT_EQ(aucun, "");
+}
+
+// The months already saved hold their rows of one day in the order the exchange sort leaves
+// them: the sort gives exactly that order, whatever the date cells hold, in order or not.
+TEST(Mois, SortKeepsTheExchangeSortsOrderWithinADay)
+{
+    const std::vector<std::string> jours = {"05/03/1998", "05",         "5",         "5/03/1998",
+                                            "12/03/1998", "01/03/1998", "\xE9t\xE9", "0",
+                                            " 5",         "31/03/1998", "05/04/1998"};
+    std::mt19937 hasard(11);
+    for (int essai = 0; essai < 300; ++essai) {
+        const int n = 1 + static_cast<int>(hasard() % NbRangees);
+        std::vector<std::array<std::string, 6>> rangees;
+        for (int r = 0; r < n; ++r)
+            rangees.push_back({jours[hasard() % (essai % 3 == 0 ? 3 : jours.size())], "Poste",
+                               "ligne " + std::to_string(r), "1,00", "", ""});
+        if (essai % 4 == 0)
+            std::stable_sort(rangees.begin(), rangees.end(), [](const auto& a, const auto& b) {
+                return a[0].substr(0, 2) < b[0].substr(0, 2);
+            });
+        std::vector<std::string> lignes;
+        for (int r = 0; r < n; ++r)
+            for (auto& l : Ligne(Mars + NumeroRangee(r), rangees[static_cast<std::size_t>(r)]))
+                lignes.push_back(l);
+        Mois mois(1998, 3);
+        mois.SetNomCompte("Banque");
+        mois.LitMois(Store(lignes));
+        ASSERT_EQ(mois.NbLignes(), n);
+
+        auto attendu = rangees;
+        for (std::size_t i = 0; i + 1 < attendu.size(); ++i)
+            for (std::size_t j = i + 1; j < attendu.size(); ++j)
+                if (std::string_view(attendu[i][0]).substr(0, 2) >
+                    std::string_view(attendu[j][0]).substr(0, 2))
+                    std::swap(attendu[i], attendu[j]);
+        mois.Tri();
+        for (int r = 0; r < n; ++r) {
+            ASSERT_EQ(mois.Cellule(ColDescription, r), attendu[static_cast<std::size_t>(r)][ColDescription])
+                << "essai " << essai << ", rang\xE9"
+                << "e " << r;
+            ASSERT_EQ(mois.Cellule(ColDate, r), attendu[static_cast<std::size_t>(r)][ColDate]);
+        }
+    }
 }
