@@ -124,6 +124,7 @@ public:
             throw ErreurFichier::Ouverture(nom);
         }
         taille_ = static_cast<std::uint64_t>(st.st_size);
+        ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL); // read once, from start to end
     }
     Ouvert(Ouvert&& o) noexcept : fd_(std::exchange(o.fd_, -1)), taille_(o.taille_) {}
     Ouvert(const Ouvert&) = delete;
