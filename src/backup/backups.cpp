@@ -17,7 +17,6 @@
 #include <functional>
 #include <map>
 #include <set>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -28,7 +27,8 @@ constexpr std::string_view Signature = "VARNEL-SAUVEGARDE 1\n";
 constexpr std::string_view Prefixe = "Budget-";
 constexpr std::string_view Extension = ".vbk";
 constexpr std::size_t TailleEnTete = 512;
-constexpr std::size_t TaillePiece = std::size_t{4} << 20;
+// The pieces read from a file and handed to the compressor, in one buffer used again and again.
+constexpr std::size_t TaillePiece = std::size_t{512} << 10;
 // No data file of a household comes near it; a backup claiming more is damaged or hostile.
 constexpr std::uint64_t ContenuMax = std::uint64_t{4} << 30;
 
@@ -110,137 +110,110 @@ bool SynchroniseDossier(const std::string& dossier)
     return ::close(fd) == 0 && ok;
 }
 
-// A file mapped read-only: the page cache's own pages, neither copied nor freshly allocated.
-class Projection
+// A data file open for reading, closed with its owner.
+class Ouvert
 {
 public:
-    explicit Projection(const std::string& nom)
+    explicit Ouvert(const std::string& nom)
     {
-        const int fd = ::open(nom.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        fd_ = ::open(nom.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         struct stat st;
-        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            if (fd >= 0)
-                ::close(fd);
+        if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+            if (fd_ >= 0)
+                ::close(fd_);
             throw ErreurFichier::Ouverture(nom);
         }
-        taille_ = static_cast<std::size_t>(st.st_size);
-        if (taille_ > 0) {
-            void* p = ::mmap(nullptr, taille_, PROT_READ, MAP_PRIVATE, fd, 0);
-            if (p == MAP_FAILED) {
-                ::close(fd);
-                throw ErreurFichier::Ouverture(nom);
-            }
-            ::madvise(p, taille_, MADV_SEQUENTIAL | MADV_WILLNEED);
-            debut_ = static_cast<const char*>(p);
-        }
-        ::close(fd);
+        taille_ = static_cast<std::uint64_t>(st.st_size);
+        ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL); // read once, from start to end
     }
-    Projection(Projection&& o) noexcept
-        : debut_(std::exchange(o.debut_, nullptr)), taille_(std::exchange(o.taille_, 0))
-    {}
-    Projection(const Projection&) = delete;
-    Projection& operator=(const Projection&) = delete;
-    ~Projection()
+    Ouvert(Ouvert&& o) noexcept : fd_(std::exchange(o.fd_, -1)), taille_(o.taille_) {}
+    Ouvert(const Ouvert&) = delete;
+    Ouvert& operator=(const Ouvert&) = delete;
+    ~Ouvert()
     {
-        if (debut_)
-            ::munmap(const_cast<char*>(debut_), taille_);
+        if (fd_ >= 0)
+            ::close(fd_);
     }
-    std::string_view Vue() const { return {debut_ ? debut_ : "", taille_}; }
+    int Fd() const { return fd_; }
+    std::uint64_t Taille() const { return taille_; }
 
 private:
-    const char* debut_ = nullptr;
-    std::size_t taille_ = 0;
+    int fd_ = -1;
+    std::uint64_t taille_ = 0;
 };
 
-struct Morceau
+// One file of a set on its way to the compressor: its bytes in memory, or an open file read a
+// piece at a time into one buffer. A mapping of the file would count its pages in the program's
+// memory as it reads them, on top of the ledger already loaded; a read copies them into the same
+// small buffer again and again.
+struct Source
 {
-    const char* debut;
-    std::size_t taille;
-    // Ledger lines, whose entries are counted on the way.
-    bool compte = false;
-    // Mapped from a file: its pages are given back once compressed, so that a ledger of decades
-    // is never all in memory at once.
-    bool rendu = false;
-};
+    std::string nom;
+    std::string_view contenu;
+    const Ouvert* fichier = nullptr;
+    std::string chemin; // for the message when the file comes out shorter than it was
 
-// The entries counted so far and the latest entry date.
-struct Compte
-{
-    std::uint64_t ecritures = 0;
-    std::string cleMax, derniere;
-    void Lignes(std::string_view t)
-    {
-        // A row's date cell is its column 0: the 13th character of its line is "0".
-        PourChaqueLigne(t, [&](std::size_t debut, std::size_t n) {
-            if (n < 23 || t[debut + 12] != '0')
-                return;
-            ++ecritures;
-            const std::string_view d = t.substr(debut + 13, 10);
-            const char cle[8] = {d[6], d[7], d[8], d[9], d[3], d[4], d[0], d[1]};
-            if (std::string_view(cle, 8) > cleMax) {
-                cleMax.assign(cle, 8);
-                derniere.assign(d);
-            }
-        });
-    }
+    std::uint64_t Taille() const { return fichier ? fichier->Taille() : contenu.size(); }
 };
-
-void Rend(const Morceau& m)
-{
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto debut = (reinterpret_cast<std::uintptr_t>(m.debut) + page - 1) / page * page;
-    const auto fin = (reinterpret_cast<std::uintptr_t>(m.debut) + m.taille) / page * page;
-    if (fin > debut)
-        ::madvise(reinterpret_cast<void*>(debut), fin - debut, MADV_DONTNEED);
-}
 
 using Sortie = std::function<bool(const char*, std::size_t)>;
 
-// One zstd frame of the pieces, handed to `sortie` a megabyte at a time, on a few cores where
-// the library can. False when `sortie` failed.
-bool Compresse(const std::vector<Morceau>& morceaux, const Sortie& sortie, Compte& compte)
+// One zstd frame, handed to `sortie` a small buffer at a time, compressed on a few cores where
+// the library can.
+class Trame
 {
-    std::size_t total = 0;
-    for (const auto& m : morceaux)
-        total += m.taille;
-    std::unique_ptr<ZSTD_CCtx, decltype(&ZSTD_freeCCtx)> cctx(ZSTD_createCCtx(), ZSTD_freeCCtx);
-    if (!cctx)
-        throw std::bad_alloc();
-    ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_compressionLevel, 1);
-    ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_checksumFlag, 1);
-    // A ledger of decades compresses in tens of milliseconds on several cores, not a hundred on one.
-    const int coeurs = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 4u)) - 1;
-    ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_nbWorkers, coeurs); // ignored by a single-thread build
-    // Jobs of a megabyte: the workers' buffers stay small beside the ledger in memory.
-    ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_jobSize, 1 << 20);
-    ZSTD_CCtx_setPledgedSrcSize(cctx.get(), total);
-    // A small buffer used again and again: fresh memory the size of the set would cost more to
-    // touch than the compression itself.
-    std::vector<char> tampon(std::size_t{1} << 20);
-    const Morceau vide{nullptr, 0};
-    for (std::size_t i = 0; i < std::max<std::size_t>(morceaux.size(), 1); ++i) {
-        const Morceau& m = morceaux.empty() ? vide : morceaux[i];
-        if (m.compte)
-            compte.Lignes({m.debut, m.taille}); // while the workers compress the pieces before
-        ZSTD_inBuffer in{m.debut, m.taille, 0};
-        const bool dernier = i + 1 >= morceaux.size();
+public:
+    Trame(std::uint64_t total, const Sortie& sortie)
+        : cctx_(ZSTD_createCCtx(), ZSTD_freeCCtx), sortie_(sortie)
+    {
+        if (!cctx_)
+            throw std::bad_alloc();
+        ZSTD_CCtx_setParameter(cctx_.get(), ZSTD_c_compressionLevel, 1);
+        ZSTD_CCtx_setParameter(cctx_.get(), ZSTD_c_checksumFlag, 1);
+        // A ledger of decades compresses in tens of milliseconds on several cores, not a hundred
+        // on one.
+        const int coeurs = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 4u)) - 1;
+        ZSTD_CCtx_setParameter(cctx_.get(), ZSTD_c_nbWorkers, coeurs); // ignored by a single-thread build
+        // The least the library takes: each worker holds a job in and a job out beside its
+        // tables, so the peak memory of a save grows with it, not the speed.
+        ZSTD_CCtx_setParameter(cctx_.get(), ZSTD_c_jobSize, TailleJob);
+        ZSTD_CCtx_setPledgedSrcSize(cctx_.get(), total);
+        tampon_.resize(ZSTD_CStreamOutSize());
+    }
+
+    // The library copies what it still needs: the bytes may be overwritten once it returns.
+    bool Ajoute(std::string_view octets)
+    {
+        ZSTD_inBuffer in{octets.data(), octets.size(), 0};
+        return Pousse(in, ZSTD_e_continue);
+    }
+    bool Termine()
+    {
+        ZSTD_inBuffer in{nullptr, 0, 0};
+        return Pousse(in, ZSTD_e_end);
+    }
+
+    static constexpr int TailleJob = 512 << 10;
+
+private:
+    bool Pousse(ZSTD_inBuffer& in, ZSTD_EndDirective fin)
+    {
         for (;;) {
-            ZSTD_outBuffer out{tampon.data(), tampon.size(), 0};
-            const std::size_t reste =
-                ZSTD_compressStream2(cctx.get(), &out, &in, dernier ? ZSTD_e_end : ZSTD_e_continue);
+            ZSTD_outBuffer out{tampon_.data(), tampon_.size(), 0};
+            const std::size_t reste = ZSTD_compressStream2(cctx_.get(), &out, &in, fin);
             if (ZSTD_isError(reste))
                 throw std::runtime_error(ZSTD_getErrorName(reste));
-            if (out.pos > 0 && !sortie(tampon.data(), out.pos))
+            if (out.pos > 0 && !sortie_(tampon_.data(), out.pos))
                 return false;
-            if (dernier ? reste == 0 : in.pos == in.size)
-                break;
+            if (fin == ZSTD_e_end ? reste == 0 : in.pos == in.size)
+                return true;
         }
-        // The library keeps copies of what it still needs.
-        if (m.rendu)
-            Rend(m);
     }
-    return true;
-}
+
+    std::unique_ptr<ZSTD_CCtx, decltype(&ZSTD_freeCCtx)> cctx_;
+    const Sortie& sortie_;
+    std::vector<char> tampon_;
+};
 
 // The header: text lines, then spaces up to its fixed size, so that it can be written last,
 // once the ledger's entries are counted, while the compression runs.
@@ -257,40 +230,123 @@ std::string EnTete(const Instant& quand, std::size_t nombre, std::uint64_t ecrit
 }
 
 // `sortie` takes the compressed frame, which starts after the header; `tete` the header.
-bool ArchiveDe(const Instant& quand, const std::vector<VueFichier>& fichiers, const Sortie& sortie,
+bool ArchiveDe(const Instant& quand, const std::vector<Source>& fichiers, const Sortie& sortie,
                const Sortie& tete)
 {
     std::vector<std::string> entetes;
-    entetes.reserve(fichiers.size());
-    std::vector<Morceau> morceaux;
+    std::uint64_t total = 0;
     for (const auto& f : fichiers) {
-        entetes.push_back(f.nom + "\n" + std::to_string(f.contenu.size()) + "\n");
-        morceaux.push_back({entetes.back().data(), entetes.back().size()});
-        // The ledger in pieces of a few megabytes that end with a line, counted one by one.
-        const bool ledger = f.nom.ends_with(".bgt");
-        std::string_view reste = f.contenu;
-        while (!reste.empty()) {
-            std::size_t n = reste.size();
-            if (ledger && n > TaillePiece) {
-                const std::size_t lf = reste.find('\n', TaillePiece);
-                n = lf == std::string_view::npos ? reste.size() : lf + 1;
-            }
-            morceaux.push_back({reste.data(), n, ledger, f.projete});
-            reste.remove_prefix(n);
-        }
+        entetes.push_back(f.nom + "\n" + std::to_string(f.Taille()) + "\n");
+        total += entetes.back().size() + f.Taille();
     }
-    Compte compte;
-    const bool ok = Compresse(morceaux, sortie, compte);
+    Trame trame(total, sortie);
+    CompteurEcritures compte;
+    std::vector<char> tampon;
+    for (std::size_t i = 0; i < fichiers.size(); ++i) {
+        const Source& f = fichiers[i];
+        if (!trame.Ajoute(entetes[i]))
+            return false;
+        // The ledger's entries are counted piece by piece, while the workers compress the
+        // pieces before.
+        const bool ledger = f.nom.ends_with(".bgt");
+        const auto piece = [&](std::string_view m) {
+            if (ledger)
+                compte.Ajoute(m);
+            return trame.Ajoute(m);
+        };
+        if (!f.fichier) {
+            for (std::string_view r = f.contenu; !r.empty(); r.remove_prefix(std::min(r.size(), TaillePiece)))
+                if (!piece(r.substr(0, TaillePiece)))
+                    return false;
+        } else {
+            tampon.resize(TaillePiece);
+            // The size announced is the size taken: a file that grew since is read that far,
+            // one that shrank stops the backup.
+            for (std::uint64_t lu = 0; lu < f.Taille();) {
+                const std::size_t voulu =
+                    static_cast<std::size_t>(std::min<std::uint64_t>(TaillePiece, f.Taille() - lu));
+                const ssize_t n = ::pread(f.fichier->Fd(), tampon.data(), voulu, static_cast<off_t>(lu));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    throw ErreurFichier::Ouverture(f.chemin);
+                lu += static_cast<std::uint64_t>(n);
+                if (!piece({tampon.data(), static_cast<std::size_t>(n)}))
+                    return false;
+            }
+        }
+        if (ledger)
+            compte.Termine();
+    }
+    if (!trame.Termine())
+        return false;
     const std::string t = EnTete(quand, fichiers.size(), compte.ecritures, compte.derniere);
-    return ok && tete(t.data(), t.size());
+    return tete(t.data(), t.size());
 }
 
-std::vector<VueFichier> Vues(const std::vector<FichierGarde>& fichiers)
+std::vector<Source> Sources(const std::vector<FichierGarde>& fichiers)
 {
-    std::vector<VueFichier> v;
+    std::vector<Source> v;
     for (const auto& f : fichiers)
-        v.push_back({f.nom, f.contenu});
+        v.push_back({f.nom, f.contenu, nullptr, {}});
     return v;
+}
+
+// Writes the set as a new backup in `ou`, flushed with its folder entry before it returns.
+std::string EcritArchive(const Sauvegardes& ou, const Instant& quand, const std::vector<Source>& p)
+{
+    const std::string chemin = ou.Chemin();
+    std::string base = std::string(Prefixe) + Horodatage(quand);
+    const auto echec = [&](const std::string& n) { return ErreurFichier::Creation("sauvegardes/" + n); };
+
+    // The folder is ours alone: a link or a file in its place is not followed nor replaced.
+    struct stat st;
+    if (::lstat(chemin.c_str(), &st) != 0) {
+        if (errno != ENOENT || ::mkdir(chemin.c_str(), 0700) != 0 || !SynchroniseDossier(ou.Dossier()))
+            throw echec(base + std::string(Extension));
+    } else if (!S_ISDIR(st.st_mode)) {
+        throw echec(base + std::string(Extension));
+    }
+
+    std::string temporaire = chemin + "/.sauvegarde-en-cours-XXXXXX";
+    const int fd = ::mkstemp(temporaire.data());
+    if (fd < 0)
+        throw echec(base + std::string(Extension));
+    bool ok = false;
+    try {
+        ok = ::lseek(fd, TailleEnTete, SEEK_SET) == static_cast<off_t>(TailleEnTete) &&
+             ArchiveDe(
+                 quand, p,
+                 [fd](const char* d, std::size_t n) {
+                     return EcritToutSansSeam(fd, {d, n});
+                 },
+                 [fd](const char* d, std::size_t n) {
+                     return ::pwrite(fd, d, n, 0) == static_cast<ssize_t>(n);
+                 }) &&
+             ::fsync(fd) == 0;
+    } catch (...) {
+        ::close(fd);
+        ::unlink(temporaire.c_str());
+        throw;
+    }
+    ok = ::close(fd) == 0 && ok;
+    std::string nom = base + std::string(Extension);
+    // Two saves in one second: the second gets "-2", and so on; link() never replaces a file.
+    for (int n = 2; ok; ++n) {
+        if (::link(temporaire.c_str(), (chemin + "/" + nom).c_str()) == 0)
+            break;
+        if (errno != EEXIST || n > 999)
+            ok = false;
+        else
+            nom = base + "-" + std::to_string(n) + std::string(Extension);
+    }
+    ::unlink(temporaire.c_str());
+    if (!ok || !SynchroniseDossier(chemin)) {
+        if (ok)
+            ::unlink((chemin + "/" + nom).c_str());
+        throw echec(nom);
+    }
+    return nom;
 }
 
 } // namespace
@@ -301,10 +357,62 @@ std::int64_t Secondes(const Instant& q)
            q.heure.minutes * 60 + q.heure.secondes;
 }
 
+void CompteurEcritures::Ajoute(std::string_view t)
+{
+    if (t.empty())
+        return;
+    std::size_t i = 0;
+    if (enCours_) {
+        // The line cut at the end of the last piece goes on up to the first line end here.
+        const std::size_t fin = t.find_first_of("\r\n");
+        const std::size_t n = fin == std::string_view::npos ? t.size() : fin;
+        debut_.append(t.substr(0, std::min(n, Utile - debut_.size())));
+        longueur_ += n;
+        if (fin == std::string_view::npos)
+            return;
+        Ligne(debut_, longueur_);
+        enCours_ = false;
+        // From its line end on, which ends only an empty line below; so does the LF of a CR LF
+        // cut between two pieces.
+        i = fin;
+    }
+    const std::size_t derniere = t.find_last_of("\r\n");
+    const std::size_t coupe = derniere == std::string_view::npos ? 0 : derniere + 1;
+    const std::string_view entieres = t.substr(i, coupe - i);
+    PourChaqueLigne(entieres, [&](std::size_t debut, std::size_t n) { Ligne(entieres.substr(debut), n); });
+    if (coupe < t.size()) {
+        enCours_ = true;
+        debut_.assign(t.substr(coupe, Utile));
+        longueur_ = t.size() - coupe;
+    }
+}
+
+void CompteurEcritures::Termine()
+{
+    if (enCours_)
+        Ligne(debut_, longueur_);
+    enCours_ = false;
+}
+
+void CompteurEcritures::Ligne(std::string_view debut, std::size_t n)
+{
+    // A row's date cell is its column 0: the 13th character of its line is "0".
+    if (n < Utile || debut[12] != '0')
+        return;
+    ++ecritures;
+    const std::string_view d = debut.substr(13, 10);
+    const char cle[8] = {d[6], d[7], d[8], d[9], d[3], d[4], d[0], d[1]};
+    if (std::string_view(cle, 8) > cleMax_) {
+        cleMax_.assign(cle, 8);
+        derniere.assign(d);
+    }
+}
+
 void CompteEcritures(std::string_view ledger, std::uint64_t& ecritures, std::string& derniere)
 {
-    Compte c;
-    c.Lignes(ledger);
+    CompteurEcritures c;
+    c.Ajoute(ledger);
+    c.Termine();
     ecritures = c.ecritures;
     derniere = c.derniere;
 }
@@ -313,7 +421,7 @@ std::string Archive(const Instant& quand, const std::vector<FichierGarde>& fichi
 {
     std::string octets(TailleEnTete, ' ');
     ArchiveDe(
-        quand, Vues(fichiers),
+        quand, Sources(fichiers),
         [&](const char* d, std::size_t n) {
             octets.append(d, n);
             return true;
@@ -398,79 +506,23 @@ std::string Sauvegardes::Chemin() const
 
 std::string Sauvegardes::Ecrit(const Instant& quand, const std::vector<FichierGarde>& fichiers) const
 {
-    return EcritVues(quand, Vues(fichiers));
-}
-
-std::string Sauvegardes::EcritVues(const Instant& quand, const std::vector<VueFichier>& p) const
-{
-    const std::string chemin = Chemin();
-    std::string base = std::string(Prefixe) + Horodatage(quand);
-    const auto echec = [&](const std::string& n) { return ErreurFichier::Creation("sauvegardes/" + n); };
-
-    // The folder is ours alone: a link or a file in its place is not followed nor replaced.
-    struct stat st;
-    if (::lstat(chemin.c_str(), &st) != 0) {
-        if (errno != ENOENT || ::mkdir(chemin.c_str(), 0700) != 0 || !SynchroniseDossier(dossier_))
-            throw echec(base + std::string(Extension));
-    } else if (!S_ISDIR(st.st_mode)) {
-        throw echec(base + std::string(Extension));
-    }
-
-    std::string temporaire = chemin + "/.sauvegarde-en-cours-XXXXXX";
-    const int fd = ::mkstemp(temporaire.data());
-    if (fd < 0)
-        throw echec(base + std::string(Extension));
-    bool ok = false;
-    try {
-        ok = ::lseek(fd, TailleEnTete, SEEK_SET) == static_cast<off_t>(TailleEnTete) &&
-             ArchiveDe(
-                 quand, p,
-                 [fd](const char* d, std::size_t n) {
-                     return EcritToutSansSeam(fd, {d, n});
-                 },
-                 [fd](const char* d, std::size_t n) {
-                     return ::pwrite(fd, d, n, 0) == static_cast<ssize_t>(n);
-                 }) &&
-             ::fsync(fd) == 0;
-    } catch (...) {
-        ::close(fd);
-        ::unlink(temporaire.c_str());
-        throw;
-    }
-    ok = ::close(fd) == 0 && ok;
-    std::string nom = base + std::string(Extension);
-    // Two saves in one second: the second gets "-2", and so on; link() never replaces a file.
-    for (int n = 2; ok; ++n) {
-        if (::link(temporaire.c_str(), (chemin + "/" + nom).c_str()) == 0)
-            break;
-        if (errno != EEXIST || n > 999)
-            ok = false;
-        else
-            nom = base + "-" + std::to_string(n) + std::string(Extension);
-    }
-    ::unlink(temporaire.c_str());
-    if (!ok || !SynchroniseDossier(chemin)) {
-        if (ok)
-            ::unlink((chemin + "/" + nom).c_str());
-        throw echec(nom);
-    }
-    return nom;
+    return EcritArchive(*this, quand, Sources(fichiers));
 }
 
 std::string Sauvegardes::EcritDepuisDisque(const Instant& quand, const std::vector<std::string>& noms) const
 {
-    std::vector<Projection> projections;
-    projections.reserve(noms.size());
-    std::vector<VueFichier> fichiers;
+    std::vector<Ouvert> ouverts;
+    ouverts.reserve(noms.size());
+    std::vector<Source> fichiers;
     for (const auto& n : noms) {
         const std::string chemin = dossier_ + "/" + n;
         if (!FichierExiste(chemin))
             continue;
         VerifieFichierOrdinaire(chemin);
-        projections.emplace_back(chemin);
-        fichiers.push_back({n, projections.back().Vue(), true});
+        ouverts.emplace_back(chemin);
+        fichiers.push_back({n, {}, &ouverts.back(), chemin});
     }
-    return EcritVues(quand, fichiers);
+    return EcritArchive(*this, quand, fichiers);
 }
 
 std::vector<InfoSauvegarde> Sauvegardes::Liste() const

@@ -23,15 +23,6 @@ struct FichierGarde
     std::string contenu;
 };
 
-// A file of a set seen in place: its bytes are not copied on their way to the compressor.
-struct VueFichier
-{
-    std::string nom;
-    std::string_view contenu;
-    // Mapped from the file: its pages may be given back once read.
-    bool projete = false;
-};
-
 // What the list of backups shows, read from a backup's header without decompressing it.
 struct InfoSauvegarde
 {
@@ -44,6 +35,29 @@ struct InfoSauvegarde
 
 // The ledger's entries and its last entry date, from the ledger file's bytes.
 void CompteEcritures(std::string_view ledger, std::uint64_t& ecritures, std::string& derniere);
+
+// The same count from the bytes handed piece after piece, cut anywhere, so that a ledger of
+// decades is counted on its way to the compressor without being whole in memory.
+class CompteurEcritures
+{
+public:
+    void Ajoute(std::string_view morceau);
+    // After the last piece: counts a last line that has no line end.
+    void Termine();
+
+    std::uint64_t ecritures = 0;
+    std::string derniere; // dd/mm/yyyy, or empty
+
+private:
+    // A line's first characters, all that the count looks at: key, column, date.
+    static constexpr std::size_t Utile = 23;
+    void Ligne(std::string_view debut, std::size_t longueur);
+    std::string cleMax_;
+    // A line cut by the end of a piece: its first characters and its length so far.
+    bool enCours_ = false;
+    std::string debut_;
+    std::size_t longueur_ = 0;
+};
 
 // A backup file's bytes: a short text header, then the files in one zstd frame.
 std::string Archive(const Instant& quand, const std::vector<FichierGarde>& fichiers);
@@ -81,7 +95,6 @@ public:
     static constexpr std::uint64_t LimiteOctets = std::uint64_t{1} << 30;
 
 private:
-    std::string EcritVues(const Instant& quand, const std::vector<VueFichier>& fichiers) const;
     std::string dossier_;
 };
 

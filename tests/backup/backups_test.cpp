@@ -50,6 +50,51 @@ TEST(Sauvegardes, UnJeuRevientOctetPourOctet)
     }
 }
 
+// The text with its CR LF line ends replaced by `fin`.
+std::string AvecFins(const std::string& texte, const std::string& fin)
+{
+    std::string r;
+    for (std::size_t i = 0; i < texte.size(); ++i) {
+        if (texte.compare(i, 2, "\r\n") == 0) {
+            r += fin;
+            ++i;
+        } else {
+            r += texte[i];
+        }
+    }
+    return r;
+}
+
+TEST(Sauvegardes, LeCompteEnMorceauxEstCeluiDuTout)
+{
+    // A long note line and a last entry without a line end, the latest date of all.
+    const std::string ledger = Rangee("03/06/2025", 1) + "1A32026020021" + std::string(200, 'x') + "\r\n" +
+                               Rangee("28/02/2026", 2) + Rangee("15/01/2026", 3) + "1A32026030010" +
+                               "01/03/2026";
+    for (const std::string fin : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(fin == "\r\n" ? "CR LF" : fin == "\n" ? "LF" : "CR");
+        const std::string texte = AvecFins(ledger, fin);
+        const auto compte = [&](std::size_t coupe, std::size_t pas) {
+            CompteurEcritures c;
+            c.Ajoute(texte.substr(0, coupe));
+            for (std::size_t i = coupe; i < texte.size(); i += pas)
+                c.Ajoute(texte.substr(i, pas));
+            c.Termine();
+            return std::make_pair(c.ecritures, c.derniere);
+        };
+        const auto attendu = std::make_pair(std::uint64_t{4}, std::string("01/03/2026"));
+        // Cut in two anywhere, a CR LF between the pieces among them, and into pieces of a few bytes.
+        for (std::size_t coupe = 0; coupe <= texte.size(); ++coupe)
+            ASSERT_EQ(compte(coupe, texte.size()), attendu) << "coupé à " << coupe;
+        for (std::size_t pas = 1; pas <= 24; ++pas)
+            ASSERT_EQ(compte(0, pas), attendu) << "morceaux de " << pas;
+        std::uint64_t ecritures = 0;
+        std::string derniere;
+        CompteEcritures(texte, ecritures, derniere);
+        EXPECT_EQ(std::make_pair(ecritures, derniere), attendu);
+    }
+}
+
 TEST(Sauvegardes, UneArchiveDouteuseEstRefusee)
 {
     const std::string bonne = Archive(Le(2026, 1, 1), {{"Budget.cpt", "abc"}});
@@ -111,6 +156,30 @@ TEST(Sauvegardes, EcritListeEtRelitDansLeDossier)
     // No temporary is left behind.
     for (const auto& e : std::filesystem::directory_iterator(d / "sauvegardes"))
         EXPECT_FALSE(e.path().filename().string().starts_with(".")) << e.path();
+}
+
+TEST(Sauvegardes, UnLedgerDePlusieursMorceauxRevientDuDisqueOctetPourOctet)
+{
+    // A few megabytes: read from the file in several pieces, lines cut between them.
+    std::string ledger;
+    for (int i = 0; ledger.size() < (std::size_t{3} << 20); ++i)
+        ledger += Rangee((i % 28 < 9 ? "0" : "") + std::to_string(i % 28 + 1) + "/0" +
+                             std::to_string(i % 9 + 1) + "/" + std::to_string(1990 + i % 37),
+                         i % 999);
+    DossierTemporaire d;
+    d.Ecrit("Budget.bgt", ledger);
+    d.Ecrit("Budget.cpt", "Banque\r\n");
+    Sauvegardes s((d / "").string());
+    const std::string nom = s.EcritDepuisDisque(Le(2026, 12, 24), Permis);
+    const auto liste = s.Liste();
+    ASSERT_EQ(liste.size(), 1u);
+    EXPECT_EQ(liste[0].ecritures, ledger.size() / Rangee("01/01/2000", 1).size());
+    EXPECT_EQ(liste[0].derniere, "28/09/2026");
+    const auto jeu = s.Lit(nom, Permis);
+    ASSERT_EQ(jeu.size(), 2u);
+    EXPECT_EQ(jeu[0].contenu, "Banque\r\n");
+    EXPECT_EQ(jeu[1].nom, "Budget.bgt");
+    EXPECT_TRUE(jeu[1].contenu == ledger);
 }
 
 TEST(Sauvegardes, UnDossierImpossibleArreteLaSauvegardeSansRienLaisser)
