@@ -34,9 +34,10 @@ for t in $targets; do
   rm -rf "$logs"; mkdir -p "$logs" "$corpus"
   extra=; [ -d "$seeds/$t" ] && extra=$seeds/$t
   a=$(date +%s)
-  # Each worker writes its own fuzz-N.log in the current folder.
+  # Each worker writes its own fuzz-N.log in the current folder, and takes up what the others
+  # found every 10 s: every second, rereading the corpus costs some 6 % of the run.
   if ! (cd "$logs" && "$build/fuzz/$t" -jobs="$workers" -workers="$workers" -runs="$per" \
-        -max_total_time="$cap" -max_len=1048576 -timeout=25 -print_final_stats=1 \
+        -max_total_time="$cap" -reload=10 -max_len=1048576 -timeout=25 -print_final_stats=1 \
         -artifact_prefix="$logs/" "$corpus" $extra > run.log 2>&1); then
     echo "== $t found a fault (its inputs: $logs/crash-* and the like):"
     for l in "$logs"/fuzz-*.log; do

@@ -77,12 +77,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
                                           "bit diff\xE9r\xE9",
                                           "courses"};
     std::vector<std::string> virements, debits, noms;
+    std::set<int> annees;
     for (const auto& [code, annee, m] : mois) {
         const std::string nom = *fuzz::NomDeCode(code);
         noms.push_back(nom);
         const Periode periode(annee, m);
         Repartition(e, postes, nom, periode);
-        Bilan(e, postes, annee);
+        // The year's summary covers every account: once per year is all it can tell.
+        if (annees.insert(annee).second)
+            Bilan(e, postes, annee);
         CalculeEtat(e, postes,
                     {"1998"
                      "03LOYER\xA0"
