@@ -85,14 +85,14 @@ std::vector<std::string> FichiersDonnees::Existants() const
     return r;
 }
 
-void FichiersDonnees::Remplace(const std::function<void()>& produit)
+void FichiersDonnees::Remplace(const std::function<void()>& produit, bool garder)
 {
     // The backup reads the files on other cores while the temporaries are written; it is on
     // disk before the first rename.
     std::optional<Sauvegardes> sauvegardes;
     std::optional<SauvegardeParallele> garde;
     Instant quand{};
-    if (horloge_) {
+    if (horloge_ && garder) {
         quand = horloge_->Maintenant();
         sauvegardes.emplace(Dossier());
         // Only what the save may replace: a file that did not load is neither written nor read.
@@ -145,15 +145,24 @@ void FichiersDonnees::Remplace(const std::function<void()>& produit)
 
 void FichiersDonnees::SauveTout()
 {
+    // After a save of this run with nothing changed since, the files already hold what is about
+    // to be written: a backup would be one more copy of what stays on disk, and pressing
+    // Enregistrer again and again would crowd the older backups out of the space they share.
+    const bool change =
+        !ecrits_ || std::any_of(proprietaires_.begin(), proprietaires_.end(),
+                                [this](const Proprietaire* p) { return Charge(*p) && p->Modifie(); });
     // Every file goes to its temporary first; the renames happen together once all are whole.
     std::vector<Proprietaire*> sauves;
-    Remplace([&] {
-        for (auto* p : proprietaires_)
-            if (Charge(*p)) {
-                p->Sauve(base_);
-                sauves.push_back(p);
-            }
-    });
+    Remplace(
+        [&] {
+            for (auto* p : proprietaires_)
+                if (Charge(*p)) {
+                    p->Sauve(base_);
+                    sauves.push_back(p);
+                }
+        },
+        change);
+    ecrits_ = true;
     for (auto* p : sauves)
         p->Enregistre();
     if (pile_)

@@ -67,9 +67,12 @@ public:
 private:
     // The backup, the batch around `produit` (which writes the temporaries), the renames, then
     // the pruning of the backups.
-    void Remplace(const std::function<void()>& produit);
+    // `garder`: the set replaced goes to the backups first (when a clock was given).
+    void Remplace(const std::function<void()>& produit, bool garder = true);
 
     const Horloge* horloge_ = nullptr;
+    // A save of the tables went through in this run: the files hold what the owners wrote.
+    bool ecrits_ = false;
     std::string base_;
     std::vector<Proprietaire*> proprietaires_;
     std::vector<const Proprietaire*> charges_;

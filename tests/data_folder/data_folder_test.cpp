@@ -14,8 +14,9 @@ class HorlogeReglee : public Horloge
 {
 public:
     Date Aujourdhui() const override { return date; }
-    Heure HeureDuJour() const override { return {10, 20, 30}; }
+    Heure HeureDuJour() const override { return heure; }
     Date date{1998, 3, 20};
+    Heure heure{10, 20, 30};
 };
 
 // A clock whose day turns over between two readings.
@@ -258,4 +259,35 @@ TEST_F(DossierDonnees, LesAnnulationsSuiventLesTablesEtLesSauvegardes)
     EXPECT_EQ(dossier.Lit("Budget.cpt"), cpt);
     EXPECT_EQ(dossier.Lit("Budget.pst"), pst);
     EXPECT_EQ(dossier.Lit("Budget.bgt"), bgt);
+}
+
+// The first save of a run keeps the files it replaces, and so does every save after a change;
+// a save with nothing changed since the last one writes the same bytes, and keeps no backup of
+// what stays on disk.
+TEST_F(DossierDonnees, UneSauvegardeParEnregistrementQuiChangeLesFichiers)
+{
+    Prepare();
+    Dossier d(horloge, dossier.Base());
+    d.Charge();
+    const auto nombre = [&] {
+        int n = 0;
+        for (const auto& f : std::filesystem::directory_iterator(dossier / "sauvegardes"))
+            n += f.path().extension() == ".vbk";
+        return n;
+    };
+    d.Sauve();
+    EXPECT_EQ(nombre(), 1);
+    const std::string cpt = dossier.Lit("Budget.cpt");
+    horloge.heure = {10, 21, 0};
+    d.Sauve();
+    EXPECT_EQ(nombre(), 1);
+    EXPECT_EQ(dossier.Lit("Budget.cpt"), cpt);
+    horloge.heure = {10, 22, 0};
+    d.comptes().Ajoute("Livret", "5,00");
+    d.Sauve();
+    EXPECT_EQ(nombre(), 2);
+    horloge.heure = {10, 23, 0};
+    d.budget().Supprime(0); // the ledger's month, changed on the screen only
+    d.Sauve();
+    EXPECT_EQ(nombre(), 3);
 }
