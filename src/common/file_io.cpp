@@ -29,11 +29,6 @@ ssize_t Ecrit(int fd, const void* octets, std::size_t taille)
     return Echoue() ? -1 : ::write(fd, octets, taille);
 }
 
-ssize_t EcritVecteurs(int fd, const iovec* morceaux, int nombre)
-{
-    return Echoue() ? -1 : ::writev(fd, morceaux, nombre);
-}
-
 int Synchronise(int fd)
 {
     return Echoue() ? -1 : ::fsync(fd);

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <string>
 #include <sys/types.h>
-#include <sys/uio.h>
 
 #include <string_view>
 
@@ -18,7 +17,6 @@ bool EcritToutSansSeam(int fd, std::string_view texte);
 namespace es {
 
 ssize_t Ecrit(int fd, const void* octets, std::size_t taille);
-ssize_t EcritVecteurs(int fd, const iovec* morceaux, int nombre);
 int Synchronise(int fd);
 int Tronque(int fd, off_t taille);
 int Renomme(const char* ancien, const char* nouveau);
