@@ -27,13 +27,24 @@ echo "== fuzz: $left targets in turn, $runs inputs each on $workers processes, w
 echo "   target                   inputs    per s     cov       ft   seconds"
 faults=0
 for t in $targets; do
-  reste=$(( seconds - ($(date +%s) - debut) ))
-  cap=$(( reste / left )); [ "$cap" -ge 1 ] || cap=1
-  left=$((left - 1))
   logs=$build/logs/$t corpus=$build/corpus/$t
   rm -rf "$logs"; mkdir -p "$logs" "$corpus"
   extra=; [ -d "$seeds/$t" ] && extra=$seeds/$t
   a=$(date +%s)
+  # What earlier runs kept, pared down to the inputs that each bring something new: a corpus
+  # that only grows is read again and again by every worker.
+  if [ -n "$(ls -A "$corpus")" ]; then
+    rm -rf "$corpus.new"; mkdir -p "$corpus.new"
+    if (cd "$logs" && "$build/fuzz/$t" -merge=1 -max_len=1048576 -timeout=25 "$corpus.new" "$corpus" \
+          > merge.log 2>&1); then
+      rm -rf "$corpus"; mv "$corpus.new" "$corpus"
+    else
+      rm -rf "$corpus.new"
+    fi
+  fi
+  reste=$(( seconds - ($(date +%s) - debut) ))
+  cap=$(( reste / left )); [ "$cap" -ge 1 ] || cap=1
+  left=$((left - 1))
   # Each worker writes its own fuzz-N.log in the current folder, and takes up what the others
   # found every 10 s: every second, rereading the corpus costs some 6 % of the run.
   if ! (cd "$logs" && "$build/fuzz/$t" -jobs="$workers" -workers="$workers" -runs="$per" \

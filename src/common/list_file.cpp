@@ -211,27 +211,38 @@ std::vector<std::string> ChargeListe(const std::string& nom)
 
 namespace {
 
-mode_t ModeDuFichier(const std::string& nom)
+// Read once: reading it means setting it for a moment, which another thread creating a file
+// then would see.
+mode_t Masque()
 {
-    struct stat st;
-    if (::stat(nom.c_str(), &st) == 0)
-        return st.st_mode & 07777;
-    const mode_t masque = ::umask(0);
-    ::umask(masque);
-    return 0666 & ~masque;
+    static const mode_t masque = [] {
+        const mode_t m = ::umask(0);
+        ::umask(m);
+        return m;
+    }();
+    return masque;
 }
 
-// A missing file may be created. An existing one needs write permission; its owner goes by
-// the file's own write bit, so that even an administrator's read-only file stays as it is.
-bool Inscriptible(const std::string& nom)
+// The file being replaced, when it exists: its mode is kept, and it must be writable. A missing
+// file may be created, with the mode a new file gets. An existing one needs write permission;
+// its owner goes by the file's own write bit, so that even an administrator's read-only file
+// stays as it is.
+struct FichierRemplace
 {
-    struct stat st;
-    if (::stat(nom.c_str(), &st) != 0)
-        return true;
-    if (st.st_uid == ::geteuid())
-        return (st.st_mode & S_IWUSR) != 0;
-    return ::access(nom.c_str(), W_OK) == 0;
-}
+    explicit FichierRemplace(const std::string& nom)
+    {
+        struct stat st;
+        if (::stat(nom.c_str(), &st) != 0) {
+            mode = 0666 & ~Masque();
+            return;
+        }
+        mode = st.st_mode & 07777;
+        inscriptible =
+            st.st_uid == ::geteuid() ? (st.st_mode & S_IWUSR) != 0 : ::access(nom.c_str(), W_OK) == 0;
+    }
+    mode_t mode = 0;
+    bool inscriptible = true;
+};
 
 } // namespace
 
@@ -292,13 +303,14 @@ void SauveGroupe(const std::string& nomDonne, const std::function<void(EcritureG
     // The link stays a link and its target is the file replaced; a file the user may not
     // write is refused, as the system would refuse to write it in place.
     const std::string nom = CibleSauvegarde(nomDonne);
-    if (!Inscriptible(nom))
+    const FichierRemplace remplace(nom);
+    if (!remplace.inscriptible)
         throw ErreurFichier::Creation(nomDonne);
     std::string temporaire = ModeleTemporaire(nom, SorteTemporaire::Nouveau);
     const int fd = ::mkstemp(temporaire.data());
     if (fd < 0)
         throw ErreurFichier::Creation(nomDonne);
-    bool ok = ::fchmod(fd, ModeDuFichier(nom)) == 0;
+    bool ok = ::fchmod(fd, remplace.mode) == 0;
     std::uint64_t taille = 0;
     if (ok) {
         try {

@@ -72,9 +72,11 @@ BilanImport Importe(const Apercu& apercu, Ecritures& store, Postes& postes, Memo
     }
     // Every month is filled in memory first: a month that cannot take its lines stops the
     // import before the store changes.
+    // A month is a grid of 768 texts: each is built in its place, never moved.
     std::vector<Mois> mois;
+    mois.reserve(parMois.size());
     for (const auto& [cle, lignes] : parMois) {
-        Mois m(cle.first, cle.second);
+        Mois& m = mois.emplace_back(cle.first, cle.second);
         m.SetNomCompte(nomCompte);
         m.LitMois(store);
         if (m.NbLignes() + static_cast<int>(lignes.size()) > NbRangees)
@@ -86,7 +88,6 @@ BilanImport Importe(const Apercu& apercu, Ecritures& store, Postes& postes, Memo
         for (const LigneApercu* l : lignes)
             m.Valide({l->date, MajusculeInitiale(l->poste), l->libelle, l->depense, l->recette},
                      pointe ? std::string(1, MarquePointage) : std::string());
-        mois.push_back(std::move(m));
     }
     for (const auto& m : mois)
         m.EcritMois(store);

@@ -1,5 +1,7 @@
 #include "recurring/deferred_debits.h"
 
+#include <vector>
+
 DebitsDifferes::DebitsDifferes()
     : ListeFiches(".ddf", {SorteChamp::Texte, SorteChamp::Texte, SorteChamp::Date, SorteChamp::Date})
 {}
@@ -12,16 +14,12 @@ std::string DebitsDifferes::LigneListe(std::string_view fiche) const
 
 void DebitsDifferes::Verif()
 {
-    std::size_t i = 0;
-    while (i < fiches_.size()) {
-        const std::string& f = fiches_[i];
-        if ((!f.empty() && f.front() == SeparateurChamps) || f.size() < 15) {
-            fiches_.erase(fiches_.begin() + static_cast<std::ptrdiff_t>(i));
-            aSauver_ = true;
-        } else {
-            ++i;
-        }
-    }
+    // One pass: a file of many damaged lines is not shifted once per line.
+    const auto retirees = std::erase_if(fiches_, [](const std::string& f) {
+        return (!f.empty() && f.front() == SeparateurChamps) || f.size() < 15;
+    });
+    if (retirees > 0)
+        aSauver_ = true;
 }
 
 std::optional<Refus> DebitsDifferes::RefusFiche(const std::vector<std::string>& champs) const
