@@ -8,8 +8,11 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
+
+int panneOuverture = 0;
 
 std::string Hote()
 {
@@ -83,7 +86,10 @@ VerrouDonnees::Etat VerrouDonnees::Prend(const std::string& chemin)
     erreur_ = 0;
     for (int essai = 0; essai < 10; ++essai) {
         // No link followed, no wait on a FIFO, and the user alone may read it.
-        const int fd = ::open(chemin.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        const int fd =
+            panneOuverture != 0
+                ? (errno = std::exchange(panneOuverture, 0), -1)
+                : ::open(chemin.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
         if (fd < 0) {
             erreur_ = errno;
             return Cause(errno);
@@ -130,6 +136,11 @@ VerrouDonnees::Etat VerrouDonnees::Prend(const std::string& chemin)
         return Etat::Pris;
     }
     return Etat::AutreErreur;
+}
+
+void VerrouDonnees::PanneOuverture(int erreur)
+{
+    panneOuverture = erreur;
 }
 
 void VerrouDonnees::Libere()

@@ -35,6 +35,11 @@ public:
     int Erreur() const { return erreur_; }
     void Libere();
 
+    // The test seam: the next lock file cannot be opened, failing with `erreur` as a read-only,
+    // full or forbidden folder would make it fail (0: none). Tests run as an administrator, whom
+    // no folder refuses.
+    static void PanneOuverture(int erreur);
+
 private:
     std::string chemin_;
     int fd_ = -1;

@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include "app/data_lock.h"
 #include "common/file_io.h"
 #include "desk/notepad_window.h"
 #include "tables/accounts_window.h"
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QSysInfo>
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -280,20 +282,28 @@ void TestFiabilite::fichiersDeLUtilisateurGardes()
 void TestFiabilite::casDuVerrou_data()
 {
     QTest::addColumn<QByteArray>("contenu");
-    QTest::addColumn<int>("sorte");       // 0 a file, 1 a folder, 2 a FIFO
+    QTest::addColumn<int>("sorte");       // 0 a file, 1 a folder, 2 a FIFO, 3 none, its creation failing
     QTest::addColumn<QString>("message"); // empty: taken over
+    QTest::addColumn<int>("erreur");      // with 3, how the folder refuses it
     const QString pasUnFichier = QStringLiteral("Budget.lck n'est pas un fichier ordinaire");
-    QTest::addRow("empty (a power cut)") << QByteArray() << 0 << QString();
-    QTest::addRow("garbage") << QByteArray("\x01\xFFzz\n\n") << 0 << QString();
-    QTest::addRow("another host's") << QByteArray("1\nune-autre-machine\n0\n") << 0 << QString();
+    QTest::addRow("empty (a power cut)") << QByteArray() << 0 << QString() << 0;
+    QTest::addRow("garbage") << QByteArray("\x01\xFFzz\n\n") << 0 << QString() << 0;
+    QTest::addRow("another host's") << QByteArray("1\nune-autre-machine\n0\n") << 0 << QString() << 0;
     QTest::addRow("a dead process's")
         << ("999999\n" + QSysInfo::machineHostName().toUtf8() + "\n" + QByteArray::number(::getuid()) + "\n")
-        << 0 << QString();
+        << 0 << QString() << 0;
     QTest::addRow("a live process that is not locking it")
         << ("1\n" + QSysInfo::machineHostName().toUtf8() + "\n" + QByteArray::number(::getuid()) + "\n") << 0
-        << QString();
-    QTest::addRow("a folder") << QByteArray() << 1 << pasUnFichier;
-    QTest::addRow("a FIFO") << QByteArray() << 2 << pasUnFichier;
+        << QString() << 0;
+    QTest::addRow("a folder") << QByteArray() << 1 << pasUnFichier << 0;
+    QTest::addRow("a FIFO") << QByteArray() << 2 << pasUnFichier << 0;
+    QTest::addRow("a read-only folder")
+        << QByteArray() << 3 << QStringLiteral("est en lecture seule") << EROFS;
+    QTest::addRow("a full disk") << QByteArray() << 3 << QStringLiteral("est plein") << ENOSPC;
+    QTest::addRow("a quota reached") << QByteArray() << 3 << QStringLiteral("est plein") << EDQUOT;
+    QTest::addRow("a folder not the user's")
+        << QByteArray() << 3 << QStringLiteral("n'a pas le droit d'\u00E9crire") << EACCES;
+    QTest::addRow("another error") << QByteArray() << 3 << QStringLiteral("(erreur syst\u00E8me 5)") << EIO;
 }
 
 // Each state of Budget.lck at start: taken over, or refused with a message naming the folder
@@ -303,10 +313,13 @@ void TestFiabilite::casDuVerrou()
     QFETCH(QByteArray, contenu);
     QFETCH(int, sorte);
     QFETCH(QString, message);
+    QFETCH(int, erreur);
     Programme p;
     Prepare(p);
     const QString verrou = p.dossier.filePath(QStringLiteral("Budget.lck"));
-    if (sorte == 0)
+    if (sorte == 3)
+        VerrouDonnees::PanneOuverture(erreur);
+    else if (sorte == 0)
         p.Ecrit(QStringLiteral("Budget.lck"), contenu);
     else if (sorte == 1)
         QVERIFY(QDir(p.dossier.path()).mkdir(QStringLiteral("Budget.lck")));
@@ -328,7 +341,7 @@ void TestFiabilite::casDuVerrou()
         QVERIFY2(
             p.messages.recus[0].texte.contains(QDir::toNativeSeparators(QFileInfo(verrou).absolutePath())),
             qPrintable(p.messages.recus[0].texte));
-        QVERIFY(QFileInfo(verrou).exists()); // left as it was
+        QCOMPARE(QFileInfo(verrou).exists(), sorte != 3); // left as it was
     }
 }
 
