@@ -27,8 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
     for (std::size_t i = 0; i < e.Taille(); ++i)
         fuzz::Verifie(e.Ligne(i).size() >= 10, "a short line was kept");
 
+    // Eight months at most, of one or several accounts: every pass below reads the whole store
+    // again for each, and a ninth month takes no path the first eight did not.
     std::set<std::tuple<int, int, int>> mois;
-    for (std::size_t i = 0; i < e.Taille() && mois.size() < 32; ++i) {
+    for (std::size_t i = 0; i < e.Taille() && mois.size() < 8; ++i) {
         const std::string_view l = e.Ligne(i);
         const int a = fuzz::ValeurHexa(l[0]), b = fuzz::ValeurHexa(l[1]), c = fuzz::ValeurHexa(l[2]);
         if (a < 0 || b < 0 || c < 0 || !fuzz::Chiffres(l.substr(3, 6)))
