@@ -125,6 +125,12 @@ void TestEcran::boiteMontreToutSonTexte_data()
         {Erreur, "Ne peut ouvrir le fichier /home/utilisatrice/Documents/Comptes du ménage/Budget.bgt"},
         {Erreur,
          "Ne peut créer le fichier /home/utilisatrice/Documents/Comptes_du_menage_depuis_1998/Budget.bgt"},
+        {Erreur,
+         "Le disque du dossier /home/utilisatrice/Documents/Comptes_du_menage_depuis_1998 est plein : "
+         "le programme ne peut ni y poser son verrou Budget.lck ni y enregistrer les données. Libérez "
+         "de la place puis relancez-le."},
+        {Erreur, "Les données du dossier /home/utilisatrice/Documents/Comptes_du_menage_depuis_1998 sont "
+                 "ouvertes par un autre utilisateur ou sur un autre ordinateur (verrou Budget.lck)."},
         {Erreur, "'12,3,4' n'est pas une valeur flottante correcte"},
         {Erreur, "'1234567890123456789012345678901234567890' n'est pas une valeur entière correcte"},
         {Erreur, "Ok"},
