@@ -342,14 +342,14 @@ void Mois::Tri()
     // day is the exchange sort's own, which the months already saved keep: it runs on the days
     // as numbers over row numbers, then each row moves once. A month in order is left as it is.
     const auto n = static_cast<std::size_t>(nbLignes_);
-    std::array<std::uint16_t, NbRangees> jour{};
+    std::array<std::uint32_t, NbRangees> jour{};
     bool enOrdre = true;
     for (std::size_t r = 0; r < n; ++r) {
         const std::string& d = cellules_[r][ColDate];
         const auto octet = [&d](std::size_t k) {
-            return k < d.size() ? static_cast<std::uint16_t>(static_cast<unsigned char>(d[k]) + 1) : 0;
+            return k < d.size() ? static_cast<std::uint32_t>(static_cast<unsigned char>(d[k])) + 1 : 0;
         };
-        jour[r] = static_cast<std::uint16_t>(octet(0) * 257 + octet(1));
+        jour[r] = octet(0) * 257 + octet(1);
         enOrdre = enOrdre && (r == 0 || jour[r - 1] <= jour[r]);
     }
     if (enOrdre)

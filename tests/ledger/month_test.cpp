@@ -334,9 +334,9 @@ TEST_F(MoisBanque, TotalsCountAnUnreadableAmountAsZeroAndMarkIt)
 // them: the sort gives exactly that order, whatever the date cells hold, in order or not.
 TEST(Mois, SortKeepsTheExchangeSortsOrderWithinADay)
 {
-    const std::vector<std::string> jours = {"05/03/1998", "05",         "5",         "5/03/1998",
-                                            "12/03/1998", "01/03/1998", "\xE9t\xE9", "0",
-                                            " 5",         "31/03/1998", "05/04/1998"};
+    const std::vector<std::string> jours = {"05/03/1998", "05",        "5",        "5/03/1998", "12/03/1998",
+                                            "01/03/1998", "\xE9t\xE9", "0",        " 5",        "31/03/1998",
+                                            "05/04/1998", "\xFF",      "\xFE\xFF", "\xFF\xFF"};
     std::mt19937 hasard(11);
     for (int essai = 0; essai < 300; ++essai) {
         const int n = 1 + static_cast<int>(hasard() % NbRangees);
