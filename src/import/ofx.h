@@ -29,7 +29,7 @@ struct OfxLu
 };
 
 // The fuzz seam: a reader in libofx's place (nullptr: libofx again). libofx compiles the whole
-// OFX DTD for every file, some 10 ms, so a fuzz run reaches this program's own side of the
+// OFX DTD for every file, some 12 ms, so a fuzz run reaches this program's own side of the
 // import (the scan, the parts, the children's replies, the checks) at the fuzzer's pace.
 using LecteurOfx = void (*)(std::string_view fichier, OfxLu& lu);
 void OfxLecteur(LecteurOfx lecteur);
