@@ -42,6 +42,9 @@ void Mois::Restaure(const Etat& e)
     nbLignes_ = e.nbLignes;
     moisModifie_ = e.moisModifie;
     cellules_ = e.cellules;
+    hautes_ = NbRangees;
+    while (hautes_ > 0 && cellules_[hautes_ - 1] == Rangee{})
+        --hautes_;
     gardees_ = e.gardees;
     fragments_ = e.fragments;
     rangeesSansDate_ = e.rangeesSansDate;
@@ -90,8 +93,9 @@ std::string MontantAttente(const std::string& texte)
 void Mois::LitMois(const Ecritures& store)
 {
     const std::string cle = Cle();
-    for (auto& r : cellules_)
-        Vide(r);
+    for (int r = 0; r < hautes_; ++r)
+        Vide(cellules_[r]);
+    hautes_ = 0;
     gardees_.clear();
     fragments_.clear();
     rangeesSansDate_.clear();
@@ -146,6 +150,7 @@ void Mois::LitMois(const Ecritures& store)
             }
         } else if (rangee < NbRangees && col < NbColonnes) {
             cellules_[rangee][col] = texte;
+            Touche(rangee);
             brutesRangees.emplace_back(rangee, l);
             rangeeVue[static_cast<std::size_t>(rangee)] = true;
         } else {
@@ -186,6 +191,8 @@ void Mois::LitMois(const Ecritures& store)
     }
     for (; i < attente.size(); ++i)
         garde(attente[i].brutes);
+    // The rows moved up were emptied behind them: nothing stands below the last one shown.
+    hautes_ = nbLignes_;
 
     moisModifie_ = false;
     enModif_ = false;
@@ -206,10 +213,18 @@ bool Mois::EcritMois(Ecritures& store) const
             pris[static_cast<std::size_t>((l[9] - '0') * 100 + (l[10] - '0') * 10 + (l[11] - '0'))] = true;
 
     store.RetireMois(cle);
+    // One buffer for every line: the store copies what it is handed.
+    std::string ligne;
     for (int r = 0; r < nbLignes_; ++r) {
-        const std::string prefixe = cle + NumeroRangee(r);
-        for (int c = 0; c < NbColonnes; ++c)
-            store.Ajoute(prefixe + static_cast<char>('0' + c) + cellules_[r][c]);
+        ligne = cle;
+        ligne += NumeroRangee(r);
+        const std::size_t prefixe = ligne.size();
+        for (int c = 0; c < NbColonnes; ++c) {
+            ligne.resize(prefixe);
+            ligne += static_cast<char>('0' + c);
+            ligne += cellules_[r][c];
+            store.Ajoute(ligne);
+        }
     }
     std::size_t suivante = static_cast<std::size_t>(nbLignes_);
     for (const auto& rangee : rangeesSansDate_) {
@@ -273,6 +288,7 @@ bool Mois::Valide(const Saisie& saisie, const std::string* pointage)
                                  "critures.");
     const int cible = enModif_ ? ligneModif_ : nbLignes_;
     auto& r = cellules_[cible];
+    Touche(cible);
     r[ColDate] = saisie.date;
     r[ColPoste] = saisie.poste;
     r[ColDescription] = saisie.description;
@@ -374,7 +390,8 @@ std::pair<std::string, std::string> Mois::Total(std::string* illisible) const
 {
     double sommes[2] = {0, 0};
     bool marques[2] = {false, false};
-    for (const auto& r : cellules_) {
+    for (int rangee = 0; rangee < hautes_; ++rangee) {
+        const auto& r = cellules_[rangee];
         for (int k = 0; k < 2; ++k) {
             if (r[ColDepenses + k].empty())
                 continue; // most of the grid: no trimming to do
@@ -401,6 +418,7 @@ void Mois::Marque(int col, int rangee)
     if (!pointage_ || col != ColPointage || rangee < 0 || rangee >= NbRangees)
         return;
     auto& cellule = cellules_[rangee][ColPointage];
+    Touche(rangee);
     cellule = cellule == std::string(1, MarquePointage) ? std::string() : std::string(1, MarquePointage);
     moisModifie_ = true;
 }

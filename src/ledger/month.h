@@ -2,6 +2,7 @@
 
 #include "ledger/store.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -113,6 +114,10 @@ private:
     std::array<std::string, NbColonnes> corrigee_{};
     bool pointage_ = false;
     std::array<Rangee, NbRangees> cellules_{};
+    // Every row from this one on is empty: a month change clears, and a total sums, only the
+    // rows above it rather than all 128.
+    int hautes_ = 0;
+    void Touche(int rangee) { hautes_ = std::max(hautes_, rangee + 1); }
     // Lines of the month that the grid cannot show (unreadable positions, out of the grid,
     // pending postings without a date or without a row): written back as they are.
     std::vector<std::string> gardees_;

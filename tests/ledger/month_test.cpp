@@ -330,6 +330,40 @@ TEST_F(MoisBanque, TotalsCountAnUnreadableAmountAsZeroAndMarkIt)
     EXPECT_EQ(aucun, "");
 }
 
+// A month change empties the whole grid, whatever stood below the entries: a mark put far
+// down, a restored state, stored rows far down the grid; and the totals count the whole grid.
+TEST_F(MoisBanque, AChangeOfMonthLeavesNoCellBehindAnywhereInTheGrid)
+{
+    auto store = Store(Joint({Ligne(Mars + "120", {"02/03/1998", "P", "", "          3,00", "", ""}),
+                              Ligne("25C199802000", {"01/02/1998", "P", "", "", "          7,00", ""})}));
+    auto grilleVideSaufLaPremiereRangee = [this] {
+        for (int r = 1; r < NbRangees; ++r)
+            for (int c = 0; c < NbColonnes; ++c)
+                EXPECT_TRUE(mois.Cellule(c, r).empty()) << r << ' ' << c;
+    };
+    mois.LitMois(store);
+    ASSERT_EQ(mois.NbLignes(), 1);
+    EXPECT_EQ(mois.Total().first, "           3,00");
+    mois.SetPointage(true);
+    mois.Marque(ColPointage, 100);
+    ASSERT_FALSE(mois.Cellule(ColPointage, 100).empty());
+    mois.SetMois(1998, 2);
+    mois.LitMois(store);
+    EXPECT_EQ(mois.NbLignes(), 1);
+    grilleVideSaufLaPremiereRangee();
+
+    mois.SetMois(1998, 3);
+    mois.LitMois(store);
+    auto etat = mois.Cliche();
+    etat.cellules[127][ColDepenses] = "          5,00";
+    mois.Restaure(etat);
+    EXPECT_EQ(mois.Total().first, "           8,00");
+    mois.SetMois(1998, 2);
+    mois.LitMois(store);
+    EXPECT_EQ(mois.Total().first, "           0,00");
+    grilleVideSaufLaPremiereRangee();
+}
+
 // The months already saved hold their rows of one day in the order the exchange sort leaves
 // them: the sort gives exactly that order, whatever the date cells hold, in order or not.
 TEST(Mois, SortKeepsTheExchangeSortsOrderWithinADay)
