@@ -14,9 +14,10 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PREFIX ?= /usr/local
 
 # 10 million inputs per target, the targets in turn on every core (FUZZ_WORKERS=0), the whole run
-# bounded by FUZZ_SECONDS (55 minutes).
+# bounded by FUZZ_SECONDS (58 minutes: the fuzz build takes under a minute on 8 cores, and
+# `make fuzz` ends within the hour).
 FUZZ_RUNS ?= 10000000
-FUZZ_SECONDS ?= 3300
+FUZZ_SECONDS ?= 3480
 FUZZ_WORKERS ?= 0
 
 .PHONY: run test format format-check deps bench build-release build-test build-deb install uninstall deb build-fuzz fuzz fuzz-smoke kill-test

@@ -23,6 +23,13 @@ inline const std::filesystem::path& Dossier()
         std::filesystem::create_directories(p);
         return p;
     }();
+    // Gone when the run ends; registered once the path exists, so that it still does then.
+    static const bool efface = (std::atexit([] {
+                                    std::error_code ignore;
+                                    std::filesystem::remove_all(Dossier(), ignore);
+                                }),
+                                true);
+    (void)efface;
     return d;
 }
 

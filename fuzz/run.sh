@@ -10,6 +10,9 @@ set -eu
 build=$(realpath "$1") seconds=$2 runs=$3 workers=$4
 [ "$workers" -gt 0 ] || workers=$(nproc)
 seeds=$(realpath fuzz/seeds)
+# Where memory was taken and given back, five calls deep rather than thirty: the unwinding took
+# some 5 % of the slower targets. Run a saved input again with malloc_context_size=30 for more.
+export ASAN_OPTIONS="malloc_context_size=5${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 
 # Fastest first, as measured; a target not named here goes last.
 order="qif_import_fuzz ofx_import_fuzz accounts_fuzz month_fuzz csv_import_fuzz categories_fuzz

@@ -43,10 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
     std::vector<std::string> comptes;
     // The store as the last month left it: one copy per month, the checks compare in place.
     auto etat = fuzz::Contenu(e);
+    // One grid for the months in turn and one to read them back, as the window keeps one: a
+    // month read clears what the one before left.
+    Mois vue(1998, 1), relue(1998, 1);
     for (const auto& [code, annee, m] : mois) {
         const std::string nom = *fuzz::NomDeCode(code);
         comptes.push_back(LigneCompte(nom, "0,00"));
-        Mois vue(annee, m);
+        vue.SetMois(annee, m);
         vue.SetNomCompte(nom);
         vue.LitMois(e);
         fuzz::Verifie(!vue.EcritMois(e) && fuzz::Pareil(e, etat), "an unchanged month was written back");
@@ -61,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
         etat = fuzz::Contenu(e);
         vue.EcritMois(e);
         fuzz::Verifie(fuzz::Pareil(e, etat), "a second write-back changed the store");
-        Mois relue(annee, m);
+        relue.SetMois(annee, m);
         relue.SetNomCompte(nom);
         relue.LitMois(e);
         fuzz::Verifie(relue.NbLignes() == vue.NbLignes(),
