@@ -102,6 +102,8 @@ public:
 private:
     // `pointage`: the mark of the new row, or nullptr to leave the column as it is.
     bool Valide(const Saisie& saisie, const std::string* pointage);
+    // A cell of this row is about to be written.
+    void Touche(int rangee) { hautes_ = std::max(hautes_, rangee + 1); }
     std::string nomCompte_, code_ = "000";
     int annee_, mois_;
     int nbLignes_ = 0;
@@ -117,7 +119,6 @@ private:
     // Every row from this one on is empty: a month change clears, and a total sums, only the
     // rows above it rather than all 128.
     int hautes_ = 0;
-    void Touche(int rangee) { hautes_ = std::max(hautes_, rangee + 1); }
     // Lines of the month that the grid cannot show (unreadable positions, out of the grid,
     // pending postings without a date or without a row): written back as they are.
     std::vector<std::string> gardees_;
