@@ -97,7 +97,7 @@ public:
     static ErreurFichier LienRefuse(const std::string& nom)
     {
         return ErreurFichier("Le fichier " + nom +
-                                 " est un lien pos\xE9 par un autre utilisateur dans un dossier partag\xE9 : "
+                                 " est un lien pos\xE9 par un autre utilisateur : "
                                  "il n'est ni lu ni enregistr\xE9.",
                              nom);
     }

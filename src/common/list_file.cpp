@@ -22,11 +22,10 @@ bool FichierExiste(const std::string& nom)
     return ::stat(nom.c_str(), &st) == 0;
 }
 
-namespace {
-
-// The kernel's protected-links rule: in a folder that anyone may write and that has the sticky
-// bit, a link is followed only when it belongs to the user or to the folder's owner. A link
-// planted there by someone else would lead the save into the user's private files.
+// Stricter than the kernel's protected-links rule, which covers sticky folders only: a link is
+// followed only when it is the user's own, and for root only when the folder is root's too. Run
+// as root in another user's folder, that user's link to a system file would have the save
+// replace the system file.
 bool LienSuivi(const std::string& lien)
 {
     struct stat l, d;
@@ -36,14 +35,14 @@ bool LienSuivi(const std::string& lien)
     const std::string dossier = barre == std::string::npos ? std::string(".") : lien.substr(0, barre + 1);
     if (::stat(dossier.c_str(), &d) != 0)
         return false;
-    const bool partage = (d.st_mode & S_IWOTH) != 0 && (d.st_mode & S_ISVTX) != 0;
-    return !partage || l.st_uid == ::geteuid() || l.st_uid == d.st_uid;
+    const uid_t moi = ::geteuid();
+    return l.st_uid == moi && (moi != 0 || d.st_uid == 0);
 }
 
 // The largest file of each kind that a household could have: above it a file is damaged or
 // not a data file at all, and reading it would only fill the memory. The ledger's is some ten
 // times what a 3-million-line ledger takes.
-std::uint64_t TailleMax(const std::string& nom)
+std::uint64_t TailleMaxFichier(const std::string& nom)
 {
     struct Plafond
     {
@@ -62,6 +61,8 @@ std::uint64_t TailleMax(const std::string& nom)
     }
     return 64 * Mo; // the files of later features
 }
+
+namespace {
 
 enum class Chaine { Suivie, Refusee, Rompue };
 
@@ -156,7 +157,7 @@ Octets ChargeOctets(const std::string& nom)
         throw ErreurFichier::Ouverture(nom);
     struct stat st;
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    const std::uint64_t plafond = TailleMax(nom);
+    const std::uint64_t plafond = TailleMaxFichier(nom);
     if (ok && static_cast<std::uint64_t>(st.st_size) > plafond) {
         ::close(fd);
         throw ErreurFichier::TropGrand(nom, TexteTaille(plafond));

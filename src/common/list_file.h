@@ -19,8 +19,13 @@
 bool FichierExiste(const std::string& nom);
 // Throws ErreurFichier::Ouverture when the name exists but is not a regular file (a FIFO, a
 // folder, a device), before anything opens it, and ErreurFichier::LienRefuse for a link that
-// the kernel's protected-links rule would not follow (another user's, in a shared folder).
+// LienSuivi refuses.
 void VerifieFichierOrdinaire(const std::string& nom);
+// Whether `lien` is followed when it is a symbolic link: only the user's own link (for root,
+// root's link in root's folder). True for anything that is not a link.
+bool LienSuivi(const std::string& lien);
+// The largest file a data file of that name may be: a file above it is damaged or hostile.
+std::uint64_t TailleMaxFichier(const std::string& nom);
 // A size for the messages: "16 Mo".
 std::string TexteTaille(std::uint64_t octets);
 

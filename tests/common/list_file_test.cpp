@@ -220,28 +220,40 @@ TEST_F(ListeFichier, FileAboveItsKindsBoundIsRefused)
     }
 }
 
-// In a shared folder (anyone may write, sticky bit), a link another user planted is neither
-// read nor followed by a save; the user's own link, or the folder owner's, is.
-TEST_F(ListeFichier, PlantedLinkInASharedFolderIsNotFollowed)
+// A link is followed only when it is the user's own, and for root only in root's folder: run as
+// root in another user's folder (shared or not), that user's link to a private file is neither
+// read nor followed by a save, nor is root's own link there.
+TEST_F(ListeFichier, OnlyTheUsersOwnLinkIsFollowed)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "giving files to other users needs root";
-    const uid_t proprietaire = 4242, autre = 4343;
-    const fs::path partage = dossier / "partage";
-    fs::create_directories(partage);
+    const uid_t utilisateur = 4242, autre = 4343;
     fs::create_directories(dossier / "prive");
     dossier.Ecrit("prive/secret.txt", "secret\r\n");
-    ASSERT_EQ(::chown(partage.c_str(), proprietaire, proprietaire), 0);
-    ASSERT_EQ(::chmod(partage.c_str(), 01777), 0);
     const struct
     {
+        uid_t dossier;
+        mode_t mode;
         uid_t lien;
         bool suivi;
-    } cas[] = {{autre, false}, {proprietaire, true}, {::geteuid(), true}};
+    } cas[] = {
+        {utilisateur, 01777, autre, false},       // planted in a shared folder
+        {utilisateur, 01777, utilisateur, false}, // the folder owner's, not ours
+        {utilisateur, 0755, utilisateur, false},  // an ordinary folder of another user
+        {utilisateur, 0755, 0, false},            // root's own link in that user's folder
+        {0, 0755, utilisateur, false},            // another user's link in root's folder
+        {0, 0755, 0, true},                       // root's own, in root's folder
+        {0, 01777, 0, true},
+    };
     for (const auto& c : cas) {
-        SCOPED_TRACE(c.lien);
-        const fs::path lien = partage / "Budget.bgt";
-        fs::remove(lien);
+        SCOPED_TRACE(testing::Message()
+                     << c.dossier << " " << std::oct << c.mode << " " << std::dec << c.lien);
+        const fs::path ici = dossier / "ici";
+        fs::remove_all(ici);
+        fs::create_directories(ici);
+        ASSERT_EQ(::chown(ici.c_str(), c.dossier, c.dossier), 0);
+        ASSERT_EQ(::chmod(ici.c_str(), c.mode), 0);
+        const fs::path lien = ici / "Budget.bgt";
         fs::create_symlink(dossier / "prive/secret.txt", lien);
         ASSERT_EQ(::lchown(lien.c_str(), c.lien, c.lien), 0);
         if (c.suivi) {
@@ -252,7 +264,7 @@ TEST_F(ListeFichier, PlantedLinkInASharedFolderIsNotFollowed)
         EXPECT_THROW(ChargeOctets(lien.string()), ErreurFichier);
         EXPECT_THROW(SauveListe(lien.string(), {"perdu"}), ErreurFichier);
         EXPECT_EQ(dossier.Lit("prive/secret.txt"), "secret\r\n");
-        // Reached through a link of the user's own, the planted one is refused all the same.
+        // Reached through a link of the user's own, the foreign one is refused all the same.
         fs::remove(dossier / "Budget.bgt");
         fs::create_symlink(lien, dossier / "Budget.bgt");
         EXPECT_THROW(ChargeOctets(Chemin("Budget.bgt")), ErreurFichier);
