@@ -563,7 +563,7 @@ TPocket& Appli::Pocket()
 
 TEurof& Appli::Eurof()
 {
-    return AuBesoin(eurof_, [this] { return new TEurof(principale_.get()); });
+    return AuBesoin(eurof_, [this] { return new TEurof(messages_, principale_.get()); });
 }
 
 TForm3& Appli::Form3()

@@ -1,5 +1,7 @@
 #include "desk/euro.h"
 
+#include "common/errors.h"
+
 #include <cstdint>
 
 namespace {
@@ -119,6 +121,7 @@ void Convertisseur::Ajoute(char caractere)
         montant_.clear();
     resultatAffiche_ = false;
     montant_ += caractere;
+    refus_.clear();
     // A result never stands beside an amount it does not belong to.
     resultat_.clear();
 }
@@ -131,14 +134,20 @@ void Convertisseur::Chiffre(int chiffre)
 bool Convertisseur::Frappe(char touche)
 {
     if (touche == '\r') {
+        refus_.clear();
+        if (montant_.empty())
+            return true; // nothing typed: nothing to say either
         resultatAffiche_ = true;
         if (auto resultat = Convertit(montant_, sens_, taux_)) {
             resultat_ = std::move(*resultat);
-        } else {
-            montant_.clear();
-            resultat_.clear();
-            resultatAffiche_ = false;
+            return true;
         }
+        // The amount stays in sight beside the reason; the next digit starts a new one.
+        resultat_.clear();
+        const bool nombre = montant_.find_first_of("0123456789") != std::string::npos &&
+                            montant_.find(',') == montant_.rfind(',');
+        refus_ = nombre ? "Le montant " + montant_ + " est trop grand pour \xEAtre converti."
+                        : ErreurConversion::Flottant(montant_).what();
         return true;
     }
     if (touche == '.')

@@ -28,7 +28,8 @@ public:
     // A digit button.
     void Chiffre(int chiffre);
     // The keyboard: Enter ('\r') converts, digits and "," (or ".") go on the amount. False for
-    // any other character, which does nothing.
+    // any other character, which does nothing. A conversion that fails keeps the amount, empties
+    // the result and says why in Refus.
     bool Frappe(char touche);
     void Convertir() { Frappe('\r'); }
     void ChoisitSens(Sens sens);
@@ -39,6 +40,8 @@ public:
     const std::string& Montant() const { return montant_; }
     const std::string& Resultat() const { return resultat_; }
     Sens SensChoisi() const { return sens_; }
+    // Why the last conversion failed (Windows-1252), empty when it did not.
+    const std::string& Refus() const { return refus_; }
     std::int64_t Taux() const { return taux_; }
 
 private:
@@ -49,4 +52,5 @@ private:
     bool resultatAffiche_ = false;
     std::string montant_;
     std::string resultat_;
+    std::string refus_;
 };

@@ -2,6 +2,7 @@
 
 #include "ui/dialog.h"
 #include "ui/keys.h"
+#include "ui/messages.h"
 #include "ui/qt_text.h"
 #include "ui/spin_button.h"
 
@@ -9,7 +10,8 @@
 
 #include <QKeyEvent>
 
-TEurof::TEurof(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TEurof>())
+TEurof::TEurof(Messages& messages, QWidget* parent)
+    : QDialog(parent), messages_(messages), ui_(std::make_unique<Ui::TEurof>())
 {
     ui_->setupUi(this);
     BordureDialogue(this);
@@ -35,6 +37,7 @@ TEurof::TEurof(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TEur
     connect(ui_->boutonConvertir, &QPushButton::clicked, this, [this] {
         conv_.Convertir();
         Montre();
+        DitRefus();
     });
     connect(ui_->boutonFermer, &QPushButton::clicked, this, &QDialog::reject);
     const struct
@@ -69,6 +72,12 @@ void TEurof::Montre()
     ui_->taux->setText(VersQ(TexteTaux(conv_.Taux())));
 }
 
+void TEurof::DitRefus()
+{
+    if (!conv_.Refus().empty())
+        messages_.Erreur(VersQ(conv_.Refus()));
+}
+
 void TEurof::FormActivate()
 {
     conv_.Active();
@@ -82,6 +91,7 @@ void TEurof::keyPressEvent(QKeyEvent* e)
     if (const auto frappe = FrappeAscii(e); frappe && conv_.Frappe(*frappe)) {
         Montre();
         e->accept();
+        DitRefus();
         return;
     }
     QDialog::keyPressEvent(e);

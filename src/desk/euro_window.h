@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <memory>
 
+class Messages;
+
 namespace Ui {
 class TEurof;
 }
@@ -14,7 +16,7 @@ class TEurof : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TEurof(QWidget* parent = nullptr);
+    explicit TEurof(Messages& messages, QWidget* parent = nullptr);
     ~TEurof() override;
 
     // Each opening from the frame: the displays stay, "Convertir" takes the focus.
@@ -25,7 +27,10 @@ protected:
 
 private:
     void Montre();
+    // After a conversion: the reason it failed, if it did.
+    void DitRefus();
 
+    Messages& messages_;
     Convertisseur conv_;
     std::unique_ptr<Ui::TEurof> ui_;
 };

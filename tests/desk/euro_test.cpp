@@ -118,14 +118,24 @@ TEST(Convertisseur, Saisie)
     EXPECT_EQ(conv.Montant(), "25");
     EXPECT_EQ(conv.Resultat(), "");
 
-    // A conversion that fails empties both displays.
+    // A conversion that fails keeps the amount, empties the result and says why; the next digit
+    // starts a new amount.
     conv.Frappe(',');
     conv.Frappe(',');
     conv.Convertir();
-    EXPECT_EQ(conv.Montant(), "");
+    EXPECT_EQ(conv.Montant(), "25,,");
     EXPECT_EQ(conv.Resultat(), "");
+    EXPECT_EQ(conv.Refus(), "'25,,' n'est pas une valeur flottante correcte");
     conv.Frappe('4');
+    EXPECT_EQ(conv.Refus(), "");
     conv.Convertir();
     EXPECT_EQ(conv.Montant(), "4");
     EXPECT_EQ(conv.Resultat(), "26");
+    EXPECT_EQ(conv.Refus(), "");
+    // Too large for the exact conversion: the amount is readable, the reason says so.
+    for (const char t : std::string("4000000000"))
+        conv.Frappe(t);
+    conv.Convertir();
+    EXPECT_EQ(conv.Montant(), "4000000000");
+    EXPECT_EQ(conv.Refus(), "Le montant 4000000000 est trop grand pour \xEAtre converti.");
 }

@@ -1,5 +1,6 @@
 #include "app/program.h"
 #include "desk/euro_window.h"
+#include "support/scripted.h"
 #include "ui/spin_button.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ class TestEurof : public QObject
 {
     Q_OBJECT
 
+    MessagesScriptes messages;
     std::unique_ptr<TEurof> eurof;
 
     template <class T> T* Controle(const char* nom)
@@ -48,7 +50,11 @@ class TestEurof : public QObject
     }
 
 private slots:
-    void init() { eurof = std::make_unique<TEurof>(); }
+    void init()
+    {
+        messages.recus.clear();
+        eurof = std::make_unique<TEurof>(messages);
+    }
     void cleanup() { eurof.reset(); }
 
     void touches()
@@ -67,11 +73,37 @@ private slots:
         QTest::keyClicks(Focus(), QStringLiteral("7"));
         QCOMPARE(Montant(), QStringLiteral("7"));
         QCOMPARE(Resultat(), QString());
-        // Not a number: both displays are emptied, with no message.
-        QTest::keyClicks(Focus(), QStringLiteral(",,"));
         QTest::keyClick(Focus(), Qt::Key_Return);
-        QCOMPARE(Montant(), QString());
-        QCOMPARE(Resultat(), QString());
+        QVERIFY(messages.recus.isEmpty());
+        // What cannot be read is refused with its reason, and stays in sight until the next
+        // digit starts a new amount.
+        const struct
+        {
+            QString frappe, montant, message;
+        } refus[] = {
+            {QStringLiteral("1.234,5"), QStringLiteral("1,234,5"),
+             QStringLiteral("'1,234,5' n'est pas une valeur flottante correcte")},
+            {QStringLiteral(","), QStringLiteral(","),
+             QStringLiteral("',' n'est pas une valeur flottante correcte")},
+            {QStringLiteral("999999999"), QStringLiteral("999999999"),
+             QStringLiteral("Le montant 999999999 est trop grand pour être converti.")},
+        };
+        for (const auto& r : refus) {
+            messages.recus.clear();
+            QTest::keyClicks(Focus(), r.frappe);
+            QTest::keyClick(Focus(), Qt::Key_Return);
+            QCOMPARE(Montant(), r.montant);
+            QCOMPARE(Resultat(), QString());
+            QCOMPARE(messages.Textes(), QStringList{r.message});
+        }
+        QTest::keyClicks(Focus(), QStringLiteral("2"));
+        QCOMPARE(Montant(), QStringLiteral("2"));
+        // Enter with nothing typed says nothing.
+        eurof = std::make_unique<TEurof>(messages);
+        Ouvre();
+        messages.recus.clear();
+        QTest::keyClick(Focus(), Qt::Key_Return);
+        QVERIFY(messages.recus.isEmpty());
         QTest::keyClick(Focus(), Qt::Key_Escape);
         QVERIFY(!eurof->isVisible());
     }

@@ -43,7 +43,7 @@ class TestFormulaires : public QObject
         else if (quoi == QLatin1String("TPocket"))
             f = std::make_unique<TPocket>(messages);
         else if (quoi == QLatin1String("TEurof"))
-            f = std::make_unique<TEurof>();
+            f = std::make_unique<TEurof>(messages);
         else if (quoi == QLatin1String("THorloge"))
             f = std::make_unique<THorloge>(horloge, messages);
         else if (quoi == QLatin1String("TCalendrier"))

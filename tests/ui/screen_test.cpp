@@ -230,7 +230,8 @@ void TestEcran::donneesEnTexteSimpleEtChiffresEntiers()
 
 void TestEcran::afficheurEntier()
 {
-    TEurof eurof;
+    MessagesScriptes messages;
+    TEurof eurof(messages);
     eurof.FormActivate();
     eurof.show();
     QVERIFY(QTest::qWaitForWindowExposed(&eurof));
@@ -255,7 +256,8 @@ void TestEcran::afficheurEntier()
 
 void TestEcran::fenetreRouverteOuElleEtait()
 {
-    TEurof eurof;
+    MessagesScriptes messages;
+    TEurof eurof(messages);
     eurof.show();
     QVERIFY(QTest::qWaitForWindowExposed(&eurof));
     eurof.move(321, 234);
