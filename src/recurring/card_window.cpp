@@ -83,12 +83,18 @@ void TCarte::Surveille(QLineEdit* champ)
 {
     Refuse1252(champ, messages_);
     // textEdited: typing, Delete, paste, cut and undo, never a fill from the code.
-    connect(champ, &QLineEdit::textEdited, this, [this] { liste_.MarqueModifie(); });
+    connect(champ, &QLineEdit::textEdited, this, [this] {
+        liste_.MarqueModifie();
+        MontreLigneCourante();
+    });
 }
 
 void TCarte::Surveille(QComboBox* selecteur)
 {
-    connect(selecteur, &QComboBox::activated, this, [this] { liste_.MarqueModifie(); });
+    connect(selecteur, &QComboBox::activated, this, [this] {
+        liste_.MarqueModifie();
+        MontreLigneCourante();
+    });
     if (selecteur->lineEdit())
         Surveille(selecteur->lineEdit());
 }
@@ -133,6 +139,14 @@ void TCarte::EcritListe()
     c_.liste->clear();
     c_.liste->addItems(VersQ(liste_.Lignes()));
     c_.liste->setCurrentRow(static_cast<int>(liste_.Position()));
+}
+
+void TCarte::MontreLigneCourante()
+{
+    // The record being typed, a new one first of all, shows in the list as the card holds it,
+    // not as the blank it was when added.
+    if (QListWidgetItem* ligne = c_.liste->item(static_cast<int>(liste_.Position())))
+        ligne->setText(VersQ(TexteAffichable(liste_.LigneListe(JointChamps(Carte())))));
 }
 
 void TCarte::suivantClicked()

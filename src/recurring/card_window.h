@@ -29,6 +29,8 @@ public:
     // the field, when the card cannot be kept.
     bool EcritFiche();
     void EcritListe();
+    // The current record's line as the card holds it now, before it is written back.
+    void MontreLigneCourante();
     // A list whose file could not be read is shown but not changed: it is not saved either.
     void SetLectureSeule(bool lectureSeule);
 

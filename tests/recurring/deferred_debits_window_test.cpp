@@ -40,9 +40,12 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("Comptes à débit différé"));
         QCOMPARE(FixtureCarte::Lignes(w.get()), (QStringList{QStringLiteral("25/02/1998 Carte <-- Banque"),
                                                              QStringLiteral("10/03/1998 Visa <-- Epargne")}));
+        // The current line follows the card as it is typed; the record is written back by Enter
+        // in the debit date only.
         FixtureCarte::TapeDate(w.get(), "dateCloture", "28021998");
         QTest::keyClick(C<MaskEdit>("dateCloture"), Qt::Key_Return); // nothing of the kind here
-        QCOMPARE(FixtureCarte::Lignes(w.get())[0], QStringLiteral("25/02/1998 Carte <-- Banque"));
+        QCOMPARE(FixtureCarte::Lignes(w.get())[0], QStringLiteral("28/02/1998 Carte <-- Banque"));
+        QCOMPARE(w->Table().Fiches()[0], std::string("Carte\tBanque\t25/02/1998\t05/03/1998"));
         QTest::keyClick(C<MaskEdit>("dateDebit"), Qt::Key_Return);
         QCOMPARE(FixtureCarte::Lignes(w.get())[0], QStringLiteral("28/02/1998 Carte <-- Banque"));
         QCOMPARE(w->Table().Fiches()[0], std::string("Carte\tBanque\t28/02/1998\t05/03/1998"));

@@ -127,15 +127,19 @@ TEST_F(Fichiers, ChargeEtSauveALIdentiqueSeulementQuandMarque)
     EXPECT_EQ(dossier.Lit("Budget.vrt"), fichier);
 }
 
+// Date, account (cut or padded to 25), amount (right-aligned in 10, spending first), then which
+// way and the label.
 TEST(LigneListe, Virement)
 {
+    const std::string compte = "Banque" + std::string(19, ' ');
     const std::pair<std::string, std::string> cas[] = {
-        {" ", std::string(32, ' ')},
-        {"Banque\tLoyer\t05/03/1998\tLoyer\t100\t25", "05/03/1998 Banque                      100"},
-        {"Banque\tLoyer\t05/03/1998\tLoyer\t\t25", "05/03/1998 Banque                       25"},
-        {"Un nom de compte bien trop long\tP\t05/03/1998\t\t1234,50\t",
-         "05/03/1998 Un nom de compte bien tro1234,50"},
-        {"Banque\tP\t05/03/1998\tL\t\t", "05/03/1998 Banque                   " + std::string(5, ' ')},
+        {" ", std::string(36, ' ')},
+        {"Banque\tLoyer\t05/03/1998\tLoyer\t100\t25",
+         "05/03/1998 " + compte + "       100  D\xE9pense  Loyer"},
+        {"Banque\tSalaire\t05/03/1998\tPaie\t\t25", "05/03/1998 " + compte + "        25  Recette  Paie"},
+        {"Un nom de compte bien trop long\tP\t05/03/1998\t\t1234567,50\t",
+         "05/03/1998 Un nom de compte bien tro1234567,50  D\xE9pense"},
+        {"Banque\tP\t05/03/1998\tL\t\t", "05/03/1998 " + compte + std::string(10, ' ') + "  L"},
     };
     Virements v;
     for (const auto& [fiche, ligne] : cas) {

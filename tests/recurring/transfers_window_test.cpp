@@ -52,10 +52,11 @@ private slots:
         QCOMPARE(C<MaskEdit>("date")->Texte(), QStringLiteral("15/01/1998"));
         QCOMPARE(C<QLineEdit>("depense")->text(), QStringLiteral("500,00"));
         QCOMPARE(w->focusWidget(), C<MaskEdit>("date"));
-        QCOMPARE(FixtureCarte::Lignes(w.get()),
-                 (QStringList{QStringLiteral("15/01/1998 Banque                   500,00"),
-                              QStringLiteral("20/03/1998 Carte                    1200,50"),
-                              QStringLiteral(" Vieux compte                  7")}));
+        QCOMPARE(
+            FixtureCarte::Lignes(w.get()),
+            (QStringList{QStringLiteral("15/01/1998 Banque                       500,00  Dépense  Loyer"),
+                         QStringLiteral("20/03/1998 Carte                       1200,50  Recette  Paie"),
+                         QStringLiteral(" Vieux compte                      7  Dépense  Note")}));
         // An account that is not in the list any more is shown as it stands.
         QTest::keyClick(w.get(), Qt::Key_PageDown);
         QTest::keyClick(w.get(), Qt::Key_PageDown);
@@ -97,8 +98,22 @@ private slots:
         QCOMPARE(w->Table().Position(), std::size_t{3});
         QCOMPARE(C<QLineEdit>("recette")->text(), QStringLiteral(" "));
         QCOMPARE(C<MaskEdit>("date")->Texte(), QStringLiteral("  /  /    "));
-        QCOMPARE(FixtureCarte::Lignes(w.get()).last(), QString(32, QLatin1Char(' ')));
+        QCOMPARE(FixtureCarte::Lignes(w.get()).last(), QString(36, QLatin1Char(' ')));
         QVERIFY(w->Table().ASauver());
+        // The record added is the list's selected line, and shows what the card holds as it is
+        // typed, not the blank it was added as.
+        auto* liste = C<QListWidget>("listeFiches");
+        QCOMPARE(liste->currentRow(), 3);
+        QTest::keyClicks(C<MaskEdit>("date"), QStringLiteral("05021998"));
+        Tape("libelle", "Assurance");
+        C<QLineEdit>("depense")->selectAll();
+        Tape("depense", "42");
+        QCOMPARE(liste->currentRow(), 3);
+        QCOMPARE(liste->currentItem()->text(), QStringLiteral("05/02/1998 ") +
+                                                   QString(25 + 8, QLatin1Char(' ')) +
+                                                   QStringLiteral("42  Dépense  Assurance"));
+        // The stored record is written back only at the next move, as always.
+        QCOMPARE(w->Table().Fiches()[3], std::string(" "));
     }
 
     void supprimerAnnulerGardeLaCarte()
@@ -144,9 +159,11 @@ private slots:
         QCOMPARE(w->Table().Position(), std::size_t{1});
         QCOMPARE(C<QLineEdit>("recette")->text(), QStringLiteral(" 200"));
         QCOMPARE(Libelle(), QStringLiteral("Paie"));
-        QCOMPARE(FixtureCarte::Lignes(w.get()),
-                 (QStringList{QStringLiteral("15/01/1998 Banque                     1500"),
-                              QStringLiteral("20/03/1998 Carte                       200")}));
+        QCOMPARE(
+            FixtureCarte::Lignes(w.get()),
+            (QStringList{QStringLiteral("15/01/1998 Banque                         1500  Recette  Loyer"),
+                         QStringLiteral("20/03/1998 Carte") + QString(20 + 6, QLatin1Char(' ')) +
+                             QStringLiteral(" 200  Recette  Paie")}));
         // Moving on and back, the other fields changed: the TAB stays.
         Tape("libelle", " mars");
         FixtureCarte::Clique(w.get(), "boutonPrecedent");
@@ -267,7 +284,7 @@ private slots:
     {
         f->Ouvre(*w, "Budget.vrt", "");
         QCOMPARE(C<QLineEdit>("recette")->text(), QStringLiteral(" "));
-        QCOMPARE(FixtureCarte::Lignes(w.get()), QStringList{QString(32, QLatin1Char(' '))});
+        QCOMPARE(FixtureCarte::Lignes(w.get()), QStringList{QString(36, QLatin1Char(' '))});
         w->close();
         QVERIFY(w->Table().Fiches().empty());
         QVERIFY(!w->Table().ASauver());
