@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -232,6 +233,44 @@ std::string FormatMontant(double valeur)
     if (!std::isfinite(valeur))
         return NonFini(valeur);
     Decimal d = Decompose(valeur);
+    Arrondit(d, d.exposant + 1 + 2);
+    if (d.chiffres.empty())
+        return "0,00";
+    return Fixe(d, 2);
+}
+
+std::optional<std::string> MontantDecimal(std::string_view texte)
+{
+    std::string c;
+    if (!FormeC(texte, c))
+        return std::nullopt;
+    Decimal d;
+    std::size_t i = 0;
+    d.negatif = c[0] == '-';
+    i += d.negatif;
+    int entiers = 0;
+    bool virgule = false;
+    for (; i < c.size() && c[i] != 'e'; ++i) {
+        if (c[i] == '.') {
+            virgule = true;
+        } else if (d.chiffres.empty() && c[i] == '0') {
+            if (virgule)
+                --entiers; // a zero after the comma, before the first digit
+        } else {
+            d.chiffres += c[i];
+            entiers += !virgule;
+        }
+    }
+    long exposant = 0;
+    if (i < c.size()) {
+        const char* debut = c.data() + i + 1 + (c[i + 1] == '+');
+        // Beyond a few hundred places no double holds the value anyway.
+        if (c.size() - i > 6 || std::from_chars(debut, c.data() + c.size(), exposant).ec != std::errc{})
+            return std::string();
+    }
+    if (d.chiffres.empty())
+        return "0,00";
+    d.exposant = static_cast<int>(entiers - 1 + exposant);
     Arrondit(d, d.exposant + 1 + 2);
     if (d.chiffres.empty())
         return "0,00";

@@ -155,8 +155,11 @@ void TBudget::Aligne()
         ui_->enTete->resizeSection(c, LargeursTitres[c] + grille->columnWidth(c) - LargeursColonnes[c]);
     }
     ui_->description->setMaximumWidth(description);
-    ui_->totalDepenses->setFixedWidth(grille->columnWidth(ColDepenses));
-    ui_->totalRecettes->setFixedWidth(grille->columnWidth(ColRecettes));
+    for (auto [total, colonne] :
+         {std::pair{ui_->totalDepenses, ColDepenses}, std::pair{ui_->totalRecettes, ColRecettes}}) {
+        total->setFixedWidth(grille->columnWidth(colonne));
+        AfficheEntier(total, total->text()); // fitted again to its new width
+    }
     // The totals end where the receipts column ends.
     const int fin =
         grille->viewport()
@@ -307,8 +310,8 @@ void TBudget::AfficheTotaux(bool signale)
 {
     std::string illisible;
     const auto [depenses, recettes] = budget_.Month().Total(&illisible);
-    ui_->totalDepenses->setText(VersQ(depenses));
-    ui_->totalRecettes->setText(VersQ(recettes));
+    AfficheEntier(ui_->totalDepenses, VersQ(depenses));
+    AfficheEntier(ui_->totalRecettes, VersQ(recettes));
     if (signale && !illisible.empty())
         messages_.Erreur(VersQ(illisible));
 }

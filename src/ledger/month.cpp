@@ -258,7 +258,14 @@ std::string MontantSaisi(const std::string& texte)
     std::string t = texte;
     if (const auto point = t.find('.'); point != std::string::npos)
         t[point] = ',';
-    return AligneDroite(FormatMontant(LitMontant(t)), LargeurMontant);
+    const std::string montant = FormatMontant(LitMontant(t));
+    // A double keeps 15 significant digits: beyond them the amount stored would not be the one
+    // typed, and nobody would be told.
+    if (MontantDecimal(t) != montant)
+        throw ErreurConversion(
+            "Le montant " + texte +
+            " a trop de chiffres pour \xEAtre enregistr\xE9 tel quel : 15 chiffres au plus.");
+    return AligneDroite(montant, LargeurMontant);
 }
 
 bool Mois::Valide(const Saisie& saisie)

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextBoundaryFinder>
 #include <memory>
 
@@ -123,13 +125,16 @@ QFont PoliceFixe()
     return QFontDatabase::systemFont(QFontDatabase::FixedFont);
 }
 
-void AfficheEntier(QLabel* etiquette, const QString& texte)
+namespace {
+
+// The widget's own font, kept the first time, narrowed as far as `texte` needs to fit `largeur`
+// pixels (no less than 4 points or pixels).
+QFont PoliceQuiTient(QWidget* w, const QString& texte, int largeur)
 {
     const char* const cle = "policeAffichage";
-    if (!etiquette->property(cle).isValid())
-        etiquette->setProperty(cle, etiquette->font());
-    QFont police = etiquette->property(cle).value<QFont>();
-    const int largeur = etiquette->contentsRect().width() - 2 * etiquette->margin() - 2;
+    if (!w->property(cle).isValid())
+        w->setProperty(cle, w->font());
+    QFont police = w->property(cle).value<QFont>();
     for (int essai = 0; essai < 40 && largeur > 0 && QFontMetrics(police).horizontalAdvance(texte) > largeur;
          ++essai) {
         if (police.pixelSize() > 0) {
@@ -142,6 +147,33 @@ void AfficheEntier(QLabel* etiquette, const QString& texte)
             police.setPointSizeF(police.pointSizeF() - 0.5);
         }
     }
-    etiquette->setFont(police);
+    return police;
+}
+
+} // namespace
+
+void AfficheEntier(QLabel* etiquette, const QString& texte)
+{
+    etiquette->setFont(
+        PoliceQuiTient(etiquette, texte, etiquette->contentsRect().width() - 2 * etiquette->margin() - 2));
     etiquette->setText(texte);
+}
+
+int LargeurTexte(const QLineEdit* champ)
+{
+    QStyleOptionFrame option;
+    option.initFrom(champ);
+    option.lineWidth =
+        champ->hasFrame() ? champ->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, champ) : 0;
+    const QRect contenu = champ->style()->subElementRect(QStyle::SE_LineEditContents, &option, champ);
+    const QMargins marges = champ->textMargins();
+    // QLineEdit keeps two pixels on each side of its text.
+    return contenu.width() - marges.left() - marges.right() - 4;
+}
+
+void AfficheEntier(QLineEdit* champ, const QString& texte)
+{
+    champ->setFont(PoliceQuiTient(champ, texte, LargeurTexte(champ)));
+    champ->setText(texte);
+    champ->setCursorPosition(0);
 }

@@ -35,3 +35,7 @@ class QLabel;
 // Sets a display's text, in a font narrowed from the label's own as far as the text needs to
 // show whole: a long amount is never cut on the left.
 void AfficheEntier(QLabel* etiquette, const QString& texte);
+// The same for a read-only field, a total for one: its text whole, never scrolled out of sight.
+void AfficheEntier(QLineEdit* champ, const QString& texte);
+// The width a field gives its text, inside its frame and margins.
+int LargeurTexte(const QLineEdit* champ);

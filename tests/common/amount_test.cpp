@@ -60,6 +60,41 @@ TEST(LitMontant, RefusesAnythingElseWithTheConversionMessage)
     }
 }
 
+// The typed text's own value to the cent, in decimal: equal to FormatMontant's as long as a
+// double keeps the digits, different beyond.
+TEST(MontantDecimal, IsTheTypedValueToTheCent)
+{
+    const struct
+    {
+        const char* texte;
+        const char* decimal;
+        bool garde; // FormatMontant of the double gives the same
+    } cas[] = {
+        {"12", "12,00", true},
+        {"-0,005", "-0,01", true},
+        {"0,004", "0,00", true},
+        {"-0", "0,00", true},
+        {"2,675", "2,68", true},
+        {" 007,5 ", "7,50", true},
+        {",05", "0,05", true},
+        {"1,5e+2", "150,00", true},
+        {"25E-3", "0,03", true},
+        {"1234567890123,45", "1234567890123,45", true},
+        {"999999999999999", "999999999999999,00", true},
+        {"99999999999999999", "99999999999999999,00", false},
+        {"1234567890123456,78", "1234567890123456,78", false},
+        {"1e20", "100000000000000000000,00", true},
+        {"123456789012345678e2", "12345678901234567800,00", false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.texte);
+        EXPECT_EQ(MontantDecimal(c.texte), std::optional<std::string>(c.decimal));
+        EXPECT_EQ(FormatMontant(LitMontant(c.texte)) == c.decimal, c.garde);
+    }
+    EXPECT_EQ(MontantDecimal("1,2,3"), std::nullopt);
+    EXPECT_EQ(MontantDecimal("1e9999999"), std::optional<std::string>(""));
+}
+
 TEST(LitEntier, ReadsWholeNumbersOnly)
 {
     EXPECT_EQ(LitEntier(" 42 "), 42);

@@ -4,6 +4,8 @@
 #include "tables/categories.h"
 #include "ui/mask_edit.h"
 
+#include "ui/qt_text.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -424,6 +426,17 @@ void TestBudgetFenetre::lesGrandsMontantsSeLisentEnEntier()
     // Only leading spaces may fall outside the cell, never a digit.
     QVERIFY2(TexteVisible(f.Grille(), 0, 3).endsWith(QStringLiteral("123456789,50")),
              qPrintable(TexteVisible(f.Grille(), 0, 3)));
+    // A total far wider than its field is shown whole, every digit, in a narrower font.
+    for (const char* montant : {"123456789012345", "113590246791358"})
+        f.Tape(QStringLiteral("06031998"), 1, QStringLiteral("gros"), QString::fromLatin1(montant));
+    auto* total = f.Edit("totalDepenses");
+    QCOMPARE(total->text().trimmed(), QStringLiteral("237047159260492,50"));
+    QVERIFY2(total->fontMetrics().horizontalAdvance(total->text()) <= LargeurTexte(total),
+             qPrintable(total->font().toString()));
+    QCOMPARE(total->cursorPosition(), 0);
+    // A short total afterwards takes the field's own font again.
+    QTest::keyClick(f.Grille(), Qt::Key_PageDown);
+    QCOMPARE(total->font(), f.Edit("depense")->font());
 }
 
 void TestBudgetFenetre::champNonModifieRenduTelQuel_data()

@@ -44,6 +44,11 @@ TEST_F(Saisies, ValidationFormatsTheAmountsAndAddsARow)
     // No digit lost when the amount does not fit the padded width.
     Entre("06/03/1998", "gros", "12345678901234,5");
     EXPECT_EQ(mois.Cellule(ColDepenses, 1), "12345678901234,50");
+    // Fifteen digits are kept as typed; rounding to the cent is no alteration.
+    Entre("07/03/1998", "gros", "1234567890123,45");
+    EXPECT_EQ(mois.Cellule(ColDepenses, 2), "1234567890123,45");
+    Entre("08/03/1998", "rond", "2,675");
+    EXPECT_EQ(mois.Cellule(ColDepenses, 3), "           2,68");
 }
 
 TEST_F(Saisies, RefusedValidationsWriteNothing)
@@ -57,6 +62,19 @@ TEST_F(Saisies, RefusedValidationsWriteNothing)
         EXPECT_STREQ(e.what(), "'1,234.5' n'est pas une valeur flottante correcte");
     }
     EXPECT_THROW(mois.Valide({"05/03/1998", "P", "", "1", "x"}), ErreurConversion);
+    // An amount a double cannot keep is refused, never stored altered.
+    for (const char* trop :
+         {"99999999999999999", "1234567890123456,78", "123456789012345678e2", "-1234567890123456,7"}) {
+        SCOPED_TRACE(trop);
+        try {
+            mois.Valide({"05/03/1998", "P", "", trop, ""});
+            ADD_FAILURE();
+        } catch (const ErreurConversion& e) {
+            EXPECT_EQ(e.what(),
+                      "Le montant " + std::string(trop) +
+                          " a trop de chiffres pour \xEAtre enregistr\xE9 tel quel : 15 chiffres au plus.");
+        }
+    }
     EXPECT_EQ(mois.NbLignes(), 0);
     EXPECT_EQ(mois.Cellule(ColDate, 0), "");
     EXPECT_FALSE(mois.MoisModifie());
