@@ -20,7 +20,7 @@ FUZZ_RUNS ?= 10000000
 FUZZ_SECONDS ?= 3480
 FUZZ_WORKERS ?= 0
 
-.PHONY: run test format format-check deps bench build-release build-test build-deb install uninstall deb build-fuzz fuzz fuzz-smoke kill-test
+.PHONY: run test check format format-check deps bench build-release build-test build-deb install uninstall deb build-fuzz fuzz fuzz-smoke kill-test
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -33,9 +33,9 @@ deps:
 	fi
 
 # Only the program and what it needs: the tests and the benches are built by `make test` and
-# `make bench`.
+# `make bench`. Warnings are errors here too: the optimiser sees what the test build does not.
 build-release: deps
-	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARNEL_WERROR=ON
 	cmake --build build/release -j $(JOBS) --target varnel-budget
 
 # The package's build: Debian's hardening flags, debug symbols kept for the -dbgsym package.
@@ -53,9 +53,13 @@ build-test: deps
 run: build-release
 	./build/release/varnel-budget
 
-test: format-check build-test build-fuzz build-deb
+test: format-check build-test build-release build-fuzz build-deb
 	ctest --test-dir build/test --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory fuzz-smoke
+
+# The quick inner loop: the test build and its tests, nothing else.
+check: build-test
+	ctest --test-dir build/test --output-on-failure -j $(JOBS)
 
 # Every C++ file in the house's format (.clang-format); `make test` refuses a file that is not.
 format: deps
@@ -66,7 +70,7 @@ format-check: deps
 	  || { echo "some files are not formatted: run make format"; exit 1; }
 
 bench: build-release
-	cmake --build build/release -j $(JOBS)
+	cmake --build build/release -j $(JOBS) --target bench/all
 	@set -e; for b in build/release/bench/*_bench; do echo "== $$b"; ./$$b; done
 	@echo "== bench/startup.sh"; ./bench/startup.sh build/release
 

@@ -355,7 +355,7 @@ void Calculatrice::Virgule()
     if (affichage_.find_first_of(",E") != std::string::npos || affichage_.size() >= Largeur)
         return;
     if (affichage_.empty())
-        affichage_ = "0";
+        affichage_.assign(1, '0'); // not = "0": a false -Wrestrict in GCC 12
     affichage_ += ',';
     nouvelOperande_ = true;
 }

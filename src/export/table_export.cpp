@@ -27,7 +27,9 @@ bool RessembleAFormule(std::string_view texte)
 
 void AjouteTexteCsv(std::string& sortie, std::string_view texte)
 {
-    const std::string utf8 = (RessembleAFormule(texte) ? "'" : "") + Utf8Depuis1252(texte);
+    // Built forwards: a literal put in front sets off a false -Wrestrict in GCC 12.
+    std::string utf8(RessembleAFormule(texte) ? 1 : 0, '\'');
+    utf8 += Utf8Depuis1252(texte);
     if (utf8.find_first_of(";\"\r\n") == std::string::npos) {
         sortie += utf8;
         return;

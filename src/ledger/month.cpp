@@ -5,6 +5,7 @@
 #include "common/errors.h"
 #include "common/text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <stdexcept>
@@ -364,7 +365,8 @@ void Mois::Tri()
     // By the day, the first two characters compared as bytes, shorter first. The order within a
     // day is the exchange sort's own, which the months already saved keep: it runs on the days
     // as numbers over row numbers, then each row moves once. A month in order is left as it is.
-    const auto n = static_cast<std::size_t>(nbLignes_);
+    // Never above NbRangees; said so that the optimiser sees the arrays' bound too.
+    const auto n = std::min(static_cast<std::size_t>(nbLignes_), std::size_t{NbRangees});
     std::array<std::uint32_t, NbRangees> jour{};
     bool enOrdre = true;
     for (std::size_t r = 0; r < n; ++r) {

@@ -34,5 +34,7 @@ std::string Periode::TexteAnnee() const
 
 std::string Periode::TexteMois() const
 {
-    return (mois_ < 10 ? "0" : "") + std::to_string(mois_);
+    // Built forwards: a literal put in front of the number sets off a false -Wrestrict in GCC 12.
+    std::string t(mois_ < 10 ? 1 : 0, '0');
+    return t += std::to_string(mois_);
 }

@@ -100,7 +100,7 @@ TextesRecherche CompleteTextes(TextesRecherche textes, const Date& aujourdhui)
         if (date->starts_with(' '))
             *date = TexteDate(aujourdhui);
     if (textes.bas.empty())
-        textes.bas = "0";
+        textes.bas.assign(1, '0'); // not = "0": a false -Wrestrict in GCC 12
     if (textes.haut.empty())
         textes.haut = "9999999";
     return textes;
