@@ -12,9 +12,16 @@ cpack --config "$build/CPackConfig.cmake" -B "$tmp/out" > "$tmp/cpack.log" 2>&1 
 deb=$(ls "$tmp"/out/varnel-budget_*.deb)
 ls "$tmp"/out/varnel-budget-dbgsym_*.ddeb > /dev/null 2>&1 || fail "no -dbgsym package"
 
-# lintian says nothing but E: and W: lines here; its exit code alone misses warnings.
-lintian --fail-on error,warning "$deb" > "$tmp/lintian.log" 2>&1 || true
-if grep -E '^(E|W): ' "$tmp/lintian.log"; then fail "lintian"; fi
+ddeb=$(ls "$tmp"/out/varnel-budget-dbgsym_*.ddeb)
+
+# lintian says nothing but E: and W: lines here; its exit code alone misses warnings. Both
+# packages: the program's and its debug symbols'.
+for p in "$deb" "$ddeb"; do
+    lintian --fail-on error,warning "$p" > "$tmp/lintian.log" 2>&1 || true
+    if grep -E '^(E|W): ' "$tmp/lintian.log"; then fail "lintian on $(basename "$p")"; fi
+done
+# Each dependency once.
+dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/ *(.*//; s/^ *//' | sort | uniq -d | grep . && fail "a dependency listed twice"
 
 dpkg-deb -x "$deb" "$tmp/root"
 file "$tmp/root/usr/bin/varnel-budget" | grep -q ', stripped' || fail "binary not stripped"
