@@ -1,6 +1,7 @@
 #include "ui/mask_edit.h"
 
 #include <QFocusEvent>
+#include <QMouseEvent>
 
 MaskEdit::MaskEdit(QWidget* parent) : QLineEdit(parent)
 {
@@ -33,4 +34,18 @@ void MaskEdit::focusInEvent(QFocusEvent* e)
         setCursorPosition(0);
     else
         selectAll();
+}
+
+void MaskEdit::mousePressEvent(QMouseEvent* e)
+{
+    QLineEdit::mousePressEvent(e);
+    if (EstVide())
+        setCursorPosition(0);
+}
+
+void MaskEdit::mouseReleaseEvent(QMouseEvent* e)
+{
+    QLineEdit::mouseReleaseEvent(e);
+    if (EstVide())
+        setCursorPosition(0);
 }

@@ -20,4 +20,8 @@ protected:
     // Typing starts at the day: an empty field puts the cursor there, a filled one is selected
     // whole so that typing replaces it.
     void focusInEvent(QFocusEvent* e) override;
+    // A click in an empty field puts the cursor at the day too: anywhere else the digits typed
+    // would run past the mask's end and be lost.
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 };

@@ -13,6 +13,7 @@ class TestUi : public QObject
 private slots:
     void masqueDeDate_data();
     void masqueDeDate();
+    void unClicDansLaDateVideMetLeCurseurAuJour();
     void texteEn1252();
     void caracteresHors1252Refuses();
     void leRefusNommeLePremierCaractereEntier_data();
@@ -41,6 +42,25 @@ void TestUi::masqueDeDate()
     QTest::keyClicks(&champ, frappe);
     QCOMPARE(champ.Texte(), texte);
     QCOMPARE(champ.Texte().size(), 10);
+}
+
+// Wherever the click lands in an empty date, the digits typed then fill it from the day; in a
+// filled date the click places the cursor where it lands, to correct one digit.
+void TestUi::unClicDansLaDateVideMetLeCurseurAuJour()
+{
+    MaskEdit champ;
+    champ.resize(200, champ.sizeHint().height());
+    champ.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&champ));
+    for (int x : {champ.width() - 5, champ.width() / 2, 3}) {
+        champ.SetTexte(QStringLiteral("  /  /    "));
+        QTest::mouseClick(&champ, Qt::LeftButton, {}, QPoint(x, champ.height() / 2));
+        QCOMPARE(champ.cursorPosition(), 0);
+        QTest::keyClicks(&champ, QStringLiteral("05031998"));
+        QCOMPARE(champ.Texte(), QStringLiteral("05/03/1998"));
+    }
+    QTest::mouseClick(&champ, Qt::LeftButton, {}, QPoint(champ.width() - 5, champ.height() / 2));
+    QVERIFY(champ.cursorPosition() > 0);
 }
 
 void TestUi::texteEn1252()
