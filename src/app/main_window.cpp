@@ -216,7 +216,7 @@ void TMainForm::CreeBarre()
         connect(bouton, &QToolButton::clicked, action, &QAction::trigger);
     }
     ui_->selecteurCompte->Suit(compteCourant_);
-    RefuseSaisie(ui_->selecteurCompte);
+    ChoixDansLaListe(ui_->selecteurCompte);
     connect(ui_->selecteurCompte, &QComboBox::activated, this, &TMainForm::CompteChoisi);
 }
 

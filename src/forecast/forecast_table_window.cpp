@@ -17,7 +17,7 @@ TTableauP::TTableauP(const Horloge& horloge, Previsions& table, const Postes& po
 {
     ui_->setupUi(this);
     BordureDialogue(this);
-    RefuseSaisie(ui_->poste);
+    ChoixDansLaListe(ui_->poste);
 
     champs_ = {ui_->mois1, ui_->mois2, ui_->mois3, ui_->mois4,  ui_->mois5,  ui_->mois6,
                ui_->mois7, ui_->mois8, ui_->mois9, ui_->mois10, ui_->mois11, ui_->mois12};

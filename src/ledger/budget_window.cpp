@@ -70,7 +70,7 @@ TBudget::TBudget(Messages& messages, const Horloge& horloge, Budget& budget, Pos
     ui_->boutonSuivant->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     ui_->boutonSupprimer->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
 
-    RefuseSaisie(ui_->poste);
+    ChoixDansLaListe(ui_->poste);
     for (auto* champ : {ui_->description, ui_->depense, ui_->recette})
         Refuse1252(champ, messages_);
 

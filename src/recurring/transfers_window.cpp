@@ -17,7 +17,7 @@ TVirement::TVirement(Messages& messages, Virements& table, const Comptes& compte
     ui_->setupUi(this);
     // Both selectors take a value from their list only, neither typed nor pasted.
     for (QComboBox* selecteur : {ui_->compte, ui_->poste})
-        RefuseSaisie(selecteur);
+        ChoixDansLaListe(selecteur);
     Surveille(ui_->compte);
     Surveille(ui_->poste);
     Surveille(ui_->date);

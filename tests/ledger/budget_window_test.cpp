@@ -107,6 +107,7 @@ class TestBudgetFenetre : public QObject
     Q_OBJECT
 private slots:
     void routeDUneEcriture();
+    void lePosteSeChoisitEnTapant();
     void correctionGardeLaMarque();
     void pageDownChangeLeMoisSansAtteindreLeChamp();
     void copierPuisCollerReproduitLaLigne();
@@ -160,6 +161,35 @@ void TestBudgetFenetre::routeDUneEcriture()
     QVERIFY(f.postes.Modifie());
     QCOMPARE(f.budget.Core().Store().Lignes().size(), 13u); // the new store's line and two rows
     QVERIFY(f.messages.recus.isEmpty());
+}
+
+// "Alimentation" typed then Tab keeps the category, as the arrows would; Enter validates.
+void TestBudgetFenetre::lePosteSeChoisitEnTapant()
+{
+    Fenetre f({"loyer", "alimentation", "\xC9lectricit\xE9"});
+    f.Date()->setFocus();
+    QTest::keyClicks(f.Date(), QStringLiteral("05031998"));
+    QTest::keyClick(f.Date(), Qt::Key_Tab);
+    QVERIFY(f.Poste()->hasFocus() || f.Poste()->lineEdit()->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Alimentation"));
+    QCOMPARE(f.Poste()->currentText(), QStringLiteral("alimentation"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(f.Edit("description"), QStringLiteral("courses"));
+    QTest::keyClick(f.Edit("description"), Qt::Key_Tab);
+    QTest::keyClicks(f.Edit("depense"), QStringLiteral("12,5"));
+    QTest::keyClick(f.Edit("depense"), Qt::Key_Return);
+    QCOMPARE(f.Cellule(0, 1), QStringLiteral("Alimentation"));
+    QVERIFY(f.messages.recus.isEmpty());
+    // Accents and case aside, the first letters are enough; Enter in the field validates.
+    QTest::qWait(1100);
+    f.Date()->setFocus();
+    QTest::keyClicks(f.Date(), QStringLiteral("06031998"));
+    QTest::keyClick(f.Date(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ELE"));
+    QCOMPARE(f.Poste()->currentText(), QStringLiteral("Électricité"));
+    f.Edit("depense")->setText(QStringLiteral("40"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(f.Cellule(1, 1), QStringLiteral("Électricité"));
 }
 
 void TestBudgetFenetre::correctionGardeLaMarque()

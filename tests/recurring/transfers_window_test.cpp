@@ -197,8 +197,13 @@ private slots:
         QTest::keyClick(compte, Qt::Key_Down);
         QCOMPARE(compte->currentText(), QStringLiteral("Carte"));
         QVERIFY(w->Table().Modifie());
+        // Letters typed choose, as the arrows do, and the list's line follows.
+        QTest::qWait(1100);
+        QTest::keyClicks(compte, QStringLiteral("ep"));
+        QCOMPARE(compte->currentText(), QStringLiteral("Epargne"));
+        QVERIFY(FixtureCarte::Lignes(w.get())[0].contains(QStringLiteral("Epargne")));
         w->close();
-        QCOMPARE(w->Table().Fiches()[0], std::string("Carte\tLoyer\t15/01/1998\tLoyer\t500,00\t"));
+        QCOMPARE(w->Table().Fiches()[0], std::string("Epargne\tLoyer\t15/01/1998\tLoyer\t500,00\t"));
     }
 
     void carteIllisibleRefuseeEtFenetreRestee()

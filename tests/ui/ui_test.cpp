@@ -19,6 +19,7 @@ private slots:
     void leRefusNommeLePremierCaractereEntier_data();
     void leRefusNommeLePremierCaractereEntier();
     void selecteurSansSaisie();
+    void selecteurChoisiEnTapant();
 };
 
 void TestUi::masqueDeDate_data()
@@ -140,7 +141,7 @@ void TestUi::selecteurSansSaisie()
     QComboBox combo;
     combo.setEditable(true);
     combo.addItems({QStringLiteral("Banque"), QStringLiteral("Caisse")});
-    RefuseSaisie(&combo);
+    ChoixDansLaListe(&combo);
     combo.show();
     combo.setFocus();
     QTest::keyClicks(&combo, QStringLiteral("xyz"));
@@ -148,6 +149,57 @@ void TestUi::selecteurSansSaisie()
     QCOMPARE(combo.currentText(), QStringLiteral("Banque"));
     QTest::keyClick(&combo, Qt::Key_Down);
     QCOMPARE(combo.currentText(), QStringLiteral("Caisse"));
+}
+
+// Letters typed choose the first name that starts with them, case and accents ignored, the rest
+// of the name shown selected; the window hears of it as of a choice with the arrows.
+void TestUi::selecteurChoisiEnTapant()
+{
+    QComboBox combo;
+    combo.setEditable(true);
+    combo.addItems({QStringLiteral("Banque"), QStringLiteral("épargne"), QStringLiteral("Électricité"),
+                    QStringLiteral("Alimentation"), QStringLiteral("alcool"), QStringLiteral("Œuvres")});
+    ChoixDansLaListe(&combo);
+    combo.setCurrentIndex(-1);
+    combo.show();
+    combo.setFocus();
+    QStringList choisis;
+    connect(&combo, &QComboBox::textActivated, &combo, [&](const QString& t) { choisis << t; });
+    const struct
+    {
+        const char* frappe;
+        const char* choisi;
+        const char* reste; // selected after what was typed
+    } cas[] = {
+        {"a", "Alimentation", "limentation"}, {"ALC", "alcool", "ool"},   {"el", "Électricité", "ectricité"},
+        {"ep", "épargne", "argne"},           {"é", "épargne", "pargne"}, {"b", "Banque", "anque"},
+    };
+    // Letters as a keyboard sends them, accented ones included.
+    const auto tape = [&](const QString& t) {
+        for (const QChar c : t)
+            QTest::sendKeyEvent(QTest::Click, &combo, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    };
+    for (const auto& c : cas) {
+        QTest::qWait(1100); // each a search of its own
+        tape(QString::fromUtf8(c.frappe));
+        QCOMPARE(combo.currentText(), QString::fromUtf8(c.choisi));
+        QCOMPARE(combo.lineEdit()->selectedText(), QString::fromUtf8(c.reste));
+    }
+    // A letter nothing starts with is not taken; Backspace takes the last letter back.
+    QTest::qWait(1100);
+    tape(QStringLiteral("alx"));
+    QCOMPARE(combo.currentText(), QStringLiteral("Alimentation"));
+    tape(QStringLiteral("c"));
+    QCOMPARE(combo.currentText(), QStringLiteral("alcool"));
+    QTest::keyClick(&combo, Qt::Key_Backspace);
+    QTest::keyClick(&combo, Qt::Key_Backspace);
+    tape(QStringLiteral("i"));
+    QCOMPARE(combo.currentText(), QStringLiteral("Alimentation"));
+    QCOMPARE(choisis.first(), QStringLiteral("Alimentation"));
+    QVERIFY(choisis.contains(QStringLiteral("alcool")));
+    // The list's own names only: no letter typed makes a name of its own.
+    QCOMPARE(combo.count(), 6);
+    QCOMPARE(CleRecherche(QStringLiteral("Œuvres Éte")), QStringLiteral("œuvres ete"));
 }
 
 QTEST_MAIN(TestUi)
