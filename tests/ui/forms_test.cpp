@@ -8,14 +8,19 @@
 #include "support/scripted.h"
 
 #include <QApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTableView>
 #include <QTableWidget>
+#include <QXmlStreamReader>
 #include <QtTest>
 #include <memory>
 
@@ -92,6 +97,75 @@ class TestFormulaires : public QObject
     }
 
 private slots:
+    // In every form, a label's buddy names a widget of that form (else uic drops it and no
+    // screen reader names the field), a label with an access key has one, and a field that no
+    // label names has a name of its own for screen readers.
+    void etiquettesLieesAuxChamps()
+    {
+        QDirIterator it(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../src"), {QStringLiteral("*.ui")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        static const QSet<QString> Saisies = {QStringLiteral("QLineEdit"), QStringLiteral("QComboBox"),
+                                              QStringLiteral("MaskEdit"), QStringLiteral("QPlainTextEdit"),
+                                              QStringLiteral("QSpinBox")};
+        QStringList fautes;
+        int formulaires = 0;
+        while (it.hasNext()) {
+            QFile f(it.next());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            ++formulaires;
+            struct Widget
+            {
+                QString nom, classe, texte, copain;
+                bool nomme = false;
+            };
+            QList<Widget> lus, pile;
+            QXmlStreamReader xml(&f);
+            QString propriete;
+            while (!xml.atEnd()) {
+                xml.readNext();
+                if (xml.isEndElement() && xml.name() == u"widget") {
+                    lus << pile.takeLast();
+                    continue;
+                }
+                if (!xml.isStartElement())
+                    continue;
+                if (xml.name() == u"widget")
+                    pile << Widget{xml.attributes().value(QStringLiteral("name")).toString(),
+                                   xml.attributes().value(QStringLiteral("class")).toString(),
+                                   {},
+                                   {},
+                                   false};
+                else if (xml.name() == u"property")
+                    propriete = xml.attributes().value(QStringLiteral("name")).toString();
+                else if (pile.isEmpty())
+                    continue;
+                else if (xml.name() == u"cstring" && propriete == u"buddy")
+                    pile.last().copain = xml.readElementText();
+                else if (xml.name() == u"string" && propriete == u"text")
+                    pile.last().texte = xml.readElementText();
+                else if (xml.name() == u"string" && propriete == u"accessibleName")
+                    pile.last().nomme = !xml.readElementText().isEmpty();
+            }
+            QVERIFY2(!xml.hasError(), qPrintable(f.fileName()));
+            const QString fichier = QFileInfo(f.fileName()).fileName();
+            QSet<QString> noms, lies;
+            for (const Widget& w : lus) {
+                noms.insert(w.nom);
+                lies.insert(w.copain);
+            }
+            for (const Widget& w : lus) {
+                if (!w.copain.isEmpty() && !noms.contains(w.copain))
+                    fautes << QStringLiteral("%1 : le champ %2 n'existe pas").arg(fichier, w.copain);
+                if (w.classe == u"QLabel" && w.texte.contains(u'&') && w.copain.isEmpty())
+                    fautes << QStringLiteral("%1 : %2 « %3 » sans champ").arg(fichier, w.nom, w.texte);
+                if (Saisies.contains(w.classe) && !lies.contains(w.nom) && !w.nomme)
+                    fautes << QStringLiteral("%1 : %2 sans étiquette ni nom").arg(fichier, w.nom);
+            }
+        }
+        QVERIFY(formulaires > 20);
+        QVERIFY2(fautes.isEmpty(), qPrintable(fautes.join(u'\n')));
+    }
+
     void initTestCase()
     {
         police_ = QApplication::font();
