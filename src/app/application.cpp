@@ -589,6 +589,7 @@ TPostes& Appli::Postes()
     return AuBesoin(postes_, [this] {
         auto* f = new TPostes(messages_, dossier_->postes(), principale_.get());
         f->SetLectureSeule(!dossier_->Lu(dossier_->postes()));
+        f->SetEmploi([this](const std::string& nom) { return dossier_->PosteEmploye(nom); });
         QObject::connect(f, &TPostes::postesModifies, budget_, [this] { budget_->RemplitPostes(); });
         return f;
     });

@@ -1,5 +1,7 @@
 #include "app/data_folder.h"
 
+#include "app/in_use.h"
+
 #include "common/date.h"
 #include "common/list_file.h"
 #include "common/text.h"
@@ -63,6 +65,13 @@ bool Dossier::CompteEmploye(const std::string& nom) const
     if (!Lu(budget_) || !Lu(virements_) || !Lu(debits_))
         return true;
     return ::CompteEmploye(nom, budget_.Store(), virements_.Fiches(), debits_.Fiches());
+}
+
+bool Dossier::PosteEmploye(const std::string& nom) const
+{
+    if (!Lu(budget_) || !Lu(virements_) || !Lu(previsions_))
+        return true;
+    return ::PosteEmploye(nom, budget_.Store(), virements_.Fiches(), previsions_.Lignes());
 }
 
 void Dossier::PosteEcheances(Ecritures& store)

@@ -59,6 +59,8 @@ public:
     bool Vide() const;
     // Whether an account is in use; a table that could not be read cannot say it is free.
     bool CompteEmploye(const std::string& nom) const;
+    // The same for a category: an entry, a transfer or a forecast names it, in any case.
+    bool PosteEmploye(const std::string& nom) const;
 
     Comptes& comptes() { return comptes_; }
     Postes& postes() { return postes_; }

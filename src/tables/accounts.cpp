@@ -6,8 +6,6 @@
 #include "common/errors.h"
 #include "common/list_file.h"
 #include "common/text.h"
-#include "ledger/store.h"
-#include "recurring/records.h"
 
 namespace {
 
@@ -47,23 +45,6 @@ std::string CompleteSolde(std::string_view solde)
     else if (r.size() - c == 2)
         r += '0';
     return r;
-}
-
-bool CompteEmploye(std::string_view nom, const Ecritures& store, const std::vector<std::string>& virements,
-                   const std::vector<std::string>& debits)
-{
-    if (store.ACode(CodeCompte(nom)))
-        return true;
-    auto nomme = [nom](const std::vector<std::string>& fiches, std::size_t champs, std::size_t comptes) {
-        for (const auto& f : fiches) {
-            const auto c = LitChamps(f, champs);
-            for (std::size_t k = 0; k < comptes; ++k)
-                if (c[k] == nom)
-                    return true;
-        }
-        return false;
-    };
-    return nomme(virements, 6, 1) || nomme(debits, 4, 2);
 }
 
 std::optional<std::string> RefusSolde(std::string_view nom, std::string_view solde)

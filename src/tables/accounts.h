@@ -22,13 +22,7 @@ void DecoupeCompte(std::string_view ligne, std::string& nom, std::string& solde)
 // "1,234" are kept as typed.
 std::string CompleteSolde(std::string_view solde);
 
-class Ecritures;
 class PileAnnulation;
-
-// Whether an account is in use, in fact: the ledger holds lines under its code, or a transfer
-// (its account) or a deferred-debit card (either account) names it.
-bool CompteEmploye(std::string_view nom, const Ecritures& store, const std::vector<std::string>& virements,
-                   const std::vector<std::string>& debits);
 
 // Why a new account cannot be added to `lignes`, or nothing when it can. The name must hold
 // no no-break space, its code must fit the ledger's three characters, no existing account may

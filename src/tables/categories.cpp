@@ -190,13 +190,13 @@ bool Postes::Renomme(std::size_t i, std::string_view saisie)
     return true;
 }
 
-std::optional<std::string> Postes::RefusSuppression(std::size_t i) const
+std::optional<std::string> Postes::RefusSuppression(std::size_t i, const Emploi& employe) const
 {
     if (i >= noms_.size())
         return std::nullopt;
     if (noms_[i] == PosteDebitDiffere)
         return "Ce poste ne peut pas \xEAtre suprim\xE9";
-    if (PosteUtilise(noms_[i]))
+    if (PosteUtilise(noms_[i]) || (employe && employe(noms_[i])))
         return "Ce poste est d\xE9j\xE0 utilis\xE9";
     return std::nullopt;
 }
@@ -206,9 +206,9 @@ std::string Postes::QuestionSuppression(std::size_t i) const
     return "Supprimer le poste " + (i < noms_.size() ? noms_[i] : std::string()) + " ?";
 }
 
-void Postes::Supprime(std::size_t i, bool confirme)
+void Postes::Supprime(std::size_t i, bool confirme, const Emploi& employe)
 {
-    if (i >= noms_.size() || RefusSuppression(i))
+    if (i >= noms_.size() || RefusSuppression(i, employe))
         return;
     Pas pas(confirme ? pile_ : nullptr, "la suppression du poste");
     GardeTable(pas, *this);

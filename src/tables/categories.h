@@ -3,6 +3,7 @@
 #include "common/data_owner.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,9 +64,12 @@ public:
     // Deleting name i: first the refusal ("Débit différé", then a used category, neither of
     // which Supprime ever removes), else the question; the answer removes the name or keeps
     // it, and either way the table counts as changed.
-    std::optional<std::string> RefusSuppression(std::size_t i) const;
+    // `employe`, when given, says whether a name is in use in fact, as the ledger, the
+    // transfers and the forecasts hold it: a small first letter does not make it free.
+    using Emploi = std::function<bool(const std::string& nom)>;
+    std::optional<std::string> RefusSuppression(std::size_t i, const Emploi& employe = {}) const;
     std::string QuestionSuppression(std::size_t i) const;
-    void Supprime(std::size_t i, bool confirme);
+    void Supprime(std::size_t i, bool confirme, const Emploi& employe = {});
 
     // Takes back the ledger's copy of the list, filled from Noms. Only raised first letters
     // come back: a position whose name is not this one's with its first letter raised is left

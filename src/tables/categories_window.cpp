@@ -76,12 +76,12 @@ void TPostes::supprimerClicked()
     const auto choisi = Selection();
     if (!choisi)
         return;
-    if (const auto refus = table_.RefusSuppression(*choisi)) {
+    if (const auto refus = table_.RefusSuppression(*choisi, employe_)) {
         messages_.Informe(VersQ(*refus));
         return;
     }
     const bool oui = messages_.Confirme(VersQ(table_.QuestionSuppression(*choisi)));
-    table_.Supprime(*choisi, oui);
+    table_.Supprime(*choisi, oui, employe_);
     modele_->Recharge();
     ui_->nouveauPoste->clear();
     if (oui)

@@ -31,6 +31,8 @@ public:
     void okClicked();
     // For a run whose categories file could not be read: the list is shown, never changed.
     void SetLectureSeule(bool lectureSeule);
+    // How deletion learns whether a category is in use in fact.
+    void SetEmploi(Postes::Emploi employe) { employe_ = std::move(employe); }
 
 signals:
     // After each change made in this window, so that the holders of a copy refill it before
@@ -46,6 +48,7 @@ private:
 
     Messages& messages_;
     Postes& table_;
+    Postes::Emploi employe_;
     bool lectureSeule_ = false;
     std::unique_ptr<Ui::TPostes> ui_;
     ModeleGrille* modele_;

@@ -202,6 +202,52 @@ TEST_F(DossierDonnees, CompteEmployeSelonLesTablesLues)
     EXPECT_TRUE(illisible.CompteEmploye("Livret"));
 }
 
+// A category is in use when an entry, a transfer or a forecast names it, in any case: the
+// transfer "assurances" posted as its record writes it uses "Assurances" of the list.
+TEST_F(DossierDonnees, PosteEmployeSelonLesTablesLues)
+{
+    Prepare();
+    dossier.Ecrit("Budget.pst",
+                  Crlf({"Assurances", "Loyer", "Salaire", "sant\xE9", "\xE9nergie", "vacances", "Voyage"}));
+    dossier.Ecrit("Budget.vrt", Crlf({"Banque\tassurances\t15/03/1998\tMAAF\t40,00\t"}));
+    dossier.Ecrit("Budget.prv", Crlf({"1998"
+                                      "04"
+                                      "VACANCES\xA0"
+                                      "300"}));
+    dossier.Ecrit("Budget.bgt",
+                  Crlf({"25C199803000002/03/1998", "25C1998030001SANT\xC9", "25C1998030002", "25C1998030003",
+                        "25C1998030004       1200,00", "25C1998030005", "25C199803010002/03/1998",
+                        "25C1998030101\xC9nergie", "25C1998030102", "25C1998030103       10,00"}));
+    const struct
+    {
+        const char* nom;
+        bool employe;
+    } cas[] = {{"Assurances", true}, {"Loyer", false},   {"Salaire", false}, {"sant\xE9", true},
+               {"\xE9nergie", true}, {"vacances", true}, {"Voyage", false},  {"Voyag", false}};
+    Dossier d(horloge, dossier.Base());
+    d.Charge();
+    for (const auto& c : cas)
+        EXPECT_EQ(d.PosteEmploye(c.nom), c.employe) << c.nom;
+    // The categories' own refusal says so with its message, and deletes nothing.
+    const Postes::Emploi employe = [&](const std::string& nom) { return d.PosteEmploye(nom); };
+    const auto noms = d.postes().Noms();
+    for (std::size_t i = 0; i < noms.size(); ++i) {
+        const bool utilise = d.PosteEmploye(noms[i]) || PosteUtilise(noms[i]);
+        EXPECT_EQ(d.postes().RefusSuppression(i, employe),
+                  utilise ? std::optional<std::string>("Ce poste est d\xE9j\xE0 utilis\xE9") : std::nullopt)
+            << noms[i];
+    }
+    d.postes().Supprime(0, true, employe);
+    EXPECT_EQ(d.postes().Noms(), noms);
+
+    // A ledger that could not be read cannot say a category is free.
+    std::filesystem::remove(dossier / "Budget.bgt");
+    std::filesystem::create_directory(dossier / "Budget.bgt");
+    Dossier illisible(horloge, dossier.Base());
+    illisible.Charge();
+    EXPECT_TRUE(illisible.PosteEmploye("Voyage"));
+}
+
 TEST_F(DossierDonnees, UneSeuleLectureDeLHorlogePourLeMoisDuGrandLivre)
 {
     HorlogeMinuit minuit;

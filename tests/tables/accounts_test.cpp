@@ -1,3 +1,4 @@
+#include "app/in_use.h"
 #include "tables/accounts.h"
 
 #include "common/errors.h"
