@@ -194,6 +194,10 @@ void Mois::LitMois(const Ecritures& store)
         garde(attente[i].brutes);
     // The rows moved up were emptied behind them: nothing stands below the last one shown.
     hautes_ = nbLignes_;
+    // Postings show at their day among the rows at once, as a validation would sort them; the
+    // month is not changed by it, so that the files stay as they are until the user changes it.
+    if (i > 0)
+        Tri();
 
     moisModifie_ = false;
     enModif_ = false;

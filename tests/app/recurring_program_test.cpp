@@ -73,12 +73,14 @@ void TestProgrammeRecurrents::echeancesPosteesAuDemarrageEtEcritesAQuitter()
     QCOMPARE(p.messages.Textes(), Effectues);
     QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Information);
 
-    // Banque's March shows its entry, then the pending postings.
+    // Banque's March shows its entry and the pending postings at their days (02, 05, 20/03);
+    // the files are not changed by it (below).
     auto* grille = p.appli->Budget().findChild<QTableView*>(QStringLiteral("grilleMois"));
     auto cellule = [grille](int r, int c) { return grille->model()->index(r, c).data().toString(); };
-    QCOMPARE(cellule(1, 1), QStringLiteral("Salaire"));
-    QCOMPARE(cellule(2, 2), QStringLiteral("Echéance Carte"));
-    QCOMPARE(cellule(2, 3).trimmed(), QStringLiteral("30,25"));
+    QCOMPARE(cellule(0, 1), QStringLiteral("Loyer"));
+    QCOMPARE(cellule(1, 2), QStringLiteral("Echéance Carte"));
+    QCOMPARE(cellule(1, 3).trimmed(), QStringLiteral("30,25"));
+    QCOMPARE(cellule(2, 1), QStringLiteral("Salaire"));
 
     p.Quitte();
     QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), FichierBgt + Lignes({"25C199801999015/01/1998",

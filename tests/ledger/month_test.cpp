@@ -177,6 +177,27 @@ TEST_F(MoisBanque, PendingPostingsShowAfterTheRowsUntilWrittenBack)
     EXPECT_EQ(mois.Cellule(3, 2), "           40,00");
 }
 
+TEST_F(MoisBanque, PendingPostingsShowAtTheirDayWithoutChangingTheMonth)
+{
+    auto lignes = Ligne(Mars + "000", {"06/03/1998", "Loyer", "", "         500,00", "", ""});
+    for (const auto& l : Ligne(Mars + "001", {"20/03/1998", "Divers", "", "           1,00", "", ""}))
+        lignes.push_back(l);
+    for (const auto& l : std::vector<std::string>{Mars + "999002/03/1998", Mars + "9991Virement",
+                                                  Mars + "9992vers livret", Mars + "999340", Mars + "9994"})
+        lignes.push_back(l);
+    auto store = Store(lignes);
+    const auto avant = store.Lignes();
+    mois.LitMois(store);
+    ASSERT_EQ(mois.NbLignes(), 3);
+    EXPECT_EQ(mois.Cellule(0, 0), "02/03/1998");
+    EXPECT_EQ(mois.Cellule(2, 0), "vers livret");
+    EXPECT_EQ(mois.Cellule(0, 1), "06/03/1998");
+    EXPECT_EQ(mois.Cellule(0, 2), "20/03/1998");
+    EXPECT_FALSE(mois.MoisModifie());
+    EXPECT_FALSE(mois.EcritMois(store));
+    EXPECT_EQ(store.Lignes(), avant);
+}
+
 TEST_F(MoisBanque, PendingPostingsThatFindNoRowStayInTheStore)
 {
     std::vector<std::string> lignes;
