@@ -60,6 +60,14 @@ template <class T, class F> T& AuBesoin(T*& fenetre, F&& construit)
     return *fenetre;
 }
 
+// A window that changes a table, in a run that may write nothing: its title says why its
+// commands are greyed.
+void TitreLectureSeule(QWidget& fenetre, const Dossier& dossier)
+{
+    if (dossier.EnLectureSeule() != Dossier::LectureSeule::Non)
+        fenetre.setWindowTitle(fenetre.windowTitle() + QStringLiteral(" (lecture seule)"));
+}
+
 } // namespace
 
 Appli::Appli(Messages& messages, const Horloge& horloge)
@@ -599,6 +607,7 @@ TComptes& Appli::Comptes()
     return AuBesoin(comptes_, [this] {
         auto* f = new TComptes(messages_, dossier_->comptes(), Form3(), principale_.get());
         f->SetLectureSeule(!dossier_->Lu(dossier_->comptes()));
+        TitreLectureSeule(*f, *dossier_);
         // Deletion judges use by fact, on the store as last written back.
         f->SetEmploi([this](const std::string& nom) { return dossier_->CompteEmploye(nom); });
         QObject::connect(f, &TComptes::comptesModifies, principale_.get(),
@@ -612,6 +621,7 @@ TPostes& Appli::Postes()
     return AuBesoin(postes_, [this] {
         auto* f = new TPostes(messages_, dossier_->postes(), principale_.get());
         f->SetLectureSeule(!dossier_->Lu(dossier_->postes()));
+        TitreLectureSeule(*f, *dossier_);
         QObject::connect(f, &TPostes::postesModifies, budget_, [this] { budget_->RemplitPostes(); });
         return f;
     });
@@ -629,6 +639,7 @@ TBnotes& Appli::Bnotes()
         // A notes file that did not load is kept read-only by the notepad itself.
         if (dossier_->EnLectureSeule() != Dossier::LectureSeule::Non)
             f->SetLectureSeule(true);
+        TitreLectureSeule(*f, *dossier_);
         return f;
     });
 }
@@ -648,6 +659,7 @@ TTableauP& Appli::TableauP()
     return AuBesoin(tableauP_, [this] {
         auto* f = new TTableauP(horloge_, dossier_->previsions(), dossier_->postes(), principale_.get());
         f->SetLectureSeule(!dossier_->Lu(dossier_->previsions()));
+        TitreLectureSeule(*f, *dossier_);
         return f;
     });
 }
@@ -666,6 +678,7 @@ TVirement& Appli::Virement()
         auto* f = new TVirement(messages_, dossier_->virements(), dossier_->comptes(), dossier_->postes(),
                                 principale_.get());
         f->SetLectureSeule(!dossier_->Lu(dossier_->virements()));
+        TitreLectureSeule(*f, *dossier_);
         return f;
     });
 }
@@ -675,6 +688,7 @@ TDebitDiffere& Appli::DebitDiffere()
     return AuBesoin(debitDiffere_, [this] {
         auto* f = new TDebitDiffere(messages_, dossier_->debits(), dossier_->comptes(), principale_.get());
         f->SetLectureSeule(!dossier_->Lu(dossier_->debits()));
+        TitreLectureSeule(*f, *dossier_);
         return f;
     });
 }

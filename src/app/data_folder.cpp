@@ -140,7 +140,10 @@ void Dossier::PosteEcheances(Ecritures& store)
     std::vector<std::string> fiches;
     if (lectureSeule_ != LectureSeule::Non) {
         // Posted now, they could never be saved, and the next run that can write would post
-        // them once more on the dates the files still hold: only what is due is told.
+        // them once more on the dates the files still hold: only what is due is told. The copy
+        // that holds the folder posted them at its own start.
+        if (lectureSeule_ == LectureSeule::Occupe)
+            return;
         Ecritures brouillon;
         virements_.GetVir(fiches);
         bool echus = VirAuto(brouillon, fiches, jour, comptes).poste;

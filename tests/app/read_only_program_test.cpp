@@ -3,9 +3,13 @@
 #include "app/data_folder.h"
 #include "app/data_lock.h"
 #include "desk/notepad_window.h"
+#include "forecast/forecast_table_window.h"
 #include "ledger/budget_window.h"
+#include "recurring/deferred_debits_window.h"
+#include "recurring/transfers_window.h"
 #include "reports/annual_summary_window.h"
 #include "tables/accounts_window.h"
+#include "tables/categories_window.h"
 #include "ui/mask_edit.h"
 
 #include <QDirIterator>
@@ -166,12 +170,19 @@ void TestProgrammeLectureSeule::dossierEnLectureSeule()
 
     // The windows that change a table show it without a way to change it.
     auto& comptes = p.appli->Comptes();
+    QCOMPARE(comptes.windowTitle(), QStringLiteral("Gestion des comptes (lecture seule)"));
     QVERIFY(!Enfant<QPushButton>(comptes, "boutonAjouter")->isEnabled());
     QVERIFY(!Enfant<QPushButton>(comptes, "boutonSupprimer")->isEnabled());
     auto& notes = p.appli->Bnotes();
     auto* texte = Enfant<QPlainTextEdit>(notes, "texteNotes");
     QCOMPARE(texte->toPlainText(), QStringLiteral("Appeler la banque"));
     QVERIFY(texte->isReadOnly());
+    QCOMPARE(notes.windowTitle(), QStringLiteral("Bloc-notes (lecture seule)"));
+    // So do the other windows that change a table.
+    QVERIFY(p.appli->Postes().windowTitle().endsWith(QStringLiteral(" (lecture seule)")));
+    QVERIFY(p.appli->Virement().windowTitle().endsWith(QStringLiteral(" (lecture seule)")));
+    QVERIFY(p.appli->DebitDiffere().windowTitle().endsWith(QStringLiteral(" (lecture seule)")));
+    QVERIFY(p.appli->TableauP().windowTitle().endsWith(QStringLiteral(" (lecture seule)")));
 
     // Each command that would write says why it cannot, and does nothing.
     for (const char* commande : {"Enregistrer1", "Importer1", "Restaurer1"}) {
@@ -214,11 +225,9 @@ void TestProgrammeLectureSeule::autreExemplaireOffreLaLectureSeule()
         Appli second(messages, horloge);
         QVERIFY(second.Demarre());
         QTRY_VERIFY(second.Principale().isVisible());
-        // The question, then the postings this copy's tables lack: the first copy's are not saved
-        // yet. Nothing about the first copy's recovery file.
-        QCOMPARE(messages.recus.size(), 2);
+        // The question alone: the postings due and the recovery file are the first copy's.
+        QCOMPARE(messages.recus.size(), 1);
         QCOMPARE(messages.recus[0].sorte, MessagesScriptes::Confirmation);
-        QCOMPARE(messages.recus[1].texte, Echus);
         QCOMPARE(messages.recus[0].texte,
                  QStringLiteral("Les données de ce dossier sont déjà ouvertes par un autre exemplaire du "
                                 "programme. Ouvrir les données en lecture seule, sans rien pouvoir y "

@@ -130,6 +130,15 @@ TEST_F(LectureSeule, LesMemesFichiersEnEcriturePostentLesDeux)
     EXPECT_EQ(d.debits().Fiches().front(), "Carte\tBanque\t28/03/1998\t05/04/1998");
 }
 
+// The copy that holds the folder posted them at its start.
+TEST_F(LectureSeule, LesEcheancesDeLExemplaireQuiTientLeDossierNeSontPasDites)
+{
+    Dossier d(horloge, dossier.Base());
+    d.OuvreEnLectureSeule(Dossier::LectureSeule::Occupe);
+    EXPECT_TRUE(d.Charge().avis.empty());
+    EXPECT_EQ(d.virements().Fiches().front(), "Banque\tLoyer\t15/03/1998\tLoyer\t500,00\t");
+}
+
 TEST_F(LectureSeule, RienDEchuRienADire)
 {
     dossier.Ecrit("Budget.vrt", Crlf({"Banque\tLoyer\t15/04/1998\tLoyer\t500,00\t"}));
