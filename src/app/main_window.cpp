@@ -302,8 +302,9 @@ void TMainForm::showEvent(QShowEvent* e)
     Tic();
     appli_.Charge();
     // The welcome is for a first start: a folder that holds some data already (a file that
-    // could not be read, categories without accounts) gets the ledger's own notice instead.
-    if (appli_.Donnees().Vide())
+    // could not be read, categories without accounts) gets the ledger's own notice instead, and
+    // so does one where nothing can be created.
+    if (appli_.Donnees().Vide() && appli_.Donnees().EnLectureSeule() == Dossier::LectureSeule::Non)
         accueil_ = new TAccueil(appli_, *ui_->zoneFenetres, *sousFenetreBudget_);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/data_folder.h"
 #include "app/data_lock.h"
+#include "app/welcome_window.h"
 #include "desk/notepad_window.h"
 #include "forecast/forecast_table_window.h"
 #include "ledger/budget_window.h"
@@ -28,6 +29,7 @@ class TestProgrammeLectureSeule : public QObject
 private slots:
     void dossierEnLectureSeule();
     void autreExemplaireOffreLaLectureSeule();
+    void dossierVideEnLectureSeule();
 };
 
 namespace {
@@ -255,6 +257,24 @@ void TestProgrammeLectureSeule::autreExemplaireOffreLaLectureSeule()
     QVERIFY(p.Lit(QStringLiteral("Budget.bgt")).contains("courses"));
     QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.lck")));
     QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.rec")));
+}
+
+// An empty read-only folder (a blank disk): no welcome, whose every step would create data, but
+// the ledger and its notice; and still nothing written.
+void TestProgrammeLectureSeule::dossierVideEnLectureSeule()
+{
+    Programme p;
+    VerrouDonnees::PanneOuverture(EROFS);
+    p.Demarre();
+    QTRY_VERIFY(p.appli->Principale().isVisible());
+    QVERIFY(p.messages.recus.isEmpty());
+    QVERIFY(!p.appli->Principale().findChild<TAccueil*>());
+    QTRY_VERIFY(p.appli->Budget().isVisible());
+    QCOMPARE(p.appli->Principale().windowTitle(), QStringLiteral("Varnel Budget (lecture seule)"));
+    p.Quitte();
+    QVERIFY(!p.appli->Principale().isVisible());
+    QVERIFY(p.messages.recus.isEmpty());
+    QVERIFY(Contenu(p).isEmpty());
 }
 
 QTEST_MAIN(TestProgrammeLectureSeule)
