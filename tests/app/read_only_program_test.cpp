@@ -30,6 +30,8 @@ private slots:
     void dossierEnLectureSeule();
     void autreExemplaireOffreLaLectureSeule();
     void dossierVideEnLectureSeule();
+    void lectureSeuleAccepteeQuandLeVerrouManque_data();
+    void lectureSeuleAccepteeQuandLeVerrouManque();
 };
 
 namespace {
@@ -275,6 +277,46 @@ void TestProgrammeLectureSeule::dossierVideEnLectureSeule()
     QVERIFY(!p.appli->Principale().isVisible());
     QVERIFY(p.messages.recus.isEmpty());
     QVERIFY(Contenu(p).isEmpty());
+}
+
+void TestProgrammeLectureSeule::lectureSeuleAccepteeQuandLeVerrouManque_data()
+{
+    QTest::addColumn<bool>("dossier"); // Budget.lck is a folder; otherwise the disk is full
+    QTest::addColumn<QString>("question");
+    QTest::addRow("a full disk") << false << QStringLiteral("est plein");
+    QTest::addRow("a lock that is a folder") << true << QStringLiteral("n'est pas un fichier ordinaire");
+}
+
+// The lock cannot be made: offered read-only and accepted, the run is the same as on a
+// read-only folder, what bears the lock's name left as it is.
+void TestProgrammeLectureSeule::lectureSeuleAccepteeQuandLeVerrouManque()
+{
+    QFETCH(bool, dossier);
+    QFETCH(QString, question);
+    Programme p;
+    Prepare(p);
+    if (dossier)
+        QVERIFY(QDir(p.dossier.path()).mkdir(QStringLiteral("Budget.lck")));
+    else
+        VerrouDonnees::PanneOuverture(ENOSPC);
+    const auto avant = Contenu(p);
+    p.Demarre();
+    QTRY_VERIFY(p.appli->Principale().isVisible());
+    QCOMPARE(p.messages.recus.size(), 2);
+    QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Confirmation);
+    QVERIFY2(p.messages.recus[0].texte.contains(question), qPrintable(p.messages.recus[0].texte));
+    QCOMPARE(p.messages.recus[1].texte, Echus);
+    p.messages.recus.clear();
+    const QString refus =
+        QStringLiteral("Les données sont ouvertes en lecture seule : rien ne peut être enregistré.");
+    VerifieLigneDEtat(p.appli->Principale(), refus);
+    p.Action("Enregistrer1")->trigger();
+    QCOMPARE(p.messages.Textes(), QStringList{refus});
+    p.messages.recus.clear();
+    p.Quitte();
+    QVERIFY(!p.appli->Principale().isVisible());
+    QVERIFY(p.messages.recus.isEmpty());
+    QCOMPARE(Contenu(p), avant);
 }
 
 QTEST_MAIN(TestProgrammeLectureSeule)
