@@ -56,7 +56,8 @@ public:
     void Libere();
     // The load sequence, then the first account and the ledger's month.
     void Charge();
-    // The save sequence; false, with the error shown, when a file could not be written.
+    // The save sequence; false, with the error shown, when a file could not be written. A
+    // read-only run, where nothing could be changed, saves nothing and asks nothing.
     bool Quitte();
     // "Enregistrer": the same save, the program going on.
     bool Enregistre();
