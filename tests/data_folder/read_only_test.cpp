@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <sys/file.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -252,6 +255,41 @@ TEST(Verrou, UnCheminSansDossierEstDansLeDossierCourant)
     }
     EXPECT_FALSE(std::filesystem::exists(ici / "Budget.lck"));
     std::filesystem::current_path(ancien);
+}
+
+// Held by a live lock, the file's words decide who holds it: this user's live process on this
+// host is another copy; a process number past those of the system, which kill() would take as
+// "every process", is none.
+TEST(Verrou, TenuParUnVerrouVivantLesMotsDecident)
+{
+    char hote[256] = {};
+    ::gethostname(hote, sizeof hote - 1);
+    const std::string ici = std::string("\n") + hote + "\n" + std::to_string(::getuid()) + "\n";
+    struct Cas
+    {
+        std::string mots;
+        VerrouDonnees::Etat etat;
+    };
+    const Cas cas[] = {
+        {std::to_string(::getpid()) + ici, VerrouDonnees::Etat::AutreExemplaire},
+        {"4294967295" + ici, VerrouDonnees::Etat::AutreProgramme},
+        {"0" + ici, VerrouDonnees::Etat::AutreProgramme},
+        {std::to_string(::getpid()) + "\nune-autre-machine\n" + std::to_string(::getuid()) + "\n",
+         VerrouDonnees::Etat::AutreProgramme},
+        {"", VerrouDonnees::Etat::AutreProgramme},
+    };
+    for (const Cas& c : cas) {
+        DossierTemporaire dossier;
+        dossier.Ecrit("Budget.lck", c.mots);
+        const std::string chemin = (dossier / "Budget.lck").string();
+        const int tenu = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(tenu, 0);
+        ASSERT_EQ(::flock(tenu, LOCK_EX | LOCK_NB), 0);
+        VerrouDonnees v;
+        EXPECT_EQ(v.Prend(chemin), c.etat) << c.mots;
+        EXPECT_EQ(dossier.Lit("Budget.lck"), c.mots);
+        ::close(tenu);
+    }
 }
 
 TEST(Verrou, LOccupantLuQuelsQueSoientLesOctets)
