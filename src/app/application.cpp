@@ -60,6 +60,14 @@ template <class T, class F> T& AuBesoin(T*& fenetre, F&& construit)
     return *fenetre;
 }
 
+// A window that changes a table, in a run that may write nothing: its title says why its
+// commands are greyed.
+void TitreLectureSeule(QWidget& fenetre, const Dossier& dossier)
+{
+    if (dossier.EnLectureSeule() != Dossier::LectureSeule::Non)
+        fenetre.setWindowTitle(fenetre.windowTitle() + QStringLiteral(" (lecture seule)"));
+}
+
 } // namespace
 
 Appli::Appli(Messages& messages, const Horloge& horloge)
@@ -86,7 +94,8 @@ Appli::~Appli() = default;
 
 bool Appli::Demarre()
 {
-    // One program per data folder: a second one would overwrite the first one's save.
+    // One program per data folder: a second one would overwrite the first one's save. When the
+    // folder cannot be locked the data can still be read: nothing is written there then.
     const std::string nom = NomFichier(dossier_->FichierBase(), ".lck");
     verrou_ = std::make_unique<VerrouDonnees>();
     const auto etat = verrou_->Prend(nom);
@@ -95,22 +104,24 @@ bool Appli::Demarre()
         const QString dossier = QDir::toNativeSeparators(fichier.absolutePath());
         const QString lck = fichier.fileName();
         QString texte;
+        auto pourquoi = Dossier::LectureSeule::Choisie;
         switch (etat) {
         case VerrouDonnees::Etat::AutreExemplaire:
             texte = QStringLiteral(
                 "Les données de ce dossier sont déjà ouvertes par un autre exemplaire du programme.");
+            pourquoi = Dossier::LectureSeule::Occupe;
             break;
         case VerrouDonnees::Etat::AutreProgramme:
             texte = QStringLiteral(
                         "Les données du dossier %1 sont ouvertes par un autre utilisateur ou sur un autre "
                         "ordinateur (verrou %2).")
                         .arg(dossier, lck);
+            pourquoi = Dossier::LectureSeule::Occupe;
             break;
+        // Nothing can be written there whatever the user answers: no question.
         case VerrouDonnees::Etat::LectureSeule:
-            texte = QStringLiteral(
-                        "Le dossier %1 est en lecture seule : le programme ne peut ni y poser son verrou "
-                        "%2 ni y enregistrer les données.")
-                        .arg(dossier, lck);
+        case VerrouDonnees::Etat::Interdit:
+            pourquoi = Dossier::LectureSeule::Dossier;
             break;
         case VerrouDonnees::Etat::Plein:
             texte = QStringLiteral(
@@ -118,16 +129,10 @@ bool Appli::Demarre()
                         "%2 ni y enregistrer les données. Libérez de la place puis relancez-le.")
                         .arg(dossier, lck);
             break;
-        case VerrouDonnees::Etat::Interdit:
-            texte =
-                QStringLiteral("Le programme n'a pas le droit d'écrire dans le dossier %1 : il ne peut ni y "
-                               "poser son verrou %2 ni y enregistrer les données.")
-                    .arg(dossier, lck);
-            break;
         case VerrouDonnees::Etat::PasUnFichier:
             texte = QStringLiteral(
-                        "Dans le dossier %1, %2 n'est pas un fichier ordinaire : retirez-le pour ouvrir "
-                        "les données.")
+                        "Dans le dossier %1, %2 n'est pas un fichier ordinaire : retirez-le pour pouvoir "
+                        "enregistrer les données.")
                         .arg(dossier, lck);
             break;
         case VerrouDonnees::Etat::AutreErreur:
@@ -139,17 +144,32 @@ bool Appli::Demarre()
             break;
         }
         verrou_.reset();
-        messages_.Erreur(texte);
-        return false;
+        if (!texte.isEmpty() &&
+            !messages_.Confirme(texte + QStringLiteral(" Ouvrir les données en lecture seule, sans "
+                                                       "rien pouvoir y enregistrer ? Annuler quitte "
+                                                       "le programme.")))
+            return false;
+        dossier_->OuvreEnLectureSeule(pourquoi);
+        principale_->MontreLectureSeule(VersQ(dossier_->RefusEcriture()));
     }
     principale_->showMaximized();
     return true;
 }
 
+bool Appli::RefuseEnLectureSeule()
+{
+    if (dossier_->EnLectureSeule() == Dossier::LectureSeule::Non)
+        return false;
+    messages_.Informe(VersQ(dossier_->RefusEcriture()));
+    return true;
+}
+
 void Appli::Libere()
 {
-    // The program ends by the user's choice: saved, or left without saving.
-    if (suivi_)
+    // The program ends by the user's choice: saved, or left without saving. A read-only run
+    // leaves the recovery file where it found it: another copy's, or one for a run that can
+    // take it back.
+    if (suivi_ && dossier_->EnLectureSeule() == Dossier::LectureSeule::Non)
         suivi_->Retire();
     verrou_.reset();
 }
@@ -184,7 +204,7 @@ void Appli::Charge()
 
 void Appli::MarqueLectureSeule()
 {
-    budget_->SetLectureSeule(!dossier_->Lu(dossier_->budget()));
+    budget_->SetLectureSeule(!dossier_->Lu(dossier_->budget()), VersQ(dossier_->RefusEcriture()));
     budget_->SetPostesLectureSeule(!dossier_->Lu(dossier_->postes()));
     if (comptes_)
         comptes_->SetLectureSeule(!dossier_->Lu(dossier_->comptes()));
@@ -200,11 +220,18 @@ void Appli::MarqueLectureSeule()
 
 bool Appli::Quitte()
 {
+    // Nothing could be changed: nothing to save, nothing to tell.
+    if (dossier_->EnLectureSeule() != Dossier::LectureSeule::Non)
+        return !dossier_->Modifie() ||
+               messages_.ConfirmePrudent(VersQ(dossier_->RefusEcriture()) +
+                                         QStringLiteral(" Quitter sans enregistrer les modifications ?"));
     return SauveTout(QStringLiteral("Quitter quand même ?"));
 }
 
 bool Appli::Enregistre()
 {
+    if (RefuseEnLectureSeule())
+        return false;
     return SauveTout(QStringLiteral("Enregistrer quand même ?"));
 }
 
@@ -235,7 +262,7 @@ bool Appli::SauveTout(const QString& suite)
 
 void Appli::SuitReprise()
 {
-    if (suivi_)
+    if (suivi_ && dossier_->EnLectureSeule() == Dossier::LectureSeule::Non)
         suivi_->Tic(horloge_.Maintenant());
 }
 
@@ -278,6 +305,8 @@ void Appli::OffreReprise()
 
 void Appli::Restaure()
 {
+    if (RefuseEnLectureSeule())
+        return;
     dossier_->budget().EcritMois();
     const Sauvegardes sauvegardes(dossier_->Fichiers().Dossier());
     const auto liste = sauvegardes.Liste();
@@ -529,6 +558,8 @@ void Appli::OuvreEvolutionSoldes()
 
 void Appli::Importe()
 {
+    if (RefuseEnLectureSeule())
+        return;
     if (!dossier_->Lu(dossier_->budget()) || !dossier_->Lu(dossier_->imports())) {
         messages_.Erreur(QStringLiteral("Les données n'ont pas pu être lues au démarrage : "
                                         "rien ne peut être importé."));
@@ -576,6 +607,7 @@ TComptes& Appli::Comptes()
     return AuBesoin(comptes_, [this] {
         auto* f = new TComptes(messages_, dossier_->comptes(), Form3(), principale_.get());
         f->SetLectureSeule(!dossier_->Lu(dossier_->comptes()));
+        TitreLectureSeule(*f, *dossier_);
         // Deletion judges use by fact, on the store as last written back.
         f->SetEmploi([this](const std::string& nom) { return dossier_->CompteEmploye(nom); });
         QObject::connect(f, &TComptes::comptesModifies, principale_.get(),
@@ -590,6 +622,7 @@ TPostes& Appli::Postes()
         auto* f = new TPostes(messages_, dossier_->postes(), principale_.get());
         f->SetLectureSeule(!dossier_->Lu(dossier_->postes()));
         f->SetEmploi([this](const std::string& nom) { return dossier_->PosteEmploye(nom); });
+        TitreLectureSeule(*f, *dossier_);
         QObject::connect(f, &TPostes::postesModifies, budget_, [this] { budget_->RemplitPostes(); });
         return f;
     });
@@ -602,7 +635,14 @@ TCalendrier& Appli::Calendrier()
 
 TBnotes& Appli::Bnotes()
 {
-    return AuBesoin(bnotes_, [this] { return new TBnotes(messages_, dossier_->notes(), principale_.get()); });
+    return AuBesoin(bnotes_, [this] {
+        auto* f = new TBnotes(messages_, dossier_->notes(), principale_.get());
+        // A notes file that did not load is kept read-only by the notepad itself.
+        if (dossier_->EnLectureSeule() != Dossier::LectureSeule::Non)
+            f->SetLectureSeule(true);
+        TitreLectureSeule(*f, *dossier_);
+        return f;
+    });
 }
 
 TEmprunt& Appli::Emprunt()
@@ -620,6 +660,7 @@ TTableauP& Appli::TableauP()
     return AuBesoin(tableauP_, [this] {
         auto* f = new TTableauP(horloge_, dossier_->previsions(), dossier_->postes(), principale_.get());
         f->SetLectureSeule(!dossier_->Lu(dossier_->previsions()));
+        TitreLectureSeule(*f, *dossier_);
         return f;
     });
 }
@@ -638,6 +679,7 @@ TVirement& Appli::Virement()
         auto* f = new TVirement(messages_, dossier_->virements(), dossier_->comptes(), dossier_->postes(),
                                 principale_.get());
         f->SetLectureSeule(!dossier_->Lu(dossier_->virements()));
+        TitreLectureSeule(*f, *dossier_);
         return f;
     });
 }
@@ -647,6 +689,7 @@ TDebitDiffere& Appli::DebitDiffere()
     return AuBesoin(debitDiffere_, [this] {
         auto* f = new TDebitDiffere(messages_, dossier_->debits(), dossier_->comptes(), principale_.get());
         f->SetLectureSeule(!dossier_->Lu(dossier_->debits()));
+        TitreLectureSeule(*f, *dossier_);
         return f;
     });
 }

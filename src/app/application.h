@@ -48,14 +48,16 @@ public:
     ~Appli();
 
     // Shows the frame maximised; its first showing loads the data.
-    // False, with the message shown and no data file touched, when another copy of the
-    // program holds the data folder.
+    // A folder that cannot be written to opens read-only; one that cannot be locked (another
+    // copy holds it, the disk is full) is offered read-only. False, nothing touched in the
+    // folder, when the user declines.
     bool Demarre();
     // Gives the data folder up, when the frame closes.
     void Libere();
     // The load sequence, then the first account and the ledger's month.
     void Charge();
-    // The save sequence; false, with the error shown, when a file could not be written.
+    // The save sequence; false, with the error shown, when a file could not be written. A
+    // read-only run, where nothing could be changed, saves nothing and asks nothing.
     bool Quitte();
     // "Enregistrer": the same save, the program going on.
     bool Enregistre();
@@ -124,6 +126,8 @@ private:
     void Importe();
     // A table whose file did not load is shown but not changed.
     void MarqueLectureSeule();
+    // In a read-only run, says why a command that would change data cannot: true then.
+    bool RefuseEnLectureSeule();
 
     Messages& messages_;
     const Horloge& horloge_;

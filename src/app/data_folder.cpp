@@ -1,8 +1,10 @@
 #include "app/data_folder.h"
 
 #include "app/in_use.h"
-
+#include "backup/recovery.h"
+#include "backup/restore.h"
 #include "common/date.h"
+#include "common/errors.h"
 #include "common/list_file.h"
 #include "common/text.h"
 #include "ledger/posting.h"
@@ -36,17 +38,81 @@ Dossier::Dossier(const Horloge& horloge, std::string base, const Date& aujourdhu
 Dossier::Rapport Dossier::Charge(const std::function<void()>& avantLecture)
 {
     Rapport rapport;
-    const BilanRecuperation bilan = fichiers_.Recupere();
-    rapport.recuperation = MessageRecuperation(bilan);
-    rapport.recuperationEchouee = bilan.etat != Recuperation::Terminee && bilan.etat != Recuperation::Annulee;
-    if (avantLecture && bilan.etat != Recuperation::Impossible && bilan.etat != Recuperation::Refusee)
-        avantLecture();
+    std::vector<std::string> enSuspens;
+    if (lectureSeule_ != LectureSeule::Non) {
+        SignaleEnSuspens(rapport);
+        enSuspens = std::move(rapport.avis);
+    } else {
+        const BilanRecuperation bilan = fichiers_.Recupere();
+        rapport.recuperation = MessageRecuperation(bilan);
+        rapport.recuperationEchouee =
+            bilan.etat != Recuperation::Terminee && bilan.etat != Recuperation::Annulee;
+        if (avantLecture && bilan.etat != Recuperation::Impossible && bilan.etat != Recuperation::Refusee)
+            avantLecture();
+    }
     avis_.clear();
     for (auto& echec : fichiers_.ChargeTout())
         rapport.erreurs.push_back(std::move(echec.message));
-    rapport.avis = std::move(avis_);
+    rapport.avis = std::move(enSuspens);
+    rapport.avis.insert(rapport.avis.end(), avis_.begin(), avis_.end());
     avis_.clear();
     return rapport;
+}
+
+std::string Dossier::RefusEcriture() const
+{
+    switch (lectureSeule_) {
+    case LectureSeule::Non:
+        break;
+    case LectureSeule::Dossier:
+        return "Le dossier des donn\xE9"
+               "es est en lecture seule : rien ne peut y \xEAtre enregistr\xE9.";
+    case LectureSeule::Occupe:
+        return "Ces donn\xE9"
+               "es sont ouvertes par un autre exemplaire du programme : elles sont ici en lecture "
+               "seule, rien ne peut \xEAtre enregistr\xE9.";
+    case LectureSeule::Choisie:
+        return "Les donn\xE9"
+               "es sont ouvertes en lecture seule : rien ne peut \xEAtre enregistr\xE9.";
+    }
+    return {};
+}
+
+void Dossier::Sauve()
+{
+    if (lectureSeule_ != LectureSeule::Non)
+        throw ErreurFichier(RefusEcriture(), std::string());
+    fichiers_.SauveTout();
+}
+
+void Dossier::SignaleEnSuspens(Rapport& rapport) const
+{
+    // Another copy's journal, note and recovery file are its work in progress, not leftovers.
+    if (lectureSeule_ == LectureSeule::Occupe)
+        return;
+    if (FichierExiste(NoteRestauration(fichiers_.Dossier()))) {
+        rapport.recuperation = "Une restauration a \xE9t\xE9 interrompue et ne peut pas \xEAtre achev\xE9"
+                               "e en lecture seule : les donn\xE9"
+                               "es montr\xE9"
+                               "es peuvent m\xEAler celles de la sauvegarde et les pr\xE9"
+                               "c\xE9"
+                               "dentes.";
+        rapport.recuperationEchouee = true;
+    } else if (FichierExiste(NomFichier(FichierBase(), ".jnl"))) {
+        rapport.recuperation = "Un enregistrement a \xE9t\xE9 interrompu et ne peut pas \xEAtre achev\xE9 en "
+                               "lecture seule : les donn\xE9"
+                               "es montr\xE9"
+                               "es peuvent m\xEAler l'ancien et le nouvel \xE9tat des fichiers.";
+        rapport.recuperationEchouee = true;
+    }
+    if (FichierExiste(SuiviReprise::Chemin(fichiers_)))
+        rapport.avis.push_back("Des modifications non enregistr\xE9"
+                               "es ont \xE9t\xE9 retrouv\xE9"
+                               "es : elles ne peuvent pas \xEAtre reprises en lecture seule et restent "
+                               "gard\xE9"
+                               "es dans le fichier " +
+                               NomFichier("Budget.bgt", ".rec") +
+                               " pour un d\xE9marrage qui pourra enregistrer.");
 }
 
 bool Dossier::Vide() const
@@ -80,6 +146,24 @@ void Dossier::PosteEcheances(Ecritures& store)
     const Date jour = horloge_.Aujourdhui();
     const std::vector<std::string> comptes = comptes_.Noms();
     std::vector<std::string> fiches;
+    if (lectureSeule_ != LectureSeule::Non) {
+        // Posted now, they could never be saved, and the next run that can write would post
+        // them once more on the dates the files still hold: only what is due is told. The copy
+        // that holds the folder posted them at its own start.
+        if (lectureSeule_ == LectureSeule::Occupe)
+            return;
+        Ecritures brouillon;
+        virements_.GetVir(fiches);
+        bool echus = VirAuto(brouillon, fiches, jour, comptes).poste;
+        debits_.GetVir(fiches);
+        echus = Differe(brouillon, fiches, jour, comptes).poste || echus;
+        if (echus)
+            avis_.push_back("Des virements automatiques ou d\xE9"
+                            "bits diff\xE9r\xE9s sont \xE9"
+                            "chus : ils ne sont pas pass\xE9s, les donn\xE9"
+                            "es \xE9tant en lecture seule.");
+        return;
+    }
     virements_.GetVir(fiches);
     const Passage virements = VirAuto(store, fiches, jour, comptes);
     if (!virements.message.empty())

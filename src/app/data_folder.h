@@ -29,6 +29,25 @@ public:
     Dossier(const Dossier&) = delete;
     Dossier& operator=(const Dossier&) = delete;
 
+    // Why nothing may be written in the folder, if so. A read-only run shows every table and
+    // changes none: no save, no recovery of an interrupted save or restore, no postings, no
+    // recovery file taken back or removed.
+    enum class LectureSeule {
+        Non,
+        // The folder is on a read-only disk or the user may not write to it.
+        Dossier,
+        // Another live copy of the program holds it: its journal, restore note and recovery
+        // file are its own.
+        Occupe,
+        // The user chose it when the folder could not be locked (a full disk, a strange lock).
+        Choisie,
+    };
+    // Before the load.
+    void OuvreEnLectureSeule(LectureSeule pourquoi) { lectureSeule_ = pourquoi; }
+    LectureSeule EnLectureSeule() const { return lectureSeule_; }
+    // Why a change cannot be made, for the commands that would make one; empty when it can.
+    std::string RefusEcriture() const;
+
     // What the load has to tell, in the order it is to be shown.
     struct Rapport
     {
@@ -41,17 +60,21 @@ public:
     };
     // The recovery of an interrupted save, then every file in order, the postings once the
     // ledger is read.
-    // `avantLecture` runs once the interrupted save is put right, before any file is read.
+    // `avantLecture` runs once the interrupted save is put right, before any file is read;
+    // never in a read-only run, which tells what it leaves undone instead.
     Rapport Charge(const std::function<void()>& avantLecture = {});
     // The data files, for the backups, the restore and the recovery of unsaved work.
     FichiersDonnees& Fichiers() { return fichiers_; }
     // All or nothing across the files that loaded; throws the error of the first file that
-    // could not be written, nothing replaced.
-    void Sauve() { fichiers_.SauveTout(); }
+    // could not be written, nothing replaced. Throws RefusEcriture() in a read-only run.
+    void Sauve();
     bool Modifie() const { return fichiers_.Modifie(); }
-    // False before the load and for a table whose file did not load: it is shown, never
-    // changed nor saved.
-    bool Lu(const Proprietaire& table) const { return fichiers_.Charge(table); }
+    // False before the load, for a table whose file did not load and for every table of a
+    // read-only run: it is shown, never changed nor saved.
+    bool Lu(const Proprietaire& table) const
+    {
+        return lectureSeule_ == LectureSeule::Non && fichiers_.Charge(table);
+    }
     // The files that did not load, for the question at quitting.
     std::vector<std::string> NonLus() const { return fichiers_.NonCharges(); }
     const std::string& FichierBase() const { return fichiers_.FichierBase(); }
@@ -79,6 +102,8 @@ public:
 private:
     Dossier(const Horloge& horloge, std::string base, const Date& aujourdhui);
     void PosteEcheances(Ecritures& store);
+    // What a read-only run leaves for a run that can write, for the load's report.
+    void SignaleEnSuspens(Rapport& rapport) const;
 
     const Horloge& horloge_;
     FichiersDonnees fichiers_;
@@ -92,4 +117,5 @@ private:
     MemoireImport imports_;
     PileAnnulation annulations_;
     std::vector<std::string> avis_;
+    LectureSeule lectureSeule_ = LectureSeule::Non;
 };

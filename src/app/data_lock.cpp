@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <limits>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -42,54 +43,71 @@ VerrouDonnees::Etat Cause(int erreur)
     }
 }
 
-// What the holder wrote: its process, host and user.
-struct Occupant
+VerrouDonnees::Occupant Lit(int fd)
 {
-    long pid = 0;
-    std::string hote;
-    long uid = -1;
-};
-
-Occupant Lit(int fd)
-{
-    std::string texte;
-    char tampon[512];
+    char tampon[VerrouDonnees::TailleLue];
     const ssize_t n = ::pread(fd, tampon, sizeof tampon, 0);
-    if (n > 0)
-        texte.assign(tampon, static_cast<std::size_t>(n));
-    Occupant o;
-    std::size_t p = 0;
-    auto ligne = [&] {
-        const auto lf = texte.find('\n', p);
-        std::string l = texte.substr(p, lf == std::string::npos ? std::string::npos : lf - p);
-        p = lf == std::string::npos ? texte.size() : lf + 1;
-        return l;
-    };
-    o.pid = std::strtol(ligne().c_str(), nullptr, 10);
-    o.hote = ligne();
-    const std::string uid = ligne();
-    o.uid = uid.empty() ? -1 : std::strtol(uid.c_str(), nullptr, 10);
-    return o;
+    return VerrouDonnees::LitOccupant(std::string_view(tampon, n > 0 ? static_cast<std::size_t>(n) : 0));
 }
 
-bool ExemplaireVivant(const Occupant& o)
+long Nombre(const std::string& texte, long sinon)
 {
-    return o.pid > 0 && o.uid == static_cast<long>(::getuid()) && o.hote == Hote() &&
+    // strtol saturates rather than overflows; anything after the digits is ignored.
+    char* fin = nullptr;
+    errno = 0;
+    const long n = std::strtol(texte.c_str(), &fin, 10);
+    return fin == texte.c_str() || errno == ERANGE ? sinon : n;
+}
+
+// The folder the lock goes in: what precedes the last slash, the current one without any.
+std::string DossierDe(const std::string& chemin)
+{
+    const auto barre = chemin.rfind('/');
+    if (barre == std::string::npos)
+        return ".";
+    return barre == 0 ? "/" : chemin.substr(0, barre);
+}
+
+bool ExemplaireVivant(const VerrouDonnees::Occupant& o)
+{
+    // A number past the process ids would wrap to -1, which kill() takes as every process.
+    return o.pid > 0 && o.pid <= std::numeric_limits<pid_t>::max() &&
+           o.uid == static_cast<long>(::getuid()) && o.hote == Hote() &&
            (::kill(static_cast<pid_t>(o.pid), 0) == 0 || errno == EPERM);
 }
 
 } // namespace
 
+VerrouDonnees::Occupant VerrouDonnees::LitOccupant(std::string_view texte)
+{
+    texte = texte.substr(0, TailleLue);
+    std::size_t p = 0;
+    auto ligne = [&] {
+        const auto lf = texte.find('\n', p);
+        std::string l(texte.substr(p, lf == std::string_view::npos ? std::string_view::npos : lf - p));
+        p = lf == std::string_view::npos ? texte.size() : lf + 1;
+        return l;
+    };
+    Occupant o;
+    o.pid = Nombre(ligne(), 0);
+    o.hote = ligne();
+    o.uid = Nombre(ligne(), -1);
+    return o;
+}
+
 VerrouDonnees::Etat VerrouDonnees::Prend(const std::string& chemin)
 {
     Libere();
     erreur_ = 0;
+    // A folder on a read-only disk, or one the user may not write to, even when a lock file
+    // left there could still be opened: the data could not be saved there.
+    if (panneOuverture != 0 || ::access(DossierDe(chemin).c_str(), W_OK) != 0) {
+        erreur_ = panneOuverture != 0 ? std::exchange(panneOuverture, 0) : errno;
+        return Cause(erreur_);
+    }
     for (int essai = 0; essai < 10; ++essai) {
         // No link followed, no wait on a FIFO, and the user alone may read it.
-        const int fd =
-            panneOuverture != 0
-                ? (errno = std::exchange(panneOuverture, 0), -1)
-                : ::open(chemin.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        const int fd = ::open(chemin.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
         if (fd < 0) {
             erreur_ = errno;
             return Cause(errno);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // The lock that keeps a second copy of the program away from a data folder while one runs: a
 // file beside the data files, readable by the user alone, locked by the system for as long as
@@ -29,16 +30,29 @@ public:
     VerrouDonnees(const VerrouDonnees&) = delete;
     VerrouDonnees& operator=(const VerrouDonnees&) = delete;
 
-    // Never waits.
+    // Never waits, and writes nothing in a folder the user may not write to: a read-only
+    // folder is told before any file is made there.
     Etat Prend(const std::string& chemin);
     // The system's error number behind AutreErreur.
     int Erreur() const { return erreur_; }
     void Libere();
 
     // The test seam: the next lock file cannot be opened, failing with `erreur` as a read-only,
-    // full or forbidden folder would make it fail (0: none). Tests run as an administrator, whom
-    // no folder refuses.
+    // full or forbidden folder would make it fail (0: none), before anything is made or written
+    // in the folder. Tests run as an administrator, whom no folder refuses.
     static void PanneOuverture(int erreur);
+
+    // What a holder wrote in the file: its process, host and user, one a line. Whatever the
+    // bytes, the process and user are 0 and -1 where they do not read.
+    struct Occupant
+    {
+        long pid = 0;
+        std::string hote;
+        long uid = -1;
+    };
+    // Only the first `TailleLue` bytes of the file are read.
+    static Occupant LitOccupant(std::string_view texte);
+    static constexpr std::size_t TailleLue = 512;
 
 private:
     std::string chemin_;

@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -301,9 +302,20 @@ void TMainForm::showEvent(QShowEvent* e)
     Tic();
     appli_.Charge();
     // The welcome is for a first start: a folder that holds some data already (a file that
-    // could not be read, categories without accounts) gets the ledger's own notice instead.
-    if (appli_.Donnees().Vide())
+    // could not be read, categories without accounts) gets the ledger's own notice instead, and
+    // so does one where nothing can be created.
+    if (appli_.Donnees().Vide() && appli_.Donnees().EnLectureSeule() == Dossier::LectureSeule::Non)
         accueil_ = new TAccueil(appli_, *ui_->zoneFenetres, *sousFenetreBudget_);
+}
+
+void TMainForm::MontreLectureSeule(const QString& raison)
+{
+    setWindowTitle(QStringLiteral("Varnel Budget (lecture seule)"));
+    auto* etiquette = new QLabel(QStringLiteral("Lecture seule : rien ne peut être enregistré"), this);
+    etiquette->setObjectName(QStringLiteral("lectureSeule"));
+    etiquette->setToolTip(raison);
+    // Left of the clock, never hidden by the commands' tips.
+    statusBar()->insertPermanentWidget(0, etiquette);
 }
 
 void TMainForm::changeEvent(QEvent* e)

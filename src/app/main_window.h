@@ -98,6 +98,10 @@ public:
     // shows its month again when the step touched it (`mois`).
     void ApresAnnulation(bool mois);
 
+    // A run that may write nothing in the data folder: the title and the status line say so,
+    // the latter's tip says why.
+    void MontreLectureSeule(const QString& raison);
+
     void Quitter();
     // Closes the program without the question and without saving (after a restore).
     void FermeSansEnregistrer()

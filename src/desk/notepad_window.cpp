@@ -322,6 +322,11 @@ TBnotes::~TBnotes()
     bloc_.Detache(*ui_->texteNotes);
 }
 
+void TBnotes::SetLectureSeule(bool lectureSeule)
+{
+    ui_->texteNotes->PermetSaisie(!lectureSeule);
+}
+
 void TBnotes::fermerClicked()
 {
     accept();

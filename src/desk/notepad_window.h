@@ -61,6 +61,8 @@ public:
     ~TBnotes() override;
 
     BlocNotes& Bloc() { return bloc_; }
+    // For a run that may write nothing: the notes are shown, never changed.
+    void SetLectureSeule(bool lectureSeule);
 
     void fermerClicked();
 

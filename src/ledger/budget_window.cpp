@@ -361,9 +361,13 @@ void TBudget::Remplit(const Saisie& saisie, bool depuisRangee)
     depuisRangee_ = depuisRangee;
 }
 
-void TBudget::SetLectureSeule(bool lectureSeule)
+void TBudget::SetLectureSeule(bool lectureSeule, const QString& raison)
 {
     lectureSeule_ = lectureSeule;
+    // The delete button keeps its own tip.
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->date, ui_->poste, ui_->description, ui_->depense,
+                                                      ui_->recette, ui_->boutonValider})
+        w->setToolTip(lectureSeule ? raison : QString());
     MetAJourSaisie();
 }
 

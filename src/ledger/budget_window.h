@@ -50,7 +50,8 @@ public:
     void Coller();
     void SetPointage(bool actif);
     // For a run whose ledger file could not be read: months are shown, never changed.
-    void SetLectureSeule(bool lectureSeule);
+    // `raison`, when given, is what the entry line says to a pointer resting on it.
+    void SetLectureSeule(bool lectureSeule, const QString& raison = {});
     bool LectureSeule() const { return lectureSeule_; }
     // With no account to file under, the entry line takes nothing and says how to start.
     void SetAucunCompte(bool aucun);

@@ -81,11 +81,14 @@ void TestFiabilite::secondExemplaireRefuse()
     MessagesScriptes messages;
     HorlogeFixe horloge;
     {
+        // Offered read-only, which Annuler declines.
+        messages.reponses = {false};
         Appli second(messages, horloge);
         QVERIFY(!second.Demarre());
         QVERIFY(!second.Principale().isVisible());
     }
-    QCOMPARE(messages.Textes(), QStringList{Refus});
+    QCOMPARE(messages.Textes().size(), 1);
+    QVERIFY(messages.Textes()[0].startsWith(Refus));
     QCOMPARE(Contenu(p), avant); // the second copy read and wrote nothing, and left the lock
 
     // Once the first copy has ended, the folder is free again.
@@ -283,7 +286,7 @@ void TestFiabilite::casDuVerrou_data()
 {
     QTest::addColumn<QByteArray>("contenu");
     QTest::addColumn<int>("sorte");       // 0 a file, 1 a folder, 2 a FIFO, 3 none, its creation failing
-    QTest::addColumn<QString>("message"); // empty: taken over
+    QTest::addColumn<QString>("message"); // empty: taken over, or with 3 opened read-only
     QTest::addColumn<int>("erreur");      // with 3, how the folder refuses it
     const QString pasUnFichier = QStringLiteral("Budget.lck n'est pas un fichier ordinaire");
     QTest::addRow("empty (a power cut)") << QByteArray() << 0 << QString() << 0;
@@ -297,17 +300,16 @@ void TestFiabilite::casDuVerrou_data()
         << QString() << 0;
     QTest::addRow("a folder") << QByteArray() << 1 << pasUnFichier << 0;
     QTest::addRow("a FIFO") << QByteArray() << 2 << pasUnFichier << 0;
-    QTest::addRow("a read-only folder")
-        << QByteArray() << 3 << QStringLiteral("est en lecture seule") << EROFS;
+    QTest::addRow("a read-only folder") << QByteArray() << 3 << QString() << EROFS;
     QTest::addRow("a full disk") << QByteArray() << 3 << QStringLiteral("est plein") << ENOSPC;
     QTest::addRow("a quota reached") << QByteArray() << 3 << QStringLiteral("est plein") << EDQUOT;
-    QTest::addRow("a folder not the user's")
-        << QByteArray() << 3 << QStringLiteral("n'a pas le droit d'\u00E9crire") << EACCES;
+    QTest::addRow("a folder not the user's") << QByteArray() << 3 << QString() << EACCES;
     QTest::addRow("another error") << QByteArray() << 3 << QStringLiteral("(erreur syst\u00E8me 5)") << EIO;
 }
 
-// Each state of Budget.lck at start: taken over, or refused with a message naming the folder
-// and the cause; never a wait.
+// Each state of Budget.lck at start: taken over, opened read-only without a question where
+// nothing can be written, or offered read-only with a message naming the folder and the cause
+// (declined here); never a wait.
 void TestFiabilite::casDuVerrou()
 {
     QFETCH(QByteArray, contenu);
@@ -325,8 +327,16 @@ void TestFiabilite::casDuVerrou()
         QVERIFY(QDir(p.dossier.path()).mkdir(QStringLiteral("Budget.lck")));
     else
         QCOMPARE(::mkfifo(QFile::encodeName(verrou).constData(), 0600), 0);
+    if (!message.isEmpty())
+        p.messages.reponses = {false};
     p.Demarre();
-    if (message.isEmpty()) {
+    if (message.isEmpty() && sorte == 3) {
+        QTRY_VERIFY(p.appli->Principale().isVisible());
+        QVERIFY(p.messages.recus.isEmpty());
+        QVERIFY(p.appli->Principale().windowTitle().contains(QStringLiteral("lecture seule")));
+        p.Quitte();
+        QVERIFY(!QFileInfo::exists(verrou));
+    } else if (message.isEmpty()) {
         QTRY_VERIFY(p.appli->Principale().isVisible());
         QVERIFY(p.messages.recus.isEmpty());
         struct stat st;
@@ -337,6 +347,7 @@ void TestFiabilite::casDuVerrou()
     } else {
         QVERIFY(!p.appli->Principale().isVisible());
         QCOMPARE(p.messages.recus.size(), 1);
+        QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Confirmation);
         QVERIFY2(p.messages.recus[0].texte.contains(message), qPrintable(p.messages.recus[0].texte));
         QVERIFY2(
             p.messages.recus[0].texte.contains(QDir::toNativeSeparators(QFileInfo(verrou).absolutePath())),

@@ -94,7 +94,10 @@ void TestEcran::boiteMontreToutSonTexte_data()
          "Un enregistrement interrompu a été annulé : les fichiers de données sont restés comme avant lui."},
         {Info, "Un enregistrement interrompu n'a pas pu être terminé : certains fichiers de données sont "
                "peut-être anciens. Il sera repris au prochain démarrage."},
-        {Erreur, "Les données de ce dossier sont déjà ouvertes par un autre exemplaire du programme."},
+        {Question,
+         "Les données de ce dossier sont déjà ouvertes par un autre exemplaire du programme. Ouvrir "
+         "les données en lecture seule, sans rien pouvoir y enregistrer ? Annuler quitte le "
+         "programme."},
         {Question,
          "Le fichier Budget.bgt n'a pas pu être lu au démarrage : il ne sera pas enregistré. Quitter "
          "quand même ?"},
@@ -125,12 +128,27 @@ void TestEcran::boiteMontreToutSonTexte_data()
         {Erreur, "Ne peut ouvrir le fichier /home/utilisatrice/Documents/Comptes du ménage/Budget.bgt"},
         {Erreur,
          "Ne peut créer le fichier /home/utilisatrice/Documents/Comptes_du_menage_depuis_1998/Budget.bgt"},
-        {Erreur,
+        {Question,
          "Le disque du dossier /home/utilisatrice/Documents/Comptes_du_menage_depuis_1998 est plein : "
          "le programme ne peut ni y poser son verrou Budget.lck ni y enregistrer les données. Libérez "
-         "de la place puis relancez-le."},
-        {Erreur, "Les données du dossier /home/utilisatrice/Documents/Comptes_du_menage_depuis_1998 sont "
-                 "ouvertes par un autre utilisateur ou sur un autre ordinateur (verrou Budget.lck)."},
+         "de la place puis relancez-le. Ouvrir les données en lecture seule, sans rien pouvoir y "
+         "enregistrer ? Annuler quitte le programme."},
+        {Question, "Les données du dossier /home/utilisatrice/Documents/Comptes_du_menage_depuis_1998 sont "
+                   "ouvertes par un autre utilisateur ou sur un autre ordinateur (verrou Budget.lck). Ouvrir "
+                   "les données en lecture seule, sans rien pouvoir y enregistrer ? Annuler quitte le "
+                   "programme."},
+        {Info, "Le dossier des données est en lecture seule : rien ne peut y être enregistré."},
+        {Info, "Ces données sont ouvertes par un autre exemplaire du programme : elles sont ici en lecture "
+               "seule, rien ne peut être enregistré."},
+        {Info, "Des virements automatiques ou débits différés sont échus : ils ne sont pas passés, les "
+               "données étant en lecture seule."},
+        {Info,
+         "Des modifications non enregistrées ont été retrouvées : elles ne peuvent pas être reprises en "
+         "lecture seule et restent gardées dans le fichier Budget.rec pour un démarrage qui pourra "
+         "enregistrer."},
+        {Erreur,
+         "Un enregistrement a été interrompu et ne peut pas être achevé en lecture seule : les données "
+         "montrées peuvent mêler l'ancien et le nouvel état des fichiers."},
         {Erreur, "'12,3,4' n'est pas une valeur flottante correcte"},
         {Erreur, "'1234567890123456789012345678901234567890' n'est pas une valeur entière correcte"},
         {Erreur, "Ok"},
