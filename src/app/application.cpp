@@ -145,9 +145,9 @@ bool Appli::Demarre()
         }
         verrou_.reset();
         if (!texte.isEmpty() &&
-            !messages_.Confirme(texte + QStringLiteral(" Ouvrir les données en lecture seule, sans "
-                                                       "rien pouvoir y enregistrer ? Annuler quitte "
-                                                       "le programme.")))
+            messages_.Choisit(texte + QStringLiteral(" Ouvrir les données en lecture seule, sans rien "
+                                                     "pouvoir y enregistrer ?"),
+                              {QStringLiteral("Ouvrir en lecture seule"), QStringLiteral("Quitter")}) != 0)
             return false;
         dossier_->OuvreEnLectureSeule(pourquoi);
         principale_->MontreLectureSeule(VersQ(dossier_->RefusEcriture()));

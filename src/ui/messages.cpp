@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <algorithm>
@@ -92,4 +93,30 @@ bool MessagesQt::ConfirmePrudent(const QString& texte)
 void MessagesQt::Erreur(const QString& texte)
 {
     Montre(QMessageBox::Critical, texte, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+std::unique_ptr<QMessageBox> BoiteChoix(const QString& texte, const QStringList& boutons, QWidget* parent)
+{
+    auto boite =
+        BoiteMessage(QMessageBox::Question, texte, QMessageBox::NoButton, QMessageBox::NoButton, parent);
+    QPushButton* premier = nullptr;
+    QPushButton* dernier = nullptr;
+    for (qsizetype i = 0; i < boutons.size(); ++i) {
+        dernier = boite->addButton(boutons[i], i + 1 == boutons.size() ? QMessageBox::RejectRole
+                                                                       : QMessageBox::AcceptRole);
+        dernier->setProperty("rang", static_cast<int>(i));
+        if (!premier)
+            premier = dernier;
+    }
+    boite->setDefaultButton(premier);
+    boite->setEscapeButton(dernier);
+    return boite;
+}
+
+int MessagesQt::Choisit(const QString& texte, const QStringList& boutons)
+{
+    auto boite = BoiteChoix(texte, boutons, QApplication::activeWindow());
+    boite->exec();
+    const QAbstractButton* presse = boite->clickedButton();
+    return presse ? presse->property("rang").toInt() : static_cast<int>(boutons.size()) - 1;
 }

@@ -231,11 +231,13 @@ void TestProgrammeLectureSeule::autreExemplaireOffreLaLectureSeule()
         QTRY_VERIFY(second.Principale().isVisible());
         // The question alone: the postings due and the recovery file are the first copy's.
         QCOMPARE(messages.recus.size(), 1);
-        QCOMPARE(messages.recus[0].sorte, MessagesScriptes::Confirmation);
+        QCOMPARE(messages.recus[0].sorte, MessagesScriptes::Choix);
         QCOMPARE(messages.recus[0].texte,
                  QStringLiteral("Les données de ce dossier sont déjà ouvertes par un autre exemplaire du "
                                 "programme. Ouvrir les données en lecture seule, sans rien pouvoir y "
-                                "enregistrer ? Annuler quitte le programme."));
+                                "enregistrer ?"));
+        QCOMPARE(messages.boutonsVus.last(),
+                 (QStringList{QStringLiteral("Ouvrir en lecture seule"), QStringLiteral("Quitter")}));
         messages.recus.clear();
         QCOMPARE(second.Principale().windowTitle(), QStringLiteral("Varnel Budget (lecture seule)"));
         VerifieLigneDEtat(second.Principale(), RefusOccupe);
@@ -303,7 +305,7 @@ void TestProgrammeLectureSeule::lectureSeuleAccepteeQuandLeVerrouManque()
     p.Demarre();
     QTRY_VERIFY(p.appli->Principale().isVisible());
     QCOMPARE(p.messages.recus.size(), 2);
-    QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Confirmation);
+    QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Choix);
     QVERIFY2(p.messages.recus[0].texte.contains(question), qPrintable(p.messages.recus[0].texte));
     QCOMPARE(p.messages.recus[1].texte, Echus);
     p.messages.recus.clear();

@@ -81,8 +81,8 @@ void TestFiabilite::secondExemplaireRefuse()
     MessagesScriptes messages;
     HorlogeFixe horloge;
     {
-        // Offered read-only, which Annuler declines.
-        messages.reponses = {false};
+        // Offered read-only, which "Quitter" declines.
+        messages.choix = {1};
         Appli second(messages, horloge);
         QVERIFY(!second.Demarre());
         QVERIFY(!second.Principale().isVisible());
@@ -328,7 +328,7 @@ void TestFiabilite::casDuVerrou()
     else
         QCOMPARE(::mkfifo(QFile::encodeName(verrou).constData(), 0600), 0);
     if (!message.isEmpty())
-        p.messages.reponses = {false};
+        p.messages.choix = {1}; // "Quitter"
     p.Demarre();
     if (message.isEmpty() && sorte == 3) {
         QTRY_VERIFY(p.appli->Principale().isVisible());
@@ -347,7 +347,7 @@ void TestFiabilite::casDuVerrou()
     } else {
         QVERIFY(!p.appli->Principale().isVisible());
         QCOMPARE(p.messages.recus.size(), 1);
-        QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Confirmation);
+        QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Choix);
         QVERIFY2(p.messages.recus[0].texte.contains(message), qPrintable(p.messages.recus[0].texte));
         QVERIFY2(
             p.messages.recus[0].texte.contains(QDir::toNativeSeparators(QFileInfo(verrou).absolutePath())),

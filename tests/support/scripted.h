@@ -11,7 +11,7 @@
 class MessagesScriptes : public Messages
 {
 public:
-    enum Sorte { Information, Confirmation, Erreur_ };
+    enum Sorte { Information, Confirmation, Erreur_, Choix };
     struct Message
     {
         Sorte sorte;
@@ -32,6 +32,17 @@ public:
         return reponses.isEmpty() ? true : reponses.takeFirst();
     }
     void Erreur(const QString& texte) override { recus.append({Erreur_, texte}); }
+    // Answered from `choix` (the button's index), else from `reponses` as a confirmation (OK:
+    // the first button, Annuler: the last), else the first button.
+    int Choisit(const QString& texte, const QStringList& boutons) override
+    {
+        recus.append({Choix, texte});
+        boutonsVus.append(boutons);
+        if (!choix.isEmpty())
+            return choix.takeFirst();
+        const bool oui = reponses.isEmpty() ? true : reponses.takeFirst();
+        return oui ? 0 : static_cast<int>(boutons.size()) - 1;
+    }
 
     QStringList Textes() const
     {
@@ -44,6 +55,9 @@ public:
     QList<Message> recus;
     // Answers to the next confirmations, in order; OK once they run out.
     QList<bool> reponses;
+    QList<int> choix;
+    // The buttons of every Choisit, in order.
+    QList<QStringList> boutonsVus;
 };
 
 class HorlogeFixe : public Horloge

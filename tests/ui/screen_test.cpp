@@ -27,7 +27,11 @@ private slots:
 
 namespace {
 
-enum Sorte { Info, Question, Prudente, Erreur };
+enum Sorte { Info, Question, Prudente, Erreur, Choix };
+
+// The buttons of the questions that offer a read-only run.
+const QStringList BoutonsLectureSeule = {QStringLiteral("Ouvrir en lecture seule"),
+                                         QStringLiteral("Quitter")};
 
 QString Texte(const char* utf8)
 {
@@ -45,6 +49,8 @@ std::unique_ptr<QMessageBox> Boite(Sorte sorte, const QString& texte)
     case Prudente:
         return BoiteMessage(QMessageBox::Question, texte, QMessageBox::Ok | QMessageBox::Cancel,
                             QMessageBox::Cancel, nullptr);
+    case Choix:
+        return BoiteChoix(texte, BoutonsLectureSeule, nullptr);
     case Erreur:
         break;
     }
@@ -61,7 +67,10 @@ QString Defaut(Sorte sorte, const QString& texte)
     QString defaut = BoiteFautive(*boite, texte);
     const QAbstractButton* parDefaut = boite->defaultButton();
     const auto attendu = sorte == Prudente ? QMessageBox::Cancel : QMessageBox::Ok;
-    if (defaut.isEmpty() && parDefaut != boite->button(attendu))
+    if (defaut.isEmpty() && sorte == Choix &&
+        (!parDefaut || parDefaut->text() != BoutonsLectureSeule.first()))
+        defaut = QStringLiteral("Entrée ne donne pas la réponse attendue");
+    else if (defaut.isEmpty() && sorte != Choix && parDefaut != boite->button(attendu))
         defaut = QStringLiteral("Entrée ne donne pas la réponse attendue");
     return defaut;
 }
@@ -94,10 +103,8 @@ void TestEcran::boiteMontreToutSonTexte_data()
          "Un enregistrement interrompu a été annulé : les fichiers de données sont restés comme avant lui."},
         {Info, "Un enregistrement interrompu n'a pas pu être terminé : certains fichiers de données sont "
                "peut-être anciens. Il sera repris au prochain démarrage."},
-        {Question,
-         "Les données de ce dossier sont déjà ouvertes par un autre exemplaire du programme. Ouvrir "
-         "les données en lecture seule, sans rien pouvoir y enregistrer ? Annuler quitte le "
-         "programme."},
+        {Choix, "Les données de ce dossier sont déjà ouvertes par un autre exemplaire du programme. Ouvrir "
+                "les données en lecture seule, sans rien pouvoir y enregistrer ?"},
         {Question,
          "Le fichier Budget.bgt n'a pas pu être lu au démarrage : il ne sera pas enregistré. Quitter "
          "quand même ?"},
@@ -128,15 +135,13 @@ void TestEcran::boiteMontreToutSonTexte_data()
         {Erreur, "Ne peut ouvrir le fichier /home/utilisatrice/Documents/Comptes du ménage/Budget.bgt"},
         {Erreur,
          "Ne peut créer le fichier /home/utilisatrice/Documents/Comptes_du_menage_depuis_1998/Budget.bgt"},
-        {Question,
-         "Le disque du dossier /home/utilisatrice/Documents/Comptes_du_menage_depuis_1998 est plein : "
-         "le programme ne peut ni y poser son verrou Budget.lck ni y enregistrer les données. Libérez "
-         "de la place puis relancez-le. Ouvrir les données en lecture seule, sans rien pouvoir y "
-         "enregistrer ? Annuler quitte le programme."},
-        {Question, "Les données du dossier /home/utilisatrice/Documents/Comptes_du_menage_depuis_1998 sont "
-                   "ouvertes par un autre utilisateur ou sur un autre ordinateur (verrou Budget.lck). Ouvrir "
-                   "les données en lecture seule, sans rien pouvoir y enregistrer ? Annuler quitte le "
-                   "programme."},
+        {Choix, "Le disque du dossier /home/utilisatrice/Documents/Comptes_du_menage_depuis_1998 est plein : "
+                "le programme ne peut ni y poser son verrou Budget.lck ni y enregistrer les données. Libérez "
+                "de la place puis relancez-le. Ouvrir les données en lecture seule, sans rien pouvoir y "
+                "enregistrer ?"},
+        {Choix, "Les données du dossier /home/utilisatrice/Documents/Comptes_du_menage_depuis_1998 sont "
+                "ouvertes par un autre utilisateur ou sur un autre ordinateur (verrou Budget.lck). Ouvrir "
+                "les données en lecture seule, sans rien pouvoir y enregistrer ?"},
         {Info, "Le dossier des données est en lecture seule : rien ne peut y être enregistré."},
         {Info, "Ces données sont ouvertes par un autre exemplaire du programme : elles sont ici en lecture "
                "seule, rien ne peut être enregistré."},
@@ -236,6 +241,7 @@ void TestEcran::donneesEnTexteSimpleEtChiffresEntiers()
     // Every box the run asked for, drawn as the program draws it.
     for (const auto& m : p.messages.recus) {
         const QString defaut = Defaut(m.sorte == MessagesScriptes::Confirmation ? Question
+                                      : m.sorte == MessagesScriptes::Choix      ? Choix
                                       : m.sorte == MessagesScriptes::Erreur_    ? Erreur
                                                                                 : Info,
                                       m.texte);
