@@ -107,6 +107,8 @@ public:
     }
     void Saisie();
     void Pointage();
+    // A lasting notice in the status line; empty clears it.
+    void MontreEtat(const QString& texte);
     TAide& Aide() { return *aide_; }
 
 protected:

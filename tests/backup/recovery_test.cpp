@@ -211,49 +211,84 @@ TEST(Reprise, LEcrivainGardeLeDernierEtRetireLeFichier)
     EXPECT_TRUE(impossible.EnEchec());
 }
 
-// The file comes `Delai` seconds after the last change, or `Plafond` seconds after the first
-// one for changes that never stop, always with the latest changes, dated when they were seen.
-TEST(Reprise, LeSuiviAttendLaFinDesChangementsSansDepasserLePlafond)
+// Ticked every `Pas` on a clock of whole seconds, the file always comes at most `Delai` seconds
+// after the last change and at most `Plafond` seconds after the first one not yet written, with
+// the latest changes, dated when they were seen; typing on, it is not rewritten at every tick.
+TEST(Reprise, LeSuiviTientSesDelaisSurUneHorlogeALaSeconde)
 {
-    DossierTemporaire d;
-    Liste notes(".bnt", {}, false);
-    Budget ledger(2026, 12);
-    FichiersDonnees donnees(d.Base());
-    donnees.Ajoute(ledger);
-    donnees.Ajoute(notes);
-    donnees.ChargeTout();
-    SuiviReprise suivi(donnees, ledger);
-    const auto lu = [&] {
-        suivi.Attend();
-        Reprise r;
-        if (!std::filesystem::exists(d / "Budget.rec"))
-            return std::string("aucun");
-        EXPECT_TRUE(LitReprise(d.Lit("Budget.rec"), r));
-        return r.tables.empty() ? std::string("vide")
-                                : r.tables[0].contenu + "@" + std::to_string(r.instant.heure.secondes);
+    struct Cas
+    {
+        const char* quoi;
+        std::vector<int> changements; // milliseconds
+        int ecrituresAuPlus;
     };
-    const auto a = [](int s) { return Instant{{2026, 12, 24}, {10, s / 60, s % 60}}; };
-
-    suivi.Tic(a(0)); // nothing changed: nothing written
-    EXPECT_EQ(lu(), "aucun");
-    // Typing every second for 40 seconds: written once the ceiling is reached, not before.
-    int ecrit = -1;
-    for (int s = 1; s <= 40; ++s) {
-        notes.Change("frappe " + std::to_string(s));
-        suivi.Tic(a(s));
-        if (ecrit < 0 && lu() != "aucun")
-            ecrit = s;
+    std::vector<Cas> cas = {
+        {"un seul juste avant une seconde", {1990}, 1},
+        {"un seul juste après une seconde", {2010}, 1},
+        {"deux proches", {3100, 3900}, 1},
+        {"sans arrêt pendant 40 s", {}, 5},
+        {"par rafales", {}, 8},
+        {"au hasard", {}, 0},
+    };
+    for (int t = 500; t < 40500; t += 300)
+        cas[3].changements.push_back(t);
+    for (int rafale = 0; rafale < 8; ++rafale)
+        for (int i = 0; i < 5; ++i)
+            cas[4].changements.push_back(700 + rafale * 5000 + i * 200);
+    std::mt19937 h(7);
+    for (int t = 300; t < 50000; t += 100 + static_cast<int>(h() % 2500))
+        cas[5].changements.push_back(t);
+    cas[5].ecrituresAuPlus = static_cast<int>(cas[5].changements.size());
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        DossierTemporaire d;
+        Liste notes(".bnt", {}, false);
+        Budget ledger(2026, 12);
+        FichiersDonnees donnees(d.Base());
+        donnees.Ajoute(ledger);
+        donnees.Ajoute(notes);
+        donnees.ChargeTout();
+        SuiviReprise suivi(donnees, ledger);
+        const auto a = [](int ms) { return Instant{{2026, 12, 24}, {10, ms / 60000, ms / 1000 % 60}}; };
+        std::string texte, ecrit;
+        int ecritures = 0, premier = -1, dernier = -1;
+        std::size_t suivant = 0;
+        for (int t = 0; t <= 70000; t += SuiviReprise::Pas) {
+            for (; suivant < c.changements.size() && c.changements[suivant] <= t; ++suivant) {
+                notes.Change("frappe " + std::to_string(c.changements[suivant]));
+                texte = "frappe " + std::to_string(c.changements[suivant]) + "\r\n";
+                dernier = c.changements[suivant];
+                if (premier < 0)
+                    premier = dernier;
+            }
+            suivi.Tic(a(t));
+            suivi.Attend();
+            Reprise r;
+            std::string lu;
+            if (std::filesystem::exists(d / "Budget.rec")) {
+                ASSERT_TRUE(LitReprise(d.Lit("Budget.rec"), r));
+                ASSERT_EQ(r.tables.size(), 1u);
+                lu = r.tables[0].contenu;
+            }
+            if (lu != ecrit) {
+                ++ecritures;
+                ecrit = lu;
+                // Dated at the second of the tick that saw the last change.
+                EXPECT_GE(Secondes(r.instant), Secondes(a(dernier)));
+                EXPECT_LE(Secondes(r.instant), Secondes(a(dernier + SuiviReprise::Pas)));
+            }
+            if (lu == texte) {
+                premier = -1;
+                continue;
+            }
+            ASSERT_LT(t, dernier + SuiviReprise::Delai * 1000) << "à " << t << " ms";
+            ASSERT_LT(t, premier + SuiviReprise::Plafond * 1000) << "à " << t << " ms";
+        }
+        EXPECT_EQ(ecrit, texte);
+        EXPECT_LE(ecritures, c.ecrituresAuPlus);
+        suivi.Retire();
+        EXPECT_FALSE(std::filesystem::exists(d / "Budget.rec"));
     }
-    EXPECT_EQ(ecrit, 1 + SuiviReprise::Plafond);
-    // The typing stops: the last text is written after the delay, dated when it was seen.
-    for (int s = 41; s < 40 + SuiviReprise::Delai; ++s) {
-        suivi.Tic(a(s));
-        EXPECT_NE(lu(), "frappe 40\r\n@40");
-    }
-    suivi.Tic(a(40 + SuiviReprise::Delai));
-    EXPECT_EQ(lu(), "frappe 40\r\n@40");
-    suivi.Retire();
-    EXPECT_EQ(lu(), "aucun");
 }
 
 } // namespace
