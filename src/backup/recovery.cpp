@@ -222,6 +222,9 @@ bool LitReprise(std::string_view o, Reprise& r)
                 return false;
             r.tables.push_back({nom, std::string(reste.substr(0, taille))});
             reste.remove_prefix(taille + 1);
+        } else if (l.find('\r') != std::string_view::npos) {
+            // A store line never holds a line end: its file would split it in two.
+            return false;
         } else if (l.starts_with("-")) {
             r.retraits.emplace_back(l.substr(1));
         } else if (l.starts_with("+")) {

@@ -114,6 +114,8 @@ TEST(Reprise, LeFichierRevientEtUnFichierDouteuxEstRefuse)
     chemin.tables = {{"../Budget.cpt", "x"}};
     Reprise deuxFois = r;
     deuxFois.tables.push_back(r.tables.front());
+    Reprise finDeLigne = r;
+    finDeLigne.ajouts.push_back("1A3202612001\r01/12/2026");
     const struct
     {
         const char* quoi;
@@ -125,6 +127,7 @@ TEST(Reprise, LeFichierRevientEtUnFichierDouteuxEstRefuse)
         {"abîmé", abime},
         {"un chemin", FormateReprise(chemin)},
         {"un fichier deux fois", FormateReprise(deuxFois)},
+        {"une fin de ligne dans une ligne", FormateReprise(finDeLigne)},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.quoi);
