@@ -600,6 +600,22 @@ void SuiviReprise::Tic(const Instant& maintenant)
         ecrivain_.Confie(FormateReprise(vue_));
 }
 
+void SuiviReprise::EcritMaintenant(const Instant& maintenant)
+{
+    if (!donnees_.Modifie() && !enAttente_ && ecrite_.Vide())
+        return;
+    if (avant_)
+        avant_();
+    vue_ = Changements(donnees_, ledger_, maintenant);
+    enAttente_ = false;
+    ecrite_ = vue_;
+    if (vue_.Vide())
+        ecrivain_.Retire();
+    else
+        ecrivain_.Confie(FormateReprise(vue_));
+    ecrivain_.Attend();
+}
+
 SuiviReprise::Avis SuiviReprise::Nouvelles()
 {
     const int echecs = ecrivain_.Echecs();

@@ -154,6 +154,9 @@ public:
     // marks back).
     SuiviReprise(FichiersDonnees& donnees, const Budget& ledger, std::function<void()> avant = {});
     void Tic(const Instant& maintenant);
+    // Before a save: the changes go to the file now, waited for, so that a save stopped before
+    // it removes the file leaves the very changes it wrote, seen as saved at the next start.
+    void EcritMaintenant(const Instant& maintenant);
     // After a save, a refusal or a choice to quit without saving: no recovery file.
     void Retire();
     // Waits for the file to be on disk.

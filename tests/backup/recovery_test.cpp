@@ -550,6 +550,41 @@ TEST(Reprise, RefuserLesGardeDansUneSauvegarde)
     }
 }
 
+// Entries typed just before a save, the file not yet due: written as the save begins, the file
+// that a save stopped before its removal leaves holds what the save wrote. Without that, the
+// older file left is out of date, and told so.
+TEST(Reprise, AvantUnEnregistrementLeFichierRattrapeLesDernieresModifications)
+{
+    for (const bool rattrape : {true, false}) {
+        SCOPED_TRACE(rattrape);
+        DossierTemporaire d;
+        d.Ecrit("Budget.cpt", FichierCpt);
+        d.Ecrit("Budget.pst", FichierPst);
+        d.Ecrit("Budget.bgt", FichierBgt);
+        const HorlogeReglee horloge;
+        const auto a = [](int s) { return Instant{{1998, 3, 20}, {10, 21, s}}; };
+        {
+            Dossier dossier(horloge, d.Base());
+            dossier.Charge();
+            SuiviReprise suivi(dossier.Fichiers(), dossier.budget());
+            dossier.budget().SetCompte("Banque", true);
+            dossier.budget().Month().Valide({"05/03/1998", "Loyer", "pain", "5", ""});
+            suivi.Tic(a(0));
+            suivi.Tic(a(SuiviReprise::Delai));
+            suivi.Attend();
+            ASSERT_TRUE(std::filesystem::exists(d / "Budget.rec"));
+            dossier.budget().Month().Valide({"06/03/1998", "Loyer", "lait", "6", ""});
+            if (rattrape)
+                suivi.EcritMaintenant(a(SuiviReprise::Delai));
+            dossier.Sauve();
+            // Stopped before the file's removal.
+        }
+        Dossier apres(horloge, d.Base());
+        EXPECT_EQ(ExamineReprise(Fichiers(apres)).etat,
+                  rattrape ? EtatReprise::DejaEnregistree : EtatReprise::Perimee);
+    }
+}
+
 // A write that fails is known with its reason, told once in the run for the box, and as long as
 // it lasts for the status line.
 TEST(Reprise, UnFichierImpossibleADireEstSignaleUneFois)
