@@ -303,12 +303,17 @@ bool LitSansAttendre(const std::string& chemin, bool suivre, std::string& octets
         return false;
     }
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > TailleMax) {
+    octets.clear();
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         erreur = 0;
         return false;
     }
-    octets.clear();
+    if (static_cast<std::uint64_t>(st.st_size) > TailleMax) {
+        // Larger than any recovery file: not read, and refused as damaged.
+        ::close(fd);
+        return true;
+    }
     octets.reserve(static_cast<std::size_t>(st.st_size));
     char tampon[1 << 16];
     for (;;) {

@@ -471,6 +471,13 @@ TEST(Reprise, LExamenDitCeQueLeFichierEst)
          EtatReprise::Abimee},
         {"un autre fichier", [&] { s.d.Ecrit("Budget.rec", FormateReprise(autreFichier)); },
          EtatReprise::Abimee},
+        // Sparse: never read.
+        {"bien trop grand",
+         [&] {
+             s.d.Ecrit("Budget.rec", s.reprise);
+             std::filesystem::resize_file(rec, (std::uintmax_t{1} << 30) + 1);
+         },
+         EtatReprise::Abimee},
         {"un lien vers rien", [&] { std::filesystem::create_symlink(s.d / "absent", rec); },
          EtatReprise::Aucune},
     };
