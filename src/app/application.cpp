@@ -244,7 +244,8 @@ bool Appli::SauveTout(const QString& suite)
 
 void Appli::SuitReprise()
 {
-    if (!suivi_)
+    // Once the folder is given up (quitting, a restore), the changes in memory are no one's.
+    if (!suivi_ || !verrou_)
         return;
     suivi_->Tic(horloge_.Maintenant());
     const auto avis = suivi_->Nouvelles();

@@ -75,6 +75,7 @@ private slots:
     void unFichierDeRepriseImpossibleEstSignale();
     void unTubeNeBloquePasLeDemarrage();
     void lesFichiersDeLUtilisateurRestent();
+    void rienNEstSuiviUneFoisLeDossierRendu();
 };
 
 // Annuler on the question loses nothing: the files stay as they were, and the changes are a
@@ -253,6 +254,20 @@ void TestProgrammeReprise::lesFichiersDeLUtilisateurRestent()
     p.Quitte();
     for (const auto& n : aLUtilisateur)
         QCOMPARE(p.Lit(n), n.toLatin1());
+}
+
+// After a restore or a choice to quit without saving, the changes in memory are no longer the
+// folder's: a tick then writes no recovery file that the next start would offer over the files.
+void TestProgrammeReprise::rienNEstSuiviUneFoisLeDossierRendu()
+{
+    Programme p;
+    Prepare(p);
+    p.Demarre();
+    TapeEcriture(p.appli->Budget(), QStringLiteral("pain"));
+    p.appli->Libere();
+    for (int i = 0; i < SuiviReprise::Plafond; ++i)
+        Attend(p, 1);
+    QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.rec")));
 }
 
 QTEST_MAIN(TestProgrammeReprise)
