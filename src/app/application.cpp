@@ -176,16 +176,25 @@ void Appli::Libere()
 
 void Appli::Charge()
 {
-    const Dossier::Rapport rapport = dossier_->Charge([this] {
+    // What became of an interrupted save is told first: the unsaved work offered next may be
+    // that very save's.
+    bool dit = false;
+    const auto dit_ = [this, &dit](const Dossier::Rapport& r) {
+        dit = true;
+        if (r.recuperation.empty())
+            return;
+        if (r.recuperationEchouee)
+            messages_.Erreur(VersQ(r.recuperation));
+        else
+            messages_.Informe(VersQ(r.recuperation));
+    };
+    const Dossier::Rapport rapport = dossier_->Charge([&](const Dossier::Rapport& r) {
+        dit_(r);
         dossier_->Fichiers().TermineRestauration();
         OffreReprise();
     });
-    if (!rapport.recuperation.empty()) {
-        if (rapport.recuperationEchouee)
-            messages_.Erreur(VersQ(rapport.recuperation));
-        else
-            messages_.Informe(VersQ(rapport.recuperation));
-    }
+    if (!dit)
+        dit_(rapport);
     // The read errors first, in the load order, then what the postings did.
     for (const auto& erreur : rapport.erreurs)
         messages_.Erreur(VersQ(erreur));
@@ -253,6 +262,10 @@ bool Appli::SauveTout(const QString& suite)
     }
     // A category first used in this run reaches the categories file with its mark.
     budget_->RendPostes();
+    // The recovery file first holds exactly what is saved: a save killed before it is removed
+    // then finds its changes in the files, and says so, instead of calling them out of date.
+    if (suivi_)
+        suivi_->EcritMaintenant(horloge_.Maintenant());
     if (!Garde(messages_, [this] { dossier_->Sauve(); }))
         return false;
     if (suivi_)
@@ -262,45 +275,99 @@ bool Appli::SauveTout(const QString& suite)
 
 void Appli::SuitReprise()
 {
-    if (suivi_ && dossier_->EnLectureSeule() == Dossier::LectureSeule::Non)
-        suivi_->Tic(horloge_.Maintenant());
+    // Once the folder is given up (quitting, a restore), the changes in memory are no one's.
+    if (!suivi_ || !verrou_ || dossier_->EnLectureSeule() != Dossier::LectureSeule::Non)
+        return;
+    suivi_->Tic(horloge_.Maintenant());
+    const auto avis = suivi_->Nouvelles();
+    if (avis == SuiviReprise::Avis::Rien)
+        return;
+    if (avis == SuiviReprise::Avis::Retabli) {
+        principale_->MontreEtat(QString());
+        return;
+    }
+    // The status line says it as long as it lasts, the box once in the run.
+    const QString rec =
+        QFileInfo(QString::fromLocal8Bit(SuiviReprise::Chemin(dossier_->Fichiers()))).fileName();
+    const QString raison = VersQ(suivi_->Raison());
+    principale_->MontreEtat(
+        QStringLiteral("Modifications non enregistrées non gardées : %1 ne peut pas être écrit (%2)")
+            .arg(rec, raison));
+    if (avis == SuiviReprise::Avis::PremierEchec)
+        messages_.Erreur(QStringLiteral("Les modifications non enregistrées ne peuvent pas être gardées dans "
+                                        "%1 (%2) : un arrêt du programme les perdrait. Enregistrez-les "
+                                        "(Ctrl+S) pour les mettre à l'abri.")
+                             .arg(rec, raison));
 }
 
 void Appli::OffreReprise()
 {
-    const std::string chemin = SuiviReprise::Chemin(dossier_->Fichiers());
-    RetireTemporaires(chemin);
-    if (!FichierExiste(chemin))
+    FichiersDonnees& fichiers = dossier_->Fichiers();
+    const ConstatReprise c = ExamineReprise(fichiers);
+    const QString rec = QFileInfo(QString::fromLocal8Bit(SuiviReprise::Chemin(fichiers))).fileName();
+    const QString quand = TexteInstant(c.reprise.instant);
+    // What is not a file of the program's is left as it is, and named for what it is.
+    const QString pasUnFichier =
+        QStringLiteral(" : le programme ne peut pas y garder les modifications non enregistrées. "
+                       "Renommez-le ou retirez-le.");
+    switch (c.etat) {
+    case EtatReprise::Aucune:
         return;
-    Reprise reprise;
-    bool lu = false;
-    try {
-        lu = LitReprise(ChargeOctets(chemin).Vue(), reprise);
-    } catch (const ErreurFichier&) {
-    }
-    const bool ledger = !reprise.retraits.empty() || !reprise.ajouts.empty();
-    if (!lu) {
+    case EtatReprise::Dossier:
+        messages_.Erreur(QStringLiteral("%1 est un dossier").arg(rec) + pasUnFichier);
+        return;
+    case EtatReprise::Fifo:
+        messages_.Erreur(QStringLiteral("%1 est un tube nommé (FIFO)").arg(rec) + pasUnFichier);
+        return;
+    case EtatReprise::PasUnFichier:
+        messages_.Erreur(QStringLiteral("%1 n'est pas un fichier ordinaire").arg(rec) + pasUnFichier);
+        return;
+    case EtatReprise::Illisible:
+        messages_.Erreur(QStringLiteral("Le fichier %1 des modifications non enregistrées ne peut pas être "
+                                        "lu (%2) : elles ne peuvent pas être reprises.")
+                             .arg(rec, VersQ(RaisonSysteme(c.erreur))));
+        return;
+    case EtatReprise::Abimee:
         messages_.Erreur(
             QStringLiteral("Le fichier %1 des modifications non enregistrées est abîmé : elles ne "
                            "peuvent pas être reprises.")
-                .arg(VersQ(NomFichier("Budget.bgt", ".rec"))));
-    } else if (ledger && TailleFichier(NomFichier(dossier_->Fichiers().FichierBase(), ".bgt")) !=
-                             reprise.tailleLedger) {
+                .arg(rec));
+        OublieReprise(fichiers);
+        return;
+    case EtatReprise::DejaEnregistree:
+        messages_.Informe(QStringLiteral("Les modifications du %1 sont déjà enregistrées.").arg(quand));
+        OublieReprise(fichiers);
+        return;
+    case EtatReprise::Perimee:
         messages_.Informe(
             QStringLiteral("Des modifications non enregistrées du %1 ont été retrouvées, mais le "
                            "fichier des écritures a changé depuis : elles ne peuvent pas être "
                            "reprises.")
-                .arg(TexteInstant(reprise.instant)));
-    } else if (messages_.Confirme(
-                   QStringLiteral(
-                       "Des modifications non enregistrées du %1 ont été retrouvées : les reprendre ?")
-                       .arg(TexteInstant(reprise.instant)))) {
-        // Taken back through the save, the files they change kept as a backup first. Failing,
-        // the file stays for the next start.
-        if (!Garde(messages_, [&] { dossier_->Fichiers().Reprend(reprise); }))
-            return;
+                .arg(quand));
+        OublieReprise(fichiers);
+        return;
+    case EtatReprise::Offerte:
+        break;
     }
-    ::unlink(chemin.c_str());
+    // Taken back through the save, the files they change kept as a backup first; refused, they
+    // are a backup of their own. Failing either way, the file stays for the next start.
+    if (messages_.Confirme(
+            QStringLiteral("Des modifications non enregistrées du %1 ont été retrouvées : les "
+                           "reprendre ? Annuler les garde dans une sauvegarde, que « Restaurer "
+                           "une sauvegarde... » peut reprendre.")
+                .arg(quand))) {
+        Garde(messages_, [&] { ReprendReprise(fichiers, c.reprise); });
+        return;
+    }
+    try {
+        GardeReprise(fichiers, c.reprise);
+    } catch (const std::exception& e) {
+        messages_.Erreur(
+            QStringLiteral("Les modifications non enregistrées n'ont pas pu être gardées dans une "
+                           "sauvegarde (%1) : elles seront proposées de nouveau au prochain "
+                           "démarrage.")
+                .arg(VersQ(e.what())));
+    }
 }
 
 void Appli::Restaure()

@@ -96,10 +96,12 @@ void FichiersDonnees::Remplace(const std::function<void()>& produit, bool garder
         quand = horloge_->Maintenant();
         sauvegardes.emplace(Dossier());
         // Only what the save may replace: a file that did not load is neither written nor read.
+        // Before the load (the unsaved work taken back), any of them.
+        const bool avantChargement = charges_.empty() && echecs_.empty();
         std::vector<std::string> noms;
         for (auto* p : proprietaires_) {
             const std::string nom = NomSeul(NomFichier(base_, p->Extension()));
-            if (Charge(*p) && FichierExiste(Dossier() + nom))
+            if ((avantChargement || Charge(*p)) && FichierExiste(Dossier() + nom))
                 noms.push_back(nom);
         }
         garde.emplace(*sauvegardes, quand, std::move(noms));

@@ -35,7 +35,7 @@ Dossier::Dossier(const Horloge& horloge, std::string base, const Date& aujourdhu
     budget_.Suit(&annulations_);
 }
 
-Dossier::Rapport Dossier::Charge(const std::function<void()>& avantLecture)
+Dossier::Rapport Dossier::Charge(const std::function<void(const Rapport&)>& avantLecture)
 {
     Rapport rapport;
     std::vector<std::string> enSuspens;
@@ -48,7 +48,7 @@ Dossier::Rapport Dossier::Charge(const std::function<void()>& avantLecture)
         rapport.recuperationEchouee =
             bilan.etat != Recuperation::Terminee && bilan.etat != Recuperation::Annulee;
         if (avantLecture && bilan.etat != Recuperation::Impossible && bilan.etat != Recuperation::Refusee)
-            avantLecture();
+            avantLecture(rapport);
     }
     avis_.clear();
     for (auto& echec : fichiers_.ChargeTout())

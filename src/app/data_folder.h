@@ -60,9 +60,10 @@ public:
     };
     // The recovery of an interrupted save, then every file in order, the postings once the
     // ledger is read.
-    // `avantLecture` runs once the interrupted save is put right, before any file is read;
-    // never in a read-only run, which tells what it leaves undone instead.
-    Rapport Charge(const std::function<void()>& avantLecture = {});
+    // `avantLecture` runs once the interrupted save is put right, before any file is read, with
+    // what became of that save, so that it is told before the unsaved work is offered; never in
+    // a read-only run, which tells what it leaves undone instead.
+    Rapport Charge(const std::function<void(const Rapport&)>& avantLecture = {});
     // The data files, for the backups, the restore and the recovery of unsaved work.
     FichiersDonnees& Fichiers() { return fichiers_; }
     // All or nothing across the files that loaded; throws the error of the first file that

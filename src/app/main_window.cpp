@@ -9,6 +9,7 @@
 #include "app/application.h"
 #include "app/data_folder.h"
 #include "app/welcome_window.h"
+#include "backup/recovery.h"
 #include "help/help_window.h"
 #include "help/pages.h"
 #include "ledger/budget_window.h"
@@ -166,6 +167,11 @@ TMainForm::TMainForm(Appli& appli) : appli_(appli), ui_(std::make_unique<Ui::TMa
     minuterie_->setInterval(1000);
     connect(minuterie_, &QTimer::timeout, this, &TMainForm::Tic);
     minuterie_->start();
+    // The recovery of unsaved work looks for changes more often than the clock: see SuiviReprise.
+    auto* suivi = new QTimer(this);
+    suivi->setInterval(SuiviReprise::Pas);
+    connect(suivi, &QTimer::timeout, this, [this] { appli_.SuitReprise(); });
+    suivi->start();
 
     // Ctrl+Z in a field of the frame with nothing of its own to undo goes to the menu's Annuler.
     qApp->installEventFilter(this);
@@ -285,9 +291,21 @@ bool TMainForm::ChoisitCompte(const std::string& nom)
     return fait;
 }
 
+void TMainForm::MontreEtat(const QString& texte)
+{
+    // A label of its own: the menus' hints hide it only while they show, where they would wipe
+    // a message of the status line.
+    auto* etat = statusBar()->findChild<QLabel*>(QStringLiteral("etat"));
+    if (!etat) {
+        etat = new QLabel(statusBar());
+        etat->setObjectName(QStringLiteral("etat"));
+        statusBar()->addWidget(etat, 1);
+    }
+    etat->setText(texte);
+}
+
 void TMainForm::Tic()
 {
-    appli_.SuitReprise();
     ui_->heure->setText(VersQ(TexteHeure(appli_.Horl().HeureDuJour())));
     if (!ui_->selecteurCompte->view()->isVisible())
         MontreCompteCourant();

@@ -111,6 +111,8 @@ public:
     }
     void Saisie();
     void Pointage();
+    // A lasting notice in the status line; empty clears it.
+    void MontreEtat(const QString& texte);
     TAide& Aide() { return *aide_; }
 
 protected:

@@ -4,6 +4,7 @@
 #include "common/errors.h"
 #include "common/file_io.h"
 #include "common/list_file.h"
+#include "common/save_batch.h"
 #include "common/text.h"
 #include "ledger/budget.h"
 #include "ledger/store.h"
@@ -18,6 +19,7 @@
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace {
 
@@ -131,6 +133,44 @@ void Rejoue(Ecritures& store, const Reprise& r)
         store.Ajoute(l);
 }
 
+bool DejaRejoue(const Ecritures& fichier, const Reprise& r)
+{
+    // Only the lines a file keeps count: a shorter one does not survive a save and a load.
+    const auto gardee = [](std::string_view l) { return l.size() >= 10; };
+    std::vector<std::string_view> ajouts;
+    for (const auto& l : r.ajouts)
+        if (gardee(l))
+            ajouts.push_back(l);
+    // Month keys looked up by their nine characters; any other key is rare, tried in turn.
+    std::unordered_set<std::string_view> mois;
+    std::vector<std::string_view> autres;
+    for (const auto& k : r.retraits)
+        if (k.size() == LongueurCle)
+            mois.insert(k);
+        else
+            autres.push_back(k);
+    std::size_t gardees = 0;
+    fichier.PourTout([&](std::string_view l) { gardees += gardee(l) ? 1 : 0; });
+    if (gardees < ajouts.size())
+        return false;
+    const std::size_t avant = gardees - ajouts.size();
+    std::size_t i = 0;
+    bool ok = true;
+    fichier.PourTout([&](std::string_view l) {
+        if (!ok || !gardee(l))
+            return;
+        if (i >= avant) {
+            ok = l == ajouts[i - avant];
+        } else {
+            ok = !mois.count(l.substr(0, LongueurCle)) &&
+                 std::none_of(autres.begin(), autres.end(),
+                              [&](std::string_view k) { return l.starts_with(k); });
+        }
+        ++i;
+    });
+    return ok;
+}
+
 std::string FormateReprise(const Reprise& r)
 {
     std::string t(Signature);
@@ -182,6 +222,9 @@ bool LitReprise(std::string_view o, Reprise& r)
                 return false;
             r.tables.push_back({nom, std::string(reste.substr(0, taille))});
             reste.remove_prefix(taille + 1);
+        } else if (l.find('\r') != std::string_view::npos) {
+            // A store line never holds a line end: its file would split it in two.
+            return false;
         } else if (l.starts_with("-")) {
             r.retraits.emplace_back(l.substr(1));
         } else if (l.starts_with("+")) {
@@ -195,19 +238,14 @@ bool LitReprise(std::string_view o, Reprise& r)
 
 void RetireTemporaires(const std::string& chemin)
 {
-    // mkstemp's shape: the name, ".", six letters or digits.
     const std::string dossier = DossierDe(chemin), nom = NomSeul(chemin);
     DIR* d = ::opendir(dossier.c_str());
     if (!d)
         return;
     std::vector<std::string> restes;
-    while (const dirent* e = ::readdir(d)) {
-        const std::string_view n = e->d_name;
-        if (n.size() == nom.size() + 7 && n.starts_with(nom) && n[nom.size()] == '.' &&
-            std::all_of(n.begin() + static_cast<std::ptrdiff_t>(nom.size()) + 1, n.end(),
-                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
-            restes.emplace_back(n);
-    }
+    while (const dirent* e = ::readdir(d))
+        if (EstTemporaireDe(e->d_name, nom, SorteTemporaire::Nouveau))
+            restes.emplace_back(e->d_name);
     ::closedir(d);
     for (const auto& r : restes)
         ::unlink((dossier + r).c_str());
@@ -215,17 +253,224 @@ void RetireTemporaires(const std::string& chemin)
 
 void EcritFichierEntier(const std::string& chemin, std::string_view octets)
 {
-    std::string temporaire = chemin + ".XXXXXX";
+    std::string temporaire = ModeleTemporaire(chemin, SorteTemporaire::Nouveau);
     const int fd = ::mkstemp(temporaire.data());
     if (fd < 0)
-        throw ErreurFichier::Creation(chemin);
-    bool ok = EcritToutSansSeam(fd, octets) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporaire.c_str(), chemin.c_str()) == 0;
-    if (!ok) {
+        throw ErreurFichier::Creation(chemin, errno);
+    // The first error met is the one the user is told.
+    int erreur = 0;
+    const auto note = [&] {
+        if (!erreur)
+            erreur = errno ? errno : EIO;
+    };
+    errno = 0;
+    if (!EcritToutSansSeam(fd, octets) || ::fsync(fd) != 0)
+        note();
+    if (::close(fd) != 0)
+        note();
+    if (!erreur && ::rename(temporaire.c_str(), chemin.c_str()) != 0)
+        note();
+    if (erreur) {
         ::unlink(temporaire.c_str());
-        throw ErreurFichier::Creation(chemin);
+        throw ErreurFichier::Creation(chemin, erreur);
     }
+    const int d = ::open(DossierDe(chemin).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d >= 0) {
+        ::fsync(d);
+        ::close(d);
+    }
+}
+
+namespace {
+
+std::string Ledger(const FichiersDonnees& donnees)
+{
+    return NomFichier(donnees.FichierBase(), ".bgt");
+}
+
+bool ChangeLedger(const Reprise& r)
+{
+    return !r.retraits.empty() || !r.ajouts.empty();
+}
+
+// Reads the whole file without ever waiting: opened non-blocking, checked again once open, so
+// that a pipe or a device put in its place meanwhile is not read.
+bool LitSansAttendre(const std::string& chemin, bool suivre, std::string& octets, int& erreur)
+{
+    const int fd = ::open(chemin.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (suivre ? 0 : O_NOFOLLOW));
+    if (fd < 0) {
+        erreur = errno;
+        return false;
+    }
+    struct stat st;
+    octets.clear();
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        erreur = 0;
+        return false;
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > TailleMax) {
+        // Larger than any recovery file: not read, and refused as damaged.
+        ::close(fd);
+        return true;
+    }
+    octets.reserve(static_cast<std::size_t>(st.st_size));
+    char tampon[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, tampon, sizeof tampon);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            erreur = errno;
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        octets.append(tampon, static_cast<std::size_t>(n));
+        if (octets.size() > TailleMax)
+            break; // grown past any recovery file: LitReprise refuses it
+    }
+    ::close(fd);
+    return true;
+}
+
+// Whether every table of the changes is its file byte for byte, and the ledger file already
+// what the changes make of it.
+bool DejaDansLesFichiers(const FichiersDonnees& donnees, const Reprise& r)
+{
+    for (const auto& t : r.tables) {
+        const std::string chemin = donnees.Dossier() + t.nom;
+        try {
+            if (!FichierExiste(chemin) || ChargeOctets(chemin).Vue() != t.contenu)
+                return false;
+        } catch (const ErreurFichier&) {
+            return false;
+        }
+    }
+    if (!ChangeLedger(r))
+        return true;
+    Ecritures fichier;
+    try {
+        if (!fichier.Charge(donnees.FichierBase()))
+            return false;
+    } catch (const ErreurFichier&) {
+        return false;
+    }
+    return DejaRejoue(fichier, r);
+}
+
+} // namespace
+
+ConstatReprise ExamineReprise(const FichiersDonnees& donnees)
+{
+    ConstatReprise c;
+    const std::string chemin = SuiviReprise::Chemin(donnees);
+    RetireTemporaires(chemin);
+    struct stat st;
+    if (::lstat(chemin.c_str(), &st) != 0) {
+        if (errno != ENOENT) {
+            c.etat = EtatReprise::Illisible;
+            c.erreur = errno;
+        }
+        return c;
+    }
+    const bool lien = S_ISLNK(st.st_mode);
+    if (lien) {
+        if (!LienSuivi(chemin)) {
+            c.etat = EtatReprise::PasUnFichier;
+            return c;
+        }
+        if (::stat(chemin.c_str(), &st) != 0) {
+            // A link to nothing holds no changes; the writer replaces the link itself.
+            if (errno != ENOENT) {
+                c.etat = EtatReprise::Illisible;
+                c.erreur = errno;
+            }
+            return c;
+        }
+    }
+    if (S_ISDIR(st.st_mode)) {
+        c.etat = EtatReprise::Dossier;
+        return c;
+    }
+    if (S_ISFIFO(st.st_mode)) {
+        c.etat = EtatReprise::Fifo;
+        return c;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        c.etat = EtatReprise::PasUnFichier;
+        return c;
+    }
+    std::string octets;
+    int erreur = 0;
+    if (!LitSansAttendre(chemin, lien, octets, erreur)) {
+        c.etat = erreur ? EtatReprise::Illisible : EtatReprise::PasUnFichier;
+        c.erreur = erreur;
+        return c;
+    }
+    // Only the tables a save may write, never the ledger whole.
+    const std::set<std::string> cibles = donnees.Cibles();
+    const std::string ledger = NomSeul(Ledger(donnees));
+    if (!LitReprise(octets, c.reprise) ||
+        std::any_of(c.reprise.tables.begin(), c.reprise.tables.end(),
+                    [&](const FichierGarde& f) { return !cibles.count(f.nom) || f.nom == ledger; })) {
+        c.reprise = Reprise();
+        c.etat = EtatReprise::Abimee;
+        return c;
+    }
+    // Already saved before stale: the save that wrote them changed the ledger's size.
+    if (DejaDansLesFichiers(donnees, c.reprise))
+        c.etat = EtatReprise::DejaEnregistree;
+    else if (ChangeLedger(c.reprise) && TailleFichier(Ledger(donnees)) != c.reprise.tailleLedger)
+        c.etat = EtatReprise::Perimee;
+    else
+        c.etat = EtatReprise::Offerte;
+    return c;
+}
+
+void ReprendReprise(FichiersDonnees& donnees, const Reprise& r)
+{
+    donnees.Reprend(r);
+    OublieReprise(donnees);
+}
+
+std::string GardeReprise(const FichiersDonnees& donnees, const Reprise& r)
+{
+    // The whole set, as a restore puts every file of it back and removes the others: the
+    // unchanged files as they are, the tables as the changes hold them, the ledger replayed.
+    std::vector<FichierGarde> jeu;
+    const std::string ledger = NomSeul(Ledger(donnees));
+    for (const Proprietaire* p : donnees.Proprietaires()) {
+        const std::string nom = NomSeul(NomFichier(donnees.FichierBase(), p->Extension()));
+        const auto table = std::find_if(r.tables.begin(), r.tables.end(),
+                                        [&](const FichierGarde& f) { return f.nom == nom; });
+        if (table != r.tables.end()) {
+            jeu.push_back(*table);
+        } else if (nom == ledger && ChangeLedger(r)) {
+            Ecritures store;
+            store.Charge(donnees.FichierBase());
+            Rejoue(store, r);
+            CaptureSauvegarde capture;
+            store.Sauve(donnees.FichierBase());
+            for (auto& [n, octets] : capture.fichiers)
+                jeu.push_back({nom, std::move(octets)});
+        } else if (FichierExiste(donnees.Dossier() + nom)) {
+            jeu.push_back({nom, std::string(ChargeOctets(donnees.Dossier() + nom).Vue())});
+        }
+    }
+    const std::string fichier = Sauvegardes(donnees.Dossier()).Ecrit(r.instant, jeu);
+    OublieReprise(donnees);
+    return fichier;
+}
+
+void OublieReprise(const FichiersDonnees& donnees)
+{
+    const std::string chemin = SuiviReprise::Chemin(donnees);
+    struct stat st;
+    if (::lstat(chemin.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+        return;
+    ::unlink(chemin.c_str());
     const int d = ::open(DossierDe(chemin).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (d >= 0) {
         ::fsync(d);
@@ -268,14 +513,30 @@ void EcrivainReprise::Retire()
     std::unique_lock verrou(mutex_);
     attente_.reset();
     cv_.wait(verrou, [this] { return !occupe_; });
-    ::unlink(chemin_.c_str());
+    // Never a folder or anything else in the file's place.
+    struct stat st;
+    if (::lstat(chemin_.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+        ::unlink(chemin_.c_str());
     echec_ = false;
+    erreur_ = 0;
 }
 
 bool EcrivainReprise::EnEchec() const
 {
     std::lock_guard verrou(mutex_);
     return echec_;
+}
+
+int EcrivainReprise::Erreur() const
+{
+    std::lock_guard verrou(mutex_);
+    return erreur_;
+}
+
+int EcrivainReprise::Echecs() const
+{
+    std::lock_guard verrou(mutex_);
+    return echecs_;
 }
 
 void EcrivainReprise::Boucle()
@@ -290,14 +551,18 @@ void EcrivainReprise::Boucle()
         occupe_ = true;
         verrou.unlock();
         bool ok = true;
+        int erreur = 0;
         try {
             EcritFichierEntier(chemin_, octets);
-        } catch (const ErreurFichier&) {
+        } catch (const ErreurFichier& e) {
             ok = false;
+            erreur = e.Erreur();
         }
         verrou.lock();
         occupe_ = false;
         echec_ = !ok;
+        erreur_ = erreur;
+        echecs_ += ok ? 0 : 1;
         cv_.notify_all();
     }
 }
@@ -324,7 +589,7 @@ void SuiviReprise::Tic(const Instant& maintenant)
             premierChangement_ = t;
         enAttente_ = !vue_.MemesChangements(ecrite_);
     }
-    if (!enAttente_ || (t - dernierChangement_ < Delai && t - premierChangement_ < Plafond))
+    if (!enAttente_ || (t - dernierChangement_ < Delai - 1 && t - premierChangement_ < Plafond - 1))
         return;
     if (avant_) {
         // Dated when they were seen, not when they are written.
@@ -338,6 +603,46 @@ void SuiviReprise::Tic(const Instant& maintenant)
         ecrivain_.Retire();
     else
         ecrivain_.Confie(FormateReprise(vue_));
+}
+
+void SuiviReprise::EcritMaintenant(const Instant& maintenant)
+{
+    if (!donnees_.Modifie() && !enAttente_ && ecrite_.Vide())
+        return;
+    if (avant_)
+        avant_();
+    vue_ = Changements(donnees_, ledger_, maintenant);
+    enAttente_ = false;
+    ecrite_ = vue_;
+    if (vue_.Vide())
+        ecrivain_.Retire();
+    else
+        ecrivain_.Confie(FormateReprise(vue_));
+    ecrivain_.Attend();
+}
+
+SuiviReprise::Avis SuiviReprise::Nouvelles()
+{
+    const int echecs = ecrivain_.Echecs();
+    const bool echec = ecrivain_.EnEchec();
+    Avis avis = Avis::Rien;
+    if (echec && echecs != echecsVus_ && !enEchec_) {
+        avis = signale_ ? Avis::Echec : Avis::PremierEchec;
+        signale_ = enEchec_ = true;
+    } else if (!echec && enEchec_) {
+        avis = Avis::Retabli;
+        enEchec_ = false;
+    }
+    echecsVus_ = echecs;
+    return avis;
+}
+
+std::string SuiviReprise::Raison() const
+{
+    const std::string r = RaisonSysteme(ecrivain_.Erreur());
+    return r.empty() ? std::string("erreur d'\xE9"
+                                   "criture")
+                     : r;
 }
 
 void SuiviReprise::Retire()

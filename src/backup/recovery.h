@@ -50,6 +50,10 @@ class FichiersDonnees;
 Reprise Changements(FichiersDonnees& donnees, const Budget& ledger, const Instant& quand);
 // The ledger file's lines with the recovered changes replayed: the store as it was.
 void Rejoue(Ecritures& store, const Reprise& r);
+// Whether the ledger `fichier` (as read from its file) is what replaying the changes gives on
+// some earlier file: its lines end with the lines added, and none before them stands under a
+// removed key. Then replaying them again would only repeat them.
+bool DejaRejoue(const Ecritures& fichier, const Reprise& r);
 // The size of a file, -1 when there is none.
 std::int64_t TailleFichier(const std::string& chemin);
 
@@ -57,11 +61,53 @@ std::string FormateReprise(const Reprise& r);
 // False when the bytes are not a whole recovery file of this program.
 bool LitReprise(std::string_view octets, Reprise& r);
 
-// Removes what EcritFichierEntier left beside `chemin` when it was stopped halfway.
+// Removes what EcritFichierEntier left beside `chemin` when it was stopped halfway: only files of
+// the save's temporary shape ("Budget.rec.~varnel-N-Ab12Cd"), never a user's "Budget.rec.backup".
 void RetireTemporaires(const std::string& chemin);
 // Writes the bytes to a temporary file beside `chemin`, flushes it, renames it over `chemin`
-// and flushes the folder, through the file layer. Throws ErreurFichier::Creation.
+// and flushes the folder. Throws ErreurFichier::Creation with the system's error.
 void EcritFichierEntier(const std::string& chemin, std::string_view octets);
+
+// What start-up finds in the recovery file's place.
+enum class EtatReprise {
+    Aucune,
+    // Not a file this program could have written: a folder, a named pipe, anything else (a
+    // device, a socket, a link not to be followed). Left as it is.
+    Dossier,
+    Fifo,
+    PasUnFichier,
+    // It cannot be read (`erreur`), or it is not a whole recovery file of this program.
+    Illisible,
+    Abimee,
+    // The data files already hold these changes: a save went through before the file was removed.
+    DejaEnregistree,
+    // The ledger file changed since they were taken: they cannot be replayed on it.
+    Perimee,
+    // To be taken back, or kept as a backup.
+    Offerte,
+};
+
+struct ConstatReprise
+{
+    EtatReprise etat = EtatReprise::Aucune;
+    // From DejaEnregistree on.
+    Reprise reprise;
+    int erreur = 0;
+};
+
+// After the save's recovery and before the load: removes the writer's leftover temporaries,
+// reads the recovery file of the data files and says what it is. Never waits on a named pipe.
+ConstatReprise ExamineReprise(const FichiersDonnees& donnees);
+// Takes the changes back through the save (the files they replace kept as a backup), then
+// removes the file. Throws ErreurFichier, the file then kept for the next start.
+void ReprendReprise(FichiersDonnees& donnees, const Reprise& r);
+// Keeps the changes as a backup of their own, dated when they were seen, holding the data files
+// as they would be with the changes taken back, then removes the file; its name. Throws
+// ErreurFichier, the file then kept for the next start.
+std::string GardeReprise(const FichiersDonnees& donnees, const Reprise& r);
+// Removes the recovery file once reported (damaged, out of date, already saved). Only a
+// regular file or a link of its name is removed.
+void OublieReprise(const FichiersDonnees& donnees);
 
 // Writes the recovery file on a thread of its own, so that typing never waits for the disk.
 // Only the latest bytes handed over are written; Retire cancels what waits, waits for a write
@@ -80,6 +126,10 @@ public:
     void Retire();
     // The error of the last write, if it failed (the file then stays as it was).
     bool EnEchec() const;
+    // Its system error number (0 when unknown or when the last write went through).
+    int Erreur() const;
+    // Writes that failed since the writer was made.
+    int Echecs() const;
 
 private:
     void Boucle();
@@ -88,14 +138,15 @@ private:
     std::condition_variable cv_;
     std::optional<std::string> attente_;
     bool occupe_ = false, fin_ = false, echec_ = false;
+    int erreur_ = 0, echecs_ = 0;
     std::thread fil_;
 };
 
-// Follows the changes for the recovery file, from the frame's tick of about a second: a change
-// seen starts the wait again, and after `Delai` seconds without one (or `Plafond` seconds after
-// the first change not yet written, for someone who never stops typing) the changes go to the
-// file, written on the writer's thread. Building them takes the small tables and the ledger's
-// changes only, well under a millisecond.
+// Follows the changes for the recovery file, ticked every `Pas` milliseconds: the changes go to
+// the file, written on the writer's thread, at most `Delai` seconds after the last one seen and
+// at most `Plafond` seconds after the first one not yet written, for someone who never stops
+// typing. Building them takes the small tables and the ledger's changes only, well under a
+// millisecond even on a ledger of decades.
 class SuiviReprise
 {
 public:
@@ -103,14 +154,28 @@ public:
     // marks back).
     SuiviReprise(FichiersDonnees& donnees, const Budget& ledger, std::function<void()> avant = {});
     void Tic(const Instant& maintenant);
+    // Before a save: the changes go to the file now, waited for, so that a save stopped before
+    // it removes the file leaves the very changes it wrote, seen as saved at the next start.
+    void EcritMaintenant(const Instant& maintenant);
     // After a save, a refusal or a choice to quit without saving: no recovery file.
     void Retire();
     // Waits for the file to be on disk.
     void Attend() { ecrivain_.Attend(); }
     static std::string Chemin(const FichiersDonnees& donnees);
 
-    static constexpr std::int64_t Delai = 3;
-    static constexpr std::int64_t Plafond = 30;
+    // What the frame is to tell of the writes since the last call: the first failure of the run
+    // (once, for a box), a failure while one is shown, or that the file is written again.
+    enum class Avis { Rien, PremierEchec, Echec, Retabli };
+    Avis Nouvelles();
+    // The reason of the last failure, for the messages ("disque plein").
+    std::string Raison() const;
+
+    static constexpr std::int64_t Delai = 2;
+    static constexpr std::int64_t Plafond = 10;
+    // The clock reads whole seconds, so a change seen in one second may have come up to a tick
+    // before it began: the file is due one second earlier than the bounds, which then hold for
+    // any tick up to half a second.
+    static constexpr int Pas = 250;
 
 private:
     FichiersDonnees& donnees_;
@@ -120,4 +185,6 @@ private:
     Reprise vue_, ecrite_;
     bool enAttente_ = false;
     std::int64_t dernierChangement_ = 0, premierChangement_ = 0;
+    int echecsVus_ = 0;
+    bool signale_ = false, enEchec_ = false;
 };

@@ -277,12 +277,11 @@ void TestProgrammeSauvegardes::reprendreLesModificationsApresUnArret()
     Prepare(p);
     p.Demarre();
     TapeEcriture(p.appli->Budget(), QStringLiteral("pain"));
-    // Typing never waits for the disk: the file comes a few seconds after the last change.
-    Attend(p, 1);
+    // Typing never waits for the disk: the file comes a moment after the last change seen.
     Attend(p, 1);
     p.appli->Suivi()->Attend();
     QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.rec")));
-    Attend(p, SuiviReprise::Delai);
+    Attend(p, SuiviReprise::Delai - 1);
     p.appli->Suivi()->Attend();
     QVERIFY(p.Fichiers().contains(QStringLiteral("Budget.rec")));
     // A crash: nothing saved.
@@ -294,13 +293,15 @@ void TestProgrammeSauvegardes::reprendreLesModificationsApresUnArret()
     p.Redemarre();
     QCOMPARE(p.messages.Textes(),
              QStringList{QStringLiteral("Des modifications non enregistrées du 15/03/1998 à 10:20:31 ont été "
-                                        "retrouvées : les reprendre ?")});
+                                        "retrouvées : les reprendre ? Annuler les garde dans une sauvegarde, "
+                                        "que « Restaurer une sauvegarde... » peut reprendre.")});
     QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.rec")));
     const QByteArray attendu = reprendre ? Avril + Entree("pain") : Avril;
     QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), attendu);
     QCOMPARE(p.appli->Budget().Core().Month().NbLignes(), reprendre ? 1 : 0);
-    // Taken back, the changes went through the save: the files they replaced are a backup.
-    QCOMPARE(DansLeDossier(p).Liste().size(), std::size_t{reprendre ? 1u : 0u});
+    // Taken back, the changes went through the save: the files they replaced are a backup;
+    // refused, they are one of their own.
+    QCOMPARE(DansLeDossier(p).Liste().size(), std::size_t{1});
     p.Quitte();
     QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), attendu);
     QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.rec")));
