@@ -161,9 +161,10 @@ void TestProgrammeSauvegardes::uneSauvegardeImpossibleArreteLEnregistrement()
                             "fichier sauvegardes/Budget-19980315-102030.vbk) : rien n'a été enregistré."));
     QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), Avril);
     QCOMPARE(p.Lit(QStringLiteral("sauvegardes")), QByteArray("à moi"));
+    // The entry typed stays in the recovery file, the save having failed.
     QCOMPARE(p.Fichiers(), (QStringList{QStringLiteral("Budget.bgt"), QStringLiteral("Budget.cpt"),
                                         QStringLiteral("Budget.lck"), QStringLiteral("Budget.pst"),
-                                        QStringLiteral("sauvegardes")}));
+                                        QStringLiteral("Budget.rec"), QStringLiteral("sauvegardes")}));
     // Everything is still to save: the close box asks.
     QVERIFY(p.appli->Donnees().Modifie());
 }

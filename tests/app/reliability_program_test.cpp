@@ -63,7 +63,9 @@ QMap<QString, QByteArray> Contenu(const Programme& p)
 {
     QMap<QString, QByteArray> r;
     for (const auto& nom : p.Fichiers())
-        if (nom != QStringLiteral("Budget.lck")) // held while the program runs
+        // The lock is held while the program runs; the recovery file keeps the unsaved changes
+        // while a save fails, and goes once one went through.
+        if (nom != QStringLiteral("Budget.lck") && nom != QStringLiteral("Budget.rec"))
             r[nom] = p.Lit(nom);
     return r;
 }

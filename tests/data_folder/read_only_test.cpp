@@ -91,7 +91,7 @@ TEST_F(LectureSeule, ToutEstLuRienNEstPosteNiEcrit)
     Dossier d(horloge, dossier.Base());
     d.OuvreEnLectureSeule(Dossier::LectureSeule::Dossier);
     bool avantLecture = false;
-    const Dossier::Rapport r = d.Charge([&] { avantLecture = true; });
+    const Dossier::Rapport r = d.Charge([&](const Dossier::Rapport&) { avantLecture = true; });
     EXPECT_FALSE(avantLecture); // it would take back a recovery file and finish a restore
     EXPECT_TRUE(r.recuperation.empty());
     EXPECT_TRUE(r.erreurs.empty());
