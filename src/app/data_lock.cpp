@@ -1,6 +1,7 @@
 #include "app/data_lock.h"
 
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -72,6 +73,34 @@ Occupant Lit(int fd)
     return o;
 }
 
+constexpr const char* VariableTransmise = "VARNEL_VERROU";
+
+// The descriptor the starting copy handed over, once: read and cleared, so that no program this
+// one starts sees it. -1 when there is none or it is not a number of a descriptor.
+int DescripteurTransmis()
+{
+    const char* v = std::getenv(VariableTransmise);
+    if (!v)
+        return -1;
+    const std::string texte = v;
+    ::unsetenv(VariableTransmise);
+    int fd = -1;
+    const auto r = std::from_chars(texte.data(), texte.data() + texte.size(), fd);
+    if (r.ec != std::errc() || r.ptr != texte.data() + texte.size() || fd <= STDERR_FILENO)
+        return -1;
+    return fd;
+}
+
+// Whether `fd` is the lock file that bears the name `chemin`, open for writing.
+bool EstLeVerrou(int fd, const std::string& chemin)
+{
+    struct stat ouvert, nom;
+    const int mode = ::fcntl(fd, F_GETFL);
+    return mode >= 0 && (mode & O_ACCMODE) == O_RDWR && ::fstat(fd, &ouvert) == 0 &&
+           S_ISREG(ouvert.st_mode) && ::lstat(chemin.c_str(), &nom) == 0 && S_ISREG(nom.st_mode) &&
+           nom.st_ino == ouvert.st_ino && nom.st_dev == ouvert.st_dev;
+}
+
 bool ExemplaireVivant(const Occupant& o)
 {
     return o.pid > 0 && o.uid == static_cast<long>(::getuid()) && o.hote == Hote() &&
@@ -84,6 +113,22 @@ VerrouDonnees::Etat VerrouDonnees::Prend(const std::string& chemin)
 {
     Libere();
     erreur_ = 0;
+    // Outside input names only a descriptor, never a path: it is taken over only when it is
+    // this folder's lock file, and its lock is then that of this copy (same open file).
+    if (const int transmis = DescripteurTransmis(); transmis >= 0 && EstLeVerrou(transmis, chemin)) {
+        if (::flock(transmis, LOCK_EX | LOCK_NB) == 0) {
+            ::fcntl(transmis, F_SETFD, FD_CLOEXEC);
+            const std::string texte =
+                std::to_string(::getpid()) + "\n" + Hote() + "\n" + std::to_string(::getuid()) + "\n";
+            if (::ftruncate(transmis, 0) == 0 &&
+                ::pwrite(transmis, texte.data(), texte.size(), 0) == static_cast<ssize_t>(texte.size())) {
+                chemin_ = chemin;
+                fd_ = transmis;
+                return Etat::Pris;
+            }
+        }
+        ::close(transmis);
+    }
     for (int essai = 0; essai < 10; ++essai) {
         // No link followed, no wait on a FIFO, and the user alone may read it.
         const int fd =
@@ -136,6 +181,29 @@ VerrouDonnees::Etat VerrouDonnees::Prend(const std::string& chemin)
         return Etat::Pris;
     }
     return Etat::AutreErreur;
+}
+
+bool VerrouDonnees::Transmet(const std::function<bool()>& lance)
+{
+    if (fd_ < 0)
+        return lance();
+    const int drapeaux = ::fcntl(fd_, F_GETFD);
+    if (drapeaux < 0 || ::fcntl(fd_, F_SETFD, drapeaux & ~FD_CLOEXEC) != 0 ||
+        ::setenv(VariableTransmise, std::to_string(fd_).c_str(), 1) != 0) {
+        // It cannot be handed over: let go first, so that the new copy can take it at all.
+        ::unsetenv(VariableTransmise);
+        Libere();
+        return lance();
+    }
+    const bool parti = lance();
+    ::unsetenv(VariableTransmise);
+    ::fcntl(fd_, F_SETFD, drapeaux);
+    if (parti) {
+        ::close(fd_);
+        fd_ = -1;
+        chemin_.clear();
+    }
+    return parti;
 }
 
 void VerrouDonnees::PanneOuverture(int erreur)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // The lock that keeps a second copy of the program away from a data folder while one runs: a
@@ -29,8 +30,14 @@ public:
     VerrouDonnees(const VerrouDonnees&) = delete;
     VerrouDonnees& operator=(const VerrouDonnees&) = delete;
 
-    // Never waits.
+    // Never waits. A lock handed over by the copy that started this one (see Transmet) is taken
+    // as it stands, when the descriptor named is that very file and holds its lock.
     Etat Prend(const std::string& chemin);
+    // Hands the lock over to the copy of the program that `lance` starts: its descriptor stays
+    // open across that start, its number in the environment variable VARNEL_VERROU, so that the
+    // folder is never unlocked in between. When `lance` succeeds this copy lets go of its
+    // descriptor, the file left in place; otherwise it keeps the lock. Returns what `lance` did.
+    bool Transmet(const std::function<bool()>& lance);
     // The system's error number behind AutreErreur.
     int Erreur() const { return erreur_; }
     void Libere();
