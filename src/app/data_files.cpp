@@ -188,8 +188,8 @@ void FichiersDonnees::Restaure(const PlanRestauration& choix)
     plan.instant = choix.instant;
     // First a note that removes nothing, so that a restore stopped before its journal is told as
     // such; the whole note only once the backup of the set replaced is on disk, named in it.
-    EcritNoteDebut(Dossier(), plan);
     try {
+        EcritNoteDebut(Dossier(), plan);
         Remplace(
             [&] {
                 for (const auto& f : plan.ecrits)

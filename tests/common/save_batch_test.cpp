@@ -643,6 +643,11 @@ Issue ApresLArret(const DossierTemporaire& d, const Restauration& r)
     EXPECT_NE(bilan.etat, Recuperation::Refusee);
     const FinRestauration fin = ::TermineRestauration(Prefixe(d), Cibles());
     EXPECT_NE(fin.etat, FinRestauration::Etat::Refusee) << fin.refus;
+    // A journal put right was the restore's: the start tells of the restore, from its note.
+    if (bilan.etat == Recuperation::Terminee)
+        EXPECT_EQ(fin.etat, FinRestauration::Etat::Terminee);
+    if (bilan.etat == Recuperation::Annulee)
+        EXPECT_EQ(fin.etat, FinRestauration::Etat::NonFaite);
     const Contenu c = DonneesDe(d);
     if (c == r.ancien) {
         EXPECT_NE(fin.etat, FinRestauration::Etat::Terminee);
