@@ -644,10 +644,12 @@ Issue ApresLArret(const DossierTemporaire& d, const Restauration& r)
     const FinRestauration fin = ::TermineRestauration(Prefixe(d), Cibles());
     EXPECT_NE(fin.etat, FinRestauration::Etat::Refusee) << fin.refus;
     // A journal put right was the restore's: the start tells of the restore, from its note.
-    if (bilan.etat == Recuperation::Terminee)
+    if (bilan.etat == Recuperation::Terminee) {
         EXPECT_EQ(fin.etat, FinRestauration::Etat::Terminee);
-    if (bilan.etat == Recuperation::Annulee)
+    }
+    if (bilan.etat == Recuperation::Annulee) {
         EXPECT_EQ(fin.etat, FinRestauration::Etat::NonFaite);
+    }
     const Contenu c = DonneesDe(d);
     if (c == r.ancien) {
         EXPECT_NE(fin.etat, FinRestauration::Etat::Terminee);
