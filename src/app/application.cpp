@@ -319,8 +319,11 @@ void Appli::Restaure()
     question += QStringLiteral(" Le programme redémarrera ensuite.");
     if (!messages_.ConfirmePrudent(question))
         return;
-    if (!Garde(messages_, [&] { dossier_->Restaure(plan); }))
+    std::string reste;
+    if (!Garde(messages_, [&] { reste = dossier_->Restaure(plan); }))
         return;
+    if (!reste.empty())
+        messages_.Erreur(VersQ(reste));
     // The tables in memory are the replaced ones: the program reads the restored files afresh,
     // and saves nothing of its own on the way out.
     if (suivi_)

@@ -174,7 +174,7 @@ void FichiersDonnees::SauveTout()
         pile_->Enregistre();
 }
 
-void FichiersDonnees::Restaure(const PlanRestauration& choix)
+std::string FichiersDonnees::Restaure(const PlanRestauration& choix)
 {
     const std::set<std::string> cibles = Cibles();
     for (const auto& f : choix.ecrits)
@@ -204,7 +204,7 @@ void FichiersDonnees::Restaure(const PlanRestauration& choix)
             ::unlink(NoteRestauration(Dossier()).c_str());
         throw;
     }
-    AcheveRestauration(Dossier(), plan);
+    return AcheveRestauration(Dossier(), plan);
 }
 
 void FichiersDonnees::Reprend(const Reprise& r)

@@ -48,8 +48,9 @@ public:
     // A backup's files in place of the data files, in one save (see PlanRestauration): the set
     // replaced kept as a new backup, then the note, the journaled renames and the removals; the
     // owners' tables are not written. What to remove is weighed again against the folder.
-    // Throws ErreurFichier, the files as they were.
-    void Restaure(const PlanRestauration& plan);
+    // Throws ErreurFichier, the files as they were. Once the files are replaced it no longer
+    // throws: it returns what could not be removed and why (done again at the next start).
+    std::string Restaure(const PlanRestauration& plan);
     // The recovered unsaved changes written over the files, in one save; before the load.
     void Reprend(const Reprise& reprise);
     // Finishes a restore interrupted after its renames; before the load, after Recupere.

@@ -49,7 +49,7 @@ public:
     // read and weighed against the folder (what it replaces, what it removes), then carried out
     // (see FichiersDonnees::Restaure). Both throw ErreurFichier; the folder stays as it was.
     PlanRestauration PrepareRestauration(const InfoSauvegarde& sauvegarde) const;
-    void Restaure(const PlanRestauration& plan) { fichiers_.Restaure(plan); }
+    std::string Restaure(const PlanRestauration& plan) { return fichiers_.Restaure(plan); }
     // The data files, for the backups, the restore and the recovery of unsaved work.
     FichiersDonnees& Fichiers() { return fichiers_; }
     // All or nothing across the files that loaded; throws the error of the first file that

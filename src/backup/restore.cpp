@@ -306,12 +306,18 @@ void EcritNote(const std::string& dossier, const PlanRestauration& plan, const s
     EcritEntier(NoteRestauration(dossier), t);
 }
 
-void AcheveRestauration(const std::string& dossier, const PlanRestauration& plan)
+std::string AcheveRestauration(const std::string& dossier, const PlanRestauration& plan)
 {
+    std::string echec;
     for (const auto& n : plan.retires)
-        ::unlink((dossier + n).c_str());
-    ::unlink(NoteRestauration(dossier).c_str());
+        if (::unlink((dossier + n).c_str()) != 0 && errno != ENOENT)
+            echec += std::string(echec.empty() ? "" : ", ") + n + " (" + RaisonSysteme(errno) + ")";
+    if (echec.empty())
+        ::unlink(NoteRestauration(dossier).c_str());
     SynchroniseDossier(dossier);
+    if (echec.empty())
+        return {};
+    return "Ne peut retirer " + echec + " : ce sera refait au prochain d\xE9marrage.";
 }
 
 FinRestauration TermineRestauration(const std::string& dossier, const std::set<std::string>& permis)
@@ -358,7 +364,7 @@ FinRestauration TermineRestauration(const std::string& dossier, const std::set<s
     // Removed even when refused: the user is told once, and the files it named stay.
     PlanRestauration plan;
     plan.retires = std::move(note.retires);
-    AcheveRestauration(dossier, plan);
+    fin.echec = AcheveRestauration(dossier, plan);
     return fin;
 }
 
@@ -376,6 +382,8 @@ std::string MessageRestauration(const FinRestauration& fin)
         if (fin.gardeConnue)
             t += " Ceux qu'elle a remplac\xE9s sont gard\xE9s dans la sauvegarde du " +
                  TexteInstant(fin.garde) + ".";
+        if (!fin.echec.empty())
+            t += " " + fin.echec;
         return t;
     }
     case FinRestauration::Etat::NonFaite:

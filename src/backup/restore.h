@@ -35,8 +35,9 @@ void EcritNoteDebut(const std::string& dossier, const PlanRestauration& plan);
 // The whole note, written over the first once `garde` (the bare name of the new backup of the
 // set being replaced) is on disk. Flushed; throws as EcritNoteDebut.
 void EcritNote(const std::string& dossier, const PlanRestauration& plan, const std::string& garde);
-// Removes the files of the plan and then the note.
-void AcheveRestauration(const std::string& dossier, const PlanRestauration& plan);
+// Removes the files of the plan and then the note. A file that cannot be removed keeps the
+// note, so that the next start tries again: the text that says which and why, or empty.
+std::string AcheveRestauration(const std::string& dossier, const PlanRestauration& plan);
 
 // What the start made of a restore's note.
 struct FinRestauration
@@ -54,6 +55,8 @@ struct FinRestauration
     // Terminee: the files removed; Refusee: those the note would have removed, left in place.
     std::vector<std::string> retires;
     std::string refus;
+    // Terminee: the files that could not be removed and why, for the next start.
+    std::string echec;
 };
 
 // At start, after the save's recovery. A note is acted on only when every file it says was

@@ -478,3 +478,23 @@ TEST_F(DossierDonnees, LeDemarrageApresUneRestaurationInterrompueLaNomme)
     EXPECT_FALSE(r.recuperationEchouee);
     EXPECT_EQ(Contenu(dossier), restaure);
 }
+
+// A file the restore cannot remove is told with its reason once the files are replaced, and the
+// note stays for the next start: the restore does not fail halfway.
+TEST_F(DossierDonnees, UnFichierQuiNePeutEtreRetireEstDit)
+{
+    Prepare();
+    const auto premier = Contenu(dossier);
+    std::filesystem::create_directory(dossier / "Budget.prv");
+    Dossier d(horloge, dossier.Base());
+    d.Charge();
+    d.Sauve();
+    horloge.heure = {10, 21, 0};
+    const std::string reste = d.Restaure(d.PrepareRestauration(d.ListeSauvegardes()[0]));
+    EXPECT_EQ(reste, "Ne peut retirer Budget.prv (un dossier porte ce nom) : ce sera refait au prochain d\xE9"
+                     "marrage.");
+    auto apres = Contenu(dossier);
+    EXPECT_TRUE(apres.count("Budget.rst"));
+    apres.erase("Budget.rst");
+    EXPECT_EQ(apres, premier);
+}
