@@ -190,7 +190,6 @@ void Appli::Charge()
     };
     const Dossier::Rapport rapport = dossier_->Charge([&](const Dossier::Rapport& r) {
         dit_(r);
-        dossier_->Fichiers().TermineRestauration();
         OffreReprise();
     });
     if (!dit)
@@ -375,8 +374,7 @@ void Appli::Restaure()
     if (RefuseEnLectureSeule())
         return;
     dossier_->budget().EcritMois();
-    const Sauvegardes sauvegardes(dossier_->Fichiers().Dossier());
-    const auto liste = sauvegardes.Liste();
+    const auto liste = dossier_->ListeSauvegardes();
     if (liste.empty()) {
         messages_.Informe(
             QStringLiteral("Il n'y a encore aucune sauvegarde : une sauvegarde des fichiers est "
@@ -390,17 +388,14 @@ void Appli::Restaure()
     if (!choisi)
         return;
     const InfoSauvegarde& s = liste[static_cast<std::size_t>(Restauration().Choix())];
-    const auto cibles = dossier_->Fichiers().Cibles();
-    std::vector<FichierGarde> jeu;
-    if (!Garde(messages_, [&] { jeu = sauvegardes.Lit(s.fichier, {cibles.begin(), cibles.end()}); }))
+    PlanRestauration plan;
+    if (!Garde(messages_, [&] { plan = dossier_->PrepareRestauration(s); }))
         return;
     QStringList remplaces, retires;
-    const auto existants = dossier_->Fichiers().Existants();
-    for (const auto& f : jeu)
+    for (const auto& f : plan.ecrits)
         remplaces << VersQ(f.nom);
-    for (const auto& n : existants)
-        if (!remplaces.contains(VersQ(n)))
-            retires << VersQ(n);
+    for (const auto& n : plan.retires)
+        retires << VersQ(n);
     QString question =
         QStringLiteral("Restaurer la sauvegarde du %1 (%2 %3) ? Ses fichiers %4 remplaceront ceux "
                        "du dossier, qui seront gardés dans une nouvelle sauvegarde.")
@@ -419,18 +414,25 @@ void Appli::Restaure()
     question += QStringLiteral(" Le programme redémarrera ensuite.");
     if (!messages_.ConfirmePrudent(question))
         return;
-    if (!Garde(messages_, [&] { dossier_->Fichiers().Restaure(jeu); }))
+    std::string reste;
+    if (!Garde(messages_, [&] { reste = dossier_->Restaure(plan); }))
         return;
+    if (!reste.empty())
+        messages_.Erreur(VersQ(reste));
     // The tables in memory are the replaced ones: the program reads the restored files afresh,
     // and saves nothing of its own on the way out.
     if (suivi_)
         suivi_->Retire();
-    Libere();
-    const bool relance = relance_ ? relance_() : false;
-    if (!relance)
+    // The lock goes to the restarted program as it stands, so that no other copy can take the
+    // folder in between; it is let go here only when the restart failed.
+    const auto lance = [this] { return relance_ ? relance_() : false; };
+    const bool relance = verrou_ ? verrou_->Transmet(lance) : lance();
+    if (!relance) {
+        Libere();
         messages_.Informe(
             QStringLiteral("La sauvegarde est restaurée, mais le programme n'a pas pu redémarrer "
                            "de lui-même : relancez-le."));
+    }
     principale_->FermeSansEnregistrer();
 }
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 #include <unistd.h>
 
 std::vector<FichiersDonnees::Echec> FichiersDonnees::ChargeTout()
@@ -85,7 +86,8 @@ std::vector<std::string> FichiersDonnees::Existants() const
     return r;
 }
 
-void FichiersDonnees::Remplace(const std::function<void()>& produit, bool garder)
+void FichiersDonnees::Remplace(const std::function<void()>& produit, bool garder,
+                               const std::function<void(const std::string&)>& gardee)
 {
     // The backup reads the files on other cores while the temporaries are written; it is on
     // disk before the first rename.
@@ -123,10 +125,13 @@ void FichiersDonnees::Remplace(const std::function<void()>& produit, bool garder
                                     e.Fichier());
             }
         }
+        if (gardee)
+            gardee(nom);
         lot.Valide();
     } catch (...) {
-        // The files are as they were: a backup of them is one too many.
-        if (garde) {
+        // The files are as they were: a backup of them is one too many. A journal left for the
+        // next start may still complete the save: the set it replaces stays kept.
+        if (garde && !FichierExiste(NomFichier(base_, ExtensionJournal))) {
             try {
                 if (nom.empty())
                     nom = garde->Attend();
@@ -171,20 +176,29 @@ void FichiersDonnees::SauveTout()
         pile_->Enregistre();
 }
 
-void FichiersDonnees::Restaure(const std::vector<FichierGarde>& jeu)
+std::string FichiersDonnees::Restaure(const PlanRestauration& choix)
 {
     const std::set<std::string> cibles = Cibles();
-    for (const auto& f : jeu)
+    for (const auto& f : choix.ecrits)
         if (!cibles.count(f.nom))
             throw ErreurFichier::Creation(f.nom);
-    const PlanRestauration plan = Planifie(jeu, Existants());
-    EcritNote(Dossier(), plan);
+    // The files it removes are kept only in that backup: no restore without it.
+    if (!horloge_)
+        throw std::logic_error("a restore keeps the set it replaces: the clock is needed");
+    PlanRestauration plan = Planifie(choix.ecrits, Existants());
+    plan.source = choix.source;
+    plan.instant = choix.instant;
+    // First a note that removes nothing, so that a restore stopped before its journal is told as
+    // such; the whole note only once the backup of the set replaced is on disk, named in it.
     try {
-        Remplace([&] {
-            for (const auto& f : plan.ecrits)
-                SauveGroupe(Dossier() + f.nom,
-                            [&](EcritureGroupee& e) { e.Ajoute(f.contenu.data(), f.contenu.size()); });
-        });
+        EcritNoteDebut(Dossier(), plan);
+        Remplace(
+            [&] {
+                for (const auto& f : plan.ecrits)
+                    SauveGroupe(Dossier() + f.nom,
+                                [&](EcritureGroupee& e) { e.Ajoute(f.contenu.data(), f.contenu.size()); });
+            },
+            true, [&](const std::string& garde) { EcritNote(Dossier(), plan, garde); });
     } catch (...) {
         // Undone: the note would only be read against the old files. A journal left for the
         // next start keeps it, so that its end is finished there.
@@ -192,7 +206,7 @@ void FichiersDonnees::Restaure(const std::vector<FichierGarde>& jeu)
             ::unlink(NoteRestauration(Dossier()).c_str());
         throw;
     }
-    AcheveRestauration(Dossier(), plan);
+    return AcheveRestauration(Dossier(), plan);
 }
 
 void FichiersDonnees::Reprend(const Reprise& r)
@@ -214,7 +228,7 @@ void FichiersDonnees::Reprend(const Reprise& r)
     });
 }
 
-bool FichiersDonnees::TermineRestauration()
+FinRestauration FichiersDonnees::TermineRestauration()
 {
     return ::TermineRestauration(Dossier(), Cibles());
 }

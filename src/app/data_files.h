@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backup/restore.h"
 #include "common/data_owner.h"
 #include "common/save_batch.h"
 
@@ -16,7 +17,6 @@ class PileAnnulation;
 // could not be loaded is never saved: writing its near-empty table would replace the file
 // that holds the user's data. A save error stops the save sequence at that step.
 class Horloge;
-struct FichierGarde;
 struct Reprise;
 
 class FichiersDonnees
@@ -45,13 +45,16 @@ public:
     // From then on every save first keeps the set it replaces in the backups folder, dated by
     // `horloge`; a backup that fails stops the save before anything is replaced.
     void GardeAvantRemplacement(const Horloge& horloge) { horloge_ = &horloge; }
-    // A backup's files in place of the data files, in one save (see PlanRestauration); the
-    // owners' tables are not written.
-    void Restaure(const std::vector<FichierGarde>& jeu);
+    // A backup's files in place of the data files, in one save (see PlanRestauration): the set
+    // replaced kept as a new backup, then the note, the journaled renames and the removals; the
+    // owners' tables are not written. What to remove is weighed again against the folder.
+    // Throws ErreurFichier, the files as they were. Once the files are replaced it no longer
+    // throws: it returns what could not be removed and why (done again at the next start).
+    std::string Restaure(const PlanRestauration& plan);
     // The recovered unsaved changes written over the files, in one save; before the load.
     void Reprend(const Reprise& reprise);
     // Finishes a restore interrupted after its renames; before the load, after Recupere.
-    bool TermineRestauration();
+    FinRestauration TermineRestauration();
     // The data files of the set that exist now.
     std::vector<std::string> Existants() const;
     std::string Dossier() const;
@@ -68,7 +71,10 @@ private:
     // The backup, the batch around `produit` (which writes the temporaries), the renames, then
     // the pruning of the backups.
     // `garder`: the set replaced goes to the backups first (when a clock was given).
-    void Remplace(const std::function<void()>& produit, bool garder = true);
+    // `gardee`: called with the backup's name once it is on disk, before the journal; what it
+    // throws stops the save, nothing replaced.
+    void Remplace(const std::function<void()>& produit, bool garder = true,
+                  const std::function<void(const std::string&)>& gardee = {});
 
     const Horloge* horloge_ = nullptr;
     // A save of the tables went through in this run: the files hold what the owners wrote.

@@ -1,6 +1,7 @@
 #include "app/data_folder.h"
 
 #include "app/in_use.h"
+#include "backup/backups.h"
 #include "backup/recovery.h"
 #include "backup/restore.h"
 #include "common/date.h"
@@ -47,7 +48,17 @@ Dossier::Rapport Dossier::Charge(const std::function<void(const Rapport&)>& avan
         rapport.recuperation = MessageRecuperation(bilan);
         rapport.recuperationEchouee =
             bilan.etat != Recuperation::Terminee && bilan.etat != Recuperation::Annulee;
-        if (avantLecture && bilan.etat != Recuperation::Impossible && bilan.etat != Recuperation::Refusee)
+        const bool repare = bilan.etat != Recuperation::Impossible && bilan.etat != Recuperation::Refusee;
+        // A journal that stays keeps the restore's note for the next start too. Otherwise the
+        // note tells that the save put right was a restore's, and what became of it.
+        if (repare) {
+            const FinRestauration fin = fichiers_.TermineRestauration();
+            if (fin.etat != FinRestauration::Etat::Aucune) {
+                rapport.recuperation = MessageRestauration(fin);
+                rapport.recuperationEchouee = fin.etat == FinRestauration::Etat::Refusee;
+            }
+        }
+        if (avantLecture && repare)
             avantLecture(rapport);
     }
     avis_.clear();
@@ -113,6 +124,22 @@ void Dossier::SignaleEnSuspens(Rapport& rapport) const
                                "es dans le fichier " +
                                NomFichier("Budget.bgt", ".rec") +
                                " pour un d\xE9marrage qui pourra enregistrer.");
+}
+
+std::vector<InfoSauvegarde> Dossier::ListeSauvegardes() const
+{
+    return Sauvegardes(fichiers_.Dossier()).Liste();
+}
+
+PlanRestauration Dossier::PrepareRestauration(const InfoSauvegarde& s) const
+{
+    const auto cibles = fichiers_.Cibles();
+    PlanRestauration plan =
+        Planifie(Sauvegardes(fichiers_.Dossier()).Lit(s.fichier, {cibles.begin(), cibles.end()}),
+                 fichiers_.Existants());
+    plan.source = s.fichier;
+    plan.instant = s.instant;
+    return plan;
 }
 
 bool Dossier::Vide() const

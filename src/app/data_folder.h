@@ -51,19 +51,26 @@ public:
     // What the load has to tell, in the order it is to be shown.
     struct Rapport
     {
-        // What became of an interrupted save: completed or undone, or, when
-        // `recuperationEchouee`, neither.
+        // What became of an interrupted save or restore: completed or undone, or, when
+        // `recuperationEchouee`, neither (or a restore's note that was not trusted).
         std::string recuperation;
         bool recuperationEchouee = false;
         std::vector<std::string> erreurs; // one per file that did not load
         std::vector<std::string> avis;    // what the postings did
     };
-    // The recovery of an interrupted save, then every file in order, the postings once the
-    // ledger is read.
+    // The recovery of an interrupted save, then the end of an interrupted restore, then every
+    // file in order, the postings once the ledger is read.
     // `avantLecture` runs once the interrupted save is put right, before any file is read, with
     // what became of that save, so that it is told before the unsaved work is offered; never in
     // a read-only run, which tells what it leaves undone instead.
     Rapport Charge(const std::function<void(const Rapport&)>& avantLecture = {});
+    // The backups of the folder, newest first.
+    std::vector<InfoSauvegarde> ListeSauvegardes() const;
+    // The restore of a listed backup, in two steps around the user's confirmation: its files
+    // read and weighed against the folder (what it replaces, what it removes), then carried out
+    // (see FichiersDonnees::Restaure). Both throw ErreurFichier; the folder stays as it was.
+    PlanRestauration PrepareRestauration(const InfoSauvegarde& sauvegarde) const;
+    std::string Restaure(const PlanRestauration& plan) { return fichiers_.Restaure(plan); }
     // The data files, for the backups, the restore and the recovery of unsaved work.
     FichiersDonnees& Fichiers() { return fichiers_; }
     // All or nothing across the files that loaded; throws the error of the first file that

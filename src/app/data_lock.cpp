@@ -1,6 +1,7 @@
 #include "app/data_lock.h"
 
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -48,6 +49,34 @@ VerrouDonnees::Occupant Lit(int fd)
     char tampon[VerrouDonnees::TailleLue];
     const ssize_t n = ::pread(fd, tampon, sizeof tampon, 0);
     return VerrouDonnees::LitOccupant(std::string_view(tampon, n > 0 ? static_cast<std::size_t>(n) : 0));
+}
+
+constexpr const char* VariableTransmise = "VARNEL_VERROU";
+
+// The descriptor the starting copy handed over, once: read and cleared, so that no program this
+// one starts sees it. -1 when there is none or it is not a number of a descriptor.
+int DescripteurTransmis()
+{
+    const char* v = std::getenv(VariableTransmise);
+    if (!v)
+        return -1;
+    const std::string texte = v;
+    ::unsetenv(VariableTransmise);
+    int fd = -1;
+    const auto r = std::from_chars(texte.data(), texte.data() + texte.size(), fd);
+    if (r.ec != std::errc() || r.ptr != texte.data() + texte.size() || fd <= STDERR_FILENO)
+        return -1;
+    return fd;
+}
+
+// Whether `fd` is the lock file that bears the name `chemin`, open for writing.
+bool EstLeVerrou(int fd, const std::string& chemin)
+{
+    struct stat ouvert, nom;
+    const int mode = ::fcntl(fd, F_GETFL);
+    return mode >= 0 && (mode & O_ACCMODE) == O_RDWR && ::fstat(fd, &ouvert) == 0 &&
+           S_ISREG(ouvert.st_mode) && ::lstat(chemin.c_str(), &nom) == 0 && S_ISREG(nom.st_mode) &&
+           nom.st_ino == ouvert.st_ino && nom.st_dev == ouvert.st_dev;
 }
 
 long Nombre(const std::string& texte, long sinon)
@@ -99,6 +128,22 @@ VerrouDonnees::Etat VerrouDonnees::Prend(const std::string& chemin)
 {
     Libere();
     erreur_ = 0;
+    // Outside input names only a descriptor, never a path: it is taken over only when it is
+    // this folder's lock file, and its lock is then that of this copy (same open file).
+    if (const int transmis = DescripteurTransmis(); transmis >= 0 && EstLeVerrou(transmis, chemin)) {
+        if (::flock(transmis, LOCK_EX | LOCK_NB) == 0) {
+            ::fcntl(transmis, F_SETFD, FD_CLOEXEC);
+            const std::string texte =
+                std::to_string(::getpid()) + "\n" + Hote() + "\n" + std::to_string(::getuid()) + "\n";
+            if (::ftruncate(transmis, 0) == 0 &&
+                ::pwrite(transmis, texte.data(), texte.size(), 0) == static_cast<ssize_t>(texte.size())) {
+                chemin_ = chemin;
+                fd_ = transmis;
+                return Etat::Pris;
+            }
+        }
+        ::close(transmis);
+    }
     // A folder on a read-only disk, or one the user may not write to, even when a lock file
     // left there could still be opened: the data could not be saved there.
     if (panneOuverture != 0 || ::access(DossierDe(chemin).c_str(), W_OK) != 0) {
@@ -154,6 +199,29 @@ VerrouDonnees::Etat VerrouDonnees::Prend(const std::string& chemin)
         return Etat::Pris;
     }
     return Etat::AutreErreur;
+}
+
+bool VerrouDonnees::Transmet(const std::function<bool()>& lance)
+{
+    if (fd_ < 0)
+        return lance();
+    const int drapeaux = ::fcntl(fd_, F_GETFD);
+    if (drapeaux < 0 || ::fcntl(fd_, F_SETFD, drapeaux & ~FD_CLOEXEC) != 0 ||
+        ::setenv(VariableTransmise, std::to_string(fd_).c_str(), 1) != 0) {
+        // It cannot be handed over: let go first, so that the new copy can take it at all.
+        ::unsetenv(VariableTransmise);
+        Libere();
+        return lance();
+    }
+    const bool parti = lance();
+    ::unsetenv(VariableTransmise);
+    ::fcntl(fd_, F_SETFD, drapeaux);
+    if (parti) {
+        ::close(fd_);
+        fd_ = -1;
+        chemin_.clear();
+    }
+    return parti;
 }
 
 void VerrouDonnees::PanneOuverture(int erreur)

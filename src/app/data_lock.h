@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -31,8 +32,15 @@ public:
     VerrouDonnees& operator=(const VerrouDonnees&) = delete;
 
     // Never waits, and writes nothing in a folder the user may not write to: a read-only
-    // folder is told before any file is made there.
+    // folder is told before any file is made there. A lock handed over by the copy that started
+    // this one (see Transmet) is taken as it stands, when the descriptor named is that very file
+    // and holds its lock.
     Etat Prend(const std::string& chemin);
+    // Hands the lock over to the copy of the program that `lance` starts: its descriptor stays
+    // open across that start, its number in the environment variable VARNEL_VERROU, so that the
+    // folder is never unlocked in between. When `lance` succeeds this copy lets go of its
+    // descriptor, the file left in place; otherwise it keeps the lock. Returns what `lance` did.
+    bool Transmet(const std::function<bool()>& lance);
     // The system's error number behind AutreErreur.
     int Erreur() const { return erreur_; }
     void Libere();

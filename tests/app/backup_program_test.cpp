@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include "app/data_folder.h"
+#include "app/data_lock.h"
 #include "backup/backups.h"
 #include "backup/recovery.h"
 #include "backup/restore_dialog.h"
@@ -12,9 +13,14 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -96,6 +102,9 @@ private slots:
     void uneSauvegardeImpossibleArreteLEnregistrement();
     void restaurerUneSauvegarde();
     void restaurerUneSauvegardeDUneVersionAnterieure();
+    void laRestaurationGardeLeDossierVerrouille();
+    void leVerrouTransmisEstReprisTelQuel();
+    void uneNoteDeRestaurationPlanteeNeRetireRien();
     void reprendreLesModificationsApresUnArret_data();
     void reprendreLesModificationsApresUnArret();
     void fenetreDeRestaurationLisible();
@@ -262,6 +271,108 @@ void TestProgrammeSauvegardes::restaurerUneSauvegardeDUneVersionAnterieure()
                      "10/02/1998",
                      "25C1998020001Loyer", "25C1998020002vieux", "25C1998020003         100,00",
                      "25C1998020004", "25C1998020005"}));
+}
+
+void TestProgrammeSauvegardes::laRestaurationGardeLeDossierVerrouille()
+{
+    Programme p;
+    Prepare(p);
+    p.Demarre();
+    p.Action("Enregistrer1")->trigger();
+    p.horloge.heure.minutes += 1;
+    // The restarted copy, started as the program starts itself: a process that holds what it
+    // was handed until the test lets it go.
+    p.Ecrit(QStringLiteral("en-cours"), "");
+    int transmis = -1, drapeaux = -1;
+    bool lance = false;
+    p.appli->SetRelance([&] {
+        const char* v = std::getenv("VARNEL_VERROU");
+        transmis = v ? std::atoi(v) : -1;
+        drapeaux = transmis >= 0 ? ::fcntl(transmis, F_GETFD) : -1;
+        lance = QProcess::startDetached(
+            QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), QStringLiteral("while [ -e en-cours ]; do sleep 0.02; done")});
+        return lance;
+    });
+    ChoisitDansLaListe(0);
+    p.Action("Restaurer1")->trigger();
+    QTRY_VERIFY(!p.appli->Principale().isVisible());
+    QVERIFY(lance);
+    QVERIFY(transmis > 2);
+    QCOMPARE(drapeaux & FD_CLOEXEC, 0);
+    QCOMPARE(std::getenv("VARNEL_VERROU"), nullptr);
+    // This copy let go of its descriptor, the file in place: the started process holds the lock,
+    // and no other copy takes the folder until it ends.
+    QVERIFY(::fcntl(transmis, F_GETFD) < 0);
+    QVERIFY(p.Fichiers().contains(QStringLiteral("Budget.lck")));
+    VerrouDonnees autre;
+    QCOMPARE(autre.Prend("Budget.lck"), VerrouDonnees::Etat::AutreExemplaire);
+    QVERIFY(QFile::remove(p.dossier.filePath(QStringLiteral("en-cours"))));
+    QTRY_COMPARE(autre.Prend("Budget.lck"), VerrouDonnees::Etat::Pris);
+    autre.Libere();
+}
+
+// The restarted copy takes the lock over as it stands; what the environment names is only a
+// descriptor, taken only when it is this folder's lock file: any other is left open and alone,
+// and the lock is then taken the ordinary way.
+void TestProgrammeSauvegardes::leVerrouTransmisEstReprisTelQuel()
+{
+    Programme p;
+    VerrouDonnees ancien;
+    QCOMPARE(ancien.Prend("Budget.lck"), VerrouDonnees::Etat::Pris);
+    int copie = -1;
+    QVERIFY(ancien.Transmet([&] {
+        // What the started copy inherits: the same open file.
+        copie = ::fcntl(std::atoi(std::getenv("VARNEL_VERROU")), F_DUPFD_CLOEXEC, 3);
+        return true;
+    }));
+    QVERIFY(copie >= 0);
+    VerrouDonnees autre;
+    QCOMPARE(autre.Prend("Budget.lck"), VerrouDonnees::Etat::AutreExemplaire);
+    ::setenv("VARNEL_VERROU", std::to_string(copie).c_str(), 1);
+    VerrouDonnees nouveau;
+    QCOMPARE(nouveau.Prend("Budget.lck"), VerrouDonnees::Etat::Pris);
+    QCOMPARE(std::getenv("VARNEL_VERROU"), nullptr);
+    QCOMPARE(::fcntl(copie, F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
+    QCOMPARE(p.Lit(QStringLiteral("Budget.lck")).split('\n').value(0), QByteArray::number(::getpid()));
+    QCOMPARE(autre.Prend("Budget.lck"), VerrouDonnees::Etat::AutreExemplaire);
+    nouveau.Libere();
+    QVERIFY(::fcntl(copie, F_GETFD) < 0);
+
+    // A start that failed keeps the lock where it was.
+    QCOMPARE(ancien.Prend("Budget.lck"), VerrouDonnees::Etat::Pris);
+    QVERIFY(!ancien.Transmet([] { return false; }));
+    QCOMPARE(autre.Prend("Budget.lck"), VerrouDonnees::Etat::AutreExemplaire);
+    ancien.Libere();
+
+    p.Ecrit(QStringLiteral("Budget.bgt"), Avril);
+    QFile fichier(p.dossier.filePath(QStringLiteral("Budget.bgt")));
+    QVERIFY(fichier.open(QIODevice::ReadWrite));
+    for (const std::string& v : {std::to_string(fichier.handle()), std::string("0"), std::string("7abc")}) {
+        ::setenv("VARNEL_VERROU", v.c_str(), 1);
+        VerrouDonnees v2;
+        QCOMPARE(v2.Prend("Budget.lck"), VerrouDonnees::Etat::Pris);
+        QVERIFY(::fcntl(fichier.handle(), F_GETFD) >= 0);
+        QCOMPARE(std::getenv("VARNEL_VERROU"), nullptr);
+    }
+    QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), Avril);
+}
+
+void TestProgrammeSauvegardes::uneNoteDeRestaurationPlanteeNeRetireRien()
+{
+    Programme p;
+    Prepare(p);
+    p.Ecrit(QStringLiteral("Budget.rst"), "VARNEL-RESTAURATION 1\nRetire Budget.bgt\nFIN\n");
+    p.Demarre();
+    QCOMPARE(
+        p.messages.Textes(),
+        QStringList{QStringLiteral("Une restauration interrompue n'a pas été terminée : sa note Budget.rst "
+                                   "n'est pas d'un format que ce programme écrit. Aucun fichier n'a été "
+                                   "retiré (Budget.bgt reste dans le dossier).")});
+    QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Erreur_);
+    QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), Avril);
+    QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.rst")));
+    QCOMPARE(p.appli->Budget().Core().Store().Lignes().size(), std::size_t{1});
 }
 
 void TestProgrammeSauvegardes::reprendreLesModificationsApresUnArret_data()

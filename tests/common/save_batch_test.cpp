@@ -14,10 +14,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <random>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -566,96 +570,324 @@ TEST_F(Interruption, SauvegardeTueeAuHasard)
     }
 }
 
-// A restore killed at random moments: after the recovery at the next start the folder holds
-// the old set or the restored one, byte for byte, the files the backup did not hold removed
-// only with the restore, and the old set kept as a backup whenever it was replaced.
+// The data files of a folder by name, its backups' folder aside.
+using Contenu = std::map<std::string, std::string>;
+
+Contenu DonneesDe(const DossierTemporaire& d)
+{
+    Contenu r;
+    for (const auto& f : fs::directory_iterator(d / ""))
+        if (f.path().filename() != "sauvegardes")
+            r[f.path().filename().string()] = d.Lit(f.path().filename().string());
+    return r;
+}
+
+void Remet(const DossierTemporaire& d, const Contenu& c)
+{
+    fs::remove_all(d / "sauvegardes");
+    for (const auto& f : fs::directory_iterator(d / ""))
+        fs::remove(f.path());
+    for (const auto& [nom, octets] : c)
+        d.Ecrit(nom, octets);
+}
+
+std::string Decrit(const Contenu& c)
+{
+    std::string r;
+    for (const auto& [nom, octets] : c)
+        r += nom + " " + octets.substr(0, 12) + "; ";
+    return r;
+}
+
+// A restore over a folder: the files it holds, the backup restored, and what the folder is to
+// hold after it.
+struct Restauration
+{
+    Contenu ancien, nouveau;
+    std::vector<FichierGarde> jeu;
+
+    Restauration(Contenu avant, std::vector<FichierGarde> sauvegarde)
+        : ancien(std::move(avant)), jeu(std::move(sauvegarde))
+    {
+        for (const auto& f : jeu)
+            nouveau[f.nom] = f.contenu;
+    }
+};
+
+struct HorlogeFixe : Horloge
+{
+    Date Aujourdhui() const override { return {2026, 12, 24}; }
+    Heure HeureDuJour() const override { return {12, 0, 0}; }
+};
+
+void Restaure(const DossierTemporaire& d, const Restauration& r)
+{
+    static const HorlogeFixe horloge;
+    static const Jeu rien(1);
+    Sauvegarde s(rien, d);
+    s.donnees.GardeAvantRemplacement(horloge);
+    PlanRestauration plan;
+    plan.ecrits = r.jeu;
+    s.donnees.Restaure(plan);
+}
+
+enum class Issue { Ancien, Nouveau, Autre };
+
+// The next start after a kill: the save's recovery, then the restore's own end. The folder is
+// then the old set or the restored one, byte for byte; restored, the old set is in a backup; a
+// note the restore wrote is never refused.
+Issue ApresLArret(const DossierTemporaire& d, const Restauration& r)
+{
+    const auto bilan = Recupere(d);
+    EXPECT_NE(bilan.etat, Recuperation::Impossible);
+    EXPECT_NE(bilan.etat, Recuperation::Refusee);
+    const FinRestauration fin = ::TermineRestauration(Prefixe(d), Cibles());
+    EXPECT_NE(fin.etat, FinRestauration::Etat::Refusee) << fin.refus;
+    // A journal put right was the restore's: the start tells of the restore, from its note.
+    if (bilan.etat == Recuperation::Terminee) {
+        EXPECT_EQ(fin.etat, FinRestauration::Etat::Terminee);
+    }
+    if (bilan.etat == Recuperation::Annulee) {
+        EXPECT_EQ(fin.etat, FinRestauration::Etat::NonFaite);
+    }
+    const Contenu c = DonneesDe(d);
+    if (c == r.ancien) {
+        EXPECT_NE(fin.etat, FinRestauration::Etat::Terminee);
+        return Issue::Ancien;
+    }
+    if (c != r.nouveau) {
+        ADD_FAILURE() << "neither the old set nor the restored one: " << Decrit(c);
+        return Issue::Autre;
+    }
+    EXPECT_NE(fin.etat, FinRestauration::Etat::NonFaite);
+    const Sauvegardes s(Prefixe(d));
+    const auto liste = s.Liste();
+    EXPECT_EQ(liste.size(), 1u);
+    const auto cibles = Cibles();
+    Contenu garde;
+    if (!liste.empty())
+        for (auto& f : s.Lit(liste[0].fichier, {cibles.begin(), cibles.end()}))
+            garde[f.nom] = std::move(f.contenu);
+    EXPECT_EQ(garde, r.ancien) << "restored, and the old set is not kept";
+    return Issue::Nouveau;
+}
+
+// The system calls that change what is on disk: making, writing, flushing, renaming, linking,
+// removing a file.
+bool ToucheLeDisque(std::uint64_t nr)
+{
+    switch (nr) {
+    case SYS_open:
+    case SYS_openat:
+    case SYS_creat:
+    case SYS_write:
+    case SYS_pwrite64:
+    case SYS_writev:
+    case SYS_pwritev:
+    case SYS_pwritev2:
+    case SYS_fsync:
+    case SYS_fdatasync:
+    case SYS_ftruncate:
+    case SYS_fallocate:
+    case SYS_rename:
+    case SYS_renameat:
+    case SYS_renameat2:
+    case SYS_link:
+    case SYS_linkat:
+    case SYS_unlink:
+    case SYS_unlinkat:
+    case SYS_mkdir:
+    case SYS_mkdirat:
+    case SYS_fchmod:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A string in a traced thread's memory.
+std::string ChaineDe(pid_t tid, std::uint64_t adresse)
+{
+    std::string r;
+    char tampon[64];
+    while (r.size() < 4096) {
+        iovec ici{tampon, sizeof tampon};
+        iovec la{reinterpret_cast<void*>(adresse + r.size()), sizeof tampon};
+        const ssize_t n = ::process_vm_readv(tid, &ici, 1, &la, 1, 0);
+        if (n <= 0)
+            break;
+        const auto* zero = static_cast<const char*>(std::memchr(tampon, 0, static_cast<std::size_t>(n)));
+        if (zero) {
+            r.append(tampon, static_cast<std::size_t>(zero - tampon));
+            break;
+        }
+        r.append(tampon, static_cast<std::size_t>(n));
+    }
+    return r;
+}
+
+// The link() that puts a backup under its name in the backups folder.
+bool LienDeSauvegarde(pid_t tid, const __ptrace_syscall_info& a)
+{
+    if (a.entry.nr == SYS_link)
+        return ChaineDe(tid, a.entry.args[1]).find("/sauvegardes/") != std::string::npos;
+    if (a.entry.nr == SYS_linkat)
+        return ChaineDe(tid, a.entry.args[3]).find("/sauvegardes/") != std::string::npos;
+    return false;
+}
+
+using Compte = std::function<bool(pid_t, const __ptrace_syscall_info&)>;
+
+// Runs f in a child traced system call by system call, all its threads, and kills it at the
+// entry of the n-th call that `compte` counts, or (`apres`) as that call returns; n = 0 lets
+// it end. Returns the number of calls counted.
+long TueAuAppel(const std::function<void()>& f, const Compte& compte, long n, bool apres = false)
+{
+    const pid_t enfant = ::fork();
+    if (enfant < 0)
+        return 0;
+    if (enfant == 0) {
+        ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        ::raise(SIGSTOP);
+        try {
+            f();
+        } catch (...) {
+            ::_exit(2);
+        }
+        ::_exit(0);
+    }
+    int statut = 0;
+    ::waitpid(enfant, &statut, 0);
+    ::ptrace(PTRACE_SETOPTIONS, enfant, nullptr,
+             PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACECLONE | PTRACE_O_EXITKILL);
+    ::ptrace(PTRACE_SYSCALL, enfant, nullptr, nullptr);
+    long vus = 0;
+    bool tue = false;
+    pid_t aLaSortie = 0;
+    for (;;) {
+        const pid_t tid = ::waitpid(-1, &statut, __WALL);
+        if (tid < 0)
+            break;
+        if (!WIFSTOPPED(statut))
+            continue;
+        const int signal = WSTOPSIG(statut);
+        long rendu = 0;
+        if (signal == (SIGTRAP | 0x80)) {
+            __ptrace_syscall_info info{};
+            ::ptrace(PTRACE_GET_SYSCALL_INFO, tid, reinterpret_cast<void*>(sizeof info), &info);
+            if (tue) {
+            } else if (info.op == PTRACE_SYSCALL_INFO_ENTRY && compte(tid, info) && ++vus == n) {
+                if (apres)
+                    aLaSortie = tid;
+                else
+                    tue = ::kill(enfant, SIGKILL) == 0;
+            } else if (info.op == PTRACE_SYSCALL_INFO_EXIT && tid == aLaSortie) {
+                tue = ::kill(enfant, SIGKILL) == 0;
+            }
+        } else if (signal != SIGSTOP && signal != SIGTRAP) {
+            rendu = signal; // the child's own signals go on; a new thread's first stop does not
+        }
+        ::ptrace(PTRACE_SYSCALL, tid, nullptr, reinterpret_cast<void*>(rendu));
+    }
+    return vus;
+}
+
+const Compte TousLesAppelsDisque = [](pid_t, const __ptrace_syscall_info& a) {
+    return ToucheLeDisque(a.entry.nr);
+};
+
+// The restore killed on each of its system calls that change the disk, one kill per run, and
+// just before and just after the link of the backup of the set it replaces.
+void TueAChaqueAppel(const DossierTemporaire& d, const Restauration& r, int& anciens, int& nouveaux)
+{
+    const auto restaure = [&] { Restaure(d, r); };
+    Remet(d, r.ancien);
+    const long appels = TueAuAppel(restaure, TousLesAppelsDisque, 0);
+    ASSERT_GT(appels, 0);
+    EXPECT_EQ(ApresLArret(d, r), Issue::Nouveau);
+    Remet(d, r.ancien);
+    ASSERT_EQ(TueAuAppel(restaure, LienDeSauvegarde, 0), 1);
+    std::printf("%ld system calls change the disk\n", appels);
+    for (long k = 1; k <= appels; ++k) {
+        SCOPED_TRACE(k);
+        Remet(d, r.ancien);
+        TueAuAppel(restaure, TousLesAppelsDisque, k);
+        const Issue i = ApresLArret(d, r);
+        anciens += i == Issue::Ancien;
+        nouveaux += i == Issue::Nouveau;
+    }
+    for (const bool apres : {false, true}) {
+        SCOPED_TRACE(apres ? "after the backup's link" : "on the backup's link");
+        Remet(d, r.ancien);
+        TueAuAppel(restaure, LienDeSauvegarde, 1, apres);
+        EXPECT_EQ(ApresLArret(d, r), Issue::Ancien);
+    }
+}
+
+// A restore killed at random moments and on each of its system calls: after the recovery at
+// the next start the folder holds the old set or the restored one, byte for byte, the files
+// the backup did not hold removed only with the restore, and the old set kept as a backup
+// whenever it was replaced.
 TEST_F(Interruption, RestaurationTueeAuHasard)
 {
     const char* env = std::getenv("VARNEL_KILLS");
     const int essais = env ? std::atoi(env) : 100;
     const Jeu gros(4000);
+    Contenu ancien;
+    for (const char* e : Extensions)
+        ancien[std::string("Budget") + e] = Texte(gros.ancien.at(e));
     // A backup of an earlier state: the forecasts and the notepad had no file yet.
     std::vector<FichierGarde> sauvegarde;
     for (const char* e : Extensions)
         if (std::string(e) != ".prv" && std::string(e) != ".bnt")
             sauvegarde.push_back({std::string("Budget") + e, Texte(gros.nouveau.at(e))});
-    struct Fixe : Horloge
-    {
-        Date Aujourdhui() const override { return {2026, 12, 24}; }
-        Heure HeureDuJour() const override { return {12, 0, 0}; }
-    } horloge;
-    const auto restaure = [&] {
-        Sauvegarde s(gros, dossier);
-        s.donnees.GardeAvantRemplacement(horloge);
-        s.donnees.Restaure(sauvegarde);
-    };
-    enum class Etat { Ancien, Restaure, Autre };
-    const auto etat = [&] {
-        // The backups' folder is made on the way, maybe before the kill.
-        auto fichiers = Fichiers(dossier);
-        std::erase(fichiers, "sauvegardes");
-        if (gros.Lit(dossier) == Jeu::Etat::Ancien && fichiers == FichiersDeDonnees())
-            return Etat::Ancien;
-        std::vector<std::string> attendus;
-        for (const auto& f : sauvegarde) {
-            if (dossier.Lit(f.nom) != f.contenu)
-                return Etat::Autre;
-            attendus.push_back(f.nom);
-        }
-        std::sort(attendus.begin(), attendus.end());
-        return fichiers == attendus ? Etat::Restaure : Etat::Autre;
-    };
+    const Restauration r(ancien, sauvegarde);
 
-    gros.EcritAncien(dossier);
+    Remet(dossier, r.ancien);
     auto debut = std::chrono::steady_clock::now();
-    restaure();
+    Restaure(dossier, r);
     const auto duree =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - debut);
-    ASSERT_EQ(etat(), Etat::Restaure);
+    ASSERT_EQ(DonneesDe(dossier), r.nouveau);
 
     std::mt19937 hasard(54321);
     std::uniform_int_distribution<long> moment(0, duree.count() * 5 / 4 + 1), court(0, 400);
     int anciens = 0, restaures = 0;
     for (int k = 0; k < essais; ++k) {
         SCOPED_TRACE(k);
-        fs::remove_all(dossier / "sauvegardes");
-        for (const auto& f : fs::directory_iterator(dossier / ""))
-            fs::remove(f.path());
-        gros.EcritAncien(dossier);
+        Remet(dossier, r.ancien);
+        const auto restaure = [&] { Restaure(dossier, r); };
         if (k % 2 == 0)
             TueApres(restaure, moment(hasard));
         else
             TueApres(restaure, court(hasard), Journal(dossier));
-
-        // The next start: the save's recovery, then the restore's own end.
-        const auto bilan = Recupere(dossier);
-        EXPECT_NE(bilan.etat, Recuperation::Impossible);
-        ::TermineRestauration(Prefixe(dossier), Cibles());
-        const Etat e = etat();
-        if (e == Etat::Autre) {
-            std::string quoi;
-            for (const auto& n : Fichiers(dossier))
-                quoi += n + (n == "sauvegardes" ? "" : dossier.Lit(n).substr(0, 8)) + "; ";
-            FAIL() << "a mixture of the two sets: " << quoi;
-        }
-        if (e == Etat::Ancien) {
-            ++anciens;
-            continue;
-        }
-        ++restaures;
-        // Replaced, the old set is there to come back to.
-        const Sauvegardes s(Prefixe(dossier));
-        const auto liste = s.Liste();
-        ASSERT_EQ(liste.size(), 1u);
-        const auto cibles = Cibles();
-        const auto garde = s.Lit(liste[0].fichier, {cibles.begin(), cibles.end()});
-        ASSERT_EQ(garde.size(), 7u);
-        for (const auto& f : garde)
-            EXPECT_EQ(f.contenu, Texte(gros.ancien.at(f.nom.substr(6))));
+        const Issue i = ApresLArret(dossier, r);
+        anciens += i == Issue::Ancien;
+        restaures += i == Issue::Nouveau;
     }
-    std::printf("%d kills: %d left the old set, %d the restored one\n", essais, anciens, restaures);
+    std::printf("%d kills at random: %d left the old set, %d the restored one\n", essais, anciens, restaures);
     EXPECT_GT(anciens, 0);
     EXPECT_GT(restaures, 0);
+
+    anciens = restaures = 0;
+    TueAChaqueAppel(dossier, r, anciens, restaures);
+    std::printf("killed on each call: %d left the old set, %d the restored one\n", anciens, restaures);
+    EXPECT_GT(anciens, 0);
+    EXPECT_GT(restaures, 0);
+}
+
+// The backup of a first save made in an empty folder holds no file: restoring it removes every
+// data file, and a kill at any moment, the backup's link above all, never loses them.
+TEST_F(Interruption, RestaurationDUnJeuVideTueeAChaqueAppel)
+{
+    const Restauration r({{"Budget.cpt", "comptes\r\n"},
+                          {"Budget.pst", "Loyer\r\n"},
+                          {"Budget.bgt", Texte(jeu.ancien.at(".bgt"))}},
+                         {});
+    int anciens = 0, nouveaux = 0;
+    TueAChaqueAppel(dossier, r, anciens, nouveaux);
+    EXPECT_GT(anciens, 0);
+    EXPECT_GT(nouveaux, 0);
 }
 
 } // namespace

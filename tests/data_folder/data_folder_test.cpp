@@ -1,10 +1,15 @@
 #include "app/data_folder.h"
+#include "backup/backups.h"
+#include "backup/restore.h"
 #include "common/date.h"
+#include "common/errors.h"
+#include "common/file_io.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -336,4 +341,206 @@ TEST_F(DossierDonnees, UneSauvegardeParEnregistrementQuiChangeLesFichiers)
     d.budget().Supprime(0); // the ledger's month, changed on the screen only
     d.Sauve();
     EXPECT_EQ(nombre(), 3);
+}
+
+namespace {
+
+// The data files of the folder by name, the backups' folder aside.
+std::map<std::string, std::string> Contenu(const DossierTemporaire& d)
+{
+    std::map<std::string, std::string> r;
+    for (const auto& f : std::filesystem::directory_iterator(d / ""))
+        if (f.is_regular_file())
+            r[f.path().filename().string()] = d.Lit(f.path().filename().string());
+    return r;
+}
+
+std::map<std::string, std::string> JeuDe(Dossier& d, const InfoSauvegarde& s)
+{
+    const auto cibles = d.Fichiers().Cibles();
+    std::map<std::string, std::string> r;
+    for (auto& f : Sauvegardes((d.Fichiers().Dossier())).Lit(s.fichier, {cibles.begin(), cibles.end()}))
+        r[f.nom] = std::move(f.contenu);
+    return r;
+}
+
+} // namespace
+
+// The restore is one call once the user confirmed: the chosen backup's files in place of the
+// data files, a file it does not hold removed, the set replaced kept as the newest backup,
+// nothing of the restore's own left behind.
+TEST_F(DossierDonnees, RestaureUneSauvegardeEnUnAppel)
+{
+    Prepare();
+    const auto premier = Contenu(dossier);
+    Dossier d(horloge, dossier.Base());
+    d.Charge();
+    d.Sauve();                                   // keeps the files as they were, then writes the posting
+    dossier.Ecrit("Budget.prv", "pr\xE9vu\r\n"); // a file made after that backup
+    const auto avant = Contenu(dossier);
+    ASSERT_NE(avant.at("Budget.bgt"), premier.at("Budget.bgt"));
+
+    horloge.heure = {10, 21, 0};
+    const auto liste = d.ListeSauvegardes();
+    ASSERT_EQ(liste.size(), 1u);
+    const PlanRestauration plan = d.PrepareRestauration(liste[0]);
+    std::vector<std::string> ecrits;
+    for (const auto& f : plan.ecrits)
+        ecrits.push_back(f.nom);
+    EXPECT_EQ(ecrits, (std::vector<std::string>{"Budget.cpt", "Budget.pst", "Budget.vrt", "Budget.bgt"}));
+    EXPECT_EQ(plan.retires, (std::vector<std::string>{"Budget.ddf", "Budget.prv"}));
+    d.Restaure(plan);
+
+    EXPECT_EQ(Contenu(dossier), premier);
+    const auto apres = d.ListeSauvegardes();
+    ASSERT_EQ(apres.size(), 2u);
+    EXPECT_EQ(JeuDe(d, apres[0]), avant);
+    // The next start has nothing to tell.
+    Dossier suivant(horloge, dossier.Base());
+    EXPECT_EQ(suivant.Charge().recuperation, "");
+}
+
+// A restore that fails at any of its writes, flushes or renames leaves the files as they were,
+// with no note and no backup of its own, and says why.
+TEST_F(DossierDonnees, UneRestaurationQuiEchoueLaisseToutCommeAvant)
+{
+    Prepare();
+    Dossier d(horloge, dossier.Base());
+    d.Charge();
+    d.Sauve();
+    dossier.Ecrit("Budget.prv", "pr\xE9vu\r\n");
+    const auto avant = Contenu(dossier);
+    const PlanRestauration plan = d.PrepareRestauration(d.ListeSauvegardes()[0]);
+    int echecs = 0, note = 0;
+    for (long n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        horloge.heure.secondes = static_cast<int>(n % 60);
+        horloge.heure.minutes = 30 + static_cast<int>(n / 60);
+        es::PanneAu(n);
+        try {
+            d.Restaure(plan);
+            es::PanneAu(0);
+            break;
+        } catch (const ErreurFichier& e) {
+            ++echecs;
+            const std::string texte = e.what();
+            if (texte.find("Budget.rst") != std::string::npos) {
+                ++note;
+                EXPECT_NE(texte.find(" : erreur d'entr\xE9"
+                                     "e-sortie"),
+                          std::string::npos)
+                    << texte;
+            }
+        }
+        es::PanneAu(0);
+        EXPECT_EQ(Contenu(dossier), avant);
+        EXPECT_EQ(d.ListeSauvegardes().size(), 1u);
+        ASSERT_LT(n, 500);
+    }
+    EXPECT_GT(note, 1); // the first note and the whole one
+    EXPECT_GT(echecs, note);
+
+    // The note's place taken by a folder: nothing is done, and the message says so.
+    for (const auto& [nom, octets] : avant)
+        dossier.Ecrit(nom, octets);
+    std::filesystem::remove_all(dossier / "sauvegardes");
+    d.comptes().Ajoute("Livret", "5,00");
+    d.Sauve();
+    ASSERT_EQ(d.ListeSauvegardes().size(), 1u);
+    std::filesystem::create_directory(dossier / "Budget.rst");
+    const auto place = Contenu(dossier);
+    try {
+        d.Restaure(d.PrepareRestauration(d.ListeSauvegardes()[0]));
+        ADD_FAILURE() << "restored";
+    } catch (const ErreurFichier& e) {
+        EXPECT_EQ(std::string(e.what()), "Ne peut cr\xE9"
+                                         "er le fichier " +
+                                             (dossier / "Budget.rst").string() +
+                                             " : un dossier porte ce nom");
+    }
+    EXPECT_EQ(Contenu(dossier), place);
+    EXPECT_TRUE(std::filesystem::is_directory(dossier / "Budget.rst"));
+    EXPECT_EQ(d.ListeSauvegardes().size(), 1u);
+}
+
+// After a restore cut short, the start says what became of the restore, not of a save; a note
+// it cannot trust removes nothing, and is told as an error.
+TEST_F(DossierDonnees, LeDemarrageApresUneRestaurationInterrompueLaNomme)
+{
+    Prepare();
+    {
+        Dossier d(horloge, dossier.Base());
+        d.Charge();
+        d.Sauve();
+    }
+    const auto avant = Contenu(dossier);
+    PlanRestauration plan;
+    plan.instant = {{1998, 3, 20}, {10, 20, 30}};
+
+    EcritNoteDebut((dossier / "").string(), plan);
+    {
+        Dossier d(horloge, dossier.Base());
+        const auto r = d.Charge();
+        EXPECT_EQ(r.recuperation, "La restauration de la sauvegarde du 20/03/1998 \xE0 10:20:30 a \xE9t\xE9 "
+                                  "interrompue avant de remplacer les fichiers : elle n'a pas eu lieu, les "
+                                  "fichiers de donn\xE9"
+                                  "es sont rest\xE9s comme avant elle.");
+        EXPECT_FALSE(r.recuperationEchouee);
+        EXPECT_EQ(Contenu(dossier), avant);
+    }
+
+    dossier.Ecrit("Budget.rst", "VARNEL-RESTAURATION 1\nRetire Budget.bgt\nFIN\n");
+    {
+        Dossier d(horloge, dossier.Base());
+        const auto r = d.Charge();
+        EXPECT_EQ(r.recuperation,
+                  "Une restauration interrompue n'a pas \xE9t\xE9 termin\xE9"
+                  "e : sa note Budget.rst n'est pas d'un format que ce programme \xE9"
+                  "crit. Aucun fichier n'a \xE9t\xE9 retir\xE9 (Budget.bgt reste dans le dossier).");
+        EXPECT_TRUE(r.recuperationEchouee);
+        EXPECT_EQ(Contenu(dossier), avant);
+        EXPECT_TRUE(d.Lu(d.budget()));
+    }
+
+    // Stopped after its renames, before it removed the file the backup did not hold.
+    dossier.Ecrit("Budget.prv", "pr\xE9vu\r\n");
+    horloge.heure = {10, 40, 0};
+    {
+        Dossier d(horloge, dossier.Base());
+        d.Charge();
+        plan = d.PrepareRestauration(d.ListeSauvegardes()[0]);
+        d.Restaure(plan);
+    }
+    const auto restaure = Contenu(dossier);
+    const auto garde = Sauvegardes(dossier.Base().substr(0, dossier.Base().size() - 10)).Liste()[0];
+    dossier.Ecrit("Budget.prv", "pr\xE9vu\r\n");
+    EcritNote((dossier / "").string(), plan, garde.fichier);
+    Dossier d(horloge, dossier.Base());
+    const auto r = d.Charge();
+    EXPECT_EQ(r.recuperation, "Une restauration interrompue a \xE9t\xE9 termin\xE9"
+                              "e : les fichiers de donn\xE9"
+                              "es sont ceux de la sauvegarde du 20/03/1998 \xE0 10:20:30. Ceux qu'elle a "
+                              "remplac\xE9s sont gard\xE9s dans la sauvegarde du 20/03/1998 \xE0 10:40:00.");
+    EXPECT_FALSE(r.recuperationEchouee);
+    EXPECT_EQ(Contenu(dossier), restaure);
+}
+
+// A file the restore cannot remove is told with its reason once the files are replaced, and the
+// note stays for the next start: the restore does not fail halfway.
+TEST_F(DossierDonnees, UnFichierQuiNePeutEtreRetireEstDit)
+{
+    Prepare();
+    const auto premier = Contenu(dossier);
+    std::filesystem::create_directory(dossier / "Budget.prv");
+    Dossier d(horloge, dossier.Base());
+    d.Charge();
+    d.Sauve();
+    horloge.heure = {10, 21, 0};
+    const std::string reste = d.Restaure(d.PrepareRestauration(d.ListeSauvegardes()[0]));
+    EXPECT_EQ(reste, "Ne peut retirer Budget.prv (un dossier porte ce nom) : ce sera refait au prochain d\xE9"
+                     "marrage.");
+    auto apres = Contenu(dossier);
+    EXPECT_TRUE(apres.count("Budget.rst"));
+    apres.erase("Budget.rst");
+    EXPECT_EQ(apres, premier);
 }
