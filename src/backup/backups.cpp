@@ -31,9 +31,6 @@ constexpr std::size_t TailleEnTete = 512;
 constexpr std::size_t TaillePiece = std::size_t{512} << 10;
 // The pieces of a backup read from its file and handed to the decompressor.
 constexpr std::size_t TaillePieceLue = std::size_t{256} << 10;
-// A file's bytes as they come out of the frame: in pieces of this size at most, so that the memory
-// held is what the frame really gave, not what it announced.
-constexpr std::size_t TailleMorceau = std::size_t{8} << 20;
 // The compressor's window is 512 KB at level 1; a frame asking for more than this is not ours,
 // and the window is memory taken before a byte comes out.
 constexpr int FenetreMax = 24;
@@ -490,19 +487,12 @@ private:
         while (!t.empty()) {
             if (etape_ == Etape::Octets) {
                 const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(reste_, t.size()));
-                if (morceaux_.empty() || morceaux_.back().size() == morceaux_.back().capacity()) {
-                    morceaux_.emplace_back();
-                    morceaux_.back().reserve(
-                        static_cast<std::size_t>(std::min<std::uint64_t>(reste_, TailleMorceau)));
-                }
-                std::string& m = morceaux_.back();
-                const std::size_t place = std::min(n, m.capacity() - m.size());
-                m.append(t.substr(0, place));
-                t.remove_prefix(place);
-                sortis_ += place;
-                reste_ -= place;
+                fichiers_.back().contenu.append(t.substr(0, n));
+                t.remove_prefix(n);
+                sortis_ += n;
+                reste_ -= n;
                 if (reste_ == 0)
-                    FinDuFichier();
+                    etape_ = Etape::Nom;
                 continue;
             }
             const std::size_t nl = t.find('\n');
@@ -552,32 +542,18 @@ private:
             throw Refus(nom_, "elle annonce plus d'octets qu'elle n'en contient : elle est tronqu\xE9"
                               "e ou ab\xEEm\xE9"
                               "e");
-        reste_ = longueur;
-        etape_ = Etape::Octets;
-        if (reste_ == 0)
-            FinDuFichier();
-    }
-
-    // The file whole in one string: its pieces joined and let go one after the other, so that
-    // the peak is the file and one piece.
-    void FinDuFichier()
-    {
-        FichierGarde f{courant_, {}};
-        if (morceaux_.size() == 1) {
-            f.contenu = std::move(morceaux_.front());
-        } else if (!morceaux_.empty()) {
-            std::size_t total = 0;
-            for (const auto& m : morceaux_)
-                total += m.size();
-            f.contenu.reserve(total);
-            for (auto& m : morceaux_) {
-                f.contenu += m;
-                std::string().swap(m);
-            }
+        // Reserved, not touched: the pages are the system's until the bytes really come, and
+        // the file is never copied once whole. A size within the bounds that the memory cannot
+        // hold is a refusal too, not a failure of the program.
+        fichiers_.push_back({courant_, {}});
+        try {
+            fichiers_.back().contenu.reserve(static_cast<std::size_t>(longueur));
+        } catch (const std::bad_alloc&) {
+            throw Refus(nom_, "la m\xE9moire manque pour la lire (" + TexteOctets(longueur) + " pour " +
+                                  courant_ + ")");
         }
-        morceaux_.clear();
-        fichiers_.push_back(std::move(f));
-        etape_ = Etape::Nom;
+        reste_ = longueur;
+        etape_ = reste_ == 0 ? Etape::Nom : Etape::Octets;
     }
 
     std::string nom_;
@@ -590,7 +566,6 @@ private:
     Etape etape_ = Etape::Nom;
     std::string ligne_, courant_;
     std::uint64_t reste_ = 0;
-    std::vector<std::string> morceaux_;
     std::vector<FichierGarde> fichiers_;
 };
 
