@@ -535,9 +535,15 @@ private:
             throw Abimee(nom_);
         // Checked before a byte of it is unpacked: the file's own bound, as at start-up.
         const std::uint64_t plafond = Plafond(courant_);
-        if (longueur > plafond)
-            throw Refus(nom_, "elle annonce un fichier " + courant_ + " de " + TexteOctets(longueur) +
-                                  ", plus que les " + TexteOctets(plafond) + " qu'un tel fichier peut faire");
+        if (longueur > plafond) {
+            // In bytes when the megabytes would read alike.
+            const bool octets = TexteOctets(longueur) == TexteOctets(plafond);
+            const auto texte = [octets](std::uint64_t n) {
+                return octets ? std::to_string(n) + " octets" : TexteOctets(n);
+            };
+            throw Refus(nom_, "elle annonce un fichier " + courant_ + " de " + texte(longueur) +
+                                  ", plus que les " + texte(plafond) + " qu'un tel fichier peut faire");
+        }
         if (longueur > annonce_ - sortis_)
             throw Refus(nom_, "elle annonce plus d'octets qu'elle n'en contient : elle est tronqu\xE9"
                               "e ou ab\xEEm\xE9"

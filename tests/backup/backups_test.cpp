@@ -623,7 +623,8 @@ TEST(Sauvegardes, UneSauvegardeQuiAnnonceTropEstRefuseeSansPrendreLaMemoire)
         // Some 36 KB on disk.
         {"1 Gio de zéros, vraiment dans la trame",
          AvecEnTete(TrameDeZeros("Budget.bgt\n1073741825\n", Gio + 1)),
-         "elle annonce un fichier Budget.bgt de 1024 Mo, plus que les 1024 Mo qu'un tel fichier peut faire"},
+         "elle annonce un fichier Budget.bgt de 1073741825 octets, plus que les 1073741824 octets qu'un tel "
+         "fichier peut faire"},
         {"4 Gio annoncés par la trame", AvecEnTete(TrameDeZeros("Budget.bgt\n4294967296\n", 4 * Gio, true)),
          "elle annonce 4096 Mo de fichiers, plus que n'en peuvent faire les fichiers de donn\xE9"
          "es"},
