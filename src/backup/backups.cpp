@@ -487,7 +487,10 @@ private:
         while (!t.empty()) {
             if (etape_ == Etape::Octets) {
                 const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(reste_, t.size()));
-                fichiers_.back().contenu.append(t.substr(0, n));
+                std::string& contenu = fichiers_.back().contenu;
+                if (contenu.size() + n > contenu.capacity())
+                    Reserve(longueur_);
+                contenu.append(t.substr(0, n));
                 t.remove_prefix(n);
                 sortis_ += n;
                 reste_ -= n;
@@ -548,19 +551,30 @@ private:
             throw Refus(nom_, "elle annonce plus d'octets qu'elle n'en contient : elle est tronqu\xE9"
                               "e ou ab\xEEm\xE9"
                               "e");
-        // Reserved, not touched: the pages are the system's until the bytes really come, and
-        // the file is never copied once whole. A size within the bounds that the memory cannot
-        // hold is a refusal too, not a failure of the program.
         fichiers_.push_back({courant_, {}});
-        try {
-            fichiers_.back().contenu.reserve(static_cast<std::size_t>(longueur));
-        } catch (const std::bad_alloc&) {
-            throw Refus(nom_, "la m\xE9moire manque pour la lire (" + TexteOctets(longueur) + " pour " +
-                                  courant_ + ")");
-        }
+        longueur_ = longueur;
+        Reserve(ReserveSurParole);
         reste_ = longueur;
         etape_ = reste_ == 0 ? Etape::Nom : Etape::Octets;
     }
+
+    // Room for the file being unpacked, up to its announced size: reserved, not touched, the
+    // pages are the system's until the bytes come. Up to 64 MB (every file but a ledger of
+    // decades) at once and never copied; a larger file gets the rest of its room once those
+    // 64 MB have really come, copied once: a frame announcing a gigabyte that holds one megabyte
+    // takes one, and the peak is the file and 64 MB. A size within the bounds that the memory
+    // cannot hold is a refusal too, not a failure of the program.
+    void Reserve(std::uint64_t voulu)
+    {
+        try {
+            fichiers_.back().contenu.reserve(static_cast<std::size_t>(std::min(voulu, longueur_)));
+        } catch (const std::bad_alloc&) {
+            throw Refus(nom_, "la m\xE9moire manque pour la lire (" + TexteOctets(longueur_) + " pour " +
+                                  courant_ + ")");
+        }
+    }
+
+    static constexpr std::uint64_t ReserveSurParole = std::uint64_t{64} << 20;
 
     std::string nom_;
     const std::vector<std::string>& permis_;
@@ -571,7 +585,7 @@ private:
     std::uint64_t annonce_ = 0, sortis_ = 0;
     Etape etape_ = Etape::Nom;
     std::string ligne_, courant_;
-    std::uint64_t reste_ = 0;
+    std::uint64_t reste_ = 0, longueur_ = 0;
     std::vector<FichierGarde> fichiers_;
 };
 

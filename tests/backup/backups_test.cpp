@@ -625,6 +625,8 @@ TEST(Sauvegardes, UneSauvegardeQuiAnnonceTropEstRefuseeSansPrendreLaMemoire)
          AvecEnTete(TrameDeZeros("Budget.bgt\n1073741825\n", Gio + 1)),
          "elle annonce un fichier Budget.bgt de 1073741825 octets, plus que les 1073741824 octets qu'un tel "
          "fichier peut faire"},
+        {"1000 Mo annoncés par la trame et par le fichier, 1 Mo dedans",
+         AvecEnTete(TrameDeZeros("Budget.bgt\n1048576000\n", 1048576000, true)), abime},
         {"4 Gio annoncés par la trame", AvecEnTete(TrameDeZeros("Budget.bgt\n4294967296\n", 4 * Gio, true)),
          "elle annonce 4096 Mo de fichiers, plus que n'en peuvent faire les fichiers de donn\xE9"
          "es"},
@@ -655,50 +657,56 @@ TEST(Sauvegardes, UneSauvegardeQuiAnnonceTropEstRefuseeSansPrendreLaMemoire)
         }
         const std::uint64_t pic = PicDepuisDernierAppel();
         if (pic > 0) {
-            EXPECT_LT(pic, avant + (16u << 20)) << "mémoire prise pour une annonce";
+            // Some room is reserved on the announced size's word, untouched; under ASan its
+            // shadow is an eighth of it, written, for each of the two reads.
+            EXPECT_LT(pic, avant + (32u << 20)) << "mémoire prise pour une annonce";
         }
     }
 }
 
 TEST(Sauvegardes, UneRestaurationTientDansDeuxFoisLePlusGrandFichier)
 {
-    DossierTemporaire d;
-    constexpr std::size_t Taille = 48u << 20;
-    std::string ledger;
-    {
-        // A year of rows again and again, each copy with other amounts.
-        std::string annee;
-        for (int i = 0; i < 999; ++i)
-            annee += Rangee((i % 28 < 9 ? "0" : "") + std::to_string(i % 28 + 1) + "/0" +
-                                std::to_string(i % 9 + 1) + "/2026",
-                            i);
-        ledger.reserve(Taille + annee.size());
-        for (int i = 0; ledger.size() < Taille; ++i) {
-            const std::size_t debut = ledger.size();
-            ledger += annee;
-            for (std::size_t k = debut + 60; k < ledger.size(); k += 97)
-                ledger[k] = static_cast<char>('0' + (i + k) % 10);
+    // A ledger within the room reserved on its announced size, and one beyond, whose room grows
+    // as its bytes come.
+    for (const std::size_t taille : {std::size_t{48} << 20, std::size_t{80} << 20}) {
+        SCOPED_TRACE(taille);
+        DossierTemporaire d;
+        std::string ledger;
+        {
+            // A year of rows again and again, each copy with other amounts.
+            std::string annee;
+            for (int i = 0; i < 999; ++i)
+                annee += Rangee((i % 28 < 9 ? "0" : "") + std::to_string(i % 28 + 1) + "/0" +
+                                    std::to_string(i % 9 + 1) + "/2026",
+                                i);
+            ledger.reserve(taille + annee.size());
+            for (int i = 0; ledger.size() < taille; ++i) {
+                const std::size_t debut = ledger.size();
+                ledger += annee;
+                for (std::size_t k = debut + 60; k < ledger.size(); k += 97)
+                    ledger[k] = static_cast<char>('0' + (i + k) % 10);
+            }
+            ledger.resize(taille);
+            d.Ecrit("Budget.bgt", ledger);
         }
-        ledger.resize(Taille);
-        d.Ecrit("Budget.bgt", ledger);
+        d.Ecrit("Budget.cpt", "Banque\r\n");
+        Sauvegardes s((d / "").string());
+        const std::string nom = s.EcritDepuisDisque(Le(2026, 12, 24), Permis);
+        const std::uint64_t avant = MemoireActuelle();
+        PicDepuisDernierAppel();
+        std::uint64_t pic = 0;
+        {
+            const auto jeu = s.Lit(nom, Permis);
+            pic = PicDepuisDernierAppel();
+            ASSERT_EQ(jeu.size(), 2u);
+            EXPECT_EQ(jeu[1].contenu.size(), taille);
+            EXPECT_TRUE(jeu[1].contenu == ledger);
+        }
+        if (pic == 0)
+            GTEST_SKIP() << "the system does not give the peak of memory";
+        RecordProperty("pic_mo_" + std::to_string(taille >> 20), std::to_string((pic - avant) >> 20));
+        EXPECT_LE(pic - avant, 2 * taille) << "pic " << ((pic - avant) >> 20) << " Mo";
     }
-    d.Ecrit("Budget.cpt", "Banque\r\n");
-    Sauvegardes s((d / "").string());
-    const std::string nom = s.EcritDepuisDisque(Le(2026, 12, 24), Permis);
-    const std::uint64_t avant = MemoireActuelle();
-    PicDepuisDernierAppel();
-    std::uint64_t pic = 0;
-    {
-        const auto jeu = s.Lit(nom, Permis);
-        pic = PicDepuisDernierAppel();
-        ASSERT_EQ(jeu.size(), 2u);
-        EXPECT_EQ(jeu[1].contenu.size(), Taille);
-        EXPECT_TRUE(jeu[1].contenu == ledger);
-    }
-    if (pic == 0)
-        GTEST_SKIP() << "the system does not give the peak of memory";
-    RecordProperty("pic_mo", std::to_string((pic - avant) >> 20));
-    EXPECT_LE(pic - avant, 2 * Taille) << "pic " << ((pic - avant) >> 20) << " Mo";
 }
 
 TEST(Sauvegardes, EnParalleleLErreurRevientALAttente)
