@@ -29,8 +29,12 @@ constexpr std::string_view Extension = ".vbk";
 constexpr std::size_t TailleEnTete = 512;
 // The pieces read from a file and handed to the compressor, in one buffer used again and again.
 constexpr std::size_t TaillePiece = std::size_t{512} << 10;
-// No data file of a household comes near it; a backup claiming more is damaged or hostile.
-constexpr std::uint64_t ContenuMax = std::uint64_t{4} << 30;
+// The pieces of a backup read from its file and handed to the decompressor.
+constexpr std::size_t TaillePieceLue = std::size_t{256} << 10;
+// The compressor's window is 512 KB at level 1; a frame asking for more than this is not ours,
+// and the window is memory taken before a byte comes out.
+constexpr int FenetreMax = 24;
+constexpr std::string_view PrefixeTemporaire = ".sauvegarde-en-cours-";
 
 std::int64_t JoursDepuis1970(int a, int m, int j)
 {
@@ -217,14 +221,22 @@ private:
 
 // The header: text lines, then spaces up to its fixed size, so that it can be written last,
 // once the ledger's entries are counted, while the compression runs.
-std::string EnTete(const Instant& quand, std::size_t nombre, std::uint64_t ecritures,
+std::string EnTete(const Instant& quand, const std::vector<std::string>& noms, std::uint64_t ecritures,
                    const std::string& derniere)
 {
     std::string t(Signature);
     t += "Instant " + Horodatage(quand) + "\n";
     t += "Ecritures " + std::to_string(ecritures) + "\n";
     t += "Derniere " + derniere + "\n";
-    t += "Fichiers " + std::to_string(nombre) + "\n\n";
+    t += "Fichiers " + std::to_string(noms.size()) + "\n";
+    // The names, so that the list tells apart two backups of one second without unpacking them;
+    // left out when they would not fit.
+    std::string contenu = "Contenu";
+    for (const auto& n : noms)
+        contenu += " " + n;
+    if (t.size() + contenu.size() + 3 <= TailleEnTete)
+        t += contenu + "\n";
+    t += "\n";
     t.resize(TailleEnTete - 1, ' ');
     return t + "\n";
 }
@@ -233,9 +245,10 @@ std::string EnTete(const Instant& quand, std::size_t nombre, std::uint64_t ecrit
 bool ArchiveDe(const Instant& quand, const std::vector<Source>& fichiers, const Sortie& sortie,
                const Sortie& tete)
 {
-    std::vector<std::string> entetes;
+    std::vector<std::string> entetes, noms;
     std::uint64_t total = 0;
     for (const auto& f : fichiers) {
+        noms.push_back(f.nom);
         entetes.push_back(f.nom + "\n" + std::to_string(f.Taille()) + "\n");
         total += entetes.back().size() + f.Taille();
     }
@@ -280,7 +293,7 @@ bool ArchiveDe(const Instant& quand, const std::vector<Source>& fichiers, const 
     }
     if (!trame.Termine())
         return false;
-    const std::string t = EnTete(quand, fichiers.size(), compte.ecritures, compte.derniere);
+    const std::string t = EnTete(quand, noms, compte.ecritures, compte.derniere);
     return tete(t.data(), t.size());
 }
 
@@ -297,57 +310,284 @@ std::string EcritArchive(const Sauvegardes& ou, const Instant& quand, const std:
 {
     const std::string chemin = ou.Chemin();
     std::string base = std::string(Prefixe) + Horodatage(quand);
-    const auto echec = [&](const std::string& n) { return ErreurFichier::Creation("sauvegardes/" + n); };
+    // The system's reason goes with the name, so that the box says "disque plein" and the like.
+    const auto echec = [&](const std::string& n, int erreur) {
+        return ErreurFichier::Creation("sauvegardes/" + n, erreur);
+    };
+    const std::string premier = base + std::string(Extension);
 
-    // The folder is ours alone: a link or a file in its place is not followed nor replaced.
+    // The folder is a folder, or the user's own link to one; a file in its place is not replaced.
     struct stat st;
     if (::lstat(chemin.c_str(), &st) != 0) {
         if (errno != ENOENT || ::mkdir(chemin.c_str(), 0700) != 0 || !SynchroniseDossier(ou.Dossier()))
-            throw echec(base + std::string(Extension));
+            throw echec(premier, errno);
+    } else if (S_ISLNK(st.st_mode)) {
+        ou.Verifie();
+        if (::stat(chemin.c_str(), &st) != 0)
+            throw echec(premier, errno);
+        if (!S_ISDIR(st.st_mode))
+            throw echec(premier, ENOTDIR);
     } else if (!S_ISDIR(st.st_mode)) {
-        throw echec(base + std::string(Extension));
+        throw echec(premier, ENOTDIR);
     }
 
-    std::string temporaire = chemin + "/.sauvegarde-en-cours-XXXXXX";
+    std::string temporaire = chemin + "/" + std::string(PrefixeTemporaire) + "XXXXXX";
     const int fd = ::mkstemp(temporaire.data());
     if (fd < 0)
-        throw echec(base + std::string(Extension));
+        throw echec(premier, errno);
+    int erreur = 0;
+    const auto note = [&erreur](bool ok) {
+        if (!ok && erreur == 0)
+            erreur = errno != 0 ? errno : EIO;
+        return ok;
+    };
     bool ok = false;
     try {
-        ok = ::lseek(fd, TailleEnTete, SEEK_SET) == static_cast<off_t>(TailleEnTete) &&
+        errno = 0;
+        ok = note(::lseek(fd, TailleEnTete, SEEK_SET) == static_cast<off_t>(TailleEnTete)) &&
              ArchiveDe(
                  quand, p,
-                 [fd](const char* d, std::size_t n) {
-                     return EcritToutSansSeam(fd, {d, n});
+                 [&](const char* d, std::size_t n) {
+                     errno = 0;
+                     return note(EcritToutSansSeam(fd, {d, n}));
                  },
-                 [fd](const char* d, std::size_t n) {
-                     return ::pwrite(fd, d, n, 0) == static_cast<ssize_t>(n);
+                 [&](const char* d, std::size_t n) {
+                     errno = 0;
+                     return note(::pwrite(fd, d, n, 0) == static_cast<ssize_t>(n));
                  }) &&
-             ::fsync(fd) == 0;
+             note(::fsync(fd) == 0);
     } catch (...) {
         ::close(fd);
         ::unlink(temporaire.c_str());
         throw;
     }
-    ok = ::close(fd) == 0 && ok;
-    std::string nom = base + std::string(Extension);
+    ok = note(::close(fd) == 0) && ok;
+    std::string nom = premier;
     // Two saves in one second: the second gets "-2", and so on; link() never replaces a file.
     for (int n = 2; ok; ++n) {
         if (::link(temporaire.c_str(), (chemin + "/" + nom).c_str()) == 0)
             break;
         if (errno != EEXIST || n > 999)
-            ok = false;
+            ok = note(false);
         else
             nom = base + "-" + std::to_string(n) + std::string(Extension);
     }
     ::unlink(temporaire.c_str());
-    if (!ok || !SynchroniseDossier(chemin)) {
-        if (ok)
-            ::unlink((chemin + "/" + nom).c_str());
-        throw echec(nom);
+    if (ok && !note(SynchroniseDossier(chemin))) {
+        ::unlink((chemin + "/" + nom).c_str());
+        ok = false;
     }
+    if (!ok)
+        throw echec(nom, erreur);
     return nom;
 }
+
+std::string TexteOctets(std::uint64_t n)
+{
+    return n >= (std::uint64_t{1} << 20) ? TexteTaille(n) : std::to_string(n) + " octets";
+}
+
+// A backup that is not read, and why.
+ErreurFichier Refus(const std::string& nom, const std::string& raison)
+{
+    return ErreurFichier("La sauvegarde " + nom +
+                             " est refus\xE9"
+                             "e : " +
+                             raison + ".",
+                         nom);
+}
+
+ErreurFichier Abimee(const std::string& nom)
+{
+    return Refus(nom, "elle est ab\xEEm\xE9"
+                      "e ou n'a pas \xE9t\xE9 faite par ce programme");
+}
+
+// A backup's frame unpacked a piece at a time, its list of files read as the bytes come out.
+class Depaqueteur
+{
+public:
+    Depaqueteur(std::string nom, const std::vector<std::string>& permis, std::uint64_t plafond)
+        : nom_(std::move(nom)), permis_(permis), plafond_(plafond), dctx_(ZSTD_createDCtx(), ZSTD_freeDCtx)
+    {
+        if (!dctx_)
+            throw std::bad_alloc();
+        ZSTD_DCtx_setParameter(dctx_.get(), ZSTD_d_windowLogMax, FenetreMax);
+        sortie_.resize(ZSTD_DStreamOutSize());
+    }
+
+    // True once the frame ended within these bytes; bytes after its end are refused.
+    bool Ajoute(std::string_view compresse)
+    {
+        if (fini_)
+            throw Refus(nom_, "des octets suivent ses fichiers");
+        if (!debute_) {
+            Annonce(compresse);
+            debute_ = true;
+        }
+        ZSTD_inBuffer in{compresse.data(), compresse.size(), 0};
+        for (;;) {
+            ZSTD_outBuffer out{sortie_.data(), sortie_.size(), 0};
+            const std::size_t r = ZSTD_decompressStream(dctx_.get(), &out, &in);
+            if (ZSTD_isError(r))
+                throw Abimee(nom_);
+            Prend({sortie_.data(), out.pos});
+            if (r == 0) {
+                fini_ = true;
+                if (in.pos < in.size)
+                    throw Refus(nom_, "des octets suivent ses fichiers");
+                return true;
+            }
+            if (in.pos == in.size && out.pos < out.size)
+                return false;
+        }
+    }
+
+    std::vector<FichierGarde> Fin()
+    {
+        if (!fini_ || sortis_ != annonce_)
+            throw Refus(nom_, "elle annonce plus d'octets qu'elle n'en contient : elle est tronqu\xE9"
+                              "e ou ab\xEEm\xE9"
+                              "e");
+        if (etape_ != Etape::Nom || !ligne_.empty())
+            throw Abimee(nom_);
+        return std::move(fichiers_);
+    }
+
+private:
+    enum class Etape { Nom, Taille, Octets };
+
+    std::uint64_t Plafond(const std::string& fichier) const
+    {
+        return std::min(TailleMaxFichier(fichier), plafond_);
+    }
+
+    // The frame's announced content, before anything is unpacked: no more than the data files
+    // of the folder may hold with their names and sizes.
+    void Annonce(std::string_view trame)
+    {
+        const unsigned long long taille = ZSTD_getFrameContentSize(trame.data(), trame.size());
+        if (taille == ZSTD_CONTENTSIZE_ERROR || taille == ZSTD_CONTENTSIZE_UNKNOWN)
+            throw Abimee(nom_);
+        std::uint64_t permis = 0;
+        for (const auto& p : permis_)
+            permis += Plafond(p) + p.size() + 22;
+        if (taille > permis)
+            throw Refus(nom_, "elle annonce " + TexteOctets(taille) +
+                                  " de fichiers, plus que n'en peuvent faire les fichiers de donn\xE9"
+                                  "es");
+        annonce_ = taille;
+    }
+
+    void Prend(std::string_view t)
+    {
+        if (t.size() > annonce_ - sortis_)
+            throw Refus(nom_, "elle contient plus d'octets qu'elle n'en annonce");
+        // sortis_ counts the bytes taken so far, up to the line or the bytes being read.
+        while (!t.empty()) {
+            if (etape_ == Etape::Octets) {
+                const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(reste_, t.size()));
+                std::string& contenu = fichiers_.back().contenu;
+                if (contenu.size() + n > contenu.capacity())
+                    Reserve(longueur_);
+                contenu.append(t.substr(0, n));
+                t.remove_prefix(n);
+                sortis_ += n;
+                reste_ -= n;
+                if (reste_ == 0)
+                    etape_ = Etape::Nom;
+                continue;
+            }
+            const std::size_t nl = t.find('\n');
+            const std::string_view morceau = t.substr(0, nl);
+            // A bare name or a number: a long line is no list of files of this program.
+            if (ligne_.size() + morceau.size() > 255)
+                throw Abimee(nom_);
+            ligne_.append(morceau);
+            if (nl == std::string_view::npos) {
+                sortis_ += morceau.size();
+                return;
+            }
+            t.remove_prefix(nl + 1);
+            sortis_ += morceau.size() + 1;
+            if (etape_ == Etape::Nom)
+                Nom();
+            else
+                Taille();
+            ligne_.clear();
+        }
+    }
+
+    void Nom()
+    {
+        if (std::find(permis_.begin(), permis_.end(), ligne_) == permis_.end())
+            throw Refus(nom_, "elle contient un fichier qui n'est pas un fichier de donn\xE9"
+                              "es du dossier");
+        for (const auto& f : fichiers_)
+            if (f.nom == ligne_)
+                throw Refus(nom_, "elle contient deux fois le fichier " + ligne_);
+        courant_ = ligne_;
+        etape_ = Etape::Taille;
+    }
+
+    void Taille()
+    {
+        std::uint64_t longueur = 0;
+        const auto lu = std::from_chars(ligne_.data(), ligne_.data() + ligne_.size(), longueur);
+        if (ligne_.empty() || lu.ec != std::errc() || lu.ptr != ligne_.data() + ligne_.size())
+            throw Abimee(nom_);
+        // Checked before a byte of it is unpacked: the file's own bound, as at start-up.
+        const std::uint64_t plafond = Plafond(courant_);
+        if (longueur > plafond) {
+            // In bytes when the megabytes would read alike.
+            const bool octets = TexteOctets(longueur) == TexteOctets(plafond);
+            const auto texte = [octets](std::uint64_t n) {
+                return octets ? std::to_string(n) + " octets" : TexteOctets(n);
+            };
+            throw Refus(nom_, "elle annonce un fichier " + courant_ + " de " + texte(longueur) +
+                                  ", plus que les " + texte(plafond) + " qu'un tel fichier peut faire");
+        }
+        if (longueur > annonce_ - sortis_)
+            throw Refus(nom_, "elle annonce plus d'octets qu'elle n'en contient : elle est tronqu\xE9"
+                              "e ou ab\xEEm\xE9"
+                              "e");
+        fichiers_.push_back({courant_, {}});
+        longueur_ = longueur;
+        Reserve(ReserveSurParole);
+        reste_ = longueur;
+        etape_ = reste_ == 0 ? Etape::Nom : Etape::Octets;
+    }
+
+    // Room for the file being unpacked, up to its announced size: reserved, not touched, the
+    // pages are the system's until the bytes come. Up to 64 MB (every file but a ledger of
+    // decades) at once and never copied; a larger file gets the rest of its room once those
+    // 64 MB have really come, copied once: a frame announcing a gigabyte that holds one megabyte
+    // takes one, and the peak is the file and 64 MB. A size within the bounds that the memory
+    // cannot hold is a refusal too, not a failure of the program.
+    void Reserve(std::uint64_t voulu)
+    {
+        try {
+            fichiers_.back().contenu.reserve(static_cast<std::size_t>(std::min(voulu, longueur_)));
+        } catch (const std::bad_alloc&) {
+            throw Refus(nom_, "la m\xE9moire manque pour la lire (" + TexteOctets(longueur_) + " pour " +
+                                  courant_ + ")");
+        }
+    }
+
+    static constexpr std::uint64_t ReserveSurParole = std::uint64_t{64} << 20;
+
+    std::string nom_;
+    const std::vector<std::string>& permis_;
+    std::uint64_t plafond_;
+    std::unique_ptr<ZSTD_DCtx, decltype(&ZSTD_freeDCtx)> dctx_;
+    std::vector<char> sortie_;
+    bool debute_ = false, fini_ = false;
+    std::uint64_t annonce_ = 0, sortis_ = 0;
+    Etape etape_ = Etape::Nom;
+    std::string ligne_, courant_;
+    std::uint64_t reste_ = 0, longueur_ = 0;
+    std::vector<FichierGarde> fichiers_;
+};
 
 } // namespace
 
@@ -456,45 +696,30 @@ bool LitEnTete(std::string_view o, InfoSauvegarde& info)
             std::from_chars(valeur.data(), valeur.data() + valeur.size(), info.ecritures);
         else if (cle == "Derniere" && valeur.size() <= 10)
             info.derniere = std::string(valeur);
+        else if (cle == "Fichiers")
+            std::from_chars(valeur.data(), valeur.data() + valeur.size(), info.nombre);
+        else if (cle == "Contenu") {
+            info.noms.clear();
+            for (std::string_view v = valeur; !v.empty();) {
+                const std::size_t e = v.find(' ');
+                if (e != 0)
+                    info.noms.emplace_back(v.substr(0, e));
+                v.remove_prefix(e == std::string_view::npos ? v.size() : e + 1);
+            }
+        }
     }
     return instant;
 }
 
 std::vector<FichierGarde> Desarchive(std::string_view o, const std::string& nom,
-                                     const std::vector<std::string>& permis)
+                                     const std::vector<std::string>& permis, std::uint64_t plafond)
 {
     InfoSauvegarde info;
     if (!LitEnTete(o, info))
-        throw ErreurFichier::Ouverture(nom);
-    const std::string_view trame = o.substr(TailleEnTete);
-    const unsigned long long taille = ZSTD_getFrameContentSize(trame.data(), trame.size());
-    if (taille == ZSTD_CONTENTSIZE_ERROR || taille == ZSTD_CONTENTSIZE_UNKNOWN || taille > ContenuMax)
-        throw ErreurFichier::Ouverture(nom);
-    std::string contenu(static_cast<std::size_t>(taille), '\0');
-    const std::size_t n = ZSTD_decompress(contenu.data(), contenu.size(), trame.data(), trame.size());
-    if (ZSTD_isError(n) || n != contenu.size())
-        throw ErreurFichier::Ouverture(nom);
-
-    std::vector<FichierGarde> fichiers;
-    std::set<std::string> vus;
-    std::string_view r = contenu;
-    while (!r.empty()) {
-        const std::size_t a = r.find('\n');
-        const std::size_t b = a == std::string_view::npos ? a : r.find('\n', a + 1);
-        if (b == std::string_view::npos)
-            throw ErreurFichier::Ouverture(nom);
-        const std::string fichier(r.substr(0, a));
-        std::uint64_t longueur = 0;
-        const std::string_view texte = r.substr(a + 1, b - a - 1);
-        const auto lu = std::from_chars(texte.data(), texte.data() + texte.size(), longueur);
-        r.remove_prefix(b + 1);
-        if (lu.ec != std::errc() || lu.ptr != texte.data() + texte.size() || longueur > r.size() ||
-            std::find(permis.begin(), permis.end(), fichier) == permis.end() || !vus.insert(fichier).second)
-            throw ErreurFichier::Ouverture(nom);
-        fichiers.push_back({fichier, std::string(r.substr(0, static_cast<std::size_t>(longueur)))});
-        r.remove_prefix(static_cast<std::size_t>(longueur));
-    }
-    return fichiers;
+        throw Abimee(nom);
+    Depaqueteur d(nom, permis, plafond);
+    d.Ajoute(o.substr(TailleEnTete));
+    return d.Fin();
 }
 
 Sauvegardes::Sauvegardes(std::string dossier) : dossier_(dossier.empty() ? "." : std::move(dossier)) {}
@@ -525,10 +750,21 @@ std::string Sauvegardes::EcritDepuisDisque(const Instant& quand, const std::vect
     return EcritArchive(*this, quand, fichiers);
 }
 
+void Sauvegardes::Verifie() const
+{
+    if (!LienSuivi(Chemin()))
+        throw ErreurFichier("Le dossier sauvegardes est un lien pos\xE9 par un autre utilisateur : "
+                            "les sauvegardes n'y sont ni \xE9"
+                            "crites ni lues",
+                            "sauvegardes");
+}
+
 std::vector<InfoSauvegarde> Sauvegardes::Liste() const
 {
     std::vector<InfoSauvegarde> liste;
     const std::string chemin = Chemin();
+    if (!LienSuivi(chemin))
+        return liste;
     DIR* d = ::opendir(chemin.c_str());
     if (!d)
         return liste;
@@ -550,39 +786,86 @@ std::vector<InfoSauvegarde> Sauvegardes::Liste() const
         if (n <= 0 || !LitEnTete(std::string_view(tete, static_cast<std::size_t>(n)), info))
             continue;
         info.fichier = nom;
-        info.taille = static_cast<std::uint64_t>(st.st_size);
+        // What the file really holds: a sparse file claiming a gigabyte takes its blocks only.
+        info.taille = static_cast<std::uint64_t>(st.st_blocks) * 512;
+        info.rang = Rang(nom);
         liste.push_back(std::move(info));
     }
     ::closedir(d);
     std::sort(liste.begin(), liste.end(), [](const InfoSauvegarde& a, const InfoSauvegarde& b) {
         return Secondes(a.instant) != Secondes(b.instant) ? Secondes(b.instant) < Secondes(a.instant)
-                                                          : Rang(a.fichier) > Rang(b.fichier);
+                                                          : a.rang > b.rang;
     });
     return liste;
 }
 
-std::vector<FichierGarde> Sauvegardes::Lit(const std::string& fichier,
-                                           const std::vector<std::string>& permis) const
+std::vector<FichierGarde> Sauvegardes::Lit(const std::string& fichier, const std::vector<std::string>& permis,
+                                           std::uint64_t plafond) const
 {
+    const std::string nom = "sauvegardes/" + fichier;
     if (!EstNomDeSauvegarde(fichier))
-        throw ErreurFichier::Ouverture("sauvegardes/" + fichier);
+        throw ErreurFichier::Ouverture(nom);
+    Verifie();
     const std::string plein = Chemin() + "/" + fichier;
+    const int fd = ::open(plein.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        throw ErreurFichier::Ouverture(nom, errno);
+    struct Ferme
+    {
+        int fd;
+        ~Ferme() { ::close(fd); }
+    } ferme{fd};
     struct stat st;
-    if (::lstat(plein.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        throw ErreurFichier::Ouverture("sauvegardes/" + fichier);
-    const Octets o = ChargeOctets(plein);
-    return Desarchive(o.Vue(), "sauvegardes/" + fichier, permis);
+    if (::fstat(fd, &st) != 0)
+        throw ErreurFichier::Ouverture(nom, errno);
+    if (!S_ISREG(st.st_mode))
+        throw ErreurFichier::Ouverture(nom, S_ISDIR(st.st_mode) ? EISDIR : 0);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    // The header, then the frame a piece at a time, each piece full but the last: the first
+    // holds the frame's own header, which announces its content.
+    std::vector<char> tampon(TaillePieceLue);
+    std::uint64_t position = 0;
+    const auto lit = [&](std::size_t voulu) {
+        std::size_t fait = 0;
+        while (fait < voulu) {
+            const ssize_t n = ::pread(fd, tampon.data() + fait, voulu - fait, static_cast<off_t>(position));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                throw ErreurFichier::Ouverture(nom, errno);
+            if (n == 0)
+                break;
+            fait += static_cast<std::size_t>(n);
+            position += static_cast<std::uint64_t>(n);
+        }
+        return std::string_view(tampon.data(), fait);
+    };
+    InfoSauvegarde info;
+    if (!LitEnTete(lit(TailleEnTete), info))
+        throw Abimee(nom);
+    Depaqueteur d(nom, permis, plafond);
+    for (;;) {
+        const std::string_view piece = lit(tampon.size());
+        if (piece.empty())
+            break;
+        d.Ajoute(piece);
+    }
+    return d.Fin();
 }
 
 std::vector<std::string> Sauvegardes::Elague(const Instant& maintenant, std::uint64_t limite) const
 {
+    if (!LienSuivi(Chemin()))
+        return {};
     // A backup that a crash stopped halfway left its temporary: no backup of this program is
-    // being written while a save prunes.
+    // being written while a save prunes. Only names of the very shape mkstemp gave.
     if (DIR* d = ::opendir(Chemin().c_str())) {
         std::vector<std::string> restes;
-        while (const dirent* e = ::readdir(d))
-            if (std::string_view(e->d_name).starts_with(".sauvegarde-en-cours-"))
-                restes.emplace_back(e->d_name);
+        while (const dirent* e = ::readdir(d)) {
+            const std::string_view n(e->d_name);
+            if (n.size() == PrefixeTemporaire.size() + 6 && n.starts_with(PrefixeTemporaire))
+                restes.emplace_back(n);
+        }
         ::closedir(d);
         for (const auto& r : restes)
             ::unlink((Chemin() + "/" + r).c_str());
@@ -601,23 +884,35 @@ std::vector<std::string> Sauvegardes::Elague(const Instant& maintenant, std::uin
 std::vector<bool> AGarder(const std::vector<InfoSauvegarde>& liste, const Instant& maintenant,
                           std::uint64_t limite)
 {
-    std::vector<std::size_t> ordre(liste.size());
-    for (std::size_t i = 0; i < ordre.size(); ++i)
-        ordre[i] = i;
-    // Newest first.
-    std::stable_sort(ordre.begin(), ordre.end(), [&](std::size_t a, std::size_t b) {
-        return Secondes(liste[b].instant) < Secondes(liste[a].instant);
-    });
-    std::vector<bool> garde(liste.size(), false);
+    constexpr std::int64_t Jour = 86400;
     const std::int64_t now = Secondes(maintenant);
+    // Dated more than a day ahead, a backup tells of a clock that was wrong, not of the last
+    // save: it is kept, and left out of everything below.
+    std::vector<std::size_t> ordre;
+    for (std::size_t i = 0; i < liste.size(); ++i)
+        if (Secondes(liste[i].instant) <= now + Jour)
+            ordre.push_back(i);
+    // Newest first; in one second, the later rank first.
+    std::stable_sort(ordre.begin(), ordre.end(), [&](std::size_t a, std::size_t b) {
+        const std::int64_t sa = Secondes(liste[a].instant), sb = Secondes(liste[b].instant);
+        return sa != sb ? sb < sa : liste[b].rang < liste[a].rang;
+    });
+    std::vector<bool> garde(liste.size(), true);
+    // A clock far past the last backup before this second (set forward, or a long absence):
+    // ages by it would wipe the history, so nothing is pruned at this save.
+    for (const std::size_t i : ordre)
+        if (Secondes(liste[i].instant) < now) {
+            if (now - Secondes(liste[i].instant) > 31 * Jour)
+                return garde;
+            break;
+        }
     std::set<std::int64_t> semaines, mois;
     for (std::size_t k = 0; k < ordre.size(); ++k) {
         const auto& s = liste[ordre[k]];
         const std::int64_t age = now - Secondes(s.instant);
-        constexpr std::int64_t Jour = 86400;
         bool g = false;
         if (age < 7 * Jour)
-            g = true; // a clock set back makes ages negative: such backups count as recent
+            g = true; // a clock set back a little makes ages negative: such backups count as recent
         else if (age < (7 + 8 * 7) * Jour)
             // Weeks from Monday to Sunday: 01/01/1970 was a Thursday.
             g = semaines
@@ -627,13 +922,13 @@ std::vector<bool> AGarder(const std::vector<InfoSauvegarde>& liste, const Instan
                     .second;
         else if (age < 2 * 366 * Jour)
             g = mois.insert(s.instant.date.annee * 12 + s.instant.date.mois).second;
-        garde[ordre[k]] = g || k == 0;
+        garde[ordre[k]] = g || k < Sauvegardes::GardeesToujours;
     }
     std::uint64_t total = 0;
-    for (std::size_t i = 0; i < liste.size(); ++i)
+    for (const std::size_t i : ordre)
         if (garde[i])
             total += liste[i].taille;
-    for (std::size_t k = ordre.size(); k-- > 1 && total > limite;)
+    for (std::size_t k = ordre.size(); k-- > Sauvegardes::GardeesToujours && total > limite;)
         if (garde[ordre[k]]) {
             garde[ordre[k]] = false;
             total -= liste[ordre[k]].taille;

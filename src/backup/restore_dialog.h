@@ -11,7 +11,9 @@ class TRestauration;
 }
 
 // The list of backups, newest first, to choose the one to restore: its date and time, the
-// ledger's number of entries and last entry date, its size on disk.
+// ledger's number of entries and last entry date, its size on disk. Two backups of one second
+// are told apart by the later one's rank after its time ("(2e)") and, under the list, by what
+// the chosen one holds: its files by name and its exact size.
 class TRestauration : public QDialog
 {
     Q_OBJECT
@@ -24,8 +26,15 @@ public:
     int Choix() const;
 
 private:
+    void MontreDetail();
+
     std::unique_ptr<Ui::TRestauration> ui_;
+    std::vector<InfoSauvegarde> liste_;
 };
+
+// What the line under the list says of a backup: "2e sauvegarde de cette seconde. 3 fichiers :
+// Budget.cpt, Budget.pst, Budget.bgt ; 12 345 octets."
+QString TexteDetail(const InfoSauvegarde& s);
 
 // "24/12/2026 à 21:35:12".
 QString TexteInstant(const Instant& q);
