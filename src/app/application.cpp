@@ -374,7 +374,9 @@ void Appli::Restaure()
     if (RefuseEnLectureSeule())
         return;
     dossier_->budget().EcritMois();
-    const auto liste = dossier_->ListeSauvegardes();
+    std::vector<InfoSauvegarde> liste;
+    if (!Garde(messages_, [&] { liste = dossier_->ListeSauvegardes(); }))
+        return;
     if (liste.empty()) {
         messages_.Informe(
             QStringLiteral("Il n'y a encore aucune sauvegarde : une sauvegarde des fichiers est "

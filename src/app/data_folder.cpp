@@ -128,7 +128,10 @@ void Dossier::SignaleEnSuspens(Rapport& rapport) const
 
 std::vector<InfoSauvegarde> Dossier::ListeSauvegardes() const
 {
-    return Sauvegardes(fichiers_.Dossier()).Liste();
+    const Sauvegardes sauvegardes(fichiers_.Dossier());
+    // A backups folder that is not followed says why, rather than looking empty.
+    sauvegardes.Verifie();
+    return sauvegardes.Liste();
 }
 
 PlanRestauration Dossier::PrepareRestauration(const InfoSauvegarde& s) const

@@ -64,7 +64,8 @@ public:
     // what became of that save, so that it is told before the unsaved work is offered; never in
     // a read-only run, which tells what it leaves undone instead.
     Rapport Charge(const std::function<void(const Rapport&)>& avantLecture = {});
-    // The backups of the folder, newest first.
+    // The backups of the folder, newest first. Throws ErreurFichier, saying why, for a backups
+    // folder that is not to be followed.
     std::vector<InfoSauvegarde> ListeSauvegardes() const;
     // The restore of a listed backup, in two steps around the user's confirmation: its files
     // read and weighed against the folder (what it replaces, what it removes), then carried out

@@ -167,7 +167,8 @@ void TestProgrammeSauvegardes::uneSauvegardeImpossibleArreteLEnregistrement()
     QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Erreur_);
     QCOMPARE(p.messages.recus[0].texte,
              QStringLiteral("La sauvegarde des fichiers avant leur remplacement a échoué (Ne peut créer le "
-                            "fichier sauvegardes/Budget-19980315-102030.vbk) : rien n'a été enregistré."));
+                            "fichier sauvegardes/Budget-19980315-102030.vbk : un fichier porte le nom d'un "
+                            "dossier) : rien n'a été enregistré."));
     QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), Avril);
     QCOMPARE(p.Lit(QStringLiteral("sauvegardes")), QByteArray("à moi"));
     // The entry typed stays in the recovery file, the save having failed.

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -543,4 +544,24 @@ TEST_F(DossierDonnees, UnFichierQuiNePeutEtreRetireEstDit)
     EXPECT_TRUE(apres.count("Budget.rst"));
     apres.erase("Budget.rst");
     EXPECT_EQ(apres, premier);
+}
+
+// The list for "Restaurer une sauvegarde..." says why a backups folder is not followed, rather
+// than showing none.
+TEST_F(DossierDonnees, LaListeDesSauvegardesDitPourquoiUnLienEstRefuse)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user needs root";
+    Prepare();
+    std::filesystem::create_directory(dossier / "ailleurs");
+    std::filesystem::create_directory_symlink(dossier / "ailleurs", dossier / "sauvegardes");
+    ASSERT_EQ(::lchown((dossier / "sauvegardes").c_str(), 4242, 4242), 0);
+    Dossier d(horloge, dossier.Base());
+    try {
+        d.ListeSauvegardes();
+        ADD_FAILURE() << "listed";
+    } catch (const ErreurFichier& e) {
+        EXPECT_NE(std::string(e.what()).find("lien pos\xE9 par un autre utilisateur"), std::string::npos)
+            << e.what();
+    }
 }
