@@ -200,15 +200,15 @@ void Appli::MarqueLectureSeule()
 
 bool Appli::Quitte()
 {
-    return SauveTout(QStringLiteral("Quitter quand même ?"));
+    return SauveTout(QStringLiteral("Quitter quand même ?"), CommandeQuitter);
 }
 
 bool Appli::Enregistre()
 {
-    return SauveTout(QStringLiteral("Enregistrer quand même ?"));
+    return SauveTout(QStringLiteral("Enregistrer quand même ?"), CommandeEnregistrer);
 }
 
-bool Appli::SauveTout(const QString& suite)
+bool Appli::SauveTout(const QString& suite, const char* commande)
 {
     const auto nonLus = dossier_->NonLus();
     if (!nonLus.empty()) {
@@ -226,7 +226,7 @@ bool Appli::SauveTout(const QString& suite)
     }
     // A category first used in this run reaches the categories file with its mark.
     budget_->RendPostes();
-    if (!Garde(messages_, [this] { dossier_->Sauve(); }))
+    if (!Garde(messages_, [this, commande] { dossier_->Sauve(commande); }))
         return false;
     if (suivi_)
         suivi_->Retire(); // saved: nothing is left to recover

@@ -40,8 +40,9 @@ public:
     // The files that did not load, for the question at quitting.
     std::vector<std::string> NonCharges() const;
     // All or nothing across the files: see LotSauvegarde. The owners count as saved only once
-    // the whole batch went through, so that a retry writes everything again.
-    void SauveTout();
+    // the whole batch went through, so that a retry writes everything again. `commande`: what
+    // the save is for, as LotSauvegarde takes it.
+    void SauveTout(const std::string& commande = {});
     // From then on every save first keeps the set it replaces in the backups folder, dated by
     // `horloge`; a backup that fails stops the save before anything is replaced.
     void GardeAvantRemplacement(const Horloge& horloge) { horloge_ = &horloge; }
@@ -68,7 +69,7 @@ private:
     // The backup, the batch around `produit` (which writes the temporaries), the renames, then
     // the pruning of the backups.
     // `garder`: the set replaced goes to the backups first (when a clock was given).
-    void Remplace(const std::function<void()>& produit, bool garder = true);
+    void Remplace(const std::string& commande, const std::function<void()>& produit, bool garder = true);
 
     const Horloge* horloge_ = nullptr;
     // A save of the tables went through in this run: the files hold what the owners wrote.

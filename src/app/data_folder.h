@@ -46,8 +46,8 @@ public:
     // The data files, for the backups, the restore and the recovery of unsaved work.
     FichiersDonnees& Fichiers() { return fichiers_; }
     // All or nothing across the files that loaded; throws the error of the first file that
-    // could not be written, nothing replaced.
-    void Sauve() { fichiers_.SauveTout(); }
+    // could not be written, nothing replaced. `commande` as for LotSauvegarde.
+    void Sauve(const std::string& commande = {}) { fichiers_.SauveTout(commande); }
     bool Modifie() const { return fichiers_.Modifie(); }
     // False before the load and for a table whose file did not load: it is shown, never
     // changed nor saved.
