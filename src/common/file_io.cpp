@@ -1,6 +1,7 @@
 #include "common/file_io.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -12,12 +13,15 @@ namespace {
 long panne = 0;
 long appels = 0;
 int erreurPanne = EIO;
+long arret = 0;
 std::string fige;
 int erreurFige = EPERM;
 
 bool Echoue()
 {
     ++appels;
+    if (arret != 0 && appels == arret)
+        ::kill(::getpid(), SIGKILL);
     if (panne != 0 && appels == panne) {
         errno = erreurPanne;
         return true;
@@ -91,6 +95,12 @@ void PanneAu(long n, int erreur)
 long Appels()
 {
     return appels;
+}
+
+void ArretAu(long n)
+{
+    arret = n;
+    appels = 0;
 }
 
 void PanneSur(const std::string& nom, int erreur)

@@ -38,5 +38,8 @@ long Appels();
 // Every rename and link that names a file of that bare name fails with `erreur`, as for an
 // immutable file (chattr +i); an empty name makes none fail.
 void PanneSur(const std::string& nom, int erreur = EPERM);
+// The n-th call from now kills the process (SIGKILL) instead of running: a save cut short at a
+// chosen step. 0 makes none.
+void ArretAu(long n);
 
 } // namespace es

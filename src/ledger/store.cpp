@@ -119,6 +119,7 @@ bool Ecritures::Charge(const std::string& base)
     index_ = std::move(index);
     taille_ = positions_.size();
     ++generation_;
+    generationCharge_ = generation_;
     Marque();
     return true;
 }
@@ -126,6 +127,14 @@ bool Ecritures::Charge(const std::string& base)
 void Ecritures::Sauve(const std::string& base) const
 {
     SauveGroupe(NomFichier(base, ExtensionBudget), [this](EcritureGroupee& sortie) {
+        // Nothing changed since the load: the file goes out as it came in. Written again line by
+        // line, it would lose what the load skips (the single-space line a new store writes, the
+        // other short lines) and take CR LF for every line end, so that a save of nothing would
+        // still change the file.
+        if (generationCharge_ != 0 && generation_ == generationCharge_) {
+            sortie.Ajoute(fichier_.Donnees(), fichier_.taille);
+            return;
+        }
         // Lines that follow each other in memory with their CR LF go out as one piece: an
         // unchanged file is written straight from its buffer.
         const char* debut = nullptr;
