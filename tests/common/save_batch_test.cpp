@@ -394,6 +394,16 @@ TEST_F(Interruption, NeRetireQueLesTemporairesDuProgramme)
     const std::vector<std::string> programme = {"Budget.bgt.~varnel-N-Xy12Zt", "Budget.jnl.~varnel-N-Q1w2E3",
                                                 "Budget.cpt.~varnel-A-Ab12Cd"};
     const std::vector<std::string> utilisateur = {"Budget.bgt.backup",
+                                                  "Budget.rec.backup",
+                                                  "Budget.rst.backup",
+                                                  "Budget.jnl.backup",
+                                                  "Budget.jnl.Ab12Cd",
+                                                  "Budget.bgt.~varnel-X-Ab12Cd",
+                                                  "Budget.bgt.~varnel-n-Ab12Cd",
+                                                  "Budget.bgt.~varnel-N-Ab12Cd.old",
+                                                  "Budget.bgt.~varnel-N-Ab12Cd7",
+                                                  "Budget.bgt.~varnel-NAb12Cd",
+                                                  "Budget.imp.~varnel-N-Ab12Cd",
                                                   "Budget.cpt.201612",
                                                   "Budget.txt.Copie1",
                                                   "Budget.bgt.Ab12Cd",
@@ -406,9 +416,20 @@ TEST_F(Interruption, NeRetireQueLesTemporairesDuProgramme)
         dossier.Ecrit(n, "moiti\xE9");
     for (const auto& n : utilisateur)
         dossier.Ecrit(n, "le fichier de l'utilisateur");
+    // Of the program's shape, but not a file of this user's: a folder, a link, another user's.
+    std::vector<std::string> gardes = utilisateur;
+    fs::create_directory(dossier / "Budget.pst.~varnel-N-Dir000");
+    gardes.push_back("Budget.pst.~varnel-N-Dir000");
+    fs::create_symlink(dossier / "Budget.bgt.backup", dossier / "Budget.vrt.~varnel-N-Lien00");
+    gardes.push_back("Budget.vrt.~varnel-N-Lien00");
+    if (::geteuid() == 0) {
+        dossier.Ecrit("Budget.ddf.~varnel-A-Autre0", "le fichier d'un autre");
+        ASSERT_EQ(::chown((dossier / "Budget.ddf.~varnel-A-Autre0").c_str(), 4242, 4242), 0);
+        gardes.push_back("Budget.ddf.~varnel-A-Autre0");
+    }
     EXPECT_EQ(Recupere(dossier).etat, Recuperation::Aucune);
     EXPECT_EQ(jeu.Lit(dossier), Jeu::Etat::Ancien);
-    EXPECT_EQ(Fichiers(dossier), FichiersDeDonnees(utilisateur));
+    EXPECT_EQ(Fichiers(dossier), FichiersDeDonnees(gardes));
     for (const auto& n : utilisateur)
         EXPECT_EQ(dossier.Lit(n), "le fichier de l'utilisateur");
 }
