@@ -12,37 +12,50 @@ namespace {
 
 const std::string A = "25C199803000002/03/1998", B = "25C1998030001Salaire", C = "25C1998030002";
 
-// A ledger loaded and saved with no change in between comes out byte for byte as it went in,
-// whatever its shape: the single-space line a new store writes, LF or lone CR ends, short lines
-// the load skips, no line end at the end.
-TEST(SauvegardeSansChangement, LeLedgerRessortOctetPourOctet)
+// A ledger loaded and saved with no change in between: the program's own file (CR LF, with or
+// without the single-space line a new store writes) comes out byte for byte as it went in; any
+// other shape comes out as the load rule reads it, short lines dropped and CR LF after each line,
+// which loads to the same lines.
+TEST(SauvegardeSansChangement, LeLedgerDuProgrammeRessortOctetPourOctet)
 {
-    const std::string formes[] = {
-        " \r\n" + A + "\r\n" + B + "\r\n",
-        A + "\r\n" + B + "\r\n",
-        A + "\n" + B + "\n",
-        A + "\r" + B + "\r" + C,
-        A + "\r\n" + B + "\n" + C + "\r",
-        " \r\n",
-        "",
-        "abc\r\n" + A + "\r\n\r\n" + B,
-        A + std::string(300, 'x') + "\r\n" + B,
+    const struct
+    {
+        std::string octets, sauve;
+    } cas[] = {
+        {" \r\n" + A + "\r\n" + B + "\r\n", " \r\n" + A + "\r\n" + B + "\r\n"},
+        {A + "\r\n" + B + "\r\n", A + "\r\n" + B + "\r\n"},
+        {" \r\n", " \r\n"},
+        {"", ""},
+        {A + std::string(300, 'x') + "\r\n" + B + "\r\n", A + std::string(300, 'x') + "\r\n" + B + "\r\n"},
+        // Not the program's shape: the rule's rewrite.
+        {A + "\n" + B + "\n", A + "\r\n" + B + "\r\n"},
+        {A + "\r" + B + "\r" + C, A + "\r\n" + B + "\r\n" + C + "\r\n"},
+        {" \n" + A + "\n", A + "\r\n"},
+        {" \r" + A, A + "\r\n"},
+        {"abc\r\n" + A + "\r\n\r\n" + B, A + "\r\n" + B + "\r\n"},
+        {"  \r\n" + A + "\r\n", A + "\r\n"},
+        {A + "\r\n \r\n" + B + "\r\n", A + "\r\n" + B + "\r\n"},
     };
     const DossierTemporaire dossier;
-    for (const auto& octets : formes) {
-        SCOPED_TRACE(octets);
-        dossier.Ecrit("Budget.bgt", octets);
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.octets);
+        dossier.Ecrit("Budget.bgt", c.octets);
         Ecritures e;
         ASSERT_TRUE(e.Charge(dossier.Base()));
+        const auto lignes = e.Lignes();
         e.Sauve(dossier.Base());
-        EXPECT_EQ(dossier.Lit("Budget.bgt"), octets);
+        EXPECT_EQ(dossier.Lit("Budget.bgt"), c.sauve);
         e.Sauve(dossier.Base());
-        EXPECT_EQ(dossier.Lit("Budget.bgt"), octets);
+        EXPECT_EQ(dossier.Lit("Budget.bgt"), c.sauve);
+        Ecritures relu;
+        ASSERT_TRUE(relu.Charge(dossier.Base()));
+        EXPECT_EQ(relu.Lignes(), lignes);
     }
 }
 
 // A change, even one made at the load (a posting), writes the lines the store holds, CR LF after
-// each; so does a store that read no file, its single-space line first.
+// each, as the file of a new store is no more; a store that read no file writes its
+// single-space line.
 TEST(SauvegardeSansChangement, UnChangementEcritLesLignesDuStore)
 {
     const DossierTemporaire dossier;
