@@ -703,8 +703,9 @@ TEST_F(Interruption, RestaurationTueeAuHasard)
     EXPECT_GT(restaures, 0);
 }
 
-// A save cut short at each step of its renames, for each command that saves: the next start's
-// message names that command.
+// A save killed at each of its system calls in turn, for each command that saves: after the next
+// start's recovery the tables are the old set or the new one, and the message names the command
+// that was cut short.
 TEST_F(Interruption, LeMessageNommeLaCommandeInterrompue)
 {
     struct Fixe : Horloge
@@ -722,14 +723,15 @@ TEST_F(Interruption, LeMessageNommeLaCommandeInterrompue)
     const struct
     {
         const char* attendu;
+        bool tables; // the owners' tables: the new set of the fixture
         std::function<void(Sauvegarde&)> lance;
     } cas[] = {
-        {"\xAB Enregistrer \xBB", [](Sauvegarde& s) { s.donnees.SauveTout(CommandeEnregistrer); }},
-        {"\xAB Quitter \xBB", [](Sauvegarde& s) { s.donnees.SauveTout(CommandeQuitter); }},
+        {"\xAB Enregistrer \xBB", true, [](Sauvegarde& s) { s.donnees.SauveTout(CommandeEnregistrer); }},
+        {"\xAB Quitter \xBB", true, [](Sauvegarde& s) { s.donnees.SauveTout(CommandeQuitter); }},
         {"la reprise des modifications non enregistr\xE9"
          "es",
-         [&](Sauvegarde& s) { s.donnees.Reprend(reprise); }},
-        {"une restauration",
+         false, [&](Sauvegarde& s) { s.donnees.Reprend(reprise); }},
+        {"une restauration", false,
          [&](Sauvegarde& s) {
              s.donnees.GardeAvantRemplacement(horloge);
              s.donnees.Restaure(sauvegarde);
@@ -759,10 +761,18 @@ TEST_F(Interruption, LeMessageNommeLaCommandeInterrompue)
             ::waitpid(enfant, &statut, 0);
             if (WIFEXITED(statut))
                 break; // the command ran to its end before the n-th step
-            if (!fs::exists(Journal(dossier)))
-                continue;
-            ++interrompues;
+            const bool journal = fs::exists(Journal(dossier));
             const auto bilan = Recupere(dossier);
+            // A save of the tables ends whole, old or new, with nothing left beside the files.
+            if (c.tables) {
+                EXPECT_NE(jeu.Lit(dossier), Jeu::Etat::Melange);
+                EXPECT_EQ(Fichiers(dossier), FichiersDeDonnees());
+            }
+            if (!journal) {
+                EXPECT_EQ(bilan.etat, Recuperation::Aucune);
+                continue;
+            }
+            ++interrompues;
             ASSERT_TRUE(bilan.etat == Recuperation::Terminee || bilan.etat == Recuperation::Annulee);
             const std::string m = MessageRecuperation(bilan);
             EXPECT_EQ(
