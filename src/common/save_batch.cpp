@@ -194,6 +194,8 @@ struct Lu
     std::vector<Entree> entrees;
     bool annuler = false;
     std::string commande;
+    // Of this version: with the command and the digests.
+    bool complet = true;
 };
 
 // Reads and checks the journal: the reason it is refused, or empty.
@@ -244,7 +246,7 @@ std::string LitJournal(const std::string& dossier, const std::string& chemin,
     }
     if (lignes.empty() || (lignes.front() != EnTete && lignes.front() != EnTeteSansCommande))
         return "ce n'est pas un journal de ce programme";
-    const bool complet = lignes.front() == EnTete;
+    const bool complet = lu.complet = lignes.front() == EnTete;
     if (lignes.size() < 2 || (lignes.back() != Fin && lignes.back() != Annuler))
         return "il est incomplet";
     lu.annuler = lignes.back() == Annuler;
@@ -478,13 +480,15 @@ void RetireAnciens(const std::vector<Entree>& entrees)
             ::unlink(e.cheminAncien.c_str());
 }
 
-// What a journal read again is written back as: an earlier version's gets the format of this one.
+// A journal read again is written back in its own version's format: one of an earlier version
+// has no digests to give.
 std::string TexteJournal(const Lu& lu, const char* fin)
 {
-    std::string texte = std::string(EnTete) + "\n" + LigneCommande + lu.commande + "\n";
+    std::string texte = lu.complet ? std::string(EnTete) + "\n" + LigneCommande + lu.commande + "\n"
+                                   : std::string(EnTeteSansCommande) + "\n";
     for (const auto& e : lu.entrees)
-        texte += std::to_string(e.taille) + "\t" + std::to_string(e.empreinte) + "\t" + e.nom + "\t" +
-                 e.temporaire + "\t" + e.ancien + "\n";
+        texte += std::to_string(e.taille) + "\t" + (lu.complet ? std::to_string(e.empreinte) + "\t" : "") +
+                 e.nom + "\t" + e.temporaire + "\t" + e.ancien + "\n";
     return texte + fin + "\n";
 }
 

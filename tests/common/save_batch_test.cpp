@@ -885,6 +885,40 @@ TEST_F(Interruption, RecuperationBloqueeNeDitEnregistresQueLesFichiersNeufs)
     }
 }
 
+// A journal of the earlier version that must be undone is marked so in its own format (it has
+// no digests to give), and a file it made that did not exist before goes with the undoing.
+TEST_F(Interruption, JournalAncienAnnuleDansSonFormat)
+{
+    jeu.EcritAncien(dossier);
+    fs::remove(dossier / "Budget.prv");
+    const std::string prv = Texte(jeu.nouveau.at(".prv")), vrt = Texte(jeu.nouveau.at(".vrt"));
+    dossier.Ecrit("Budget.prv", prv); // already renamed into place
+    dossier.Ecrit("Budget.vrt", vrt);
+    dossier.Ecrit("Budget.vrt.~varnel-A-z9Y8x7", Texte(jeu.ancien.at(".vrt")));
+    // Budget.bgt's temporary is missing, its file not replaced: the save is to be undone.
+    fs::create_hard_link(dossier / "Budget.bgt", dossier / "Budget.bgt.~varnel-A-z9Y8x7");
+    const std::string journal =
+        "VARNEL-JOURNAL 2\n" + std::to_string(prv.size()) + "\tBudget.prv\tBudget.prv.~varnel-N-a1B2c3\t\n" +
+        std::to_string(vrt.size()) +
+        "\tBudget.vrt\tBudget.vrt.~varnel-N-a1B2c3\tBudget.vrt.~varnel-A-z9Y8x7\n5\tBudget.bgt\t"
+        "Budget.bgt.~varnel-N-a1B2c3\tBudget.bgt.~varnel-A-z9Y8x7\nFIN\n";
+    dossier.Ecrit("Budget.jnl", journal);
+    es::PanneSur("Budget.vrt", EIO);
+    EXPECT_EQ(Recupere(dossier).etat, Recuperation::Impossible);
+    es::PanneSur({});
+    std::string annule = journal;
+    annule.replace(annule.size() - 4, 4, "ANNULER\n");
+    EXPECT_EQ(dossier.Lit("Budget.jnl"), annule);
+    const auto bilan = Recupere(dossier);
+    EXPECT_EQ(bilan.etat, Recuperation::Annulee);
+    EXPECT_NE(MessageRecuperation(bilan).find("Un enregistrement interrompu a \xE9t\xE9 annul\xE9"),
+              std::string::npos);
+    auto restants = FichiersDeDonnees();
+    std::erase(restants, "Budget.prv");
+    EXPECT_EQ(Fichiers(dossier), restants);
+    EXPECT_EQ(dossier.Lit("Budget.vrt"), Texte(jeu.ancien.at(".vrt")));
+}
+
 // Each system call of a save failing with each error the user may meet: the error the box
 // shows names the reason in French; the files stay as they were.
 TEST_F(Interruption, LErreurDitPourquoi)
