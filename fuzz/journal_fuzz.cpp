@@ -6,6 +6,7 @@
 // temporary, and each data file then holds its old content or one of the new ones.
 #include "fuzz_support.h"
 
+#include "common/direct_write.h"
 #include "common/save_batch.h"
 
 #include <dirent.h>
@@ -25,7 +26,17 @@ const char* const Suffixes[] = {".~varnel-N-a1B2c3", ".~varnel-N-Zz9999", ".~var
 const char* const AUtilisateur[] = {"Budget.bgt.backup", "Budget.cpt.201612", "Notes.txt",
                                     "Notes.txt.~varnel-N-a1B2c3", "Budget.bgt.~varnel-N-a1B2c3 (copie)"};
 
+const char* const Commandes[] = {"\xAB Enregistrer \xBB", "\xAB Quitter \xBB", "une restauration", "",
+                                 "x\ty"};
+
 using Contenu = std::map<std::string, std::string>;
+
+std::uint64_t Empreinte(const std::string& octets)
+{
+    Empreinte64 h;
+    h.Ajoute(octets.data(), octets.size());
+    return h.Valeur();
+}
 
 bool DeLUtilisateur(const std::string& nom)
 {
@@ -137,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
 
     // The data files, their temporaries (new contents) and second names (old contents).
     std::map<std::string, std::set<std::string>> possibles;
+    std::vector<std::string> nouveaux;
     for (const char* d : Donnees) {
         if (p.ConsumeBool()) {
             const std::string ancien = std::string("ancien ") + d;
@@ -151,6 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
                 const std::string neuf = p.ConsumeBytesAsString(p.ConsumeIntegralInRange(0, 12));
                 pose(std::string(d) + Suffixes[k], neuf);
                 possibles[d].insert(neuf);
+                nouveaux.push_back(neuf);
             }
     }
     // The journal.
@@ -158,11 +171,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
     if (p.ConsumeBool()) {
         journal = p.ConsumeRandomLengthString(400);
     } else {
-        journal = p.ConsumeBool() ? "VARNEL-JOURNAL 2\n" : "VARNEL-JOURNAL 1\n";
+        // This version's journal (a command, then a digest of each new content), an earlier
+        // one's, or one of no version.
+        const int version = p.ConsumeIntegralInRange(1, 3);
+        journal = "VARNEL-JOURNAL " + std::to_string(version) + "\n";
+        if (version == 3 && p.ConsumeBool())
+            journal += "Commande " + p.ConsumeRandomLengthString(40) + "\n";
+        else if (version == 3)
+            journal +=
+                std::string("Commande ") + Commandes[p.ConsumeIntegralInRange<std::size_t>(0, 4)] + "\n";
         const int n = p.ConsumeIntegralInRange(0, 8);
-        for (int i = 0; i < n; ++i)
-            journal += std::to_string(p.ConsumeIntegralInRange(0, 14)) + "\t" + Nom(p) + "\t" + Nom(p) +
-                       "\t" + (p.ConsumeBool() ? std::string() : Nom(p)) + "\n";
+        for (int i = 0; i < n; ++i) {
+            journal += std::to_string(p.ConsumeIntegralInRange(0, 14)) + "\t";
+            if (version == 3) {
+                // Mostly the digest of a content laid out above, so that the recovery's report
+                // of which files are new is reached.
+                std::uint64_t empreinte = p.ConsumeIntegral<std::uint64_t>();
+                if (!nouveaux.empty() && p.ConsumeBool())
+                    empreinte =
+                        Empreinte(nouveaux[p.ConsumeIntegralInRange<std::size_t>(0, nouveaux.size() - 1)]);
+                journal += std::to_string(empreinte) + "\t";
+            }
+            journal += Nom(p) + "\t" + Nom(p) + "\t" + (p.ConsumeBool() ? std::string() : Nom(p)) + "\n";
+        }
         static const char* const Fins[] = {"FIN\n", "ANNULER\n", "", "FIN", "FIN\nreste\n"};
         journal += Fins[p.ConsumeIntegralInRange<std::size_t>(0, 4)];
     }
@@ -177,6 +208,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
     for (const char* u : AUtilisateur)
         fuzz::Verifie(apres.count(u) == 1 && apres.at(u) == ContenuUtilisateur(u),
                       "a file of the user's was touched");
+    // A file named as saved holds bytes a save wrote.
+    for (const auto& nom : bilan.nouveaux)
+        fuzz::Verifie(apres.count(nom) == 1 && possibles[nom].count(apres.at(nom)) == 1,
+                      "a file named as saved holds what no save wrote");
     if (bilan.etat == Recuperation::Refusee) {
         fuzz::Verifie(apres == avant, "a refused journal changed the folder");
         fuzz::Verifie(!MessageRecuperation(bilan).empty(), "a refused journal is not reported");

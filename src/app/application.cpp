@@ -233,17 +233,17 @@ bool Appli::Quitte()
         return !dossier_->Modifie() ||
                messages_.ConfirmePrudent(VersQ(dossier_->RefusEcriture()) +
                                          QStringLiteral(" Quitter sans enregistrer les modifications ?"));
-    return SauveTout(QStringLiteral("Quitter quand même ?"));
+    return SauveTout(QStringLiteral("Quitter quand même ?"), CommandeQuitter);
 }
 
 bool Appli::Enregistre()
 {
     if (RefuseEnLectureSeule())
         return false;
-    return SauveTout(QStringLiteral("Enregistrer quand même ?"));
+    return SauveTout(QStringLiteral("Enregistrer quand même ?"), CommandeEnregistrer);
 }
 
-bool Appli::SauveTout(const QString& suite)
+bool Appli::SauveTout(const QString& suite, const char* commande)
 {
     const auto nonLus = dossier_->NonLus();
     if (!nonLus.empty()) {
@@ -265,7 +265,7 @@ bool Appli::SauveTout(const QString& suite)
     // then finds its changes in the files, and says so, instead of calling them out of date.
     if (suivi_)
         suivi_->EcritMaintenant(horloge_.Maintenant());
-    if (!Garde(messages_, [this] { dossier_->Sauve(); }))
+    if (!Garde(messages_, [this, commande] { dossier_->Sauve(commande); }))
         return false;
     if (suivi_)
         suivi_->Retire(); // saved: nothing is left to recover

@@ -113,7 +113,7 @@ public:
 private:
     // The save, after the question about the files that could not be read, which ends on
     // `suite` ("Quitter quand même ?").
-    bool SauveTout(const QString& suite);
+    bool SauveTout(const QString& suite, const char* commande);
     // Offers the unsaved changes found at start back; before the files are read.
     void OffreReprise();
     std::unique_ptr<SuiviReprise> suivi_;

@@ -86,7 +86,7 @@ std::vector<std::string> FichiersDonnees::Existants() const
     return r;
 }
 
-void FichiersDonnees::Remplace(const std::function<void()>& produit, bool garder,
+void FichiersDonnees::Remplace(const std::string& commande, const std::function<void()>& produit, bool garder,
                                const std::function<void(const std::string&)>& gardee)
 {
     // The backup reads the files on other cores while the temporaries are written; it is on
@@ -108,7 +108,7 @@ void FichiersDonnees::Remplace(const std::function<void()>& produit, bool garder
         }
         garde.emplace(*sauvegardes, quand, std::move(noms));
     }
-    LotSauvegarde lot(Dossier(), NomSeul(NomFichier(base_, ExtensionJournal)), Cibles());
+    LotSauvegarde lot(Dossier(), NomSeul(NomFichier(base_, ExtensionJournal)), Cibles(), commande);
     std::string nom;
     try {
         {
@@ -150,7 +150,7 @@ void FichiersDonnees::Remplace(const std::function<void()>& produit, bool garder
     }
 }
 
-void FichiersDonnees::SauveTout()
+void FichiersDonnees::SauveTout(const std::string& commande)
 {
     // After a save of this run with nothing changed since, the files already hold what is about
     // to be written: a backup would be one more copy of what stays on disk, and pressing
@@ -161,6 +161,7 @@ void FichiersDonnees::SauveTout()
     // Every file goes to its temporary first; the renames happen together once all are whole.
     std::vector<Proprietaire*> sauves;
     Remplace(
+        commande,
         [&] {
             for (auto* p : proprietaires_)
                 if (Charge(*p)) {
@@ -193,6 +194,7 @@ std::string FichiersDonnees::Restaure(const PlanRestauration& choix)
     try {
         EcritNoteDebut(Dossier(), plan);
         Remplace(
+            CommandeRestauration,
             [&] {
                 for (const auto& f : plan.ecrits)
                     SauveGroupe(Dossier() + f.nom,
@@ -215,7 +217,7 @@ void FichiersDonnees::Reprend(const Reprise& r)
     for (const auto& f : r.tables)
         if (!cibles.count(f.nom) || f.nom == NomSeul(NomFichier(base_, ".bgt")))
             throw ErreurFichier::Ouverture(f.nom);
-    Remplace([&] {
+    Remplace(CommandeReprise, [&] {
         for (const auto& f : r.tables)
             SauveGroupe(Dossier() + f.nom,
                         [&](EcritureGroupee& e) { e.Ajoute(f.contenu.data(), f.contenu.size()); });

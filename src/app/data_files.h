@@ -40,8 +40,9 @@ public:
     // The files that did not load, for the question at quitting.
     std::vector<std::string> NonCharges() const;
     // All or nothing across the files: see LotSauvegarde. The owners count as saved only once
-    // the whole batch went through, so that a retry writes everything again.
-    void SauveTout();
+    // the whole batch went through, so that a retry writes everything again. `commande`: what
+    // the save is for, as LotSauvegarde takes it.
+    void SauveTout(const std::string& commande = {});
     // From then on every save first keeps the set it replaces in the backups folder, dated by
     // `horloge`; a backup that fails stops the save before anything is replaced.
     void GardeAvantRemplacement(const Horloge& horloge) { horloge_ = &horloge; }
@@ -73,7 +74,7 @@ private:
     // `garder`: the set replaced goes to the backups first (when a clock was given).
     // `gardee`: called with the backup's name once it is on disk, before the journal; what it
     // throws stops the save, nothing replaced.
-    void Remplace(const std::function<void()>& produit, bool garder = true,
+    void Remplace(const std::string& commande, const std::function<void()>& produit, bool garder = true,
                   const std::function<void(const std::string&)>& gardee = {});
 
     const Horloge* horloge_ = nullptr;

@@ -89,11 +89,11 @@ std::string Dossier::RefusEcriture() const
     return {};
 }
 
-void Dossier::Sauve()
+void Dossier::Sauve(const std::string& commande)
 {
     if (lectureSeule_ != LectureSeule::Non)
         throw ErreurFichier(RefusEcriture(), std::string());
-    fichiers_.SauveTout();
+    fichiers_.SauveTout(commande);
 }
 
 void Dossier::SignaleEnSuspens(Rapport& rapport) const

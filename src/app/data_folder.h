@@ -76,7 +76,8 @@ public:
     FichiersDonnees& Fichiers() { return fichiers_; }
     // All or nothing across the files that loaded; throws the error of the first file that
     // could not be written, nothing replaced. Throws RefusEcriture() in a read-only run.
-    void Sauve();
+    // `commande` as for LotSauvegarde.
+    void Sauve(const std::string& commande = {});
     bool Modifie() const { return fichiers_.Modifie(); }
     // False before the load, for a table whose file did not load and for every table of a
     // read-only run: it is shown, never changed nor saved.

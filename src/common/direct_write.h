@@ -5,6 +5,24 @@
 #include <cstddef>
 #include <cstdint>
 
+// A 64-bit digest of a stream of bytes, the same whatever pieces they come in (XXH64, seed 0):
+// the save journal records it for each new file, so that a recovery can tell a file that holds
+// its new content from one still old. Several gigabytes a second, next to nothing beside the
+// write itself.
+class Empreinte64
+{
+public:
+    void Ajoute(const char* octets, std::size_t longueur);
+    std::uint64_t Valeur() const;
+
+private:
+    std::uint64_t v_[4] = {0x9E3779B185EBCA87ull + 0xC2B2AE3D27D4EB4Full, 0xC2B2AE3D27D4EB4Full, 0,
+                           0 - 0x9E3779B185EBCA87ull};
+    unsigned char reste_[32];
+    std::size_t nReste_ = 0;
+    std::uint64_t total_ = 0;
+};
+
 // A temporary file's bytes written without going through the page cache: a user quits after
 // minutes of work, when the memory the kernel would take for the cache has gone cold, and
 // filling it then costs several times the disk's own time. The bytes are copied into one
@@ -24,6 +42,10 @@ public:
     // Writes what is left and gives the file its exact size. False when a write failed.
     bool Termine();
     std::uint64_t Total() const { return total_; }
+    // The digest of the bytes handed over, once Termine has run.
+    std::uint64_t Empreinte() const { return empreinte_.Valeur(); }
+    // The system's error number of the write that failed (EIO when it gave none).
+    int Erreur() const { return erreur_; }
     // Whether the bytes went straight to the disk, once Termine has run.
     bool Directe() const { return mode_ == Mode::Directe; }
 
@@ -50,4 +72,6 @@ private:
     std::uint64_t total_ = 0;
     Mode mode_ = Mode::Indecis;
     bool ok_ = true;
+    int erreur_ = 0;
+    Empreinte64 empreinte_;
 };

@@ -1,7 +1,9 @@
 #include "common/file_io.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -11,15 +13,31 @@ namespace {
 long panne = 0;
 long appels = 0;
 int erreurPanne = EIO;
+long arret = 0;
+std::string fige;
+int erreurFige = EPERM;
 
 bool Echoue()
 {
     ++appels;
+    if (arret != 0 && appels == arret)
+        ::kill(::getpid(), SIGKILL);
     if (panne != 0 && appels == panne) {
         errno = erreurPanne;
         return true;
     }
     return false;
+}
+
+bool Fige(const char* chemin)
+{
+    if (fige.empty())
+        return false;
+    const char* barre = std::strrchr(chemin, '/');
+    if (fige != (barre ? barre + 1 : chemin))
+        return false;
+    errno = erreurFige;
+    return true;
 }
 
 } // namespace
@@ -41,12 +59,12 @@ int Tronque(int fd, off_t taille)
 
 int Renomme(const char* ancien, const char* nouveau)
 {
-    return Echoue() ? -1 : ::rename(ancien, nouveau);
+    return Echoue() || Fige(ancien) || Fige(nouveau) ? -1 : ::rename(ancien, nouveau);
 }
 
 int Lie(const char* fichier, const char* nouveau)
 {
-    return Echoue() ? -1 : ::link(fichier, nouveau);
+    return Echoue() || Fige(fichier) || Fige(nouveau) ? -1 : ::link(fichier, nouveau);
 }
 
 std::string DossierDe(const std::string& nom)
@@ -61,7 +79,9 @@ bool SynchroniseDossier(const char* dossier)
     if (fd < 0)
         return false;
     const bool ok = Synchronise(fd) == 0;
+    const int erreur = errno;
     ::close(fd);
+    errno = erreur;
     return ok;
 }
 
@@ -75,6 +95,18 @@ void PanneAu(long n, int erreur)
 long Appels()
 {
     return appels;
+}
+
+void ArretAu(long n)
+{
+    arret = n;
+    appels = 0;
+}
+
+void PanneSur(const std::string& nom, int erreur)
+{
+    fige = nom;
+    erreurFige = erreur;
 }
 
 } // namespace es

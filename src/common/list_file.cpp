@@ -154,9 +154,10 @@ Octets ChargeOctets(const std::string& nom)
     VerifieFichierOrdinaire(nom);
     const int fd = ::open(nom.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        throw ErreurFichier::Ouverture(nom);
+        throw ErreurFichier::Ouverture(nom, errno);
     struct stat st;
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    int erreur = 0;
     const std::uint64_t plafond = TailleMaxFichier(nom);
     if (ok && static_cast<std::uint64_t>(st.st_size) > plafond) {
         ::close(fd);
@@ -185,16 +186,17 @@ Octets ChargeOctets(const std::string& nom)
         const ssize_t n = ::read(fd, o.Donnees() + o.taille, o.Capacite() - 2 - o.taille);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0)
+        if (n < 0) {
             ok = false;
-        else if (n == 0)
+            erreur = errno;
+        } else if (n == 0)
             break;
         else
             o.taille += static_cast<std::size_t>(n);
     }
     ::close(fd);
     if (!ok)
-        throw ErreurFichier::Ouverture(nom);
+        throw ErreurFichier::Ouverture(nom, erreur);
     o.Donnees()[o.taille] = '\0';
     o.Donnees()[o.taille + 1] = '\0';
     return o;
@@ -258,7 +260,7 @@ std::string CibleSauvegarde(const std::string& nom)
     case Chaine::Rompue:
         break;
     }
-    throw ErreurFichier::Creation(nom);
+    throw ErreurFichier::Creation(nom, ELOOP);
 }
 
 namespace {
@@ -306,40 +308,46 @@ void SauveGroupe(const std::string& nomDonne, const std::function<void(EcritureG
     const std::string nom = CibleSauvegarde(nomDonne);
     const FichierRemplace remplace(nom);
     if (!remplace.inscriptible)
-        throw ErreurFichier::Creation(nomDonne);
+        throw ErreurFichier::Creation(nomDonne, EACCES);
     std::string temporaire = ModeleTemporaire(nom, SorteTemporaire::Nouveau);
     const int fd = ::mkstemp(temporaire.data());
     if (fd < 0)
-        throw ErreurFichier::Creation(nomDonne);
-    bool ok = ::fchmod(fd, remplace.mode) == 0;
-    std::uint64_t taille = 0;
-    if (ok) {
+        throw ErreurFichier::Creation(nomDonne, errno);
+    // The first failure's reason, for the message: the calls after it would change errno.
+    int erreur = ::fchmod(fd, remplace.mode) == 0 ? 0 : errno;
+    std::uint64_t taille = 0, empreinte = 0;
+    if (erreur == 0) {
         try {
             EcritureDirecte lot(fd);
             produit(lot);
-            ok = lot.Termine();
+            if (!lot.Termine())
+                erreur = lot.Erreur();
             taille = lot.Total();
+            empreinte = lot.Empreinte();
         } catch (...) {
             ::close(fd);
             ::unlink(temporaire.c_str());
             throw;
         }
     }
-    ok = ok && es::Synchronise(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && LotSauvegarde::Actif()) {
+    if (erreur == 0 && es::Synchronise(fd) != 0)
+        erreur = errno;
+    if (::close(fd) != 0 && erreur == 0)
+        erreur = errno;
+    if (erreur == 0 && LotSauvegarde::Actif()) {
         // The batch renames it with the other files of the save, all or none.
-        LotSauvegarde::Actif()->Ajoute(temporaire, nom, nomDonne, taille);
+        LotSauvegarde::Actif()->Ajoute(temporaire, nom, nomDonne, taille, empreinte);
         return;
     }
-    ok = ok && es::Renomme(temporaire.c_str(), nom.c_str()) == 0;
-    if (!ok) {
+    if (erreur == 0 && es::Renomme(temporaire.c_str(), nom.c_str()) != 0)
+        erreur = errno;
+    if (erreur != 0) {
         ::unlink(temporaire.c_str());
-        throw ErreurFichier::Creation(nomDonne);
+        throw ErreurFichier::Creation(nomDonne, erreur);
     }
     // The rename itself reaches the disk only with the folder's own entry.
     if (!es::SynchroniseDossier(es::DossierDe(nom).c_str()))
-        throw ErreurFichier::Creation(nomDonne);
+        throw ErreurFichier::Creation(nomDonne, errno);
 }
 
 void SauveListe(const std::string& nom, const std::vector<std::string>& lignes)

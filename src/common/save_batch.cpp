@@ -1,11 +1,14 @@
 #include "common/save_batch.h"
 
+#include "common/direct_write.h"
 #include "common/errors.h"
 #include "common/file_io.h"
 #include "common/list_file.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
@@ -16,7 +19,12 @@ namespace {
 
 LotSauvegarde* actif = nullptr;
 
-constexpr const char* EnTete = "VARNEL-JOURNAL 2";
+constexpr const char* EnTete = "VARNEL-JOURNAL 3";
+// The journals of earlier versions: no command, no digests; still recovered.
+constexpr const char* EnTeteSansCommande = "VARNEL-JOURNAL 2";
+constexpr const char* LigneCommande = "Commande ";
+// Far above the commands' own names; a journal that says more is not this program's.
+constexpr std::size_t LongueurMaxCommande = 120;
 // The journal's last line: the renames are to be completed, or undone.
 constexpr const char* Fin = "FIN";
 constexpr const char* Annuler = "ANNULER";
@@ -53,15 +61,19 @@ bool FichierAMoi(const std::string& chemin, struct stat& st)
     return ::lstat(chemin.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
 }
 
-bool EcritTout(int fd, const std::string& texte)
+// False with errno set when a write failed.
+bool EcritTout(int fd, const char* octets, std::size_t taille)
 {
     std::size_t fait = 0;
-    while (fait < texte.size()) {
-        const ssize_t n = es::Ecrit(fd, texte.data() + fait, texte.size() - fait);
+    while (fait < taille) {
+        const ssize_t n = es::Ecrit(fd, octets + fait, taille - fait);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
             return false;
+        }
         fait += static_cast<std::size_t>(n);
     }
     return true;
@@ -79,27 +91,31 @@ bool PlacePrise(int erreur)
 // `journal`: where it goes, and where it stands once written. When its name is taken by
 // something that cannot be replaced, the flushed temporary stays the journal under its own
 // name, which the recovery looks for then; a Budget.jnl planted there never blocks a save.
-bool EcritJournal(std::string& journal, const std::string& texte)
+// 0, or the system's error number of the step that failed.
+int EcritJournal(std::string& journal, const std::string& texte)
 {
     std::string temporaire = ModeleTemporaire(journal, SorteTemporaire::Nouveau);
     if (const auto marque = journal.rfind(Marque); marque != std::string::npos)
         temporaire = ModeleTemporaire(journal.substr(0, marque), SorteTemporaire::Nouveau);
     const int fd = ::mkstemp(temporaire.data());
     if (fd < 0)
-        return false;
-    bool ok = EcritTout(fd, texte) && es::Synchronise(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && es::Renomme(temporaire.c_str(), journal.c_str()) != 0) {
+        return errno;
+    int erreur = EcritTout(fd, texte.data(), texte.size()) && es::Synchronise(fd) == 0 ? 0 : errno;
+    if (::close(fd) != 0 && erreur == 0)
+        erreur = errno;
+    if (erreur == 0 && es::Renomme(temporaire.c_str(), journal.c_str()) != 0) {
+        erreur = errno;
         struct stat st;
-        ok = PlacePrise(errno) && ::lstat(journal.c_str(), &st) == 0 && !FichierAMoi(journal, st);
-        if (ok)
+        if (PlacePrise(erreur) && ::lstat(journal.c_str(), &st) == 0 && !FichierAMoi(journal, st)) {
             journal = temporaire;
+            erreur = 0;
+        }
     }
-    if (!ok) {
+    if (erreur != 0) {
         ::unlink(temporaire.c_str());
-        return false;
+        return erreur;
     }
-    return es::SynchroniseDossier(DossierOuPoint(Prefixe(journal)).c_str());
+    return es::SynchroniseDossier(DossierOuPoint(Prefixe(journal)).c_str()) ? 0 : errno;
 }
 
 void RetireJournal(const std::string& journal)
@@ -112,6 +128,8 @@ void RetireJournal(const std::string& journal)
 struct Entree
 {
     std::uint64_t taille = 0;
+    std::uint64_t empreinte = 0; // of the new content, when the journal gives it
+    bool empreinteConnue = false;
     std::string nom;                // the data file's bare name
     std::string temporaire, ancien; // bare names beside the target
     std::string cible;              // the target's path, past any link
@@ -145,10 +163,46 @@ std::string Situe(const std::string& dossier, Entree& e)
     return {};
 }
 
+// A decimal number of at most 20 digits that fits 64 bits.
+bool Nombre(const std::string& texte, std::uint64_t& n)
+{
+    if (texte.empty() || texte.size() > 20)
+        return false;
+    n = 0;
+    for (const char c : texte) {
+        if (c < '0' || c > '9')
+            return false;
+        const auto chiffre = static_cast<std::uint64_t>(c - '0');
+        if (n > (UINT64_MAX - chiffre) / 10)
+            return false;
+        n = n * 10 + chiffre;
+    }
+    return true;
+}
+
+bool TexteSimple(std::string_view t)
+{
+    for (const char c : t)
+        if (static_cast<unsigned char>(c) < 32 || c == 127)
+            return false;
+    return true;
+}
+
+// A journal as read: its entries, whether it says to undo, and what the save was for.
+struct Lu
+{
+    std::vector<Entree> entrees;
+    bool annuler = false;
+    std::string commande;
+    // Of this version: with the command and the digests.
+    bool complet = true;
+};
+
 // Reads and checks the journal: the reason it is refused, or empty.
 std::string LitJournal(const std::string& dossier, const std::string& chemin,
-                       const std::set<std::string>& cibles, std::vector<Entree>& entrees, bool& annuler)
+                       const std::set<std::string>& cibles, Lu& lu)
 {
+    std::vector<Entree>& entrees = lu.entrees;
     struct stat st;
     if (::lstat(chemin.c_str(), &st) != 0)
         return "il ne peut pas \xEAtre lu";
@@ -190,13 +244,23 @@ std::string LitJournal(const std::string& dossier, const std::string& chemin,
         lignes.push_back(texte.substr(debut, lf - debut));
         debut = lf + 1;
     }
-    if (lignes.empty() || lignes.front() != EnTete)
+    if (lignes.empty() || (lignes.front() != EnTete && lignes.front() != EnTeteSansCommande))
         return "ce n'est pas un journal de ce programme";
+    const bool complet = lu.complet = lignes.front() == EnTete;
     if (lignes.size() < 2 || (lignes.back() != Fin && lignes.back() != Annuler))
         return "il est incomplet";
-    annuler = lignes.back() == Annuler;
+    lu.annuler = lignes.back() == Annuler;
+    std::size_t premiere = 1;
+    if (complet) {
+        const std::string& l = lignes[1];
+        if (lignes.size() < 3 || !l.starts_with(LigneCommande) ||
+            l.size() > std::strlen(LigneCommande) + LongueurMaxCommande || !TexteSimple(l))
+            return "il est illisible";
+        lu.commande = l.substr(std::strlen(LigneCommande));
+        premiere = 2;
+    }
     std::set<std::string> vus;
-    for (std::size_t i = 1; i + 1 < lignes.size(); ++i) {
+    for (std::size_t i = premiere; i + 1 < lignes.size(); ++i) {
         const std::string& l = lignes[i];
         std::vector<std::string> champs;
         std::size_t p = 0;
@@ -207,17 +271,18 @@ std::string LitJournal(const std::string& dossier, const std::string& chemin,
                 break;
             p = tab + 1;
         }
-        if (champs.size() != 4 || champs[0].empty() || champs[0].size() > 19)
-            return "il est illisible";
+        // Size, digest of the new content, name, temporary, second name; no digest in a
+        // journal of an earlier version.
+        if (!complet)
+            champs.insert(champs.begin() + 1, std::string());
         Entree e;
-        for (const char c : champs[0]) {
-            if (c < '0' || c > '9')
-                return "il est illisible";
-            e.taille = e.taille * 10 + static_cast<std::uint64_t>(c - '0');
-        }
-        e.nom = champs[1];
-        e.temporaire = champs[2];
-        e.ancien = champs[3];
+        if (champs.size() != 5 || !Nombre(champs[0], e.taille) ||
+            (complet && !Nombre(champs[1], e.empreinte)))
+            return "il est illisible";
+        e.empreinteConnue = complet;
+        e.nom = champs[2];
+        e.temporaire = champs[3];
+        e.ancien = champs[4];
         if (cibles.count(e.nom) == 0)
             return "il nomme " + Cite(e.nom) +
                    ", qui n'est pas un fichier de donn\xE9"
@@ -293,29 +358,117 @@ bool Defaisable(const std::vector<Entree>& entrees)
     return true;
 }
 
+// Opened for reading without following a link nor waiting on a FIFO: a regular file's
+// descriptor, or -1.
+int OuvreFichier(const std::string& chemin, struct stat& st)
+{
+    const int fd = ::open(chemin.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Reads the whole file in pieces, handing each to f; false when a read failed.
+template <class F> bool LitPieces(int fd, F&& f)
+{
+    char tampon[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, tampon, sizeof tampon);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n == 0;
+        if (!f(tampon, static_cast<std::size_t>(n)))
+            return false;
+    }
+}
+
+// Whether the file holds the entry's new content. Without the digest (a journal of an earlier
+// version), the renames alone tell.
+bool ContenuNouveau(const Entree& e)
+{
+    if (!e.empreinteConnue)
+        return Fait(e);
+    struct stat st;
+    const int fd = OuvreFichier(e.cible, st);
+    if (fd < 0)
+        return false;
+    Empreinte64 h;
+    const bool lu = static_cast<std::uint64_t>(st.st_size) == e.taille &&
+                    LitPieces(fd, [&](const char* p, std::size_t n) {
+                        h.Ajoute(p, n);
+                        return true;
+                    });
+    ::close(fd);
+    return lu && h.Valeur() == e.empreinte;
+}
+
+// Whether the two files hold the same bytes: a second name made as a copy, over a target that
+// was never replaced.
+bool MemeContenu(const std::string& a, const std::string& b)
+{
+    struct stat sa, sb;
+    const int fa = OuvreFichier(a, sa);
+    const int fb = fa < 0 ? -1 : OuvreFichier(b, sb);
+    bool meme = fa >= 0 && fb >= 0 && sa.st_size == sb.st_size;
+    if (meme) {
+        char autre[1 << 16];
+        meme = LitPieces(fa, [&](const char* p, std::size_t n) {
+            for (std::size_t fait = 0; fait < n;) {
+                const ssize_t m = ::read(fb, autre, n - fait);
+                if (m < 0 && errno == EINTR)
+                    continue;
+                if (m <= 0 || std::memcmp(p + fait, autre, static_cast<std::size_t>(m)) != 0)
+                    return false;
+                fait += static_cast<std::size_t>(m);
+            }
+            return true;
+        });
+    }
+    if (fa >= 0)
+        ::close(fa);
+    if (fb >= 0)
+        ::close(fb);
+    return meme;
+}
+
 // Puts every target back as it was before the save. Safe to run again after a kill: the old
-// content of a replaced file is in its link until that link is renamed back.
+// content of a replaced file is in its second name until that name is renamed back.
 bool Defait(const std::vector<Entree>& entrees)
 {
     bool ok = true;
     for (const auto& e : entrees) {
-        struct stat t, a;
-        if (FichierAMoi(e.cheminTemporaire, t))
-            ::unlink(e.cheminTemporaire.c_str());
+        struct stat t, a, c;
+        // A temporary still there was never renamed: its target is untouched, and only what the
+        // save made beside it goes. So an immutable target (chattr +i), which refuses the rename
+        // back as it refused the save's, leaves no journal behind.
+        const bool intact = FichierAMoi(e.cheminTemporaire, t);
         if (e.ancien.empty()) {
-            // The file did not exist before the save: what stands there now of the new size is
-            // its new content.
-            if (FichierAMoi(e.cible, t) && static_cast<std::uint64_t>(t.st_size) == e.taille)
+            // The file did not exist before the save: what stands there now of the new content
+            // is the save's.
+            if (intact)
+                ::unlink(e.cheminTemporaire.c_str());
+            else if (FichierAMoi(e.cible, c) && static_cast<std::uint64_t>(c.st_size) == e.taille &&
+                     (!e.empreinteConnue || ContenuNouveau(e)))
                 ::unlink(e.cible.c_str());
             continue;
         }
         if (FichierAMoi(e.cheminAncien, a)) {
-            // A link to the target itself (never replaced) is left as it is by the rename.
-            if (es::Renomme(e.cheminAncien.c_str(), e.cible.c_str()) != 0)
-                ok = false;
-            else
+            const bool memeFichier =
+                ::lstat(e.cible.c_str(), &c) == 0 && c.st_ino == a.st_ino && c.st_dev == a.st_dev;
+            if (intact || memeFichier)
                 ::unlink(e.cheminAncien.c_str());
+            else if (es::Renomme(e.cheminAncien.c_str(), e.cible.c_str()) == 0)
+                ::unlink(e.cheminAncien.c_str());
+            else if (MemeContenu(e.cheminAncien, e.cible))
+                ::unlink(e.cheminAncien.c_str()); // refused, but the target holds its old bytes
+            else
+                ok = false;
         }
+        if (intact)
+            ::unlink(e.cheminTemporaire.c_str());
     }
     return SynchroniseDossiers(entrees) && ok;
 }
@@ -327,19 +480,24 @@ void RetireAnciens(const std::vector<Entree>& entrees)
             ::unlink(e.cheminAncien.c_str());
 }
 
-std::string TexteJournal(const std::vector<Entree>& entrees, const char* fin)
+// A journal read again is written back in its own version's format: one of an earlier version
+// has no digests to give.
+std::string TexteJournal(const Lu& lu, const char* fin)
 {
-    std::string texte = std::string(EnTete) + "\n";
-    for (const auto& e : entrees)
-        texte += std::to_string(e.taille) + "\t" + e.nom + "\t" + e.temporaire + "\t" + e.ancien + "\n";
+    std::string texte = lu.complet ? std::string(EnTete) + "\n" + LigneCommande + lu.commande + "\n"
+                                   : std::string(EnTeteSansCommande) + "\n";
+    for (const auto& e : lu.entrees)
+        texte += std::to_string(e.taille) + "\t" + (lu.complet ? std::to_string(e.empreinte) + "\t" : "") +
+                 e.nom + "\t" + e.temporaire + "\t" + e.ancien + "\n";
     return texte + fin + "\n";
 }
 
-// What the journal's entries hold now, for the message of a recovery that could not end.
+// What the journal's entries hold now, for the message of a recovery that could not end: a file
+// counts as saved only when its bytes are the new ones.
 void Etats(const std::vector<Entree>& entrees, BilanRecuperation& bilan)
 {
     for (const auto& e : entrees)
-        (Fait(e) ? bilan.nouveaux : bilan.anciens).push_back(e.nom);
+        (ContenuNouveau(e) ? bilan.nouveaux : bilan.anciens).push_back(e.nom);
 }
 
 // The temporaries of the data files and of the journal, in the data folder; nothing else.
@@ -368,33 +526,28 @@ void RetireTemporaires(const std::string& dossier, const std::string& journal, s
         ::unlink((dossier + nom).c_str());
 }
 
-// Where a folder takes no second name (FAT, some network shares), a flushed copy does.
-bool Copie(const std::string& de, const std::string& vers)
+// Where a folder takes no second name (FAT, some network shares), a flushed copy does. 0, or
+// the system's error number.
+int Copie(const std::string& de, const std::string& vers)
 {
     const int source = ::open(de.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (source < 0)
-        return false;
+        return errno;
     const int copie = ::open(vers.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    bool ok = copie >= 0;
-    char tampon[1 << 16];
-    while (ok) {
-        const ssize_t n = ::read(source, tampon, sizeof tampon);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        ok = EcritTout(copie, std::string(tampon, static_cast<std::size_t>(n)));
-    }
-    ok = ok && es::Synchronise(copie) == 0;
+    int erreur = copie >= 0 ? 0 : errno;
+    errno = 0;
+    if (erreur == 0 && (!LitPieces(source, [&](const char* p, std::size_t n) {
+            return EcritTout(copie, p, n);
+        }) || es::Synchronise(copie) != 0))
+        erreur = errno != 0 ? errno : EIO;
     ::close(source);
     if (copie >= 0) {
-        ok = ::close(copie) == 0 && ok;
-        if (!ok)
+        if (::close(copie) != 0 && erreur == 0)
+            erreur = errno;
+        if (erreur != 0)
             ::unlink(vers.c_str());
     }
-    return ok;
+    return erreur;
 }
 
 std::string Aleatoire()
@@ -427,9 +580,18 @@ bool EstTemporaireDe(const std::string& nom, const std::string& de, SorteTempora
     return true;
 }
 
-LotSauvegarde::LotSauvegarde(std::string dossier, std::string journal, std::set<std::string> cibles)
-    : dossier_(std::move(dossier)), journal_(std::move(journal)), cibles_(std::move(cibles))
-{}
+LotSauvegarde::LotSauvegarde(std::string dossier, std::string journal, std::set<std::string> cibles,
+                             std::string commande)
+    : dossier_(std::move(dossier)), journal_(std::move(journal)), cibles_(std::move(cibles)),
+      commande_(std::move(commande))
+{
+    // One line of the journal, short and plain.
+    if (commande_.size() > LongueurMaxCommande)
+        commande_.resize(LongueurMaxCommande);
+    for (auto& c : commande_)
+        if (static_cast<unsigned char>(c) < 32 || c == 127)
+            c = ' ';
+}
 
 LotSauvegarde::~LotSauvegarde()
 {
@@ -442,9 +604,9 @@ LotSauvegarde::~LotSauvegarde()
 }
 
 void LotSauvegarde::Ajoute(const std::string& temporaire, const std::string& cible, const std::string& nom,
-                           std::uint64_t taille)
+                           std::uint64_t taille, std::uint64_t empreinte)
 {
-    remplacements_.push_back({temporaire, cible, nom, std::string(), taille});
+    remplacements_.push_back({temporaire, cible, nom, std::string(), taille, empreinte});
 }
 
 void LotSauvegarde::Valide()
@@ -454,11 +616,15 @@ void LotSauvegarde::Valide()
         return;
     }
     // Only the data files of this folder, each once: what the journal can name.
-    std::vector<Entree> entrees;
+    Lu lu;
+    lu.commande = commande_;
+    std::vector<Entree>& entrees = lu.entrees;
     std::set<std::string> vus;
     for (const auto& r : remplacements_) {
         Entree e;
         e.taille = r.taille;
+        e.empreinte = r.empreinte;
+        e.empreinteConnue = true;
         e.nom = NomSeul(r.nom);
         e.temporaire = NomSeul(r.temporaire);
         e.cible = r.cible;
@@ -473,10 +639,10 @@ void LotSauvegarde::Valide()
         // One rename is all or nothing by itself: no journal is needed.
         const Remplacement& r = remplacements_.front();
         if (es::Renomme(r.temporaire.c_str(), r.cible.c_str()) != 0)
-            throw ErreurFichier::Creation(r.nom); // the destructor removes the temporary
+            throw ErreurFichier::Creation(r.nom, errno); // the destructor removes the temporary
         fait_ = true;
         if (!es::SynchroniseDossier(DossierOuPoint(Prefixe(r.cible)).c_str()))
-            throw ErreurFichier::Creation(r.nom);
+            throw ErreurFichier::Creation(r.nom, errno);
         return;
     }
     // The old content of each file keeps a second name until the renames are over, so that
@@ -486,52 +652,57 @@ void LotSauvegarde::Valide()
         struct stat st;
         if (::lstat(e.cible.c_str(), &st) != 0)
             continue; // a new file: undoing it is removing it
+        int erreur = 0;
         for (int essai = 0; essai < 100 && e.ancien.empty(); ++essai) {
             const std::string ancien =
                 NomSeul(e.cible) + Marque + static_cast<char>(SorteTemporaire::Ancien) + "-" + Aleatoire();
             const std::string chemin = Prefixe(e.cible) + ancien;
-            bool ok = es::Lie(e.cible.c_str(), chemin.c_str()) == 0;
-            if (!ok && errno == EEXIST)
+            erreur = es::Lie(e.cible.c_str(), chemin.c_str()) == 0 ? 0 : errno;
+            if (erreur == EEXIST)
                 continue;
-            if (!ok && errno != EIO && errno != ENOSPC)
-                ok = Copie(e.cible, chemin);
-            if (!ok)
-                throw ErreurFichier::Creation(remplacements_[i].nom);
+            if (erreur != 0 && erreur != EIO && erreur != ENOSPC && erreur != EDQUOT)
+                erreur = Copie(e.cible, chemin);
+            if (erreur != 0)
+                throw ErreurFichier::Creation(remplacements_[i].nom, erreur);
             e.ancien = ancien;
             e.cheminAncien = remplacements_[i].ancien = chemin;
         }
         if (e.ancien.empty())
-            throw ErreurFichier::Creation(remplacements_[i].nom);
+            throw ErreurFichier::Creation(remplacements_[i].nom, erreur);
     }
     std::string journal = dossier_ + journal_;
-    if (!EcritJournal(journal, TexteJournal(entrees, Fin))) {
+    if (const int erreur = EcritJournal(journal, TexteJournal(lu, Fin)); erreur != 0) {
         // Not known to be on disk: no file was replaced yet, so the save stops here whole.
         struct stat st;
         if (FichierAMoi(journal, st))
             ::unlink(journal.c_str());
-        throw ErreurFichier::Creation(dossier_ + journal_);
+        throw ErreurFichier::Creation(dossier_ + journal_, erreur);
     }
 
     // From here on the journal holds the save: it is completed, or undone.
     fait_ = true;
     const Remplacement* echec = nullptr;
+    int erreur = 0;
     for (std::size_t i = 0; i < entrees.size(); ++i)
-        if (es::Renomme(entrees[i].cheminTemporaire.c_str(), entrees[i].cible.c_str()) != 0 && !echec)
+        if (es::Renomme(entrees[i].cheminTemporaire.c_str(), entrees[i].cible.c_str()) != 0 && !echec) {
             echec = &remplacements_[i];
-    if (!SynchroniseDossiers(entrees) && !echec)
+            erreur = errno;
+        }
+    if (!SynchroniseDossiers(entrees) && !echec) {
         echec = &remplacements_.front();
+        erreur = errno;
+    }
     if (echec && Complete(entrees))
         echec = nullptr; // a second try went through: the new set is whole
     if (echec) {
         // The journal says so first, so that a kill in the middle goes on undoing at the next start.
-        if (!Defaisable(entrees) || !EcritJournal(journal, TexteJournal(entrees, Annuler)) ||
-            !Defait(entrees))
-            throw ErreurFichier::Creation(echec->nom); // the journal stays for the next start
+        if (!Defaisable(entrees) || EcritJournal(journal, TexteJournal(lu, Annuler)) != 0 || !Defait(entrees))
+            throw ErreurFichier::Creation(echec->nom, erreur); // the journal stays for the next start
     }
     RetireJournal(journal);
     RetireAnciens(entrees);
     if (echec)
-        throw ErreurFichier::Creation(echec->nom);
+        throw ErreurFichier::Creation(echec->nom, erreur);
 }
 
 LotSauvegarde* LotSauvegarde::Actif()
@@ -559,10 +730,9 @@ std::string JournalDeRepli(const std::string& dossier, const std::string& journa
     DIR* d = ::opendir(DossierOuPoint(dossier).c_str());
     std::string trouve;
     while (const dirent* f = d ? ::readdir(d) : nullptr) {
-        std::vector<Entree> entrees;
-        bool annuler = false;
+        Lu lu;
         if (EstTemporaireDe(f->d_name, journal, SorteTemporaire::Nouveau) &&
-            LitJournal(dossier, dossier + f->d_name, cibles, entrees, annuler).empty()) {
+            LitJournal(dossier, dossier + f->d_name, cibles, lu).empty()) {
             trouve = dossier + f->d_name;
             break;
         }
@@ -581,28 +751,29 @@ BilanRecuperation RecupereSauvegarde(const std::string& dossier, const std::stri
     std::string chemin = dossier + journal;
     struct stat st;
     if (::lstat(chemin.c_str(), &st) == 0) {
-        std::vector<Entree> entrees;
-        bool annuler = false;
-        bilan.refus = LitJournal(dossier, chemin, cibles, entrees, annuler);
+        Lu lu;
+        bilan.refus = LitJournal(dossier, chemin, cibles, lu);
         if (!bilan.refus.empty() && !FichierAMoi(chemin, st)) {
             if (const std::string repli = JournalDeRepli(dossier, journal, cibles); !repli.empty()) {
                 chemin = repli;
-                entrees.clear();
-                bilan.refus = LitJournal(dossier, chemin, cibles, entrees, annuler);
+                lu = Lu();
+                bilan.refus = LitJournal(dossier, chemin, cibles, lu);
             }
         }
         if (!bilan.refus.empty()) {
             bilan.etat = Recuperation::Refusee;
             return bilan; // nothing is touched, not even the temporaries
         }
+        const std::vector<Entree>& entrees = lu.entrees;
+        bilan.commande = lu.commande;
         // Completed when every entry is done or ready; otherwise undone.
-        bool complet = !annuler;
+        bool complet = !lu.annuler;
         for (const auto& e : entrees)
             complet = complet && (Fait(e) || Pret(e));
         if (complet && Complete(entrees)) {
             bilan.etat = Recuperation::Terminee;
-        } else if ((annuler ||
-                    (Defaisable(entrees) && EcritJournal(chemin, TexteJournal(entrees, Annuler)))) &&
+        } else if ((lu.annuler ||
+                    (Defaisable(entrees) && EcritJournal(chemin, TexteJournal(lu, Annuler)) == 0)) &&
                    Defait(entrees)) {
             bilan.etat = Recuperation::Annulee;
         } else {
@@ -632,15 +803,25 @@ std::string Liste(const std::vector<std::string>& noms)
 
 std::string MessageRecuperation(const BilanRecuperation& bilan)
 {
+    // "L'enregistrement lanc\xE9 par \xAB Enregistrer \xBB", or a plain one for a journal that
+    // does not say what it was for.
+    const std::string quoi =
+        bilan.commande.empty() ? std::string() : "L'enregistrement lanc\xE9 par " + bilan.commande;
     switch (bilan.etat) {
     case Recuperation::Terminee:
-        return "Un enregistrement interrompu a \xE9t\xE9 termin\xE9 : les fichiers de donn\xE9"
-               "es sont ceux du dernier \xAB Quitter \xBB.";
+        if (quoi.empty())
+            return "Un enregistrement interrompu a \xE9t\xE9 termin\xE9 : les fichiers de donn\xE9"
+                   "es sont ceux du dernier enregistrement.";
+        return quoi + " a \xE9t\xE9 interrompu puis termin\xE9 : les fichiers de donn\xE9"
+                      "es sont ceux qu'il enregistrait.";
     case Recuperation::Annulee:
-        return "Un enregistrement interrompu a \xE9t\xE9 annul\xE9 : les fichiers de donn\xE9"
+        return (quoi.empty() ? std::string("Un enregistrement interrompu a \xE9t\xE9 annul\xE9")
+                             : quoi + " a \xE9t\xE9 interrompu puis annul\xE9") +
+               " : les fichiers de donn\xE9"
                "es sont rest\xE9s comme avant lui.";
     case Recuperation::Impossible: {
-        std::string t = "Un enregistrement interrompu n'a pas pu \xEAtre termin\xE9 ni annul\xE9.";
+        std::string t = quoi.empty() ? std::string("Un enregistrement interrompu") : quoi + ", interrompu,";
+        t += " n'a pu \xEAtre ni termin\xE9 ni annul\xE9.";
         if (!bilan.nouveaux.empty())
             t += " Fichiers d\xE9j\xE0 enregistr\xE9s : " + Liste(bilan.nouveaux) + ".";
         if (!bilan.anciens.empty())

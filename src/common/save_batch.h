@@ -15,6 +15,14 @@ std::string ModeleTemporaire(const std::string& chemin, SorteTemporaire sorte);
 // Whether `nom` (a bare name) is a temporary of that sort for the file named `de` (a bare name).
 bool EstTemporaireDe(const std::string& nom, const std::string& de, SorteTemporaire sorte);
 
+// The commands a save is made for, as the message after an interrupted one names them: what
+// LotSauvegarde takes as `commande`.
+inline constexpr const char* CommandeEnregistrer = "\xAB Enregistrer \xBB";
+inline constexpr const char* CommandeQuitter = "\xAB Quitter \xBB";
+inline constexpr const char* CommandeReprise = "la reprise des modifications non enregistr\xE9"
+                                               "es";
+inline constexpr const char* CommandeRestauration = "une restauration";
+
 // One save of several data files, all or nothing. Every file is first written to a temporary
 // file of its own and flushed; the old files are kept under a second name (a hard link); then a
 // journal naming the temporaries and their targets is written and flushed; only then are the
@@ -26,19 +34,24 @@ class LotSauvegarde
 {
 public:
     // `dossier`: the data folder, ending with "/" ("" for the current one); `journal`: the
-    // journal's bare name; `cibles`: the bare names of the files the save may replace.
-    LotSauvegarde(std::string dossier, std::string journal, std::set<std::string> cibles);
+    // journal's bare name; `cibles`: the bare names of the files the save may replace;
+    // `commande`: what the save is for, as a message names it ("\xAB Quitter \xBB", "une
+    // restauration"; empty when unknown), kept in the journal.
+    LotSauvegarde(std::string dossier, std::string journal, std::set<std::string> cibles,
+                  std::string commande = {});
     // A batch that was not carried out removes its temporaries: the files stay as they were.
     ~LotSauvegarde();
     LotSauvegarde(const LotSauvegarde&) = delete;
     LotSauvegarde& operator=(const LotSauvegarde&) = delete;
 
     // A complete, flushed temporary file that is to replace `cible` (the file itself, past any
-    // link); `nom` is the data file's path as the owner gave it (in the data folder).
+    // link); `nom` is the data file's path as the owner gave it (in the data folder); `taille`
+    // and `empreinte` (Empreinte64) those of its bytes.
     void Ajoute(const std::string& temporaire, const std::string& cible, const std::string& nom,
-                std::uint64_t taille);
-    // Throws ErreurFichier::Creation. When it throws, every file is as it was before the save
-    // (or, if even putting the old files back failed, the journal stays for the next start).
+                std::uint64_t taille, std::uint64_t empreinte);
+    // Throws ErreurFichier::Creation with the system's reason. When it throws, every file is as
+    // it was before the save and nothing of the save is left (or, if even putting the old files
+    // back failed, the journal stays for the next start).
     void Valide();
 
     // The batch that the file layer hands its finished temporaries to while one is open.
@@ -59,10 +72,11 @@ private:
     struct Remplacement
     {
         std::string temporaire, cible, nom, ancien;
-        std::uint64_t taille;
+        std::uint64_t taille, empreinte;
     };
     std::string dossier_, journal_;
     std::set<std::string> cibles_;
+    std::string commande_;
     std::vector<Remplacement> remplacements_;
     bool fait_ = false;
 };
@@ -75,8 +89,11 @@ enum class Recuperation { Aucune, Terminee, Annulee, Impossible, Refusee };
 struct BilanRecuperation
 {
     Recuperation etat = Recuperation::Aucune;
-    // For Impossible: the data files that hold their new content, and those still old.
+    // For Impossible: the data files that hold their new content, and the others.
     std::vector<std::string> nouveaux, anciens;
+    // What the interrupted save was for, as LotSauvegarde took it; empty when its journal does
+    // not say (one of an earlier version).
+    std::string commande;
     // For Refusee: what was refused.
     std::string refus;
 };

@@ -25,7 +25,9 @@ std::string NumeroRangee(int rangee)
 
 namespace {
 const std::string ExtensionBudget = ".bgt";
-}
+// The line a new store holds, as a save writes it.
+constexpr char LigneNeuve[] = " \r\n";
+} // namespace
 
 Ecritures::Ecritures()
 {
@@ -119,6 +121,8 @@ bool Ecritures::Charge(const std::string& base)
     index_ = std::move(index);
     taille_ = positions_.size();
     ++generation_;
+    generationEspace_ =
+        fichier_.taille >= 3 && std::memcmp(fichier_.Donnees(), LigneNeuve, 3) == 0 ? generation_ : 0;
     Marque();
     return true;
 }
@@ -126,6 +130,11 @@ bool Ecritures::Charge(const std::string& base)
 void Ecritures::Sauve(const std::string& base) const
 {
     SauveGroupe(NomFichier(base, ExtensionBudget), [this](EcritureGroupee& sortie) {
+        // The load drops the single-space line that a new store writes, as every short line;
+        // with nothing changed since, the file keeps the one it had, so that a save of nothing
+        // leaves the program's own file as it was. Any other shape is written the store's way.
+        if (generationEspace_ != 0 && generation_ == generationEspace_)
+            sortie.Ajoute(LigneNeuve, 3);
         // Lines that follow each other in memory with their CR LF go out as one piece: an
         // unchanged file is written straight from its buffer.
         const char* debut = nullptr;

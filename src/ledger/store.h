@@ -46,6 +46,8 @@ public:
     // False, with the store untouched, when the ledger file does not exist. Lines shorter than
     // ten characters are dropped.
     bool Charge(const std::string& base);
+    // Every line with CR LF. A store unchanged since it loaded a file that began with the
+    // single-space line of a new store writes that line first again.
     void Sauve(const std::string& base) const;
     // A copy of every line, in store order.
     void Pst(std::vector<std::string>& dest) const;
@@ -200,6 +202,9 @@ private:
     // as added, so that the recovery holds them.
     std::vector<std::string> remisDepuis_;
     std::uint64_t generation_ = 0;
+    // The generation the load left when the file began with the single-space line of a new
+    // store, 0 otherwise.
+    std::uint64_t generationEspace_ = 0;
 };
 
 // The cell text of line i + decalage when that line exists, carries the same first 12 characters

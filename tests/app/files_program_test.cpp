@@ -140,7 +140,8 @@ void TestProgrammeFichiers::fichierEnLectureSeuleSignale()
     TapeEcriture(p.appli->Budget(), QStringLiteral("pain"));
     QVERIFY(p.appli->Budget().Core().Modifie());
     p.Quitte();
-    QCOMPARE(p.messages.Textes(), QStringList{QStringLiteral("Ne peut créer le fichier Budget.bgt")});
+    QCOMPARE(p.messages.Textes(),
+             QStringList{QStringLiteral("Ne peut créer le fichier Budget.bgt : permission refusée")});
     QVERIFY(p.appli->Principale().isVisible());
     QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), avant);
 }

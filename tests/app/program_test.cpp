@@ -84,7 +84,9 @@ void TestProgramme::sauvegardeImpossibleGardeLeProgrammeOuvert()
     QVERIFY(p.dossier.remove());
     p.Quitte();
     // The first file to write is the empty deferred-debit list.
-    QCOMPARE(p.messages.Textes(), QStringList{QStringLiteral("Ne peut créer le fichier Budget.ddf")});
+    QCOMPARE(
+        p.messages.Textes(),
+        QStringList{QStringLiteral("Ne peut créer le fichier Budget.ddf : fichier ou dossier introuvable")});
     QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Erreur_);
     QVERIFY(p.appli->Principale().isVisible());
 }

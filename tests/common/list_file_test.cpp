@@ -132,7 +132,8 @@ TEST_F(ListeFichier, FailuresThrowTheFileErrorsAndKeepTheOldFile)
         ChargeListe(Chemin("absent.txt"));
         ADD_FAILURE();
     } catch (const ErreurFichier& e) {
-        EXPECT_EQ(e.what(), "Ne peut ouvrir le fichier " + Chemin("absent.txt"));
+        EXPECT_EQ(e.what(),
+                  "Ne peut ouvrir le fichier " + Chemin("absent.txt") + " : fichier ou dossier introuvable");
     }
     // A folder where the file should be: the rename fails, nothing is left behind.
     fs::create_directories(dossier / "d.txt/x");
@@ -142,7 +143,7 @@ TEST_F(ListeFichier, FailuresThrowTheFileErrorsAndKeepTheOldFile)
     } catch (const ErreurFichier& e) {
         EXPECT_EQ(e.what(), "Ne peut cr\xE9"
                             "er le fichier " +
-                                Chemin("d.txt"));
+                                Chemin("d.txt") + " : un dossier porte ce nom");
     }
     EXPECT_EQ(NombreDeFichiers(), 1);
     EXPECT_FALSE(FichierExiste(Chemin("absent.txt")));
@@ -180,7 +181,9 @@ TEST_F(ListeFichier, ReadOnlyFileIsNotReplaced)
     } catch (const ErreurFichier& e) {
         EXPECT_EQ(e.what(), "Ne peut cr\xE9"
                             "er le fichier " +
-                                Chemin("l.txt"));
+                                Chemin("l.txt") +
+                                " : permission refus\xE9"
+                                "e");
     }
     EXPECT_EQ(dossier.Lit("l.txt"), "garde\r\n");
     EXPECT_EQ(fs::status(dossier / "l.txt").permissions() & fs::perms::owner_write, fs::perms::none);

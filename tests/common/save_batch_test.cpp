@@ -1,5 +1,6 @@
 #include "app/data_files.h"
 #include "backup/backups.h"
+#include "backup/recovery.h"
 #include "backup/restore.h"
 #include "common/direct_write.h"
 #include "common/errors.h"
@@ -61,6 +62,13 @@ std::string Texte(const std::vector<std::string>& lignes)
     for (const auto& l : lignes)
         r += l + "\r\n";
     return r;
+}
+
+std::uint64_t Empreinte(const std::string& octets)
+{
+    Empreinte64 h;
+    h.Ajoute(octets.data(), octets.size());
+    return h.Valeur();
 }
 
 std::set<std::string> Cibles()
@@ -193,6 +201,7 @@ protected:
     void TearDown() override
     {
         es::PanneAu(0);
+        es::PanneSur({});
         EcritureDirecte::FixeSeuil(EcritureDirecte::SeuilParDefaut);
     }
     DossierTemporaire dossier;
@@ -222,43 +231,58 @@ TEST_F(Interruption, LeJournalEstTermineOuAnnule)
         {TemporaireIncomplet, Recuperation::Annulee, Jeu::Etat::Ancien},
         {AnnulationEnCours, Recuperation::Annulee, Jeu::Etat::Ancien},
     };
-    for (const auto& c : cas) {
-        SCOPED_TRACE(static_cast<int>(c.etape));
-        DossierTemporaire d;
-        jeu.EcritAncien(d);
-        std::string texte = "VARNEL-JOURNAL 2\n";
-        struct Paire
-        {
-            fs::path temporaire, cible, ancien;
-        };
-        std::vector<Paire> paires;
-        for (const char* e : Extensions) {
-            const std::string nom = std::string("Budget") + e;
-            const Paire p{d / (nom + ".~varnel-N-a1B2c3"), d / nom, d / (nom + ".~varnel-A-z9Y8x7")};
-            const std::string octets = Texte(jeu.nouveau.at(e));
-            d.Ecrit(p.temporaire.filename().string(), octets);
-            fs::create_hard_link(p.cible, p.ancien);
-            texte += std::to_string(octets.size()) + "\t" + nom + "\t" + p.temporaire.filename().string() +
-                     "\t" + p.ancien.filename().string() + "\n";
-            paires.push_back(p);
-        }
-        const bool annuler = c.etape == AnnulationEnCours;
-        texte += annuler ? "ANNULER\n" : "FIN\n";
-        d.Ecrit("Budget.jnl", texte);
-        if (c.etape == QuelquesRenommages || annuler)
-            for (int i = 0; i < 3; ++i)
-                fs::rename(paires[i].temporaire, paires[i].cible);
-        if (annuler) // the first file already has its old content back
-            fs::rename(paires[0].ancien, paires[0].cible);
-        if (c.etape == TemporaireManquant)
-            fs::remove(paires[4].temporaire);
-        if (c.etape == TemporaireIncomplet)
-            fs::resize_file(paires[5].temporaire, 3);
+    // This version's journal (command, digests) and an earlier one's, which still recovers.
+    for (const bool ancienFormat : {false, true}) {
+        for (const auto& c : cas) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(c.etape)) + (ancienFormat ? " earlier format" : ""));
+            DossierTemporaire d;
+            jeu.EcritAncien(d);
+            std::string texte =
+                ancienFormat ? "VARNEL-JOURNAL 2\n" : "VARNEL-JOURNAL 3\nCommande \xAB Enregistrer \xBB\n";
+            struct Paire
+            {
+                fs::path temporaire, cible, ancien;
+            };
+            std::vector<Paire> paires;
+            for (const char* e : Extensions) {
+                const std::string nom = std::string("Budget") + e;
+                const Paire p{d / (nom + ".~varnel-N-a1B2c3"), d / nom, d / (nom + ".~varnel-A-z9Y8x7")};
+                const std::string octets = Texte(jeu.nouveau.at(e));
+                d.Ecrit(p.temporaire.filename().string(), octets);
+                fs::create_hard_link(p.cible, p.ancien);
+                texte += std::to_string(octets.size()) + "\t" +
+                         (ancienFormat ? std::string() : std::to_string(Empreinte(octets)) + "\t") + nom +
+                         "\t" + p.temporaire.filename().string() + "\t" + p.ancien.filename().string() + "\n";
+                paires.push_back(p);
+            }
+            const bool annuler = c.etape == AnnulationEnCours;
+            texte += annuler ? "ANNULER\n" : "FIN\n";
+            d.Ecrit("Budget.jnl", texte);
+            if (c.etape == QuelquesRenommages || annuler)
+                for (int i = 0; i < 3; ++i)
+                    fs::rename(paires[i].temporaire, paires[i].cible);
+            if (annuler) // the first file already has its old content back
+                fs::rename(paires[0].ancien, paires[0].cible);
+            if (c.etape == TemporaireManquant)
+                fs::remove(paires[4].temporaire);
+            if (c.etape == TemporaireIncomplet)
+                fs::resize_file(paires[5].temporaire, 3);
 
-        EXPECT_EQ(Recupere(d).etat, c.attendue);
-        EXPECT_EQ(jeu.Lit(d), c.etat);
-        EXPECT_EQ(Fichiers(d), FichiersDeDonnees()) << "journal and temporaries are gone";
-        EXPECT_EQ(Recupere(d).etat, Recuperation::Aucune);
+            const auto bilan = Recupere(d);
+            EXPECT_EQ(bilan.etat, c.attendue);
+            EXPECT_EQ(jeu.Lit(d), c.etat);
+            const std::string m = MessageRecuperation(bilan);
+            const std::string attendu =
+                !ancienFormat
+                    ? "L'enregistrement lanc\xE9 par \xAB Enregistrer \xBB a \xE9t\xE9 interrompu puis "
+                : c.attendue == Recuperation::Terminee
+                    ? "Un enregistrement interrompu a \xE9t\xE9 termin\xE9 : les fichiers de donn\xE9"
+                      "es sont ceux du dernier enregistrement."
+                    : "Un enregistrement interrompu a \xE9t\xE9 annul\xE9 : ";
+            EXPECT_EQ(m.rfind(attendu, 0), 0u) << m;
+            EXPECT_EQ(Fichiers(d), FichiersDeDonnees()) << "journal and temporaries are gone";
+            EXPECT_EQ(Recupere(d).etat, Recuperation::Aucune);
+        }
     }
 }
 
@@ -374,6 +398,16 @@ TEST_F(Interruption, NeRetireQueLesTemporairesDuProgramme)
     const std::vector<std::string> programme = {"Budget.bgt.~varnel-N-Xy12Zt", "Budget.jnl.~varnel-N-Q1w2E3",
                                                 "Budget.cpt.~varnel-A-Ab12Cd"};
     const std::vector<std::string> utilisateur = {"Budget.bgt.backup",
+                                                  "Budget.rec.backup",
+                                                  "Budget.rst.backup",
+                                                  "Budget.jnl.backup",
+                                                  "Budget.jnl.Ab12Cd",
+                                                  "Budget.bgt.~varnel-X-Ab12Cd",
+                                                  "Budget.bgt.~varnel-n-Ab12Cd",
+                                                  "Budget.bgt.~varnel-N-Ab12Cd.old",
+                                                  "Budget.bgt.~varnel-N-Ab12Cd7",
+                                                  "Budget.bgt.~varnel-NAb12Cd",
+                                                  "Budget.imp.~varnel-N-Ab12Cd",
                                                   "Budget.cpt.201612",
                                                   "Budget.txt.Copie1",
                                                   "Budget.bgt.Ab12Cd",
@@ -386,9 +420,20 @@ TEST_F(Interruption, NeRetireQueLesTemporairesDuProgramme)
         dossier.Ecrit(n, "moiti\xE9");
     for (const auto& n : utilisateur)
         dossier.Ecrit(n, "le fichier de l'utilisateur");
+    // Of the program's shape, but not a file of this user's: a folder, a link, another user's.
+    std::vector<std::string> gardes = utilisateur;
+    fs::create_directory(dossier / "Budget.pst.~varnel-N-Dir000");
+    gardes.push_back("Budget.pst.~varnel-N-Dir000");
+    fs::create_symlink(dossier / "Budget.bgt.backup", dossier / "Budget.vrt.~varnel-N-Lien00");
+    gardes.push_back("Budget.vrt.~varnel-N-Lien00");
+    if (::geteuid() == 0) {
+        dossier.Ecrit("Budget.ddf.~varnel-A-Autre0", "le fichier d'un autre");
+        ASSERT_EQ(::chown((dossier / "Budget.ddf.~varnel-A-Autre0").c_str(), 4242, 4242), 0);
+        gardes.push_back("Budget.ddf.~varnel-A-Autre0");
+    }
     EXPECT_EQ(Recupere(dossier).etat, Recuperation::Aucune);
     EXPECT_EQ(jeu.Lit(dossier), Jeu::Etat::Ancien);
-    EXPECT_EQ(Fichiers(dossier), FichiersDeDonnees(utilisateur));
+    EXPECT_EQ(Fichiers(dossier), FichiersDeDonnees(gardes));
     for (const auto& n : utilisateur)
         EXPECT_EQ(dossier.Lit(n), "le fichier de l'utilisateur");
 }
@@ -888,6 +933,391 @@ TEST_F(Interruption, RestaurationDUnJeuVideTueeAChaqueAppel)
     TueAChaqueAppel(dossier, r, anciens, nouveaux);
     EXPECT_GT(anciens, 0);
     EXPECT_GT(nouveaux, 0);
+}
+
+// A save killed at each of its system calls in turn, for each command that saves: after the next
+// start's recovery the tables are the old set or the new one, and the message names the command
+// that was cut short.
+TEST_F(Interruption, LeMessageNommeLaCommandeInterrompue)
+{
+    struct Fixe : Horloge
+    {
+        Date Aujourdhui() const override { return {2026, 12, 24}; }
+        Heure HeureDuJour() const override { return {12, 0, 0}; }
+    } horloge;
+    std::vector<FichierGarde> sauvegarde;
+    Reprise reprise;
+    for (const char* e : Extensions)
+        if (std::string(e) != ".bgt") {
+            sauvegarde.push_back({std::string("Budget") + e, Texte(jeu.nouveau.at(e))});
+            reprise.tables.push_back(sauvegarde.back());
+        }
+    const struct
+    {
+        const char* attendu;
+        bool tables; // the owners' tables: the new set of the fixture
+        std::function<void(Sauvegarde&)> lance;
+    } cas[] = {
+        {"\xAB Enregistrer \xBB", true, [](Sauvegarde& s) { s.donnees.SauveTout(CommandeEnregistrer); }},
+        {"\xAB Quitter \xBB", true, [](Sauvegarde& s) { s.donnees.SauveTout(CommandeQuitter); }},
+        {"la reprise des modifications non enregistr\xE9"
+         "es",
+         false, [&](Sauvegarde& s) { s.donnees.Reprend(reprise); }},
+        {"une restauration", false,
+         [&](Sauvegarde& s) {
+             s.donnees.GardeAvantRemplacement(horloge);
+             PlanRestauration plan;
+             plan.ecrits = sauvegarde;
+             s.donnees.Restaure(plan);
+         }},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.attendu);
+        int interrompues = 0;
+        for (long n = 1; n < 200; ++n) {
+            fs::remove_all(dossier / "sauvegardes");
+            for (const auto& f : fs::directory_iterator(dossier / ""))
+                fs::remove(f.path());
+            jeu.EcritAncien(dossier);
+            const pid_t enfant = ::fork();
+            ASSERT_GE(enfant, 0);
+            if (enfant == 0) {
+                try {
+                    Sauvegarde s(jeu, dossier);
+                    es::ArretAu(n);
+                    c.lance(s);
+                } catch (...) {
+                    ::_exit(2);
+                }
+                ::_exit(0);
+            }
+            int statut = 0;
+            ::waitpid(enfant, &statut, 0);
+            if (WIFEXITED(statut))
+                break; // the command ran to its end before the n-th step
+            const bool journal = fs::exists(Journal(dossier));
+            const auto bilan = Recupere(dossier);
+            // A save of the tables ends whole, old or new, with nothing left beside the files.
+            if (c.tables) {
+                EXPECT_NE(jeu.Lit(dossier), Jeu::Etat::Melange);
+                EXPECT_EQ(Fichiers(dossier), FichiersDeDonnees());
+            }
+            if (!journal) {
+                EXPECT_EQ(bilan.etat, Recuperation::Aucune);
+                continue;
+            }
+            ++interrompues;
+            ASSERT_TRUE(bilan.etat == Recuperation::Terminee || bilan.etat == Recuperation::Annulee);
+            const std::string m = MessageRecuperation(bilan);
+            EXPECT_EQ(
+                m.rfind("L'enregistrement lanc\xE9 par " + std::string(c.attendu) + " a \xE9t\xE9 interrompu",
+                        0),
+                0u)
+                << m;
+            EXPECT_EQ(bilan.commande, c.attendu);
+        }
+        EXPECT_GT(interrompues, 3) << "no kill fell between the journal and its removal";
+    }
+}
+
+// An immutable data file (chattr +i: neither a second name, nor a rename over it, nor back):
+// the save fails, says why, and leaves every file byte for byte as it was, with no journal nor
+// second name behind, whichever file it is.
+TEST_F(Interruption, FichierFigeLaSauvegardeEchoueSansRienLaisser)
+{
+    for (const char* e : Extensions) {
+        const std::string fige = std::string("Budget") + e;
+        SCOPED_TRACE(fige);
+        jeu.EcritAncien(dossier);
+        Sauvegarde s(jeu, dossier);
+        es::PanneSur(fige, EPERM);
+        try {
+            s.Sauve();
+            ADD_FAILURE() << "saved";
+        } catch (const ErreurFichier& err) {
+            EXPECT_EQ(std::string(err.what()), "Ne peut cr\xE9"
+                                               "er le fichier " +
+                                                   (dossier / fige).string() +
+                                                   " : permission refus\xE9"
+                                                   "e");
+        }
+        es::PanneSur({});
+        for (const char* x : Extensions)
+            EXPECT_EQ(dossier.Lit(std::string("Budget") + x), Texte(jeu.ancien.at(x))) << x;
+        EXPECT_EQ(Fichiers(dossier), FichiersDeDonnees());
+        for (const auto& p : s.proprietaires)
+            EXPECT_TRUE(p->Modifie());
+        EXPECT_EQ(Recupere(dossier).etat, Recuperation::Aucune);
+        // Once the file can be replaced again, the retry writes the whole new set.
+        EXPECT_NO_THROW(s.Sauve());
+        EXPECT_EQ(jeu.Lit(dossier), Jeu::Etat::Nouveau);
+    }
+}
+
+// What a recovery that cannot end names as saved: only the files that hold their new bytes.
+// Budget.vrt stays immutable at the next start; its second name is a copy (no hard link on an
+// immutable file).
+TEST_F(Interruption, RecuperationBloqueeNeDitEnregistresQueLesFichiersNeufs)
+{
+    const struct
+    {
+        const char* quoi;
+        bool vrtNeuf;  // Budget.vrt was replaced before it became immutable
+        bool bgtRemis; // Budget.bgt already has its old content back
+        Recuperation attendue;
+        std::vector<std::string> nouveaux, anciens;
+    } cas[] = {
+        {"immutable, never replaced", false, true, Recuperation::Annulee, {}, {}},
+        {"immutable, replaced", true, true, Recuperation::Impossible, {"Budget.vrt"}, {"Budget.bgt"}},
+        {"immutable, replaced, other file still new",
+         true,
+         false,
+         Recuperation::Impossible,
+         {"Budget.vrt"},
+         {"Budget.bgt"}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        DossierTemporaire d;
+        jeu.EcritAncien(d);
+        std::string texte = "VARNEL-JOURNAL 3\nCommande \xAB Quitter \xBB\n";
+        for (const char* e : {".vrt", ".bgt"}) {
+            const std::string nom = std::string("Budget") + e;
+            const std::string neuf = Texte(jeu.nouveau.at(e)), ancien = Texte(jeu.ancien.at(e));
+            texte += std::to_string(neuf.size()) + "\t" + std::to_string(Empreinte(neuf)) + "\t" + nom +
+                     "\t" + nom + ".~varnel-N-a1B2c3\t" + nom + ".~varnel-A-z9Y8x7\n";
+            const bool neufEnPlace = std::string(e) == ".vrt" ? c.vrtNeuf : !c.bgtRemis;
+            if (neufEnPlace) {
+                d.Ecrit(nom, neuf);
+                d.Ecrit(nom + ".~varnel-A-z9Y8x7", ancien);
+            }
+        }
+        // Budget.bgt put back already holds its old bytes, and its second name is gone.
+        if (!c.vrtNeuf)
+            d.Ecrit("Budget.vrt.~varnel-A-z9Y8x7", Texte(jeu.ancien.at(".vrt")));
+        d.Ecrit("Budget.jnl", texte + "ANNULER\n");
+        es::PanneSur("Budget.vrt", EPERM);
+        const auto bilan = Recupere(d);
+        es::PanneSur({});
+        EXPECT_EQ(bilan.etat, c.attendue);
+        EXPECT_EQ(bilan.nouveaux, c.nouveaux);
+        EXPECT_EQ(bilan.anciens, c.anciens);
+        if (c.attendue == Recuperation::Annulee) {
+            EXPECT_EQ(jeu.Lit(d), Jeu::Etat::Ancien);
+            EXPECT_EQ(Fichiers(d), FichiersDeDonnees());
+        } else {
+            EXPECT_EQ(d.Lit("Budget.vrt"), Texte(jeu.nouveau.at(".vrt")));
+            const std::string m = MessageRecuperation(bilan);
+            EXPECT_NE(m.find("\xAB Quitter \xBB, interrompu, n'a pu \xEAtre ni termin\xE9 ni annul\xE9."),
+                      std::string::npos)
+                << m;
+            EXPECT_NE(m.find("Fichiers d\xE9j\xE0 enregistr\xE9s : Budget.vrt. Fichiers rest\xE9s anciens : "
+                             "Budget.bgt."),
+                      std::string::npos)
+                << m;
+        }
+    }
+}
+
+// A journal of the earlier version that must be undone is marked so in its own format (it has
+// no digests to give), and a file it made that did not exist before goes with the undoing.
+TEST_F(Interruption, JournalAncienAnnuleDansSonFormat)
+{
+    jeu.EcritAncien(dossier);
+    fs::remove(dossier / "Budget.prv");
+    const std::string prv = Texte(jeu.nouveau.at(".prv")), vrt = Texte(jeu.nouveau.at(".vrt"));
+    dossier.Ecrit("Budget.prv", prv); // already renamed into place
+    dossier.Ecrit("Budget.vrt", vrt);
+    dossier.Ecrit("Budget.vrt.~varnel-A-z9Y8x7", Texte(jeu.ancien.at(".vrt")));
+    // Budget.bgt's temporary is missing, its file not replaced: the save is to be undone.
+    fs::create_hard_link(dossier / "Budget.bgt", dossier / "Budget.bgt.~varnel-A-z9Y8x7");
+    const std::string journal =
+        "VARNEL-JOURNAL 2\n" + std::to_string(prv.size()) + "\tBudget.prv\tBudget.prv.~varnel-N-a1B2c3\t\n" +
+        std::to_string(vrt.size()) +
+        "\tBudget.vrt\tBudget.vrt.~varnel-N-a1B2c3\tBudget.vrt.~varnel-A-z9Y8x7\n5\tBudget.bgt\t"
+        "Budget.bgt.~varnel-N-a1B2c3\tBudget.bgt.~varnel-A-z9Y8x7\nFIN\n";
+    dossier.Ecrit("Budget.jnl", journal);
+    es::PanneSur("Budget.vrt", EIO);
+    EXPECT_EQ(Recupere(dossier).etat, Recuperation::Impossible);
+    es::PanneSur({});
+    std::string annule = journal;
+    annule.replace(annule.size() - 4, 4, "ANNULER\n");
+    EXPECT_EQ(dossier.Lit("Budget.jnl"), annule);
+    const auto bilan = Recupere(dossier);
+    EXPECT_EQ(bilan.etat, Recuperation::Annulee);
+    EXPECT_NE(MessageRecuperation(bilan).find("Un enregistrement interrompu a \xE9t\xE9 annul\xE9"),
+              std::string::npos);
+    auto restants = FichiersDeDonnees();
+    std::erase(restants, "Budget.prv");
+    EXPECT_EQ(Fichiers(dossier), restants);
+    EXPECT_EQ(dossier.Lit("Budget.vrt"), Texte(jeu.ancien.at(".vrt")));
+}
+
+// Each system call of a save failing with each error the user may meet: the error the box
+// shows names the reason in French; the files stay as they were.
+TEST_F(Interruption, LErreurDitPourquoi)
+{
+    const struct
+    {
+        int erreur;
+        const char* raison;
+    } cas[] = {
+        {EIO, " : erreur d'entr\xE9"
+              "e-sortie"},
+        {EROFS, " : disque en lecture seule"},
+        {EPERM, " : permission refus\xE9"
+                "e"},
+        {EACCES, " : permission refus\xE9"
+                 "e"},
+        {ENOSPC, " : disque plein"},
+        {EDQUOT, " : quota de disque d\xE9pass\xE9"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.raison);
+        int echecs = 0;
+        for (long n = 1;; ++n) {
+            SCOPED_TRACE(n);
+            jeu.EcritAncien(dossier);
+            Sauvegarde s(jeu, dossier);
+            es::PanneAu(n, c.erreur);
+            std::string message;
+            try {
+                s.Sauve();
+            } catch (const ErreurFichier& e) {
+                message = e.what();
+                EXPECT_EQ(e.Erreur(), c.erreur);
+            }
+            const long appels = es::Appels();
+            es::PanneAu(0);
+            if (message.empty()) {
+                if (appels < n)
+                    break;
+                continue;
+            }
+            ++echecs;
+            EXPECT_EQ(message.rfind("Ne peut cr\xE9"
+                                    "er le fichier ",
+                                    0),
+                      0u)
+                << message;
+            EXPECT_TRUE(message.ends_with(c.raison)) << message;
+            EXPECT_EQ(jeu.Lit(dossier), Jeu::Etat::Ancien);
+            EXPECT_EQ(Fichiers(dossier), FichiersDeDonnees());
+        }
+        EXPECT_GE(echecs, 7 * 2 + 2);
+    }
+    // One file alone, saved without a batch.
+    const std::string avant = dossier.Lit("Budget.cpt");
+    es::PanneAu(1, ENOSPC);
+    try {
+        SauveListe((dossier / "Budget.cpt").string(), {"x"});
+        ADD_FAILURE();
+    } catch (const ErreurFichier& e) {
+        EXPECT_TRUE(std::string(e.what()).ends_with(" : disque plein")) << e.what();
+    }
+    es::PanneAu(0);
+    EXPECT_EQ(dossier.Lit("Budget.cpt"), avant);
+    EXPECT_EQ(Fichiers(dossier), FichiersDeDonnees());
+}
+
+// Run as root in another user's folder, that user's link among the data files is never written
+// through, by the batch nor by the recovery of a journal that names it.
+TEST_F(Interruption, UnLienEtrangerNEstSuiviNiParLeLotNiParLaRecuperation)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving files to other users needs root";
+    DossierTemporaire ailleurs;
+    ailleurs.Ecrit("systeme.conf", "precieux");
+    jeu.EcritAncien(dossier);
+    fs::remove(dossier / "Budget.vrt");
+    fs::create_symlink(ailleurs / "systeme.conf", dossier / "Budget.vrt");
+    ASSERT_EQ(::lchown((dossier / "Budget.vrt").c_str(), 4242, 4242), 0);
+    ASSERT_EQ(::chown((dossier / "").c_str(), 4242, 4242), 0);
+    {
+        Sauvegarde s(jeu, dossier);
+        EXPECT_THROW(s.Sauve(), ErreurFichier);
+    }
+    EXPECT_EQ(ailleurs.Lit("systeme.conf"), "precieux");
+    EXPECT_EQ(Fichiers(ailleurs), std::vector<std::string>{"systeme.conf"});
+    for (const char* e : Extensions)
+        if (std::string(e) != ".vrt") {
+            EXPECT_EQ(dossier.Lit(std::string("Budget") + e), Texte(jeu.ancien.at(e))) << e;
+        }
+    EXPECT_EQ(Fichiers(dossier), FichiersDeDonnees());
+
+    // A journal that would rename a temporary over it.
+    ailleurs.Ecrit("systeme.conf.~varnel-N-a1B2c3", "pirate");
+    dossier.Ecrit("Budget.vrt.~varnel-N-a1B2c3", "pirate");
+    dossier.Ecrit("Budget.jnl",
+                  "VARNEL-JOURNAL 3\nCommande x\n6\t0\tBudget.vrt\tBudget.vrt.~varnel-N-a1B2c3\t\n"
+                  "6\t0\tBudget.cpt\tBudget.cpt.~varnel-N-a1B2c3\t\nFIN\n");
+    dossier.Ecrit("Budget.cpt.~varnel-N-a1B2c3", "pirate");
+    const auto bilan = Recupere(dossier);
+    EXPECT_EQ(bilan.etat, Recuperation::Refusee);
+    EXPECT_NE(bilan.refus.find("un lien qui n'est pas suivi"), std::string::npos) << bilan.refus;
+    EXPECT_EQ(ailleurs.Lit("systeme.conf"), "precieux");
+    EXPECT_EQ(dossier.Lit("Budget.cpt"), Texte(jeu.ancien.at(".cpt")));
+}
+
+// The journal's own checks of this version: a command line that is missing or not plain text,
+// a digest that is no number, are refused before anything is touched.
+TEST_F(Interruption, JournalDeCetteVersionVerifie)
+{
+    const std::string tmp = "Budget.bgt.~varnel-N-a1B2c3";
+    const struct
+    {
+        const char* quoi;
+        std::string journal;
+        const char* refus;
+    } cas[] = {
+        {"no command", "VARNEL-JOURNAL 3\n5\t1\tBudget.bgt\t" + tmp + "\t\nFIN\n", "illisible"},
+        {"command with a control byte",
+         "VARNEL-JOURNAL 3\nCommande a\x1B[2Jb\n5\t1\tBudget.bgt\t" + tmp + "\t\nFIN\n", "illisible"},
+        {"command too long",
+         "VARNEL-JOURNAL 3\nCommande " + std::string(121, 'x') + "\n5\t1\tBudget.bgt\t" + tmp + "\t\nFIN\n",
+         "illisible"},
+        {"digest not a number", "VARNEL-JOURNAL 3\nCommande x\n5\t-1\tBudget.bgt\t" + tmp + "\t\nFIN\n",
+         "illisible"},
+        {"digest past 64 bits",
+         "VARNEL-JOURNAL 3\nCommande x\n5\t18446744073709551616\tBudget.bgt\t" + tmp + "\t\nFIN\n",
+         "illisible"},
+        {"no digest", "VARNEL-JOURNAL 3\nCommande x\n5\tBudget.bgt\t" + tmp + "\t\nFIN\n", "illisible"},
+        {"digest in an earlier format", "VARNEL-JOURNAL 2\n5\t1\tBudget.bgt\t" + tmp + "\t\nFIN\n",
+         "illisible"},
+        {"command only", "VARNEL-JOURNAL 3\nCommande x\nFIN\n", "ne nomme aucun fichier"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        DossierTemporaire d;
+        jeu.EcritAncien(d);
+        d.Ecrit(tmp, "neuf!");
+        d.Ecrit("Budget.jnl", c.journal);
+        const auto avant = Fichiers(d);
+        const auto bilan = Recupere(d);
+        EXPECT_EQ(bilan.etat, Recuperation::Refusee);
+        EXPECT_NE(bilan.refus.find(c.refus), std::string::npos) << bilan.refus;
+        EXPECT_EQ(Fichiers(d), avant);
+        EXPECT_EQ(jeu.Lit(d), Jeu::Etat::Ancien);
+    }
+}
+
+// The digest is XXH64: the published values, and the same value whatever pieces the bytes
+// come in.
+TEST(Empreinte, XXH64EnMorceaux)
+{
+    EXPECT_EQ(Empreinte(""), 0xEF46DB3751D8E999ull);
+    EXPECT_EQ(Empreinte("abc"), 0x44BC2CF5AD770999ull);
+    std::string long_;
+    for (int i = 0; i < 1000; ++i)
+        long_ += static_cast<char>(i * 7 + 3);
+    const std::uint64_t entier = Empreinte(long_);
+    for (const std::size_t morceau : {1u, 3u, 31u, 32u, 33u, 100u}) {
+        Empreinte64 h;
+        for (std::size_t i = 0; i < long_.size(); i += morceau)
+            h.Ajoute(long_.data() + i, std::min(morceau, long_.size() - i));
+        EXPECT_EQ(h.Valeur(), entier) << morceau;
+    }
+    EXPECT_NE(Empreinte(long_.substr(1)), entier);
 }
 
 } // namespace

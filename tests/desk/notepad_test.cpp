@@ -170,7 +170,7 @@ TEST_F(Notes, EchecDEcritureLesNotesRestentModifiees)
     } catch (const ErreurFichier& e) {
         EXPECT_EQ(std::string(e.what()), "Ne peut cr\xE9"
                                          "er le fichier " +
-                                             FichierNotes(base));
+                                             FichierNotes(base) + " : fichier ou dossier introuvable");
     }
     EXPECT_TRUE(bloc.Modifie());
     EXPECT_EQ(texte.lignes, ListeLignes{"x"});

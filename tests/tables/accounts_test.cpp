@@ -321,7 +321,8 @@ TEST(FichierComptes, LesErreursDeFichierSontSignalees)
     } catch (const ErreurFichier& e) {
         EXPECT_EQ(std::string(e.what()), "Ne peut cr\xE9"
                                          "er le fichier " +
-                                             (dossier / "absent" / "Budget.cpt").string());
+                                             (dossier / "absent" / "Budget.cpt").string() +
+                                             " : fichier ou dossier introuvable");
     }
 }
 
