@@ -6,7 +6,6 @@
 #include "import/normalise.h"
 
 #include <charconv>
-
 #include <utility>
 #include <vector>
 
@@ -54,6 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
     MemoireImport memoire;
     memoire.Charge(fuzz::Base());
     fuzz::Verifie(!memoire.Modifie(), "a memory changed by its loading");
+    // Nothing learned, nothing written.
+    memoire.Sauve(fuzz::Base());
+    fuzz::Verifie(fuzz::Lit(".imp") == std::string_view(reinterpret_cast<const char*>(data), taille),
+                  "a memory that learned nothing rewritten");
     const auto lignes = memoire.Lignes();
     fuzz::Verifie(!lignes.empty() && lignes[0] == "VARNEL IMPORT 1", "a memory written without its header");
 
@@ -164,8 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
     // Something learned, saved through the real save, read back.
     memoire.NoteImporte(releve.compteBanque, neuf);
     memoire.NoteCompte(releve.compteBanque, "Banque");
-    if (!a.lignes.empty() && !a.lignes.back().normalise.empty())
-        memoire.NotePoste(a.lignes.back().normalise, "divers");
+    memoire.NotePoste("LIBELLE APPRIS", "divers");
     fuzz::Verifie(memoire.Modifie() && memoire.DejaImporte(releve.compteBanque, neuf),
                   "a new id not learned");
     memoire.Sauve(fuzz::Base());
@@ -176,7 +178,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
     relue.Charge(fuzz::Base());
     fuzz::Verifie(relue.Lignes() == memoire.Lignes(), "a memory saved and read back differs");
     fuzz::Verifie(relue.DejaImporte(releve.compteBanque, neuf) &&
-                      relue.Compte(releve.compteBanque) == "Banque",
+                      relue.Compte(releve.compteBanque) == "Banque" &&
+                      relue.Poste("LIBELLE APPRIS") == "divers",
                   "what was learned is lost by the save");
 
     // Saved once more unchanged, the file keeps its bytes.
