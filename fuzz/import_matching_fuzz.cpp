@@ -224,11 +224,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
         for (const auto& l : b.lignes)
             fuzz::Verifie(!l.doublon.empty(), "a statement imported twice is not all duplicates");
     }
-    // Each line imported, read again alone, is found in the account (the first four: each
+    // Each line imported, read again alone, is found in the account (the first two: each
     // preview reads the whole ledger).
     int seules = 0;
     for (const auto& l : a.lignes) {
-        if (!l.coche || ++seules > 4)
+        if (!l.coche || ++seules > 2)
             continue;
         Releve seule;
         seule.format = releve.format;

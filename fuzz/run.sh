@@ -65,7 +65,7 @@ for t in $targets; do
   units=$(cat "$logs"/fuzz-*.log | sed -n 's/^stat::number_of_executed_units: *//p' | awk '{s += $1} END {print s + 0}')
   cov=$(cat "$logs"/fuzz-*.log | grep -o 'cov: [0-9]*' | cut -d' ' -f2 | sort -n | tail -n 1)
   ft=$(cat "$logs"/fuzz-*.log | grep -o 'ft: [0-9]*' | cut -d' ' -f2 | sort -n | tail -n 1)
-  printf '   %-18s %12s %8s %7s %8s %9s\n' "$t" "$units" $((units / duree)) "${cov:-?}" "${ft:-?}" "$duree"
+  printf '   %-20s %10s %8s %7s %8s %9s\n' "$t" "$units" $((units / duree)) "${cov:-?}" "${ft:-?}" "$duree"
 done
 echo "== fuzz: $(( $(date +%s) - debut )) s in all"
 [ "$faults" -eq 0 ]
