@@ -1,8 +1,9 @@
 // The import's comparisons: a ledger filled by earlier imports (and a few raw lines, as a crafted
 // ledger file may hold), then a statement whose lines the fuzzer chooses field by field, often
 // copies of earlier ones, through the preview and the import. Descriptions normalise once and
-// for all, the proposals are names of the list, the duplicates hold to their ids, and every line
-// imported is its own duplicate afterwards.
+// for all, the proposals are names of the list, the duplicates hold to their ids, a refused
+// import changes nothing, and afterwards the statement read again is all duplicates, each line
+// imported its own.
 #include "import_support.h"
 
 #include "common/text.h"
