@@ -16,7 +16,8 @@ export ASAN_OPTIONS="malloc_context_size=5${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 
 # Fastest first, as measured; a target not named here goes last.
 order="qif_import_fuzz ofx_import_fuzz accounts_fuzz month_fuzz csv_import_fuzz categories_fuzz
-       notepad_fuzz forecast_fuzz records_fuzz journal_fuzz tables_fuzz store_fuzz"
+       notepad_fuzz forecast_fuzz records_fuzz journal_fuzz import_memory_fuzz tables_fuzz store_fuzz
+       import_matching_fuzz"
 targets=
 for t in $order; do [ -x "$build/fuzz/$t" ] && targets="$targets $t"; done
 for f in "$build"/fuzz/*_fuzz; do
@@ -64,7 +65,7 @@ for t in $targets; do
   units=$(cat "$logs"/fuzz-*.log | sed -n 's/^stat::number_of_executed_units: *//p' | awk '{s += $1} END {print s + 0}')
   cov=$(cat "$logs"/fuzz-*.log | grep -o 'cov: [0-9]*' | cut -d' ' -f2 | sort -n | tail -n 1)
   ft=$(cat "$logs"/fuzz-*.log | grep -o 'ft: [0-9]*' | cut -d' ' -f2 | sort -n | tail -n 1)
-  printf '   %-18s %12s %8s %7s %8s %9s\n' "$t" "$units" $((units / duree)) "${cov:-?}" "${ft:-?}" "$duree"
+  printf '   %-20s %10s %8s %7s %8s %9s\n' "$t" "$units" $((units / duree)) "${cov:-?}" "${ft:-?}" "$duree"
 done
 echo "== fuzz: $(( $(date +%s) - debut )) s in all"
 [ "$faults" -eq 0 ]

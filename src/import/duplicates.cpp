@@ -25,6 +25,25 @@ Doublons::Doublons(const Historique& historique, const MemoireImport& memoire, s
 
 std::string Doublons::Raison(const Operation& op, const std::string& normalise)
 {
+    std::string r = ParId(op);
+    return r.empty() ? ParContenu(op, normalise, false) : r;
+}
+
+std::vector<std::string> Doublons::Raisons(const std::vector<Operation>& operations,
+                                           const std::vector<std::string>& normalises)
+{
+    std::vector<std::string> r(operations.size());
+    for (std::size_t i = 0; i < operations.size(); ++i)
+        r[i] = ParId(operations[i]);
+    for (const bool exact : {true, false})
+        for (std::size_t i = 0; i < operations.size(); ++i)
+            if (r[i].empty())
+                r[i] = ParContenu(operations[i], normalises[i], exact);
+    return r;
+}
+
+std::string Doublons::ParId(const Operation& op)
+{
     if (!op.id.empty()) {
         if (memoire_.DejaImporte(compteBanque_, op.id))
             return "d\xE9j\xE0 import\xE9"
@@ -33,6 +52,11 @@ std::string Doublons::Raison(const Operation& op, const std::string& normalise)
         if (!idsDuFichier_.insert(op.id).second)
             return "deux fois dans le fichier (identifiant " + op.id.substr(0, 40) + ")";
     }
+    return {};
+}
+
+std::string Doublons::ParContenu(const Operation& op, const std::string& normalise, bool exact)
+{
     char cle[16];
     std::snprintf(cle, sizeof cle, "%04d%02d%02d", op.date.annee, op.date.mois, op.date.jour);
     const auto t = libres_.find({cle, op.centimes});
@@ -45,7 +69,7 @@ std::string Doublons::Raison(const Operation& op, const std::string& normalise)
             ecriture.libelle >= 0
                 ? historique_.Libelles()[static_cast<std::size_t>(ecriture.libelle)].normalise
                 : std::string();
-        if (LibellesSemblables(normalise, autre)) {
+        if (exact ? normalise == autre : LibellesSemblables(normalise, autre)) {
             libres.erase(libres.begin() + static_cast<std::ptrdiff_t>(k));
             return "d\xE9j\xE0 dans le compte le " + ecriture.date;
         }

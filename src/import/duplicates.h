@@ -20,8 +20,18 @@ public:
     Doublons(const Historique& historique, const MemoireImport& memoire, std::string compteBanque);
     // Why it is a duplicate, or empty. A match is used up.
     std::string Raison(const Operation& op, const std::string& normalise);
+    // The same for each line of a statement (`normalises` beside `operations`). Entries of the
+    // very same description are matched first, over the whole statement: a line only like the
+    // entry of another line never takes it from that line, so a statement imported twice is
+    // all duplicates the second time.
+    std::vector<std::string> Raisons(const std::vector<Operation>& operations,
+                                     const std::vector<std::string>& normalises);
 
 private:
+    std::string ParId(const Operation& op);
+    // `exact`: only an entry of the same normalised description.
+    std::string ParContenu(const Operation& op, const std::string& normalise, bool exact);
+
     const Historique& historique_;
     const MemoireImport& memoire_;
     std::string compteBanque_;

@@ -43,9 +43,16 @@ Apercu Prepare(const Releve& releve, const Ecritures& store, const std::vector<s
         // Compared as it will stand in the ledger, so that importing it again finds it.
         l.normalise = NormaliseLibelle(l.libelle);
         l.propose = l.poste = proposeur.Propose(l.normalise, op.posteFichier);
-        l.doublon = doublons.Raison(op, l.normalise);
-        l.coche = l.doublon.empty() && !l.poste.empty();
         a.lignes.push_back(std::move(l));
+    }
+    std::vector<std::string> normalises;
+    normalises.reserve(a.lignes.size());
+    for (const auto& l : a.lignes)
+        normalises.push_back(l.normalise);
+    const auto raisons = doublons.Raisons(releve.operations, normalises);
+    for (std::size_t i = 0; i < a.lignes.size(); ++i) {
+        a.lignes[i].doublon = raisons[i];
+        a.lignes[i].coche = raisons[i].empty() && !a.lignes[i].poste.empty();
     }
     return a;
 }
