@@ -16,8 +16,8 @@ export ASAN_OPTIONS="malloc_context_size=5${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 
 # Fastest first, as measured; a target not named here goes last.
 order="qif_import_fuzz ofx_import_fuzz accounts_fuzz month_fuzz csv_import_fuzz categories_fuzz
-       notepad_fuzz forecast_fuzz records_fuzz journal_fuzz import_memory_fuzz tables_fuzz store_fuzz
-       import_matching_fuzz"
+       notepad_fuzz forecast_fuzz lock_fuzz records_fuzz journal_fuzz import_memory_fuzz tables_fuzz
+       store_fuzz recovery_fuzz restore_fuzz backup_fuzz import_matching_fuzz"
 targets=
 for t in $order; do [ -x "$build/fuzz/$t" ] && targets="$targets $t"; done
 for f in "$build"/fuzz/*_fuzz; do
