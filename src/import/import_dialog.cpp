@@ -183,8 +183,9 @@ bool TImport::Prepare(const std::string& chemin, const std::string& compteCouran
     ui_->colonnes->setVisible(estCsv_);
     if (estCsv_) {
         QComboBox* combos[] = {ui_->colDate, ui_->colLibelle, ui_->colMontant, ui_->colDebit, ui_->colCredit};
-        const int choix[] = {csv_.colonnes.date, csv_.colonnes.libelle, csv_.colonnes.montant,
-                             csv_.colonnes.debit, csv_.colonnes.credit};
+        // A table without a header comes with the columns its rows point to.
+        const ColonnesCsv& c = !csv_.connues && csv_.devinees.Complet() ? csv_.devinees : csv_.colonnes;
+        const int choix[] = {c.date, c.libelle, c.montant, c.debit, c.credit};
         for (int k = 0; k < 5; ++k) {
             combos[k]->clear();
             combos[k]->addItem(QStringLiteral("(aucune)"));
@@ -206,8 +207,11 @@ bool TImport::Prepare(const std::string& chemin, const std::string& compteCouran
     if (!releve_.compteBanque.empty())
         titre += QStringLiteral(", compte de la banque : %1").arg(VersQ(releve_.compteBanque));
     if (estCsv_ && !csv_.connues)
-        titre += QStringLiteral(". Choisissez les colonnes de la date, de la description et du montant, puis "
-                                "« Relire ».");
+        titre +=
+            csv_.devinees.Complet()
+                ? QStringLiteral(". Vérifiez les colonnes proposées, puis « Relire ».")
+                : QStringLiteral(". Choisissez les colonnes de la date, de la description et du montant, "
+                                 "puis « Relire ».");
     ui_->fichier->setText(titre);
     Analyse();
     return true;

@@ -90,7 +90,7 @@ const Cas Echantillons[] = {
      "CSV",
      "",
      {{"01/07/2024", "LOYER JUILLET", -65000, "", 5}, {"15/07/2024", "CAF ALLOCATIONS", 21000, "", 6}},
-     {7}},
+     {}}, // the balance line at the end is left out
     {"sans_entete.csv",
      "CSV",
      "",
@@ -268,7 +268,8 @@ TEST(Lecteurs, FichiersIllisiblesNommentLaLigne)
          "Ligne 1 : ce relev\xE9 QIF n'est pas celui d'un compte bancaire ou d'une carte (\xAB !Type:Invst "
          "\xBB)."},
         {"texte sans colonnes", "bonjour\nau revoir\n",
-         "Ce fichier n'a pas de colonnes : ce n'est pas un relev\xE9 au format CSV."},
+         "Ce fichier est d'un format inconnu : ni un relev\xE9 OFX ou QIF, ni un tableau de dates et de "
+         "montants."},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
