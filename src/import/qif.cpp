@@ -63,6 +63,13 @@ std::optional<DateBrute> LitDateBrute(std::string_view t)
     return d;
 }
 
+// A field of the file quoted in a message: in the program's code page, cut short.
+std::string Lisible(std::string_view champ, bool utf8, std::size_t longueur = 40)
+{
+    bool a = false;
+    return Texte1252(champ, utf8, a).substr(0, longueur);
+}
+
 struct Fiche
 {
     int ligne = 0;
@@ -84,7 +91,7 @@ Releve LitQif(std::string_view octets)
 
     std::vector<Fiche> fiches;
     Fiche f;
-    bool ouverte = false, typeVu = false, compteBancaire = false;
+    bool ouverte = false, typeVu = false, compteBancaire = false, blocCompte = false;
     int derniere = 0;
     for (std::size_t k = 0; k < lignes.size(); ++k) {
         const int numero = static_cast<int>(k) + 1;
@@ -95,13 +102,26 @@ Releve LitQif(std::string_view octets)
             l.remove_prefix(1);
         if (l.empty())
             continue;
+        // "!Account" names the account the records after it belong to, up to its "^"; a list
+        // of accounts ("!Option:AutoSwitch") is passed over the same way.
+        if (blocCompte) {
+            if (l.front() == '^')
+                blocCompte = false;
+            else if (l.front() == 'N' && r.compteBanque.empty()) {
+                bool a = false;
+                r.compteBanque = Texte1252(l.substr(1), enc.utf8, a);
+            }
+            continue;
+        }
         if (l.front() == '!') {
             if (ouverte)
                 throw ErreurReleve(AvecLigne(numero, "l'op\xE9ration de la ligne " + std::to_string(f.ligne) +
                                                          " n'est pas termin\xE9"
                                                          "e par \xAB ^ \xBB."));
             const std::string entete = MajAZ(l);
-            if (entete.starts_with("!TYPE:")) {
+            if (entete == "!ACCOUNT") {
+                blocCompte = true;
+            } else if (entete.starts_with("!TYPE:")) {
                 typeVu = true;
                 const std::string type = entete.substr(6);
                 compteBancaire =
@@ -110,7 +130,7 @@ Releve LitQif(std::string_view octets)
                     throw ErreurReleve(
                         AvecLigne(numero, "ce relev\xE9 QIF n'est pas celui d'un compte bancaire "
                                           "ou d'une carte (\xAB " +
-                                              std::string(l.substr(0, 30)) + " \xBB)."));
+                                              Lisible(l, enc.utf8, 30) + " \xBB)."));
             }
             continue;
         }
@@ -158,7 +178,7 @@ Releve LitQif(std::string_view octets)
                 f.parts += *v;
                 f.aParts = true;
             } else if (f.erreur.empty()) {
-                f.erreur = AvecLigne(numero, "montant illisible \xAB " + valeur.substr(0, 40) + " \xBB");
+                f.erreur = AvecLigne(numero, "montant illisible \xAB " + Lisible(valeur, enc.utf8) + " \xBB");
             }
             break;
         default:
@@ -191,13 +211,13 @@ Releve LitQif(std::string_view octets)
         op.ligne = fi.ligne;
         const auto d = LitDateBrute(fi.date);
         if (!d) {
-            r.refusees.push_back({fi.ligne, "date illisible \xAB " + fi.date.substr(0, 40) + " \xBB"});
+            r.refusees.push_back({fi.ligne, "date illisible \xAB " + Lisible(fi.date, enc.utf8) + " \xBB"});
             continue;
         }
         const bool jourPremier = d->iso || jourDabord;
         const int jour = jourPremier ? d->a : d->b, mois = jourPremier ? d->b : d->a;
         if (!DateExiste(d->annee, mois, jour)) {
-            r.refusees.push_back({fi.ligne, "date impossible \xAB " + fi.date.substr(0, 40) + " \xBB"});
+            r.refusees.push_back({fi.ligne, "date impossible \xAB " + Lisible(fi.date, enc.utf8) + " \xBB"});
             continue;
         }
         op.date = {d->annee, mois, jour};
@@ -206,7 +226,7 @@ Releve LitQif(std::string_view octets)
             montant = LitCentimes(fi.total);
             if (!montant) {
                 r.refusees.push_back(
-                    {fi.ligne, "montant illisible \xAB " + fi.total.substr(0, 40) + " \xBB"});
+                    {fi.ligne, "montant illisible \xAB " + Lisible(fi.total, enc.utf8) + " \xBB"});
                 continue;
             }
         } else if (fi.aParts) {

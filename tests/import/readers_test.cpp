@@ -72,6 +72,12 @@ const Cas Echantillons[] = {
       {"02/03/2024", "AIR TRAVEL", -123456, "", 7},
       {"30/03/2024", "REFUND", 1000, "", 12}},
      {}},
+    // Quicken's account header before the records; thousands spaced with U+202F and U+00A0.
+    {"compte.qif",
+     "QIF",
+     "Compte ch\xE8ques",
+     {{"15/03/2024", "Loyer mars", -123456, "", 6}, {"16/03/2024", "Virement salaire", 215000, "", 10}},
+     {}},
     {"signe.csv",
      "CSV",
      "",
@@ -267,6 +273,9 @@ TEST(Lecteurs, FichiersIllisiblesNommentLaLigne)
         {"QIF d'investissements", "!Type:Invst\nD05/03/2024\n^\n",
          "Ligne 1 : ce relev\xE9 QIF n'est pas celui d'un compte bancaire ou d'une carte (\xAB !Type:Invst "
          "\xBB)."},
+        {"QIF en UTF-8, montant illisible",
+         "!Type:Bank\nD05/03/2024\nT-12,3,4\xE2\x82\xAC\nPCAF\xC3\x89\n^\n",
+         "Ligne 2 : montant illisible \xAB -12,3,4\x80 \xBB"},
         {"texte sans colonnes", "bonjour\nau revoir\n",
          "Ce fichier est d'un format inconnu : ni un relev\xE9 OFX ou QIF, ni un tableau de dates et de "
          "montants."},
