@@ -363,3 +363,82 @@ TEST(Lecteurs, FichierEnPartieLisible)
     EXPECT_EQ(r.refusees[2].ligne, 5);
     EXPECT_EQ(r.refusees[2].message, "2 champs au lieu de 3");
 }
+
+// OFX files as banks and brokers write them, against what the header or libofx would make of
+// them.
+TEST(Lecteurs, OfxAuDelaDeSonEntete)
+{
+    struct Op
+    {
+        const char* libelle;
+        std::int64_t centimes;
+        const char* compte;
+        bool approche;
+    };
+    struct
+    {
+        const char* fichier;
+        const char* verifie;
+        std::vector<Op> operations;
+        std::vector<LigneRefusee> refusees;
+        std::vector<std::string> comptes;
+    } const cas[] = {
+        {"decimales.ofx",
+         "four decimals read when they are whole cents, the line named when they are not",
+         {{"CB PHARMACIE", -4520, "30004 00123 00012345678", false},
+          {"VIR SALAIRE", 100000, "30004 00123 00012345678", false}},
+         {{54, "montant plus fin que le centime \xAB -3.14159 \xBB"}},
+         {"30004 00123 00012345678"}},
+        {"entete_utf8_octets_1252.ofx",
+         "ENCODING:UTF-8 over Windows-1252 bytes: the whole text, marked adapted",
+         {{"CB CAF\xC9 DE LA GARE 12/03", -450, "30004 00123 00012345678", true},
+          {"CB TABAC", -1200, "30004 00123 00012345678", false}},
+         {},
+         {"30004 00123 00012345678"}},
+        {"entete_1252_octets_utf8.ofx",
+         "CHARSET:1252 over UTF-8 bytes: no mojibake, entities read",
+         {{"CB CAF\xC9 DE LA GARE 12/03", -450, "30004 00123 00012345678", true},
+          {"CB TABAC & PRESSE", -1200, "30004 00123 00012345678", false}},
+         {},
+         {"30004 00123 00012345678"}},
+        {"sans_nom.ofx",
+         "without NAME: the memo, then the cheque number",
+         {{"RETRAIT DAB 12/03", -3000, "30004 00123 00012345678", false},
+          {"CH\xC8QUE 1234567", -15000, "30004 00123 00012345678", false},
+          {"CB LIBRAIRIE", -1000, "30004 00123 00012345678", false}},
+         {},
+         {"30004 00123 00012345678"}},
+        {"deux_comptes.ofx",
+         "two statements: each transaction keeps its own account",
+         {{"CB BOULANGERIE", -3000, "30004 00123 00011111111", false},
+          {"CB PRESSE", -2000, "30004 00123 00011111111", false},
+          {"VIR DEPUIS COMPTE COURANT", 50000, "30004 00123 00022222222", false}},
+         {},
+         {"30004 00123 00011111111", "30004 00123 00022222222"}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.fichier) + ": " + c.verifie);
+        const Releve r = LitReleve(Echantillon(c.fichier), MemoireImport());
+        ASSERT_EQ(r.operations.size(), c.operations.size());
+        for (std::size_t i = 0; i < c.operations.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(r.operations[i].libelle, c.operations[i].libelle);
+            EXPECT_EQ(r.operations[i].centimes, c.operations[i].centimes);
+            EXPECT_EQ(r.operations[i].compteBanque, c.operations[i].compte);
+            EXPECT_EQ(r.operations[i].approche, c.operations[i].approche);
+        }
+        ASSERT_EQ(r.refusees.size(), c.refusees.size());
+        for (std::size_t i = 0; i < c.refusees.size(); ++i) {
+            EXPECT_EQ(r.refusees[i].ligne, c.refusees[i].ligne);
+            EXPECT_EQ(r.refusees[i].message, c.refusees[i].message);
+        }
+        EXPECT_EQ(r.comptes, c.comptes);
+        EXPECT_EQ(r.compteBanque, c.comptes.front());
+    }
+    try {
+        LitReleve(Echantillon("titres.ofx"), MemoireImport());
+        ADD_FAILURE() << "accepted";
+    } catch (const ErreurReleve& e) {
+        EXPECT_EQ(std::string(e.what()), "Ce fichier OFX est un relev\xE9 de titres : non pris en charge.");
+    }
+}
