@@ -47,7 +47,34 @@ Apercu Prepare(const Releve& releve, const Ecritures& store, const std::vector<s
         l.coche = l.doublon.empty() && !l.poste.empty();
         a.lignes.push_back(std::move(l));
     }
+    MarqueHorsMois(a, store, nomCompte);
     return a;
+}
+
+void MarqueHorsMois(Apercu& apercu, const Ecritures& store, const std::string& nomCompte)
+{
+    // Each month's free rows, read once per month the lines go to.
+    std::map<std::pair<int, int>, int> libres;
+    for (auto& l : apercu.lignes) {
+        l.horsMois.clear();
+        if (!l.coche)
+            continue;
+        const std::pair<int, int> cle{l.op.date.annee, l.op.date.mois};
+        auto t = libres.find(cle);
+        if (t == libres.end()) {
+            Mois m(cle.first, cle.second);
+            m.SetNomCompte(nomCompte);
+            m.LitMois(store);
+            t = libres.emplace(cle, NbRangees - m.NbLignes()).first;
+        }
+        if (t->second > 0) {
+            --t->second;
+            continue;
+        }
+        l.coche = false;
+        l.horsMois = "le mois de " + NomMois(cle.second) + " " + std::to_string(cle.first) + " est plein (" +
+                     std::to_string(NbRangees) + " \xE9" + "critures)";
+    }
 }
 
 BilanImport Importe(const Apercu& apercu, Ecritures& store, Postes& postes, MemoireImport& memoire,
@@ -60,6 +87,8 @@ BilanImport Importe(const Apercu& apercu, Ecritures& store, Postes& postes, Memo
         if (!l.coche) {
             if (!l.doublon.empty())
                 ++bilan.doublons;
+            else if (!l.horsMois.empty())
+                ++bilan.horsMois;
             else if (l.poste.empty())
                 ++bilan.sansPoste;
             continue;
@@ -135,6 +164,12 @@ std::string TexteBilan(const BilanImport& b)
              "e",
              "op\xE9rations sans poste non import\xE9"
              "es") +
+           (b.horsMois > 0 ? ", " + n(b.horsMois,
+                                      "op\xE9ration laiss\xE9"
+                                      "e faute de place dans son mois",
+                                      "op\xE9rations laiss\xE9"
+                                      "es faute de place dans leur mois")
+                           : std::string()) +
            ".";
 }
 

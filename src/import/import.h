@@ -23,6 +23,8 @@ struct LigneApercu
     std::string propose; // the category proposed, empty when none
     std::string poste;   // the category it will be filed under; the user may change it
     std::string doublon; // why it is left out, empty when it is not a duplicate
+    // Why a line its month cannot take (the ledger's rows are full) is left out, else empty.
+    std::string horsMois;
     bool coupe = false;
     bool coche = false;
 };
@@ -40,9 +42,14 @@ struct Apercu
 Apercu Prepare(const Releve& releve, const Ecritures& store, const std::vector<std::string>& postes,
                const MemoireImport& memoire, const std::string& nomCompte);
 
+// Unticks, with their reason, the ticked lines beyond the free rows of their month in the
+// account; called again after the user ticks lines, so that the preview says what "Importer"
+// would refuse.
+void MarqueHorsMois(Apercu& apercu, const Ecritures& store, const std::string& nomCompte);
+
 struct BilanImport
 {
-    int importees = 0, doublons = 0, sansPoste = 0;
+    int importees = 0, doublons = 0, sansPoste = 0, horsMois = 0;
 };
 
 // Files the ticked lines into their months of the account, as typed entries are (sorted by day,

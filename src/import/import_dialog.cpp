@@ -39,6 +39,11 @@ public:
         endResetModel();
     }
     void Change(int rangee) { emit dataChanged(index(rangee, 0), index(rangee, TImport::NbCols - 1)); }
+    void ToutChange()
+    {
+        if (rowCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, TImport::NbCols - 1));
+    }
     int rowCount(const QModelIndex& parent = {}) const override
     {
         return parent.isValid() ? 0 : static_cast<int>(apercu_.lignes.size());
@@ -86,6 +91,8 @@ public:
             QStringList remarques;
             if (!l.doublon.empty())
                 remarques << QStringLiteral("Doublon : ") + VersQ(l.doublon);
+            if (!l.horsMois.empty())
+                remarques << QStringLiteral("Non importable : ") + VersQ(l.horsMois);
             if (l.poste.empty())
                 remarques << QStringLiteral("poste à choisir");
             if (l.op.approche)
@@ -125,7 +132,12 @@ TImport::TImport(Messages& messages, Budget& budget, Postes& postes, const Compt
             QStringLiteral("Relevés (*.ofx *.qfx *.qif *.csv *.txt);;Tous les fichiers (*)"));
     };
     modele_ = new ModeleApercu(
-        apercu_, [this] { Resume(); }, this);
+        apercu_,
+        [this] {
+            Recompte();
+            Resume();
+        },
+        this);
     auto* g = ui_->lignes;
     g->setModel(modele_);
     g->verticalHeader()->setVisible(false);
@@ -284,17 +296,30 @@ void TImport::Remplit()
 
 void TImport::Resume()
 {
-    int coches = 0, doublons = 0, sansPoste = 0;
+    int coches = 0, doublons = 0, sansPoste = 0, horsMois = 0;
     for (const auto& l : apercu_.lignes) {
         coches += l.coche;
         doublons += !l.doublon.empty();
         sansPoste += l.poste.empty();
+        horsMois += !l.horsMois.empty();
     }
-    ui_->resume->setText(QStringLiteral("%1 à importer, %2 doublon(s), %3 sans poste")
-                             .arg(coches)
-                             .arg(doublons)
-                             .arg(sansPoste));
+    QString resume = QStringLiteral("%1 à importer, %2 doublon(s), %3 sans poste")
+                         .arg(coches)
+                         .arg(doublons)
+                         .arg(sansPoste);
+    if (horsMois > 0)
+        resume += QStringLiteral(", %1 sans place dans leur mois").arg(horsMois);
+    ui_->resume->setText(resume);
     ui_->importer->setEnabled(coches > 0);
+}
+
+void TImport::Recompte()
+{
+    const std::string compte = Vers1252(ui_->compte->currentText());
+    if (!CodeCompteTientSurTrois(compte))
+        return;
+    MarqueHorsMois(apercu_, budget_.Store(), compte);
+    modele_->ToutChange();
 }
 
 void TImport::CompteChoisi()
@@ -314,6 +339,7 @@ void TImport::PosteChoisi(int index)
         l.poste = poste;
         modele_->Change(i.row());
     }
+    Recompte();
     Resume();
 }
 

@@ -43,6 +43,8 @@ private:
     void Analyse();
     void Remplit();
     void Resume();
+    // The lines their month cannot take, marked again after the ticks changed.
+    void Recompte();
     void CompteChoisi();
     void PosteChoisi(int index);
     void Importe();

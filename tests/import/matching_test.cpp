@@ -235,3 +235,39 @@ TEST(Rapprochement, MemoireRelueCommeEcrite)
     EXPECT_TRUE(m.Modifie());
     EXPECT_TRUE(m.DejaImporte("FR76", "A 2"));
 }
+
+// The preview says which lines a month cannot take, before "Importer": those are unticked with
+// their reason, and the others import.
+TEST(Rapprochement, MoisPleinMarqueDansLApercu)
+{
+    Ecritures store;
+    for (int i = 0; i < NbRangees - 1; ++i)
+        Rangee(store, "202403", i, "01/03/2024", "Loisirs", "CINEMA", "           1,00");
+    Postes postes;
+    postes.Ajoute("loisirs");
+    MemoireImport memoire;
+    Releve r;
+    r.operations = {Op("CINEMA", {2024, 3, 2}, -200), Op("CINEMA", {2024, 3, 3}, -300),
+                    Op("CINEMA", {2024, 4, 3}, -400), Op("CINEMA", {2024, 3, 4}, -500)};
+    Apercu a = Prepare(r, store, postes.Noms(), memoire, "Banque");
+    ASSERT_EQ(a.lignes.size(), 4u);
+    const std::string plein = "le mois de Mars 2024 est plein (128 \xE9"
+                              "critures)";
+    const std::string raisons[] = {"", plein, "", plein};
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(a.lignes[i].poste, "loisirs");
+        EXPECT_EQ(a.lignes[i].horsMois, raisons[i]);
+        EXPECT_EQ(a.lignes[i].coche, raisons[i].empty());
+    }
+    const BilanImport b = Importe(a, store, postes, memoire, "Banque", false);
+    EXPECT_EQ(b.importees, 2);
+    EXPECT_EQ(b.horsMois, 2);
+    EXPECT_EQ(TexteBilan(b), "2 \xE9"
+                             "critures import\xE9"
+                             "es, 0 doublon laiss\xE9 de c\xF4t\xE9, 0 op\xE9ration "
+                             "sans poste non import\xE9"
+                             "e, 2 op\xE9rations laiss\xE9"
+                             "es faute de place dans "
+                             "leur mois.");
+}
