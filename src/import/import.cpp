@@ -55,10 +55,11 @@ void MarqueHorsMois(Apercu& apercu, const Ecritures& store, const std::string& n
 {
     // Each month's free rows, read once per month the lines go to.
     std::map<std::pair<int, int>, int> libres;
+    // An unticked line keeps its reason: ticked again, it is weighed again.
     for (auto& l : apercu.lignes) {
-        l.horsMois.clear();
         if (!l.coche)
             continue;
+        l.horsMois.clear();
         const std::pair<int, int> cle{l.op.date.annee, l.op.date.mois};
         auto t = libres.find(cle);
         if (t == libres.end()) {
@@ -171,6 +172,19 @@ std::string TexteBilan(const BilanImport& b)
                                       "es faute de place dans leur mois")
                            : std::string()) +
            ".";
+}
+
+Releve DuCompte(const Releve& releve, const std::string& compteBanque)
+{
+    Releve r;
+    r.format = releve.format;
+    r.compteBanque = compteBanque;
+    r.comptes = releve.comptes;
+    r.refusees = releve.refusees;
+    for (const auto& op : releve.operations)
+        if (op.compteBanque == compteBanque)
+            r.operations.push_back(op);
+    return r;
 }
 
 Releve LitReleve(std::string_view octets, const MemoireImport& memoire, LectureCsv* csv,

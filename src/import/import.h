@@ -62,6 +62,10 @@ BilanImport Importe(const Apercu& apercu, Ecritures& store, Postes& postes, Memo
 // The summary shown after an import.
 std::string TexteBilan(const BilanImport& bilan);
 
+// The transactions of one of the file's bank accounts, for a file that holds several: each
+// account is previewed and imported on its own, into its own account of the ledger.
+Releve DuCompte(const Releve& releve, const std::string& compteBanque);
+
 // Reads a statement of any of the three formats, told apart by their content. For a CSV file
 // whose columns are not known, `csv` says so and the statement has no transaction yet.
 struct LectureCsv;

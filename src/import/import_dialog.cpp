@@ -144,6 +144,7 @@ TImport::TImport(Messages& messages, Budget& budget, Postes& postes, const Compt
     g->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     g->horizontalHeader()->setStretchLastSection(true);
     connect(ui_->compte, &QComboBox::activated, this, [this] { CompteChoisi(); });
+    connect(ui_->banque, &QComboBox::activated, this, [this] { BanqueChoisie(); });
     connect(ui_->poste, &QComboBox::activated, this, &TImport::PosteChoisi);
     connect(ui_->relire, &QPushButton::clicked, this, &TImport::Relit);
     connect(ui_->importer, &QPushButton::clicked, this, &TImport::Importe);
@@ -172,20 +173,18 @@ bool TImport::Prepare(const std::string& chemin, const std::string& compteCouran
         return false;
     estCsv_ = releve_.format == "CSV";
 
-    // The account: the one this bank account went to last time, else the ledger's.
+    compteCourant_ = compteCourant;
     ui_->compte->clear();
-    const auto noms = comptes_.Noms();
-    for (const auto& n : noms)
+    for (const auto& n : comptes_.Noms())
         ui_->compte->addItem(VersQ(n));
-    const std::string dernier = memoire_.Compte(releve_.compteBanque);
-    const std::string propose = !dernier.empty() && std::find(noms.begin(), noms.end(), dernier) != noms.end()
-                                    ? dernier
-                                    : compteCourant;
-    const int index = ui_->compte->findText(VersQ(propose));
-    if (index >= 0)
-        ui_->compte->setCurrentIndex(index);
-    else
-        ui_->compte->setEditText(VersQ(propose));
+    // A file of several bank accounts: one is shown and imported at a time.
+    compteBanque_ = releve_.compteBanque;
+    ui_->banque->clear();
+    for (const auto& c : releve_.comptes)
+        ui_->banque->addItem(VersQ(c));
+    ui_->banque->setVisible(releve_.comptes.size() > 1);
+    ui_->titreBanque->setVisible(releve_.comptes.size() > 1);
+    ProposeCompte();
 
     ui_->poste->clear();
     ui_->poste->addItem(AChoisir);
@@ -216,7 +215,10 @@ bool TImport::Prepare(const std::string& chemin, const std::string& compteCouran
         }
     }
     QString titre = QStringLiteral("%1 (%2)").arg(VersQ(nomFichier_), VersQ(releve_.format));
-    if (!releve_.compteBanque.empty())
+    if (releve_.comptes.size() > 1)
+        titre += QStringLiteral(", %1 comptes de la banque : importez-les l'un après l'autre")
+                     .arg(releve_.comptes.size());
+    else if (!releve_.compteBanque.empty())
         titre += QStringLiteral(", compte de la banque : %1").arg(VersQ(releve_.compteBanque));
     if (estCsv_ && !csv_.connues)
         titre +=
@@ -253,11 +255,36 @@ void TImport::Relit()
     Analyse();
 }
 
+// The account proposed: the one this bank account went to last time, else the ledger's.
+void TImport::ProposeCompte()
+{
+    const auto noms = comptes_.Noms();
+    const std::string dernier = memoire_.Compte(compteBanque_);
+    const std::string propose = !dernier.empty() && std::find(noms.begin(), noms.end(), dernier) != noms.end()
+                                    ? dernier
+                                    : compteCourant_;
+    const int index = ui_->compte->findText(VersQ(propose));
+    if (index >= 0)
+        ui_->compte->setCurrentIndex(index);
+    else
+        ui_->compte->setEditText(VersQ(propose));
+}
+
+void TImport::BanqueChoisie()
+{
+    compteBanque_ = Vers1252(ui_->banque->currentText());
+    ProposeCompte();
+    Analyse();
+}
+
 void TImport::Analyse()
 {
     const std::string compte = Vers1252(ui_->compte->currentText());
     if (!CodeCompteTientSurTrois(compte)) {
         apercu_ = Apercu();
+    } else if (releve_.comptes.size() > 1) {
+        apercu_ =
+            ::Prepare(DuCompte(releve_, compteBanque_), budget_.Store(), postes_.Noms(), memoire_, compte);
     } else {
         apercu_ = ::Prepare(releve_, budget_.Store(), postes_.Noms(), memoire_, compte);
     }
@@ -369,5 +396,15 @@ void TImport::Importe()
         return;
     }
     messages_.Informe(VersQ(TexteBilan(bilan)));
+    // The file's next bank account, if any, is shown in its turn.
+    if (releve_.comptes.size() > 1) {
+        const int fait = ui_->banque->currentIndex();
+        ui_->banque->removeItem(fait);
+        if (ui_->banque->count() > 0) {
+            ui_->banque->setCurrentIndex(std::min(fait, ui_->banque->count() - 1));
+            BanqueChoisie();
+            return;
+        }
+    }
     accept();
 }

@@ -46,6 +46,8 @@ private:
     // The lines their month cannot take, marked again after the ticks changed.
     void Recompte();
     void CompteChoisi();
+    void ProposeCompte();
+    void BanqueChoisie();
     void PosteChoisi(int index);
     void Importe();
     ColonnesCsv ColonnesChoisies() const;
@@ -59,6 +61,8 @@ private:
     std::unique_ptr<Ui::TImport> ui_;
 
     std::string octets_, nomFichier_;
+    // The ledger's account on screen when the command started, and the file's bank account shown.
+    std::string compteCourant_, compteBanque_;
     Releve releve_;
     LectureCsv csv_;
     bool estCsv_ = false;
