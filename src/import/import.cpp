@@ -42,9 +42,11 @@ Apercu Prepare(const Releve& releve, const Ecritures& store, const std::vector<s
         (op.centimes < 0 ? l.depense : l.recette) = TexteCentimes(op.centimes);
         // Compared as it will stand in the ledger, so that importing it again finds it.
         l.normalise = NormaliseLibelle(l.libelle);
-        l.propose = l.poste = proposeur.Propose(l.normalise, op.posteFichier);
+        const Proposition p = proposeur.Evalue(l.normalise, op.posteFichier);
+        l.propose = l.poste = p.poste;
+        l.aVerifier = !p.poste.empty() && !p.sure;
         l.doublon = doublons.Raison(op, l.normalise);
-        l.coche = l.doublon.empty() && !l.poste.empty();
+        l.coche = l.doublon.empty() && !l.poste.empty() && !l.aVerifier;
         a.lignes.push_back(std::move(l));
     }
     MarqueHorsMois(a, store, nomCompte);
@@ -92,6 +94,8 @@ BilanImport Importe(const Apercu& apercu, Ecritures& store, Postes& postes, Memo
                 ++bilan.horsMois;
             else if (l.poste.empty())
                 ++bilan.sansPoste;
+            else if (l.aVerifier)
+                ++bilan.aVerifier;
             continue;
         }
         if (l.poste.empty() || std::find(noms.begin(), noms.end(), l.poste) == noms.end())
@@ -171,6 +175,12 @@ std::string TexteBilan(const BilanImport& b)
                                       "op\xE9rations laiss\xE9"
                                       "es faute de place dans leur mois")
                            : std::string()) +
+           (b.aVerifier > 0 ? ", " + n(b.aVerifier,
+                                       "op\xE9ration \xE0 v\xE9rifier non import\xE9"
+                                       "e",
+                                       "op\xE9rations \xE0 v\xE9rifier non import\xE9"
+                                       "es")
+                            : std::string()) +
            ".";
 }
 

@@ -27,6 +27,8 @@ struct LigneApercu
     std::string horsMois;
     bool coupe = false;
     bool coche = false;
+    // The category proposed is not sure: shown "à vérifier", unticked until the user confirms.
+    bool aVerifier = false;
 };
 
 struct Apercu
@@ -37,8 +39,8 @@ struct Apercu
 };
 
 // Proposes a category for each transaction and leaves the duplicates unticked; a line without
-// a category is unticked too. `postes`: the categories list, `nomCompte`: the account the
-// entries go to.
+// a category, or whose category is not sure ("à vérifier"), is unticked too. `postes`: the categories list,
+// `nomCompte`: the account the entries go to.
 Apercu Prepare(const Releve& releve, const Ecritures& store, const std::vector<std::string>& postes,
                const MemoireImport& memoire, const std::string& nomCompte);
 
@@ -49,7 +51,7 @@ void MarqueHorsMois(Apercu& apercu, const Ecritures& store, const std::string& n
 
 struct BilanImport
 {
-    int importees = 0, doublons = 0, sansPoste = 0, horsMois = 0;
+    int importees = 0, doublons = 0, sansPoste = 0, horsMois = 0, aVerifier = 0;
 };
 
 // Files the ticked lines into their months of the account, as typed entries are (sorted by day,

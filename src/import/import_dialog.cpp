@@ -12,8 +12,11 @@
 #include "undo/ledger_trace.h"
 
 #include <QAbstractTableModel>
+#include <QBrush>
+#include <QColor>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFont>
 #include <QHeaderView>
 #include <QStyle>
 
@@ -73,6 +76,16 @@ public:
         if (role == Qt::TextAlignmentRole &&
             (i.column() == TImport::ColDepenses || i.column() == TImport::ColRecettes))
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        // A category not sure enough stands apart until the user confirms it.
+        if (l.aVerifier && i.column() == TImport::ColPoste) {
+            if (role == Qt::FontRole) {
+                QFont f;
+                f.setItalic(true);
+                return f;
+            }
+            if (role == Qt::ForegroundRole)
+                return QBrush(QColor(0x9C, 0x5A, 0x00));
+        }
         if (role != Qt::DisplayRole)
             return {};
         switch (i.column()) {
@@ -95,6 +108,8 @@ public:
                 remarques << QStringLiteral("Non importable : ") + VersQ(l.horsMois);
             if (l.poste.empty())
                 remarques << QStringLiteral("poste à choisir");
+            else if (l.aVerifier)
+                remarques << QStringLiteral("poste à vérifier");
             if (l.op.approche)
                 remarques << QStringLiteral("texte adapté au jeu de caractères");
             if (l.coupe)
@@ -109,8 +124,12 @@ public:
     {
         if (!i.isValid() || role != Qt::CheckStateRole || i.column() != TImport::ColCoche)
             return false;
-        apercu_.lignes[static_cast<std::size_t>(i.row())].coche = valeur.toInt() == Qt::Checked;
-        emit dataChanged(i, i);
+        auto& l = apercu_.lignes[static_cast<std::size_t>(i.row())];
+        l.coche = valeur.toInt() == Qt::Checked;
+        // Ticked, a category to check is the user's.
+        if (l.coche)
+            l.aVerifier = false;
+        emit dataChanged(index(i.row(), 0), index(i.row(), TImport::NbCols - 1));
         coche_();
         return true;
     }
@@ -323,9 +342,10 @@ void TImport::Remplit()
 
 void TImport::Resume()
 {
-    int coches = 0, doublons = 0, sansPoste = 0, horsMois = 0;
+    int coches = 0, doublons = 0, sansPoste = 0, horsMois = 0, aVerifier = 0;
     for (const auto& l : apercu_.lignes) {
         coches += l.coche;
+        aVerifier += l.aVerifier;
         doublons += !l.doublon.empty();
         sansPoste += l.poste.empty();
         horsMois += !l.horsMois.empty();
@@ -334,6 +354,8 @@ void TImport::Resume()
                          .arg(coches)
                          .arg(doublons)
                          .arg(sansPoste);
+    if (aVerifier > 0)
+        resume += QStringLiteral(", %1 à vérifier").arg(aVerifier);
     if (horsMois > 0)
         resume += QStringLiteral(", %1 sans place dans leur mois").arg(horsMois);
     ui_->resume->setText(resume);
@@ -361,9 +383,10 @@ void TImport::PosteChoisi(int index)
     const std::string poste = Vers1252(ui_->poste->itemText(index));
     for (const QModelIndex& i : ui_->lignes->selectionModel()->selectedRows()) {
         auto& l = apercu_.lignes[static_cast<std::size_t>(i.row())];
-        if (l.poste.empty() && l.doublon.empty())
+        if ((l.poste.empty() || l.aVerifier) && l.doublon.empty())
             l.coche = true;
         l.poste = poste;
+        l.aVerifier = false;
         modele_->Change(i.row());
     }
     Recompte();
