@@ -2,6 +2,8 @@
 #include "ui_import_dialog.h"
 
 #include "common/text.h"
+#include "import/proposal.h"
+#include "import/rules_dialog.h"
 #include "ledger/budget.h"
 #include "ledger/month.h"
 #include "tables/accounts.h"
@@ -19,6 +21,7 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QStyle>
+#include <optional>
 
 namespace {
 
@@ -167,6 +170,7 @@ TImport::TImport(Messages& messages, Budget& budget, Postes& postes, const Compt
     connect(ui_->poste, &QComboBox::activated, this, &TImport::PosteChoisi);
     connect(ui_->relire, &QPushButton::clicked, this, &TImport::Relit);
     connect(ui_->importer, &QPushButton::clicked, this, &TImport::Importe);
+    connect(ui_->regles, &QPushButton::clicked, this, [this] { OuvreRegles(nullptr); });
     connect(ui_->annuler, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -296,6 +300,43 @@ void TImport::BanqueChoisie()
     Analyse();
 }
 
+TRegles& TImport::Regles()
+{
+    if (!regles_)
+        regles_ = new TRegles(messages_, memoire_, parentWidget() ? parentWidget() : this);
+    return *regles_;
+}
+
+void TImport::OuvreRegles(const RegleImport* nouvelle)
+{
+    TRegles& r = Regles();
+    r.Charge(postes_.Noms(), nouvelle);
+    bool change = false;
+    {
+        Pas pas(budget_.Pile(), "la modification des r\xE8gles d'affectation");
+        GardeTable(pas, memoire_);
+        change = r.exec() == QDialog::Accepted;
+    }
+    if (!change)
+        return;
+    // The proposals again, the user's own choices kept.
+    const Apercu avant = apercu_;
+    Analyse();
+    if (avant.lignes.size() != apercu_.lignes.size())
+        return;
+    for (std::size_t i = 0; i < avant.lignes.size(); ++i) {
+        const auto& a = avant.lignes[i];
+        if (a.poste != a.propose) {
+            apercu_.lignes[i].poste = a.poste;
+            apercu_.lignes[i].coche = a.coche;
+            apercu_.lignes[i].aVerifier = false;
+        }
+    }
+    Recompte();
+    modele_->ToutChange();
+    Resume();
+}
+
 void TImport::Analyse()
 {
     const std::string compte = Vers1252(ui_->compte->currentText());
@@ -381,7 +422,15 @@ void TImport::PosteChoisi(int index)
     if (index <= 0)
         return;
     const std::string poste = Vers1252(ui_->poste->itemText(index));
-    for (const QModelIndex& i : ui_->lignes->selectionModel()->selectedRows()) {
+    const auto choisies = ui_->lignes->selectionModel()->selectedRows();
+    // A proposal corrected on one line: the user may make it a rule.
+    std::optional<RegleImport> regle;
+    if (choisies.size() == 1) {
+        const auto& l = apercu_.lignes[static_cast<std::size_t>(choisies.front().row())];
+        if (!l.propose.empty() && l.propose != poste && l.doublon.empty())
+            regle = RegleImport{TexteDeRegle(l.libelle), MinusculeInitiale(poste)};
+    }
+    for (const QModelIndex& i : choisies) {
         auto& l = apercu_.lignes[static_cast<std::size_t>(i.row())];
         if ((l.poste.empty() || l.aVerifier) && l.doublon.empty())
             l.coche = true;
@@ -391,6 +440,10 @@ void TImport::PosteChoisi(int index)
     }
     Recompte();
     Resume();
+    if (regle && messages_.Confirme(QStringLiteral("Donner toujours le poste « %1 » aux opérations dont la "
+                                                   "description contient « %2 » ? (Règles d'affectation)")
+                                        .arg(VersQ(poste), VersQ(regle->contient))))
+        OuvreRegles(&*regle);
 }
 
 void TImport::Importe()

@@ -12,6 +12,8 @@ class Budget;
 class Comptes;
 class Messages;
 class ModeleApercu;
+class TRegles;
+struct RegleImport;
 class Postes;
 namespace Ui {
 class TImport;
@@ -35,6 +37,9 @@ public:
     // Reads the file and fills the preview; false, with the message shown, when it is refused.
     bool Prepare(const std::string& chemin, const std::string& compteCourant);
 
+    // "Règles d'affectation", also opened from the menu.
+    TRegles& Regles();
+
     // Columns of the preview grid.
     enum { ColCoche, ColDate, ColDescription, ColDepenses, ColRecettes, ColPoste, ColRemarque, NbCols };
 
@@ -50,6 +55,8 @@ private:
     void BanqueChoisie();
     void PosteChoisi(int index);
     void Importe();
+    // The rules window from the preview, `nouvelle` added first; the proposals are made again.
+    void OuvreRegles(const RegleImport* nouvelle);
     ColonnesCsv ColonnesChoisies() const;
 
     Messages& messages_;
@@ -68,4 +75,5 @@ private:
     bool estCsv_ = false;
     Apercu apercu_;
     ModeleApercu* modele_;
+    TRegles* regles_ = nullptr;
 };

@@ -164,3 +164,31 @@ Proposition Proposeur::Evalue(const std::string& normalise, const std::string& p
             return {t->second, true};
     return ParMots(normalise);
 }
+
+std::string TexteDeRegle(const std::string& libelle)
+{
+    std::string r;
+    const std::string n = NormaliseLibelle(libelle);
+    std::size_t debut = 0;
+    while (debut < n.size()) {
+        auto fin = n.find(' ', debut);
+        if (fin == std::string::npos)
+            fin = n.size();
+        const std::string_view mot = std::string_view(n).substr(debut, fin - debut);
+        // The bank's words before the merchant are left out; those after it stay, so that the
+        // text is found whole in the description.
+        if (!r.empty() || (mot.size() >= 2 && !MotDeBanque(mot)))
+            r += (r.empty() ? "" : " ") + std::string(mot);
+        debut = fin + 1;
+    }
+    // Nor the bank's words after it.
+    while (!r.empty()) {
+        const auto espace = r.rfind(' ');
+        const std::string_view dernier =
+            std::string_view(r).substr(espace == std::string::npos ? 0 : espace + 1);
+        if (!MotDeBanque(dernier) && dernier.size() >= 2)
+            break;
+        r.resize(espace == std::string::npos ? 0 : espace);
+    }
+    return r.empty() ? n : r;
+}

@@ -50,3 +50,7 @@ private:
 // The words of bank labels that name no merchant (CB, PRLV, SEPA, VIR, months...): they weigh
 // nothing in the proposal by words.
 bool MotDeBanque(std::string_view mot);
+
+// The text a rule made from a description proposes: its words that name the merchant, without
+// the bank's prefixes, dates and card numbers ("CB CARREFOUR CITY 12/03" gives "CARREFOUR CITY").
+std::string TexteDeRegle(const std::string& libelle);
