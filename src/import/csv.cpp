@@ -117,9 +117,8 @@ ColonnesCsv Reconnait(const std::vector<std::string>& titres)
             t, {"DEBIT", "DEBITS", "DEPENSE", "DEPENSES", "WITHDRAWAL", "WITHDRAWALS", "SORTIE", "SORTIES"});
     });
     c.credit = premier([](const std::string& t) {
-        return ContientUn(t, {"CREDIT", "CREDITS", "RECETTE", "RECETTES", "DEPOSIT", "DEPOSITS", "ENTREE",
-                              "ENTREES"}) &&
-               !Contient(t, "CARTE");
+        return ContientUn(
+            t, {"CREDIT", "CREDITS", "RECETTE", "RECETTES", "DEPOSIT", "DEPOSITS", "ENTREE", "ENTREES"});
     });
     if (c.debit < 0 && c.credit < 0)
         c.montant = premier([](const std::string& t) {

@@ -116,12 +116,12 @@ Proposition Proposeur::ParMots(const std::string& normalise) const
         for (const auto& e : parPoste)
             total += e.second;
         poids += w;
-        for (const auto& [nom, n] : parPoste) {
-            const double s = w * n / total;
+        for (const auto& e : parPoste) {
+            const double s = w * e.second / total;
             const auto sc =
-                std::find_if(scores.begin(), scores.end(), [&](const auto& e) { return e.first == nom; });
+                std::find_if(scores.begin(), scores.end(), [&](const auto& t) { return t.first == e.first; });
             if (sc == scores.end())
-                scores.emplace_back(nom, s);
+                scores.emplace_back(e.first, s);
             else
                 sc->second += s;
         }
