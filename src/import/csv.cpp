@@ -3,6 +3,7 @@
 #include "import/normalise.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <map>
 
@@ -163,9 +164,13 @@ std::string Titre(const std::string& titre)
 
 bool EstDate(const std::string& champ)
 {
+    // Most fields are told apart by their first character, without the reader's message.
+    const auto debut = champ.find_first_not_of(' ');
+    if (debut == std::string::npos || champ.size() > 40 || champ[debut] < '0' || champ[debut] > '9')
+        return false;
     Date d;
     std::string m;
-    return champ.size() <= 40 && LitDateReleve(champ, d, m);
+    return LitDateReleve(champ, d, m);
 }
 
 bool EstMontant(const std::string& champ)
@@ -455,7 +460,13 @@ LectureCsv LitCsv(std::string_view octets, const MemoireImport& memoire, const C
             continue;
         }
         // A balance line, at the start or at the end of the table, is not an operation.
-        auto solde = [](const std::string& c) { return c.size() < 80 && EstSolde(NormaliseLibelle(c)); };
+        auto solde = [](const std::string& c) {
+            // "Solde", "Ancien solde", "Nouveau solde": told apart by their first letter first.
+            const auto p = c.find_first_not_of(' ');
+            if (p == std::string::npos || c.size() >= 80 || !std::strchr("SsAaNn", c[p]))
+                return false;
+            return EstSolde(NormaliseLibelle(c));
+        };
         const std::string& libelle = e.champs[static_cast<std::size_t>(l.colonnes.libelle)];
         if (solde(libelle) || solde(e.champs[static_cast<std::size_t>(l.colonnes.date)]) ||
             (libelle.find_first_not_of(' ') == std::string::npos &&

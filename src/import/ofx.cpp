@@ -59,7 +59,8 @@ std::string Valeur(std::string_view bloc, std::string_view balise)
 struct Brute
 {
     int ligne = 0;
-    std::string date, montant, nom, memo, cheque;
+    std::string date, montant;
+    std::string_view bloc; // its texts are read from here only when libofx's will not do
 };
 
 // The five entities of SGML and XML, and numbered characters of one byte, as the file wrote them.
@@ -433,9 +434,8 @@ Releve LitOfx(std::string_view octets)
             liste != Aucun && liste < fin)
             fin = liste;
         const std::string_view bloc = octets.substr(p, fin == Aucun ? Aucun : fin - p);
-        brutes.push_back({Ligne(octets, p, compte, ligne), Valeur(bloc, "<DTPOSTED>"),
-                          Valeur(bloc, "<TRNAMT>"), Valeur(bloc, "<NAME>"), Valeur(bloc, "<MEMO>"),
-                          Valeur(bloc, "<CHECKNUM>")});
+        brutes.push_back(
+            {Ligne(octets, p, compte, ligne), Valeur(bloc, "<DTPOSTED>"), Valeur(bloc, "<TRNAMT>"), bloc});
         p = suivant;
     }
 
@@ -514,14 +514,17 @@ Releve LitOfx(std::string_view octets)
             r.comptes.push_back(op.compteBanque);
         if (faux || (d.nom.empty() && d.memo.empty())) {
             // The texts as the file wrote them, in the characters its bytes are in.
-            const std::string nom = SansEntites(!b.nom.empty() ? b.nom : b.memo);
+            std::string nom = SansEntites(Valeur(b.bloc, "<NAME>"));
+            if (nom.empty())
+                nom = SansEntites(Valeur(b.bloc, "<MEMO>"));
+            const std::string cheque = nom.empty() ? Valeur(b.bloc, "<CHECKNUM>") : std::string();
             if (!nom.empty()) {
                 op.libelle = Texte1252(nom, enc.utf8, op.approche);
                 op.approche = op.approche || std::any_of(nom.begin(), nom.end(), [](char c) {
                                   return static_cast<unsigned char>(c) >= 0x80;
                               });
-            } else if (!b.cheque.empty()) {
-                op.libelle = "CH\xC8QUE " + Texte1252(b.cheque, enc.utf8, op.approche);
+            } else if (!cheque.empty()) {
+                op.libelle = "CH\xC8QUE " + Texte1252(cheque, enc.utf8, op.approche);
             }
         } else {
             // libofx hands texts over in UTF-8 when it converted them, else as the file has them.

@@ -48,23 +48,28 @@ Proposeur::Proposeur(const Historique& historique, const std::vector<std::string
     for (const auto& r : memoire.Regles())
         if (std::string n = NormaliseLibelle(r.contient), nom = Nom(r.poste); !n.empty() && !nom.empty())
             regles_.emplace_back(" " + n + " ", nom);
+    std::vector<std::pair<std::string, int>> noms;
     for (const auto& l : historique_.Libelles()) {
         if (l.postes.empty())
+            continue;
+        // The list's names once per description, not once per word.
+        noms.clear();
+        for (const auto& [p, n] : l.postes)
+            if (std::string nom = Nom(p); !nom.empty())
+                noms.emplace_back(std::move(nom), n);
+        if (noms.empty())
             continue;
         for (const auto m : Mots(l.normalise)) {
             if (m.size() < 2 || MotDeBanque(m))
                 continue;
             auto& parPoste = parMot_[std::string(m)];
-            for (const auto& [p, n] : l.postes) {
-                const std::string nom = Nom(p);
-                if (nom.empty())
-                    continue;
+            for (const auto& e : noms) {
                 const auto t = std::find_if(parPoste.begin(), parPoste.end(),
-                                            [&](const auto& e) { return e.first == nom; });
+                                            [&](const auto& d) { return d.first == e.first; });
                 if (t == parPoste.end())
-                    parPoste.emplace_back(nom, n);
+                    parPoste.push_back(e);
                 else
-                    t->second += n;
+                    t->second += e.second;
             }
         }
     }
