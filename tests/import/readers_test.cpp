@@ -12,8 +12,13 @@ namespace {
 
 std::string Echantillon(const std::string& nom)
 {
+    // The source's path may be relative to the build folder (a compiler cache rewrites it), and
+    // ctest runs the tests one folder below.
     const std::string ici = __FILE__;
-    std::ifstream f(ici.substr(0, ici.rfind('/')) + "/samples/" + nom, std::ios::binary);
+    const std::string chemin = ici.substr(0, ici.rfind('/')) + "/samples/" + nom;
+    std::ifstream f(chemin, std::ios::binary);
+    if (!f && chemin.front() != '/')
+        f.open("../" + chemin, std::ios::binary);
     std::stringstream s;
     s << f.rdbuf();
     return s.str();
