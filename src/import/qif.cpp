@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -77,6 +78,7 @@ struct Fiche
     std::int64_t parts = 0;
     bool aParts = false;
     std::string erreur;
+    std::string compte; // the !Account it comes under, else empty
 };
 
 } // namespace
@@ -91,7 +93,8 @@ Releve LitQif(std::string_view octets)
 
     std::vector<Fiche> fiches;
     Fiche f;
-    bool ouverte = false, typeVu = false, compteBancaire = false, blocCompte = false;
+    bool ouverte = false, typeVu = false, compteBancaire = false, blocCompte = false, listeComptes = false;
+    std::string compteCourant;
     int derniere = 0;
     for (std::size_t k = 0; k < lignes.size(); ++k) {
         const int numero = static_cast<int>(k) + 1;
@@ -102,25 +105,31 @@ Releve LitQif(std::string_view octets)
             l.remove_prefix(1);
         if (l.empty())
             continue;
-        // "!Account" names the account the records after it belong to, up to its "^"; a list
-        // of accounts ("!Option:AutoSwitch") is passed over the same way.
+        // "!Account" names the account the records after it belong to, up to its "^"; the list
+        // of accounts between "!Option:AutoSwitch" and "!Clear:AutoSwitch" is passed over.
         if (blocCompte) {
             if (l.front() == '^')
                 blocCompte = false;
-            else if (l.front() == 'N' && r.compteBanque.empty()) {
+            else if (l.front() == 'N') {
                 bool a = false;
-                r.compteBanque = Texte1252(l.substr(1), enc.utf8, a);
+                compteCourant = Texte1252(l.substr(1), enc.utf8, a);
             }
             continue;
         }
+        if (listeComptes && l.front() != '!')
+            continue;
         if (l.front() == '!') {
             if (ouverte)
                 throw ErreurReleve(AvecLigne(numero, "l'op\xE9ration de la ligne " + std::to_string(f.ligne) +
                                                          " n'est pas termin\xE9"
                                                          "e par \xAB ^ \xBB."));
             const std::string entete = MajAZ(l);
-            if (entete == "!ACCOUNT") {
-                blocCompte = true;
+            if (entete == "!OPTION:AUTOSWITCH") {
+                listeComptes = true;
+            } else if (entete == "!CLEAR:AUTOSWITCH") {
+                listeComptes = false;
+            } else if (entete == "!ACCOUNT") {
+                blocCompte = !listeComptes;
             } else if (entete.starts_with("!TYPE:")) {
                 typeVu = true;
                 const std::string type = entete.substr(6);
@@ -151,6 +160,7 @@ Releve LitQif(std::string_view octets)
         if (!ouverte) {
             ouverte = true;
             f.ligne = numero;
+            f.compte = compteCourant;
         }
         derniere = numero;
         switch (code) {
@@ -241,7 +251,16 @@ Releve LitQif(std::string_view octets)
         // "[Compte]" names a transfer, not a category; "Poste:Sous-poste" keeps the main one.
         if (!fi.poste.empty() && fi.poste.front() != '[')
             op.posteFichier = Texte1252(fi.poste.substr(0, fi.poste.find(':')), enc.utf8, a);
+        op.compteBanque = fi.compte;
+        if (!fi.compte.empty() && std::find(r.comptes.begin(), r.comptes.end(), fi.compte) == r.comptes.end())
+            r.comptes.push_back(fi.compte);
         r.operations.push_back(std::move(op));
     }
+    if (!r.comptes.empty())
+        r.compteBanque = r.comptes.front();
+    // Transactions outside every account, beside named ones, are an account of their own.
+    if (r.comptes.size() > 0 && std::any_of(r.operations.begin(), r.operations.end(),
+                                            [](const Operation& op) { return op.compteBanque.empty(); }))
+        r.comptes.push_back({});
     return r;
 }

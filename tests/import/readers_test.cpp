@@ -447,3 +447,26 @@ TEST(Lecteurs, OfxAuDelaDeSonEntete)
         EXPECT_EQ(std::string(e.what()), "Ce fichier OFX est un relev\xE9 de titres : non pris en charge.");
     }
 }
+
+// Quicken's export of several accounts: the list between AutoSwitch marks is passed over, and
+// each record keeps the account it comes under, as an OFX of several statements does.
+TEST(Lecteurs, QifDeDeuxComptes)
+{
+    const std::string qif =
+        "!Option:AutoSwitch\r\n!Account\r\nNCompte courant\r\nTBank\r\n^\r\nNLivret A\r\n"
+        "TBank\r\n^\r\n!Clear:AutoSwitch\r\n!Account\r\nNCompte courant\r\nTBank\r\n^\r\n"
+        "!Type:Bank\r\nD12/03/2024\r\nT-30,00\r\nPBoulangerie\r\n^\r\nD13/03/2024\r\nT-20,00\r\n"
+        "PPresse\r\n^\r\n!Account\r\nNLivret A\r\nTBank\r\n^\r\n!Type:Bank\r\nD12/03/2024\r\n"
+        "T500,00\r\nPVirement\r\n^\r\n";
+    const Releve r = LitReleve(qif, MemoireImport());
+    EXPECT_EQ(r.comptes, (std::vector<std::string>{"Compte courant", "Livret A"}));
+    EXPECT_EQ(r.compteBanque, "Compte courant");
+    ASSERT_EQ(r.operations.size(), 3u);
+    EXPECT_EQ(r.operations[0].compteBanque, "Compte courant");
+    EXPECT_EQ(r.operations[1].compteBanque, "Compte courant");
+    EXPECT_EQ(r.operations[2].compteBanque, "Livret A");
+    EXPECT_EQ(r.operations[2].ligne, 28);
+    const Releve livret = DuCompte(r, "Livret A");
+    ASSERT_EQ(livret.operations.size(), 1u);
+    EXPECT_EQ(livret.operations[0].libelle, "Virement");
+}
