@@ -345,10 +345,24 @@ LectureCsv LitCsv(std::string_view octets, const MemoireImport& memoire, const C
     Forme forme;
     bool trouve = false;
     std::string erreur;
+    // Each separator is tried on the first megabyte, cut at a line end (the whole text when a
+    // quote is still open there); the text is split whole once, with the one chosen.
+    std::string_view debut = texte;
+    if (const auto fin = texte.find('\n', 1u << 20); fin != std::string_view::npos)
+        debut = texte.substr(0, fin + 1);
+    bool entier = false;
     for (char sep : {';', ',', '\t'}) {
         std::vector<Enregistrement> r;
+        bool tout = debut.size() == texte.size();
         try {
-            r = Decoupe(texte, sep);
+            try {
+                r = Decoupe(debut, sep);
+            } catch (const ErreurReleve&) {
+                if (tout)
+                    throw;
+                tout = true;
+                r = Decoupe(texte, sep);
+            }
         } catch (const ErreurReleve& e) {
             if (erreur.empty())
                 erreur = e.what();
@@ -361,7 +375,12 @@ LectureCsv LitCsv(std::string_view octets, const MemoireImport& memoire, const C
             forme = f;
             l.separateur = sep;
             enregistrements = std::move(r);
+            entier = tout;
         }
+    }
+    if (trouve && !entier) {
+        enregistrements.clear();
+        enregistrements = Decoupe(texte, l.separateur);
     }
     const std::string inconnu = "Ce fichier est d'un format inconnu : ni un relev\xE9 OFX ou QIF, ni un "
                                 "tableau de dates et de montants.";
@@ -424,8 +443,9 @@ LectureCsv LitCsv(std::string_view octets, const MemoireImport& memoire, const C
         trouvees = Reconnait(n);
         debutDonnees = entete + 1;
     } else {
+        // A split that failed on an open quote would have been the table: say so, not less.
         if (forme.score == 0)
-            throw ErreurReleve(inconnu);
+            throw ErreurReleve(!erreur.empty() ? erreur : inconnu);
         l.entete = "sans en-t\xEAte, " + std::to_string(largeur) + " colonnes";
         // The table starts at its first row with a date.
         for (std::size_t k = 0; k < enregistrements.size(); ++k) {

@@ -212,7 +212,8 @@ Releve LitReleve(std::string_view octets, const MemoireImport& memoire, LectureC
         r = LitQif(octets);
     } else {
         LectureCsv l = LitCsv(octets, memoire, colonnes);
-        r = l.releve;
+        // Moved, not copied: a long statement is held once.
+        r = std::move(l.releve);
         const bool connues = l.connues;
         if (csv)
             *csv = std::move(l);

@@ -69,7 +69,8 @@ std::string TexteBilan(const BilanImport& bilan);
 Releve DuCompte(const Releve& releve, const std::string& compteBanque);
 
 // Reads a statement of any of the three formats, told apart by their content. For a CSV file
-// whose columns are not known, `csv` says so and the statement has no transaction yet.
+// whose columns are not known, `csv` says so and the statement has no transaction yet; `csv`
+// receives the layout, its `releve` left empty (the statement is the result).
 struct LectureCsv;
 Releve LitReleve(std::string_view octets, const MemoireImport& memoire, LectureCsv* csv = nullptr,
                  const ColonnesCsv* colonnes = nullptr);

@@ -470,3 +470,31 @@ TEST(Lecteurs, QifDeDeuxComptes)
     ASSERT_EQ(livret.operations.size(), 1u);
     EXPECT_EQ(livret.operations[0].libelle, "Virement");
 }
+
+// The separator is chosen on the first megabyte: a longer file is still read whole, a quoted
+// description across that mark included, and a quote never closed far below is still found.
+TEST(Lecteurs, UnLongCsvEstLuEnEntier)
+{
+    std::string csv = "Date;Libell\xE9;Montant\r\n";
+    int lignes = 1, n = 0;
+    while (csv.size() < (1u << 20) + 4096) {
+        // Around the mark, descriptions written over two lines.
+        const bool deux = csv.size() > (1u << 20) - 2048 && csv.size() < (1u << 20) + 2048;
+        csv += "05/03/2024;\"ACHAT " + std::to_string(n) + (deux ? "\r\nSUITE\";-1,00\r\n" : "\";-1,00\r\n");
+        lignes += deux ? 2 : 1;
+        ++n;
+    }
+    const Releve r = LitReleve(csv, MemoireImport());
+    ASSERT_EQ(r.operations.size(), static_cast<std::size_t>(n));
+    EXPECT_TRUE(r.refusees.empty());
+    EXPECT_EQ(r.operations.back().ligne, lignes);
+    EXPECT_EQ(r.operations.back().libelle, "ACHAT " + std::to_string(n - 1));
+    try {
+        LitReleve(csv + "06/03/2024;\"NON FERM\xC9;-2,00\r\n", MemoireImport());
+        ADD_FAILURE() << "accepted";
+    } catch (const ErreurReleve& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  AvecLigne(lignes + 1, "un guillemet n'est jamais ferm\xE9 : le fichier est "
+                                        "peut-\xEAtre tronqu\xE9."));
+    }
+}
