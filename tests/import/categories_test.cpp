@@ -259,3 +259,16 @@ TEST(Postes, LesReglesPassentAvantLApprentissage)
     EXPECT_EQ(ancienne.Lignes(),
               (std::vector<std::string>{"VARNEL IMPORT 1", "POSTE\tX\tloisirs", "AUTRE\tchose"}));
 }
+
+// The bank's words are found wherever they stand in their list; a merchant's name is not one.
+TEST(Postes, MotsDeBanque)
+{
+    for (const char* mot : {"A", "CB", "CARTE", "ECH", "FACTURE", "MARS", "PRLV", "SEPA", "VIR", "Y"})
+        EXPECT_TRUE(MotDeBanque(mot)) << mot;
+    for (const char* mot : {"CARREFOUR", "EDF", "ORANGE", "SALAIRE", "AA", "ZZ", ""})
+        EXPECT_FALSE(MotDeBanque(mot)) << mot;
+    EXPECT_EQ(TexteDeRegle("CB CARREFOUR CITY 12/03 CARTE 4974XXXXXXXX1234"), "CARREFOUR CITY");
+    EXPECT_EQ(TexteDeRegle("PRLV SEPA ORANGE SA ECH/050324"), "ORANGE");
+    EXPECT_EQ(TexteDeRegle("VIR SEPA RECU /DE ACME /MOTIF SALAIRE"), "ACME MOTIF SALAIRE");
+    EXPECT_EQ(TexteDeRegle("CB 12/03"), "CB"); // nothing but the bank's words: kept whole
+}
