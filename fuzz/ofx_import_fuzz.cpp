@@ -26,7 +26,8 @@ std::string_view Valeur(std::string_view bloc, std::string_view balise)
     return bloc.substr(debut, bloc.find_first_of("<\r\n", debut) - debut);
 }
 
-// The first account id, then each transaction block's FITID, NAME and MEMO as written. A block
+// The first account id, then each transaction block's FITID, NAME and MEMO as written, under that
+// account. A block
 // without its amount is not handed over, as libofx drops a transaction it cannot read, so the
 // count check is reached too.
 void CommeLibofx(std::string_view texte, OfxLu& lu)
@@ -39,7 +40,7 @@ void CommeLibofx(std::string_view texte, OfxLu& lu)
         if (bloc.find("<TRNAMT>") != std::string_view::npos)
             lu.transactions.push_back({std::string(Valeur(bloc, "<FITID>")),
                                        std::string(Valeur(bloc, "<NAME>")),
-                                       std::string(Valeur(bloc, "<MEMO>"))});
+                                       std::string(Valeur(bloc, "<MEMO>")), lu.compte});
         p = suivant;
     }
 }

@@ -21,6 +21,7 @@
 #include "help/help_window.h"
 #include "help/pages.h"
 #include "import/import_dialog.h"
+#include "import/rules_dialog.h"
 #include "ledger/budget_window.h"
 #include "recurring/deferred_debits_window.h"
 #include "recurring/transfers_window.h"
@@ -534,6 +535,13 @@ void Appli::Execute(Commande commande)
         return;
     case Commande::Importer:
         Importe();
+        return;
+    case Commande::Regles:
+        if (dossier_->Lu(dossier_->imports())) {
+            Import().Regles().Charge(dossier_->postes().Noms());
+            Ouvre(Import().Regles(), "la modification des r\xE8gles d'affectation",
+                  [this](Pas& p) { GardeTable(p, dossier_->imports()); });
+        }
         return;
     case Commande::Pointage:
         principale_->Pointage();

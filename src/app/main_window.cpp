@@ -56,6 +56,8 @@ constexpr Definition Definitions[] = {
     {Commande::Postes, nullptr, false, "Postes1", u"&Postes", u"", "Ctrl+Shift+P"},
     {Commande::Importer, nullptr, true, "Importer1", u"&Importer un relevé...",
      u"Importer un relevé de la banque (OFX, QIF, CSV)", "Ctrl+I"},
+    {Commande::Regles, nullptr, false, "Regles1", u"Rè&gles d'affectation...",
+     u"Les postes donnés aux opérations importées", "Ctrl+Shift+I"},
     {Commande::Virements, nullptr, true, "Virements1", u"&Virements automatiques", u"", "Ctrl+Shift+T"},
     {Commande::Debits, nullptr, false, "Debits1", u"&Débits différés", u"Comptes à débit différé",
      "Ctrl+Shift+D"},

@@ -28,6 +28,7 @@ enum class Commande {
     Comptes,
     Postes,
     Importer,
+    Regles,
     Virements,
     Debits,
     Enregistrer,

@@ -3,6 +3,8 @@
 #include "import/normalise.h"
 
 #include <algorithm>
+#include <cstring>
+#include <initializer_list>
 #include <map>
 
 namespace {
@@ -77,20 +79,6 @@ bool Vide(const Enregistrement& e)
                        [](const std::string& c) { return c.find_first_not_of(" \t") == std::string::npos; });
 }
 
-// The number of fields most records have, and how many have it.
-std::pair<int, int> Mode(const std::vector<Enregistrement>& r)
-{
-    std::map<int, int> n;
-    for (const auto& e : r)
-        if (!Vide(e))
-            ++n[static_cast<int>(e.champs.size())];
-    std::pair<int, int> best{0, 0};
-    for (const auto& [champs, fois] : n)
-        if (champs >= 2 && fois >= best.second)
-            best = {champs, fois};
-    return best;
-}
-
 bool Contient(const std::string& n, std::string_view mot)
 {
     for (const auto m : Mots(n))
@@ -99,7 +87,17 @@ bool Contient(const std::string& n, std::string_view mot)
     return false;
 }
 
-// Columns from the header's texts, normalised.
+bool ContientUn(const std::string& n, std::initializer_list<std::string_view> mots)
+{
+    for (const auto m : Mots(n))
+        for (const auto mot : mots)
+            if (m == mot)
+                return true;
+    return false;
+}
+
+// Columns from the header's texts, normalised: the titles French banks write, and the English
+// ones of the online banks.
 ColonnesCsv Reconnait(const std::vector<std::string>& titres)
 {
     ColonnesCsv c;
@@ -109,25 +107,172 @@ ColonnesCsv Reconnait(const std::vector<std::string>& titres)
                 return static_cast<int>(i);
         return -1;
     };
-    c.date = premier([](const std::string& t) { return Contient(t, "DATE") && !Contient(t, "VALEUR"); });
+    // The day of the operation, not its value date.
+    c.date = premier([](const std::string& t) {
+        return Contient(t, "DATE") && !ContientUn(t, {"VALEUR", "VAL", "VALUE", "VALUTA"});
+    });
     if (c.date < 0)
         c.date = premier([](const std::string& t) { return Contient(t, "DATE"); });
     c.debit = premier([](const std::string& t) {
-        return Contient(t, "DEBIT") || Contient(t, "DEPENSE") || Contient(t, "DEPENSES");
+        return ContientUn(
+            t, {"DEBIT", "DEBITS", "DEPENSE", "DEPENSES", "WITHDRAWAL", "WITHDRAWALS", "SORTIE", "SORTIES"});
     });
     c.credit = premier([](const std::string& t) {
-        return Contient(t, "CREDIT") || Contient(t, "RECETTE") || Contient(t, "RECETTES");
+        return ContientUn(
+            t, {"CREDIT", "CREDITS", "RECETTE", "RECETTES", "DEPOSIT", "DEPOSITS", "ENTREE", "ENTREES"});
     });
     if (c.debit < 0 && c.credit < 0)
-        c.montant =
-            premier([](const std::string& t) { return Contient(t, "MONTANT") || Contient(t, "SOMME"); });
-    for (std::string_view mot : {"LIBELLE", "DESCRIPTION", "INTITULE", "DETAIL", "DETAILS", "NATURE",
-                                 "OPERATION", "BENEFICIAIRE", "TIERS"}) {
-        c.libelle = premier([&](const std::string& t) { return Contient(t, mot) && !Contient(t, "DATE"); });
+        c.montant = premier([](const std::string& t) {
+            // The amount in euros, not its counterpart in francs or in the card's currency.
+            return ContientUn(t, {"MONTANT", "SOMME", "AMOUNT"}) &&
+                   !ContientUn(t, {"FRANCS", "FRF", "FOREIGN", "ETRANGERE", "ORIGINE"});
+        });
+    // The full description before a short one.
+    const auto libelle = [&](std::initializer_list<std::string_view> mots) {
+        int r = premier([&](const std::string& t) {
+            return ContientUn(t, mots) && !Contient(t, "DATE") && !ContientUn(t, {"COURT", "SIMPLIFIE"});
+        });
+        if (r < 0)
+            r = premier([&](const std::string& t) { return ContientUn(t, mots) && !Contient(t, "DATE"); });
+        return r;
+    };
+    for (const auto mots : {std::initializer_list<std::string_view>{"LIBELLE", "LABEL", "DESCRIPTION"},
+                            {"INTITULE", "BENEFICIAIRE", "PAYEE", "PARTNER", "TIERS"},
+                            {"DETAIL", "DETAILS", "NATURE", "MEMO", "NARRATIVE"}}) {
+        c.libelle = libelle(mots);
         if (c.libelle >= 0)
             break;
     }
+    if (c.libelle < 0)
+        c.libelle = premier([](const std::string& t) {
+            return Contient(t, "OPERATION") && !ContientUn(t, {"DATE", "TYPE", "NUMERO", "MONTANT", "N"});
+        });
     return c;
+}
+
+// A header's title as it is compared: "dateOp" gives "DATE OP".
+std::string Titre(const std::string& titre)
+{
+    std::string t;
+    for (std::size_t i = 0; i < titre.size(); ++i) {
+        if (i > 0 && titre[i] >= 'A' && titre[i] <= 'Z' && titre[i - 1] >= 'a' && titre[i - 1] <= 'z')
+            t += ' ';
+        t += titre[i];
+    }
+    return NormaliseLibelle(t);
+}
+
+bool EstDate(const std::string& champ)
+{
+    // Most fields are told apart by their first character, without the reader's message.
+    const auto debut = champ.find_first_not_of(' ');
+    if (debut == std::string::npos || champ.size() > 40 || champ[debut] < '0' || champ[debut] > '9')
+        return false;
+    Date d;
+    std::string m;
+    return LitDateReleve(champ, d, m);
+}
+
+bool EstMontant(const std::string& champ)
+{
+    return champ.find_first_not_of(" ") != std::string::npos && champ.size() <= 40 && LitCentimes(champ);
+}
+
+// "Solde", "SOLDE AU 31/03/2024", "Nouveau solde": a balance line, not an operation.
+bool EstSolde(std::string_view normalise)
+{
+    return normalise == "SOLDE" || normalise.starts_with("SOLDE ") || normalise.starts_with("ANCIEN SOLDE") ||
+           normalise.starts_with("NOUVEAU SOLDE");
+}
+
+// The table a split holds: its width, and how many of its rows have a date and an amount in
+// constant columns. A decimal comma taken for a separator leaves neither.
+struct Forme
+{
+    int largeur = 0, fois = 0, score = 0, colDate = -1;
+};
+
+Forme Examine(const std::vector<Enregistrement>& r)
+{
+    // The first rows are enough to tell a table; a 30 MB file is not read three times over.
+    constexpr std::size_t Echantillon = 2000;
+    std::map<int, std::vector<std::size_t>> parLargeur;
+    std::size_t vus = 0;
+    for (std::size_t k = 0; k < r.size() && vus < Echantillon; ++k)
+        if (!Vide(r[k]) && r[k].champs.size() >= 2) {
+            parLargeur[static_cast<int>(r[k].champs.size())].push_back(k);
+            ++vus;
+        }
+    Forme meilleure;
+    for (const auto& [largeur, rangs] : parLargeur) {
+        Forme f;
+        f.largeur = largeur;
+        f.fois = static_cast<int>(rangs.size());
+        std::vector<int> dates(static_cast<std::size_t>(largeur));
+        std::vector<std::vector<char>> estDate(rangs.size());
+        for (std::size_t i = 0; i < rangs.size(); ++i) {
+            estDate[i].resize(static_cast<std::size_t>(largeur));
+            for (int c = 0; c < largeur; ++c)
+                if (EstDate(r[rangs[i]].champs[static_cast<std::size_t>(c)])) {
+                    estDate[i][static_cast<std::size_t>(c)] = 1;
+                    ++dates[static_cast<std::size_t>(c)];
+                }
+        }
+        f.colDate = static_cast<int>(std::max_element(dates.begin(), dates.end()) - dates.begin());
+        if (dates[static_cast<std::size_t>(f.colDate)] > 0)
+            for (std::size_t i = 0; i < rangs.size(); ++i) {
+                if (!estDate[i][static_cast<std::size_t>(f.colDate)])
+                    continue;
+                const auto& champs = r[rangs[i]].champs;
+                for (int c = 0; c < largeur; ++c)
+                    if (c != f.colDate && !estDate[i][static_cast<std::size_t>(c)] &&
+                        EstMontant(champs[static_cast<std::size_t>(c)])) {
+                        ++f.score;
+                        break;
+                    }
+            }
+        if (f.score > meilleure.score || (f.score == meilleure.score && f.fois >= meilleure.fois))
+            meilleure = f;
+    }
+    return meilleure;
+}
+
+// The columns of a table without a header, when its rows leave no doubt: dates in one column,
+// amounts in another, and the longest texts for the description.
+ColonnesCsv Devine(const std::vector<Enregistrement>& r, std::size_t debut, int largeur, int colDate)
+{
+    std::vector<int> montants(static_cast<std::size_t>(largeur));
+    std::vector<std::size_t> textes(static_cast<std::size_t>(largeur));
+    int lignes = 0;
+    for (std::size_t k = debut; k < r.size() && lignes < 2000; ++k) {
+        const auto& e = r[k];
+        if (static_cast<int>(e.champs.size()) != largeur ||
+            !EstDate(e.champs[static_cast<std::size_t>(colDate)]))
+            continue;
+        ++lignes;
+        for (int c = 0; c < largeur; ++c) {
+            const auto& champ = e.champs[static_cast<std::size_t>(c)];
+            if (c == colDate)
+                continue;
+            if (EstMontant(champ))
+                ++montants[static_cast<std::size_t>(c)];
+            else if (!EstDate(champ))
+                textes[static_cast<std::size_t>(c)] += champ.size();
+        }
+    }
+    ColonnesCsv d;
+    const auto m = std::max_element(montants.begin(), montants.end());
+    if (lignes == 0 || *m * 10 < lignes * 9)
+        return d;
+    const int colMontant = static_cast<int>(m - montants.begin());
+    textes[static_cast<std::size_t>(colMontant)] = 0;
+    const auto t = std::max_element(textes.begin(), textes.end());
+    if (*t == 0)
+        return d;
+    d.date = colDate;
+    d.montant = colMontant;
+    d.libelle = static_cast<int>(t - textes.begin());
+    return d;
 }
 
 int Nombre(std::string_view t, std::size_t& i, int maxChiffres)
@@ -194,74 +339,124 @@ LectureCsv LitCsv(std::string_view octets, const MemoireImport& memoire, const C
     const Encodage enc = DetecteEncodage(octets);
     const std::string_view texte = octets.substr(enc.debut);
 
-    // The separator that gives the most records of one width.
+    // The separator, and the table's width, whose rows then hold dates and amounts in constant
+    // columns; the most rows of one width only when no split gives such rows.
     std::vector<Enregistrement> enregistrements;
-    int meilleur = -1;
+    Forme forme;
+    bool trouve = false;
     std::string erreur;
+    // Each separator is tried on the first megabyte, cut at a line end (the whole text when a
+    // quote is still open there); the text is split whole once, with the one chosen.
+    std::string_view debut = texte;
+    if (const auto fin = texte.find('\n', 1u << 20); fin != std::string_view::npos)
+        debut = texte.substr(0, fin + 1);
+    bool entier = false;
     for (char sep : {';', ',', '\t'}) {
         std::vector<Enregistrement> r;
+        bool tout = debut.size() == texte.size();
         try {
-            r = Decoupe(texte, sep);
+            try {
+                r = Decoupe(debut, sep);
+            } catch (const ErreurReleve&) {
+                if (tout)
+                    throw;
+                tout = true;
+                r = Decoupe(texte, sep);
+            }
         } catch (const ErreurReleve& e) {
             if (erreur.empty())
                 erreur = e.what();
             continue;
         }
-        const auto [largeur, fois] = Mode(r);
-        if (largeur >= 2 && fois > meilleur) {
-            meilleur = fois;
+        const Forme f = Examine(r);
+        if (f.largeur >= 2 &&
+            (!trouve || f.score > forme.score || (f.score == forme.score && f.fois > forme.fois))) {
+            trouve = true;
+            forme = f;
             l.separateur = sep;
             enregistrements = std::move(r);
+            entier = tout;
         }
     }
-    if (meilleur < 0)
-        throw ErreurReleve(!erreur.empty() ? erreur
-                                           : std::string("Ce fichier n'a pas de colonnes : ce n'est pas un "
-                                                         "relev\xE9 au format CSV."));
-    const int largeur = Mode(enregistrements).first;
+    if (trouve && !entier) {
+        enregistrements.clear();
+        enregistrements = Decoupe(texte, l.separateur);
+    }
+    const std::string inconnu = "Ce fichier est d'un format inconnu : ni un relev\xE9 OFX ou QIF, ni un "
+                                "tableau de dates et de montants.";
+    if (!trouve)
+        throw ErreurReleve(!erreur.empty() ? erreur : inconnu);
+    const int largeur = forme.largeur;
     l.nbColonnes = largeur;
 
     auto texte1252 = [&](const std::string& champ, bool& approche) {
         return Texte1252(champ, enc.utf8, approche);
     };
-
-    // The header: the first record of the table's width that names a date column.
-    std::size_t premier = enregistrements.size();
-    std::size_t entete = enregistrements.size();
-    for (std::size_t k = 0; k < enregistrements.size(); ++k) {
-        const auto& e = enregistrements[k];
-        if (static_cast<int>(e.champs.size()) != largeur)
-            continue;
-        if (premier == enregistrements.size())
-            premier = k;
+    auto titres = [&](const Enregistrement& e) {
         std::vector<std::string> n;
         bool approche = false;
         for (const auto& c : e.champs)
-            n.push_back(NormaliseLibelle(texte1252(c, approche)));
-        if (Reconnait(n).date >= 0) {
+            n.push_back(Titre(texte1252(c, approche)));
+        return n;
+    };
+    auto sansDate = [](const Enregistrement& e) {
+        return std::none_of(e.champs.begin(), e.champs.end(), EstDate);
+    };
+
+    // The header: a row of the table's width, without a date, naming the date, the description
+    // and the amount; lines before it (an account number, a period, a balance) are left out.
+    std::size_t entete = enregistrements.size();
+    for (std::size_t k = 0, vus = 0; k < enregistrements.size() && vus < 50; ++k) {
+        const auto& e = enregistrements[k];
+        if (static_cast<int>(e.champs.size()) != largeur)
+            continue;
+        ++vus;
+        if (sansDate(e) && Reconnait(titres(e)).Complet()) {
             entete = k;
             break;
         }
-        Date d;
-        std::string m;
-        if (std::any_of(e.champs.begin(), e.champs.end(),
-                        [&](const std::string& c) { return LitDateReleve(c, d, m); }))
-            break; // the table started without a header
     }
-    std::size_t debutDonnees = premier;
+    // Else a header naming only some of them, before the first row with a date: the user
+    // completes it.
+    if (entete == enregistrements.size())
+        for (std::size_t k = 0; k < enregistrements.size(); ++k) {
+            const auto& e = enregistrements[k];
+            if (static_cast<int>(e.champs.size()) != largeur)
+                continue;
+            if (!sansDate(e))
+                break;
+            if (Reconnait(titres(e)).date >= 0) {
+                entete = k;
+                break;
+            }
+        }
+    std::size_t debutDonnees = enregistrements.size();
     ColonnesCsv trouvees;
     if (entete < enregistrements.size()) {
-        std::vector<std::string> n;
         bool approche = false;
+        std::vector<std::string> n;
         for (const auto& c : enregistrements[entete].champs) {
             l.titres.push_back(texte1252(c, approche));
-            n.push_back(NormaliseLibelle(l.titres.back()));
-            l.entete += (l.entete.empty() ? "" : ";") + n.back();
+            n.push_back(Titre(l.titres.back()));
+            l.entete += (l.entete.empty() ? "" : ";") + NormaliseLibelle(l.titres.back());
         }
         trouvees = Reconnait(n);
         debutDonnees = entete + 1;
     } else {
+        // A split that failed on an open quote would have been the table: say so, not less.
+        if (forme.score == 0)
+            throw ErreurReleve(!erreur.empty() ? erreur : inconnu);
         l.entete = "sans en-t\xEAte, " + std::to_string(largeur) + " colonnes";
+        // The table starts at its first row with a date.
+        for (std::size_t k = 0; k < enregistrements.size(); ++k) {
+            const auto& e = enregistrements[k];
+            if (static_cast<int>(e.champs.size()) == largeur &&
+                EstDate(e.champs[static_cast<std::size_t>(forme.colDate)])) {
+                debutDonnees = k;
+                break;
+            }
+        }
+        l.devinees = Devine(enregistrements, debutDonnees, largeur, forme.colDate);
     }
     if (choisies)
         l.colonnes = *choisies;
@@ -284,6 +479,19 @@ LectureCsv LitCsv(std::string_view octets, const MemoireImport& memoire, const C
                 {e.ligne, std::to_string(e.champs.size()) + " champs au lieu de " + std::to_string(largeur)});
             continue;
         }
+        // A balance line, at the start or at the end of the table, is not an operation.
+        auto solde = [](const std::string& c) {
+            // "Solde", "Ancien solde", "Nouveau solde": told apart by their first letter first.
+            const auto p = c.find_first_not_of(' ');
+            if (p == std::string::npos || c.size() >= 80 || !std::strchr("SsAaNn", c[p]))
+                return false;
+            return EstSolde(NormaliseLibelle(c));
+        };
+        const std::string& libelle = e.champs[static_cast<std::size_t>(l.colonnes.libelle)];
+        if (solde(libelle) || solde(e.champs[static_cast<std::size_t>(l.colonnes.date)]) ||
+            (libelle.find_first_not_of(' ') == std::string::npos &&
+             std::any_of(e.champs.begin(), e.champs.end(), solde)))
+            continue;
         Operation op;
         op.ligne = e.ligne;
         std::string message;
@@ -318,7 +526,11 @@ LectureCsv LitCsv(std::string_view octets, const MemoireImport& memoire, const C
         // A debit column may hold its amounts with or without a minus sign.
         op.centimes = signe.value_or(0) + (credit ? (*credit < 0 ? -*credit : *credit) : 0) -
                       (debit ? (*debit < 0 ? -*debit : *debit) : 0);
+        // A description written over two lines, or padded to a width, keeps one space between words.
         op.libelle = texte1252(e.champs[static_cast<std::size_t>(l.colonnes.libelle)], op.approche);
+        op.libelle.erase(std::unique(op.libelle.begin(), op.libelle.end(),
+                                     [](char a, char b) { return a == ' ' && b == ' '; }),
+                         op.libelle.end());
         l.releve.operations.push_back(std::move(op));
     }
     return l;

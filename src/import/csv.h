@@ -7,9 +7,12 @@
 #include <string_view>
 #include <vector>
 
-// A CSV statement as French banks write it: ";", "," or TAB between fields, quoted fields,
-// lines before the table, a header line naming the columns, decimal comma, dates dd/mm/yyyy
-// or yyyy-mm-dd, one signed amount column or debit and credit columns.
+// A CSV statement as French banks write it: ";", "," or TAB between fields (the one whose rows
+// hold dates and amounts in constant columns), quoted fields, lines before the table, a header
+// line naming the columns (the banks' French titles, camelCase and English ones), decimal comma,
+// dates dd/mm/yyyy or yyyy-mm-dd, one signed amount column or debit and credit columns. Balance
+// lines ("Solde au ...") are left out; a text that is no table is refused as of an unknown
+// format.
 struct LectureCsv
 {
     Releve releve;
@@ -19,6 +22,8 @@ struct LectureCsv
     std::string entete;
     int nbColonnes = 0;
     ColonnesCsv colonnes;
+    // For a table without a header: the columns its rows point to, offered to the user.
+    ColonnesCsv devinees;
     // The columns are known (from the header, the memory or `choisies`); otherwise no
     // transaction is read and the user picks them.
     bool connues = false;

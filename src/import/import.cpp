@@ -42,9 +42,13 @@ Apercu Prepare(const Releve& releve, const Ecritures& store, const std::vector<s
         (op.centimes < 0 ? l.depense : l.recette) = TexteCentimes(op.centimes);
         // Compared as it will stand in the ledger, so that importing it again finds it.
         l.normalise = NormaliseLibelle(l.libelle);
-        l.propose = l.poste = proposeur.Propose(l.normalise, op.posteFichier);
+        const Proposition p = proposeur.Evalue(l.normalise, op.posteFichier);
+        l.propose = l.poste = p.poste;
+        l.aVerifier = !p.poste.empty() && !p.sure;
         a.lignes.push_back(std::move(l));
     }
+    // Duplicates over the whole statement at once: exact descriptions first, then similar ones,
+    // so that a short description cannot take another line's own entry.
     std::vector<std::string> normalises;
     normalises.reserve(a.lignes.size());
     for (const auto& l : a.lignes)
@@ -52,9 +56,37 @@ Apercu Prepare(const Releve& releve, const Ecritures& store, const std::vector<s
     const auto raisons = doublons.Raisons(releve.operations, normalises);
     for (std::size_t i = 0; i < a.lignes.size(); ++i) {
         a.lignes[i].doublon = raisons[i];
-        a.lignes[i].coche = raisons[i].empty() && !a.lignes[i].poste.empty();
+        a.lignes[i].coche = raisons[i].empty() && !a.lignes[i].poste.empty() && !a.lignes[i].aVerifier;
     }
+    MarqueHorsMois(a, store, nomCompte);
     return a;
+}
+
+void MarqueHorsMois(Apercu& apercu, const Ecritures& store, const std::string& nomCompte)
+{
+    // Each month's free rows, read once per month the lines go to.
+    std::map<std::pair<int, int>, int> libres;
+    // An unticked line keeps its reason: ticked again, it is weighed again.
+    for (auto& l : apercu.lignes) {
+        if (!l.coche)
+            continue;
+        l.horsMois.clear();
+        const std::pair<int, int> cle{l.op.date.annee, l.op.date.mois};
+        auto t = libres.find(cle);
+        if (t == libres.end()) {
+            Mois m(cle.first, cle.second);
+            m.SetNomCompte(nomCompte);
+            m.LitMois(store);
+            t = libres.emplace(cle, NbRangees - m.NbLignes()).first;
+        }
+        if (t->second > 0) {
+            --t->second;
+            continue;
+        }
+        l.coche = false;
+        l.horsMois = "le mois de " + NomMois(cle.second) + " " + std::to_string(cle.first) + " est plein (" +
+                     std::to_string(NbRangees) + " \xE9" + "critures)";
+    }
 }
 
 BilanImport Importe(const Apercu& apercu, Ecritures& store, Postes& postes, MemoireImport& memoire,
@@ -67,8 +99,12 @@ BilanImport Importe(const Apercu& apercu, Ecritures& store, Postes& postes, Memo
         if (!l.coche) {
             if (!l.doublon.empty())
                 ++bilan.doublons;
+            else if (!l.horsMois.empty())
+                ++bilan.horsMois;
             else if (l.poste.empty())
                 ++bilan.sansPoste;
+            else if (l.aVerifier)
+                ++bilan.aVerifier;
             continue;
         }
         if (l.poste.empty() || std::find(noms.begin(), noms.end(), l.poste) == noms.end())
@@ -142,7 +178,32 @@ std::string TexteBilan(const BilanImport& b)
              "e",
              "op\xE9rations sans poste non import\xE9"
              "es") +
+           (b.horsMois > 0 ? ", " + n(b.horsMois,
+                                      "op\xE9ration laiss\xE9"
+                                      "e faute de place dans son mois",
+                                      "op\xE9rations laiss\xE9"
+                                      "es faute de place dans leur mois")
+                           : std::string()) +
+           (b.aVerifier > 0 ? ", " + n(b.aVerifier,
+                                       "op\xE9ration \xE0 v\xE9rifier non import\xE9"
+                                       "e",
+                                       "op\xE9rations \xE0 v\xE9rifier non import\xE9"
+                                       "es")
+                            : std::string()) +
            ".";
+}
+
+Releve DuCompte(const Releve& releve, const std::string& compteBanque)
+{
+    Releve r;
+    r.format = releve.format;
+    r.compteBanque = compteBanque;
+    r.comptes = releve.comptes;
+    r.refusees = releve.refusees;
+    for (const auto& op : releve.operations)
+        if (op.compteBanque == compteBanque)
+            r.operations.push_back(op);
+    return r;
 }
 
 Releve LitReleve(std::string_view octets, const MemoireImport& memoire, LectureCsv* csv,
@@ -160,7 +221,8 @@ Releve LitReleve(std::string_view octets, const MemoireImport& memoire, LectureC
         r = LitQif(octets);
     } else {
         LectureCsv l = LitCsv(octets, memoire, colonnes);
-        r = l.releve;
+        // Moved, not copied: a long statement is held once.
+        r = std::move(l.releve);
         const bool connues = l.connues;
         if (csv)
             *csv = std::move(l);

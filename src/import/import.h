@@ -23,8 +23,12 @@ struct LigneApercu
     std::string propose; // the category proposed, empty when none
     std::string poste;   // the category it will be filed under; the user may change it
     std::string doublon; // why it is left out, empty when it is not a duplicate
+    // Why a line its month cannot take (the ledger's rows are full) is left out, else empty.
+    std::string horsMois;
     bool coupe = false;
     bool coche = false;
+    // The category proposed is not sure: shown "à vérifier", unticked until the user confirms.
+    bool aVerifier = false;
 };
 
 struct Apercu
@@ -35,14 +39,19 @@ struct Apercu
 };
 
 // Proposes a category for each transaction and leaves the duplicates unticked; a line without
-// a category is unticked too. `postes`: the categories list, `nomCompte`: the account the
-// entries go to.
+// a category, or whose category is not sure ("à vérifier"), is unticked too. `postes`: the categories list,
+// `nomCompte`: the account the entries go to.
 Apercu Prepare(const Releve& releve, const Ecritures& store, const std::vector<std::string>& postes,
                const MemoireImport& memoire, const std::string& nomCompte);
 
+// Unticks, with their reason, the ticked lines beyond the free rows of their month in the
+// account; called again after the user ticks lines, so that the preview says what "Importer"
+// would refuse.
+void MarqueHorsMois(Apercu& apercu, const Ecritures& store, const std::string& nomCompte);
+
 struct BilanImport
 {
-    int importees = 0, doublons = 0, sansPoste = 0;
+    int importees = 0, doublons = 0, sansPoste = 0, horsMois = 0, aVerifier = 0;
 };
 
 // Files the ticked lines into their months of the account, as typed entries are (sorted by day,
@@ -55,8 +64,13 @@ BilanImport Importe(const Apercu& apercu, Ecritures& store, Postes& postes, Memo
 // The summary shown after an import.
 std::string TexteBilan(const BilanImport& bilan);
 
+// The transactions of one of the file's bank accounts, for a file that holds several: each
+// account is previewed and imported on its own, into its own account of the ledger.
+Releve DuCompte(const Releve& releve, const std::string& compteBanque);
+
 // Reads a statement of any of the three formats, told apart by their content. For a CSV file
-// whose columns are not known, `csv` says so and the statement has no transaction yet.
+// whose columns are not known, `csv` says so and the statement has no transaction yet; `csv`
+// receives the layout, its `releve` left empty (the statement is the result).
 struct LectureCsv;
 Releve LitReleve(std::string_view octets, const MemoireImport& memoire, LectureCsv* csv = nullptr,
                  const ColonnesCsv* colonnes = nullptr);

@@ -2,6 +2,8 @@
 #include "ui_import_dialog.h"
 
 #include "common/text.h"
+#include "import/proposal.h"
+#include "import/rules_dialog.h"
 #include "ledger/budget.h"
 #include "ledger/month.h"
 #include "tables/accounts.h"
@@ -12,10 +14,14 @@
 #include "undo/ledger_trace.h"
 
 #include <QAbstractTableModel>
+#include <QBrush>
+#include <QColor>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFont>
 #include <QHeaderView>
 #include <QStyle>
+#include <optional>
 
 namespace {
 
@@ -39,6 +45,11 @@ public:
         endResetModel();
     }
     void Change(int rangee) { emit dataChanged(index(rangee, 0), index(rangee, TImport::NbCols - 1)); }
+    void ToutChange()
+    {
+        if (rowCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, TImport::NbCols - 1));
+    }
     int rowCount(const QModelIndex& parent = {}) const override
     {
         return parent.isValid() ? 0 : static_cast<int>(apercu_.lignes.size());
@@ -68,6 +79,16 @@ public:
         if (role == Qt::TextAlignmentRole &&
             (i.column() == TImport::ColDepenses || i.column() == TImport::ColRecettes))
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        // A category not sure enough stands apart until the user confirms it.
+        if (l.aVerifier && i.column() == TImport::ColPoste) {
+            if (role == Qt::FontRole) {
+                QFont f;
+                f.setItalic(true);
+                return f;
+            }
+            if (role == Qt::ForegroundRole)
+                return QBrush(QColor(0x9C, 0x5A, 0x00));
+        }
         if (role != Qt::DisplayRole)
             return {};
         switch (i.column()) {
@@ -86,8 +107,12 @@ public:
             QStringList remarques;
             if (!l.doublon.empty())
                 remarques << QStringLiteral("Doublon : ") + VersQ(l.doublon);
+            if (!l.horsMois.empty())
+                remarques << QStringLiteral("Non importable : ") + VersQ(l.horsMois);
             if (l.poste.empty())
                 remarques << QStringLiteral("poste à choisir");
+            else if (l.aVerifier)
+                remarques << QStringLiteral("poste à vérifier");
             if (l.op.approche)
                 remarques << QStringLiteral("texte adapté au jeu de caractères");
             if (l.coupe)
@@ -102,8 +127,12 @@ public:
     {
         if (!i.isValid() || role != Qt::CheckStateRole || i.column() != TImport::ColCoche)
             return false;
-        apercu_.lignes[static_cast<std::size_t>(i.row())].coche = valeur.toInt() == Qt::Checked;
-        emit dataChanged(i, i);
+        auto& l = apercu_.lignes[static_cast<std::size_t>(i.row())];
+        l.coche = valeur.toInt() == Qt::Checked;
+        // Ticked, a category to check is the user's.
+        if (l.coche)
+            l.aVerifier = false;
+        emit dataChanged(index(i.row(), 0), index(i.row(), TImport::NbCols - 1));
         coche_();
         return true;
     }
@@ -125,16 +154,23 @@ TImport::TImport(Messages& messages, Budget& budget, Postes& postes, const Compt
             QStringLiteral("Relevés (*.ofx *.qfx *.qif *.csv *.txt);;Tous les fichiers (*)"));
     };
     modele_ = new ModeleApercu(
-        apercu_, [this] { Resume(); }, this);
+        apercu_,
+        [this] {
+            Recompte();
+            Resume();
+        },
+        this);
     auto* g = ui_->lignes;
     g->setModel(modele_);
     g->verticalHeader()->setVisible(false);
     g->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     g->horizontalHeader()->setStretchLastSection(true);
     connect(ui_->compte, &QComboBox::activated, this, [this] { CompteChoisi(); });
+    connect(ui_->banque, &QComboBox::activated, this, [this] { BanqueChoisie(); });
     connect(ui_->poste, &QComboBox::activated, this, &TImport::PosteChoisi);
     connect(ui_->relire, &QPushButton::clicked, this, &TImport::Relit);
     connect(ui_->importer, &QPushButton::clicked, this, &TImport::Importe);
+    connect(ui_->regles, &QPushButton::clicked, this, [this] { OuvreRegles(nullptr); });
     connect(ui_->annuler, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -160,20 +196,18 @@ bool TImport::Prepare(const std::string& chemin, const std::string& compteCouran
         return false;
     estCsv_ = releve_.format == "CSV";
 
-    // The account: the one this bank account went to last time, else the ledger's.
+    compteCourant_ = compteCourant;
     ui_->compte->clear();
-    const auto noms = comptes_.Noms();
-    for (const auto& n : noms)
+    for (const auto& n : comptes_.Noms())
         ui_->compte->addItem(VersQ(n));
-    const std::string dernier = memoire_.Compte(releve_.compteBanque);
-    const std::string propose = !dernier.empty() && std::find(noms.begin(), noms.end(), dernier) != noms.end()
-                                    ? dernier
-                                    : compteCourant;
-    const int index = ui_->compte->findText(VersQ(propose));
-    if (index >= 0)
-        ui_->compte->setCurrentIndex(index);
-    else
-        ui_->compte->setEditText(VersQ(propose));
+    // A file of several bank accounts: one is shown and imported at a time.
+    compteBanque_ = releve_.compteBanque;
+    ui_->banque->clear();
+    for (const auto& c : releve_.comptes)
+        ui_->banque->addItem(VersQ(c));
+    ui_->banque->setVisible(releve_.comptes.size() > 1);
+    ui_->titreBanque->setVisible(releve_.comptes.size() > 1);
+    ProposeCompte();
 
     ui_->poste->clear();
     ui_->poste->addItem(AChoisir);
@@ -183,8 +217,9 @@ bool TImport::Prepare(const std::string& chemin, const std::string& compteCouran
     ui_->colonnes->setVisible(estCsv_);
     if (estCsv_) {
         QComboBox* combos[] = {ui_->colDate, ui_->colLibelle, ui_->colMontant, ui_->colDebit, ui_->colCredit};
-        const int choix[] = {csv_.colonnes.date, csv_.colonnes.libelle, csv_.colonnes.montant,
-                             csv_.colonnes.debit, csv_.colonnes.credit};
+        // A table without a header comes with the columns its rows point to.
+        const ColonnesCsv& c = !csv_.connues && csv_.devinees.Complet() ? csv_.devinees : csv_.colonnes;
+        const int choix[] = {c.date, c.libelle, c.montant, c.debit, c.credit};
         for (int k = 0; k < 5; ++k) {
             combos[k]->clear();
             combos[k]->addItem(QStringLiteral("(aucune)"));
@@ -203,11 +238,17 @@ bool TImport::Prepare(const std::string& chemin, const std::string& compteCouran
         }
     }
     QString titre = QStringLiteral("%1 (%2)").arg(VersQ(nomFichier_), VersQ(releve_.format));
-    if (!releve_.compteBanque.empty())
+    if (releve_.comptes.size() > 1)
+        titre += QStringLiteral(", %1 comptes de la banque : importez-les l'un après l'autre")
+                     .arg(releve_.comptes.size());
+    else if (!releve_.compteBanque.empty())
         titre += QStringLiteral(", compte de la banque : %1").arg(VersQ(releve_.compteBanque));
     if (estCsv_ && !csv_.connues)
-        titre += QStringLiteral(". Choisissez les colonnes de la date, de la description et du montant, puis "
-                                "« Relire ».");
+        titre +=
+            csv_.devinees.Complet()
+                ? QStringLiteral(". Vérifiez les colonnes proposées, puis « Relire ».")
+                : QStringLiteral(". Choisissez les colonnes de la date, de la description et du montant, "
+                                 "puis « Relire ».");
     ui_->fichier->setText(titre);
     Analyse();
     return true;
@@ -237,11 +278,73 @@ void TImport::Relit()
     Analyse();
 }
 
+// The account proposed: the one this bank account went to last time, else the ledger's.
+void TImport::ProposeCompte()
+{
+    const auto noms = comptes_.Noms();
+    const std::string dernier = memoire_.Compte(compteBanque_);
+    const std::string propose = !dernier.empty() && std::find(noms.begin(), noms.end(), dernier) != noms.end()
+                                    ? dernier
+                                    : compteCourant_;
+    const int index = ui_->compte->findText(VersQ(propose));
+    if (index >= 0)
+        ui_->compte->setCurrentIndex(index);
+    else
+        ui_->compte->setEditText(VersQ(propose));
+}
+
+void TImport::BanqueChoisie()
+{
+    compteBanque_ = Vers1252(ui_->banque->currentText());
+    ProposeCompte();
+    Analyse();
+}
+
+TRegles& TImport::Regles()
+{
+    if (!regles_)
+        regles_ = new TRegles(messages_, memoire_, parentWidget() ? parentWidget() : this);
+    return *regles_;
+}
+
+void TImport::OuvreRegles(const RegleImport* nouvelle)
+{
+    TRegles& r = Regles();
+    r.Charge(postes_.Noms(), nouvelle);
+    bool change = false;
+    {
+        Pas pas(budget_.Pile(), "la modification des r\xE8gles d'affectation");
+        GardeTable(pas, memoire_);
+        change = r.exec() == QDialog::Accepted;
+    }
+    if (!change)
+        return;
+    // The proposals again, the user's own choices kept.
+    const Apercu avant = apercu_;
+    Analyse();
+    if (avant.lignes.size() != apercu_.lignes.size())
+        return;
+    for (std::size_t i = 0; i < avant.lignes.size(); ++i) {
+        const auto& a = avant.lignes[i];
+        if (a.poste != a.propose) {
+            apercu_.lignes[i].poste = a.poste;
+            apercu_.lignes[i].coche = a.coche;
+            apercu_.lignes[i].aVerifier = false;
+        }
+    }
+    Recompte();
+    modele_->ToutChange();
+    Resume();
+}
+
 void TImport::Analyse()
 {
     const std::string compte = Vers1252(ui_->compte->currentText());
     if (!CodeCompteTientSurTrois(compte)) {
         apercu_ = Apercu();
+    } else if (releve_.comptes.size() > 1) {
+        apercu_ =
+            ::Prepare(DuCompte(releve_, compteBanque_), budget_.Store(), postes_.Noms(), memoire_, compte);
     } else {
         apercu_ = ::Prepare(releve_, budget_.Store(), postes_.Noms(), memoire_, compte);
     }
@@ -280,17 +383,33 @@ void TImport::Remplit()
 
 void TImport::Resume()
 {
-    int coches = 0, doublons = 0, sansPoste = 0;
+    int coches = 0, doublons = 0, sansPoste = 0, horsMois = 0, aVerifier = 0;
     for (const auto& l : apercu_.lignes) {
         coches += l.coche;
+        aVerifier += l.aVerifier;
         doublons += !l.doublon.empty();
         sansPoste += l.poste.empty();
+        horsMois += !l.horsMois.empty();
     }
-    ui_->resume->setText(QStringLiteral("%1 à importer, %2 doublon(s), %3 sans poste")
-                             .arg(coches)
-                             .arg(doublons)
-                             .arg(sansPoste));
+    QString resume = QStringLiteral("%1 à importer, %2 doublon(s), %3 sans poste")
+                         .arg(coches)
+                         .arg(doublons)
+                         .arg(sansPoste);
+    if (aVerifier > 0)
+        resume += QStringLiteral(", %1 à vérifier").arg(aVerifier);
+    if (horsMois > 0)
+        resume += QStringLiteral(", %1 sans place dans leur mois").arg(horsMois);
+    ui_->resume->setText(resume);
     ui_->importer->setEnabled(coches > 0);
+}
+
+void TImport::Recompte()
+{
+    const std::string compte = Vers1252(ui_->compte->currentText());
+    if (!CodeCompteTientSurTrois(compte))
+        return;
+    MarqueHorsMois(apercu_, budget_.Store(), compte);
+    modele_->ToutChange();
 }
 
 void TImport::CompteChoisi()
@@ -303,14 +422,28 @@ void TImport::PosteChoisi(int index)
     if (index <= 0)
         return;
     const std::string poste = Vers1252(ui_->poste->itemText(index));
-    for (const QModelIndex& i : ui_->lignes->selectionModel()->selectedRows()) {
+    const auto choisies = ui_->lignes->selectionModel()->selectedRows();
+    // A proposal corrected on one line: the user may make it a rule.
+    std::optional<RegleImport> regle;
+    if (choisies.size() == 1) {
+        const auto& l = apercu_.lignes[static_cast<std::size_t>(choisies.front().row())];
+        if (!l.propose.empty() && l.propose != poste && l.doublon.empty())
+            regle = RegleImport{TexteDeRegle(l.libelle), MinusculeInitiale(poste)};
+    }
+    for (const QModelIndex& i : choisies) {
         auto& l = apercu_.lignes[static_cast<std::size_t>(i.row())];
-        if (l.poste.empty() && l.doublon.empty())
+        if ((l.poste.empty() || l.aVerifier) && l.doublon.empty())
             l.coche = true;
         l.poste = poste;
+        l.aVerifier = false;
         modele_->Change(i.row());
     }
+    Recompte();
     Resume();
+    if (regle && messages_.Confirme(QStringLiteral("Donner toujours le poste « %1 » aux opérations dont la "
+                                                   "description contient « %2 » ? (Règles d'affectation)")
+                                        .arg(VersQ(poste), VersQ(regle->contient))))
+        OuvreRegles(&*regle);
 }
 
 void TImport::Importe()
@@ -339,5 +472,15 @@ void TImport::Importe()
         return;
     }
     messages_.Informe(VersQ(TexteBilan(bilan)));
+    // The file's next bank account, if any, is shown in its turn.
+    if (releve_.comptes.size() > 1) {
+        const int fait = ui_->banque->currentIndex();
+        ui_->banque->removeItem(fait);
+        if (ui_->banque->count() > 0) {
+            ui_->banque->setCurrentIndex(std::min(fait, ui_->banque->count() - 1));
+            BanqueChoisie();
+            return;
+        }
+    }
     accept();
 }

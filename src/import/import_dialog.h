@@ -12,6 +12,8 @@ class Budget;
 class Comptes;
 class Messages;
 class ModeleApercu;
+class TRegles;
+struct RegleImport;
 class Postes;
 namespace Ui {
 class TImport;
@@ -35,6 +37,9 @@ public:
     // Reads the file and fills the preview; false, with the message shown, when it is refused.
     bool Prepare(const std::string& chemin, const std::string& compteCourant);
 
+    // "Règles d'affectation", also opened from the menu.
+    TRegles& Regles();
+
     // Columns of the preview grid.
     enum { ColCoche, ColDate, ColDescription, ColDepenses, ColRecettes, ColPoste, ColRemarque, NbCols };
 
@@ -43,9 +48,15 @@ private:
     void Analyse();
     void Remplit();
     void Resume();
+    // The lines their month cannot take, marked again after the ticks changed.
+    void Recompte();
     void CompteChoisi();
+    void ProposeCompte();
+    void BanqueChoisie();
     void PosteChoisi(int index);
     void Importe();
+    // The rules window from the preview, `nouvelle` added first; the proposals are made again.
+    void OuvreRegles(const RegleImport* nouvelle);
     ColonnesCsv ColonnesChoisies() const;
 
     Messages& messages_;
@@ -57,9 +68,12 @@ private:
     std::unique_ptr<Ui::TImport> ui_;
 
     std::string octets_, nomFichier_;
+    // The ledger's account on screen when the command started, and the file's bank account shown.
+    std::string compteCourant_, compteBanque_;
     Releve releve_;
     LectureCsv csv_;
     bool estCsv_ = false;
     Apercu apercu_;
     ModeleApercu* modele_;
+    TRegles* regles_ = nullptr;
 };

@@ -51,6 +51,7 @@ void MemoireImport::Lit(const std::vector<std::string>& lignes)
     comptes_.clear();
     colonnes_.clear();
     postes_.clear();
+    regles_.clear();
     inconnues_.clear();
     for (std::size_t i = 0; i < lignes.size(); ++i) {
         const std::string& l = lignes[i];
@@ -64,6 +65,8 @@ void MemoireImport::Lit(const std::vector<std::string>& lignes)
             comptes_[c[1]] = c[2];
         else if (c[0] == "POSTE" && c.size() == 3)
             postes_[c[1]] = c[2];
+        else if (c[0] == "REGLE" && c.size() == 3 && !c[1].empty() && !c[2].empty())
+            regles_.push_back({c[1], c[2]});
         else if (c[0] == "COLONNES" && c.size() == 7 && Colonne(c[2], col.date) &&
                  Colonne(c[3], col.libelle) && Colonne(c[4], col.montant) && Colonne(c[5], col.debit) &&
                  Colonne(c[6], col.credit))
@@ -84,6 +87,9 @@ std::vector<std::string> MemoireImport::Lignes() const
                     std::to_string(c.credit));
     for (const auto& [libelle, poste] : postes_)
         r.push_back("POSTE\t" + libelle + "\t" + poste);
+    // In the order they are tried.
+    for (const auto& regle : regles_)
+        r.push_back("REGLE\t" + regle.contient + "\t" + regle.poste);
     for (const auto& [banque, id] : ids_)
         r.push_back("ID\t" + banque + "\t" + id);
     r.insert(r.end(), inconnues_.begin(), inconnues_.end());
@@ -158,6 +164,19 @@ void MemoireImport::NotePoste(const std::string& normalise, const std::string& p
     auto& p = postes_[Propre(normalise)];
     if (p != Propre(poste)) {
         p = Propre(poste);
+        modifie_ = true;
+    }
+}
+
+void MemoireImport::FixeRegles(const std::vector<RegleImport>& regles)
+{
+    std::vector<RegleImport> propres;
+    for (const auto& r : regles)
+        if (RegleImport p{Propre(r.contient), Propre(r.poste)};
+            p.contient.find_first_not_of(' ') != std::string::npos && !p.poste.empty())
+            propres.push_back(std::move(p));
+    if (propres != regles_) {
+        regles_ = std::move(propres);
         modifie_ = true;
     }
 }

@@ -17,9 +17,18 @@ struct ColonnesCsv
     bool operator==(const ColonnesCsv&) const = default;
 };
 
+// "La description contient ... -> poste ...": the user's rule, which beats the learned proposal.
+struct RegleImport
+{
+    std::string contient; // as the user typed it
+    std::string poste;    // first letter small, as the categories list compares it
+    bool operator==(const RegleImport&) const = default;
+};
+
 // What the import remembers between runs, in the data folder's ".imp" file: the bank's
 // transaction ids already imported, the account each bank account went to, the CSV columns
-// chosen for a header, and the category the user gave a description. See docs/import.md.
+// chosen for a header, the category the user gave a description, and the user's rules. See
+// docs/import.md.
 class MemoireImport : public Proprietaire
 {
 public:
@@ -48,6 +57,10 @@ public:
     std::string Poste(const std::string& normalise) const;
     void NotePoste(const std::string& normalise, const std::string& poste);
 
+    // The user's rules, in the order they are tried.
+    const std::vector<RegleImport>& Regles() const { return regles_; }
+    void FixeRegles(const std::vector<RegleImport>& regles);
+
     // What it knows and its flags, for the undo list.
     struct Etat
     {
@@ -74,6 +87,7 @@ private:
     std::map<std::string, std::string> comptes_;
     std::map<std::string, ColonnesCsv> colonnes_;
     std::map<std::string, std::string> postes_;
+    std::vector<RegleImport> regles_;
     std::vector<std::string> inconnues_;
     bool modifie_ = false;
     bool ecritures_ = false;

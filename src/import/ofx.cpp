@@ -60,7 +60,75 @@ struct Brute
 {
     int ligne = 0;
     std::string date, montant;
+    std::string_view bloc; // its texts are read from here only when libofx's will not do
 };
+
+// The five entities of SGML and XML, and numbered characters of one byte, as the file wrote them.
+std::string SansEntites(std::string_view t)
+{
+    std::string r;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == '&') {
+            const auto fin = t.find(';', i);
+            if (fin != std::string_view::npos && fin - i <= 6) {
+                const std::string_view nom = t.substr(i + 1, fin - i - 1);
+                char c = 0;
+                if (nom == "amp")
+                    c = '&';
+                else if (nom == "lt")
+                    c = '<';
+                else if (nom == "gt")
+                    c = '>';
+                else if (nom == "quot")
+                    c = '"';
+                else if (nom == "apos")
+                    c = '\'';
+                else if (nom.size() >= 2 && nom[0] == '#' &&
+                         nom.substr(1).find_first_not_of("0123456789") == std::string_view::npos) {
+                    const int v = std::atoi(std::string(nom.substr(1)).c_str());
+                    if (v >= 32 && v < 127)
+                        c = static_cast<char>(v);
+                }
+                if (c != 0) {
+                    r += c;
+                    i = fin;
+                    continue;
+                }
+            }
+        }
+        r += t[i];
+    }
+    return r;
+}
+
+// The character set the header declares: UTF-8 or not. OFX 1 writes ENCODING:UTF-8 or
+// ENCODING:USASCII with CHARSET:1252; OFX 2 is XML, UTF-8 unless its declaration says otherwise.
+bool DeclareUtf8(std::string_view entete)
+{
+    const std::string t = MajAZ(entete);
+    if (const auto p = t.find("ENCODING:"); p != std::string::npos)
+        return Rogne(std::string_view(t).substr(p + 9, t.find_first_of("\r\n", p) - p - 9))
+            .starts_with("UTF");
+    if (const auto p = t.find("ENCODING=\""); p != std::string::npos)
+        return std::string_view(t).substr(p + 10).starts_with("UTF");
+    return t.find("<?XML") != std::string::npos;
+}
+
+// "-45.2000" is -45.20: the zeros past the cent are dropped; nothing else is.
+std::string AuCentime(std::string montant)
+{
+    const auto virgule = montant.find_last_of(".,");
+    if (virgule == std::string::npos)
+        return montant;
+    auto fin = montant.find_first_not_of("0123456789", virgule + 1);
+    if (fin == std::string::npos)
+        fin = montant.size();
+    std::size_t garde = fin;
+    while (garde > virgule + 3 && montant[garde - 1] == '0')
+        --garde;
+    montant.erase(garde, fin - garde);
+    return montant;
+}
 
 int SurCompte(const OfxAccountData data, void* p)
 {
@@ -80,6 +148,8 @@ int SurTransaction(const OfxTransactionData data, void* p)
         d.nom = std::string(data.name, strnlen(data.name, sizeof data.name));
     if (data.memo_valid)
         d.memo = std::string(data.memo, strnlen(data.memo, sizeof data.memo));
+    if (data.account_id_valid)
+        d.compte = std::string(data.account_id, strnlen(data.account_id, sizeof data.account_id));
     c.transactions.push_back(std::move(d));
     return 0;
 }
@@ -162,7 +232,7 @@ bool Prend(std::string_view& entree, std::string& texte)
     return true;
 }
 
-// What a child sends back: the account, then each transaction's three texts, each text behind
+// What a child sends back: the account, then each transaction's four texts, each text behind
 // its length.
 std::string Serialise(const OfxLu& c)
 {
@@ -172,6 +242,7 @@ std::string Serialise(const OfxLu& c)
         Ajoute(s, t.id);
         Ajoute(s, t.nom);
         Ajoute(s, t.memo);
+        Ajoute(s, t.compte);
     }
     return s;
 }
@@ -185,7 +256,7 @@ bool Deserialise(std::string_view s, OfxLu& c)
         c.compte = compte;
     while (!s.empty()) {
         OfxLu::Transaction d;
-        if (!Prend(s, d.id) || !Prend(s, d.nom) || !Prend(s, d.memo))
+        if (!Prend(s, d.id) || !Prend(s, d.nom) || !Prend(s, d.memo) || !Prend(s, d.compte))
             return false;
         c.transactions.push_back(std::move(d));
     }
@@ -329,6 +400,17 @@ Releve LitOfx(std::string_view octets)
                                      "le relev\xE9 s'arr\xEAte avant sa fin (\xAB </OFX> \xBB manque) : "
                                      "le fichier est peut-\xEAtre tronqu\xE9."));
 
+    // A statement of securities holds trades, not a household's operations.
+    if (Cherche(octets, "<INVSTMTRS>", racine) != std::string_view::npos &&
+        Cherche(octets, "<STMTRS>", racine) == std::string_view::npos &&
+        Cherche(octets, "<CCSTMTRS>", racine) == std::string_view::npos)
+        throw ErreurReleve("Ce fichier OFX est un relev\xE9 de titres : non pris en charge.");
+    // The header's character set against the bytes: when they disagree (and the texts are not
+    // plain ASCII), the bytes are believed, and the texts are taken as the file wrote them.
+    const bool ascii = std::all_of(octets.begin(), octets.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool faux = !ascii && DeclareUtf8(octets.substr(0, racine)) != enc.utf8;
+
     std::vector<Brute> brutes;
     std::size_t compte = 0;
     int ligne = 1;
@@ -353,7 +435,7 @@ Releve LitOfx(std::string_view octets)
             fin = liste;
         const std::string_view bloc = octets.substr(p, fin == Aucun ? Aucun : fin - p);
         brutes.push_back(
-            {Ligne(octets, p, compte, ligne), Valeur(bloc, "<DTPOSTED>"), Valeur(bloc, "<TRNAMT>")});
+            {Ligne(octets, p, compte, ligne), Valeur(bloc, "<DTPOSTED>"), Valeur(bloc, "<TRNAMT>"), bloc});
         p = suivant;
     }
 
@@ -412,18 +494,43 @@ Releve LitOfx(std::string_view octets)
             r.refusees.push_back({b.ligne, "date impossible \xAB " + b.date.substr(0, 40) + " \xBB"});
             continue;
         }
-        const auto montant = LitCentimes(b.montant);
+        const auto montant = LitCentimes(AuCentime(b.montant));
         if (!montant) {
-            r.refusees.push_back(
-                {b.ligne, b.montant.empty() ? std::string("montant absent")
-                                            : "montant illisible \xAB " + b.montant.substr(0, 40) + " \xBB"});
+            bool adapte = false;
+            const std::string ecrit = Texte1252(b.montant.substr(0, 40), enc.utf8, adapte);
+            const auto virgule = b.montant.find_last_of(".,");
+            const bool fin = virgule != std::string::npos && b.montant.size() > virgule + 3 &&
+                             LitCentimes(b.montant.substr(0, virgule + 3)).has_value();
+            r.refusees.push_back({b.ligne, b.montant.empty() ? std::string("montant absent")
+                                           : fin ? "montant plus fin que le centime \xAB " + ecrit + " \xBB"
+                                                 : "montant illisible \xAB " + ecrit + " \xBB"});
             continue;
         }
         op.centimes = *montant;
         op.id = d.id;
-        // libofx hands texts over in UTF-8 when it converted them, else as the file has them.
-        const std::string& texte = !d.nom.empty() ? d.nom : d.memo;
-        op.libelle = Texte1252(texte, EstUtf8(texte), op.approche);
+        op.compteBanque =
+            d.compte.empty() ? r.compteBanque : Texte1252(d.compte, enc.utf8 || EstUtf8(d.compte), a);
+        if (std::find(r.comptes.begin(), r.comptes.end(), op.compteBanque) == r.comptes.end())
+            r.comptes.push_back(op.compteBanque);
+        if (faux || (d.nom.empty() && d.memo.empty())) {
+            // The texts as the file wrote them, in the characters its bytes are in.
+            std::string nom = SansEntites(Valeur(b.bloc, "<NAME>"));
+            if (nom.empty())
+                nom = SansEntites(Valeur(b.bloc, "<MEMO>"));
+            const std::string cheque = nom.empty() ? Valeur(b.bloc, "<CHECKNUM>") : std::string();
+            if (!nom.empty()) {
+                op.libelle = Texte1252(nom, enc.utf8, op.approche);
+                op.approche = op.approche || std::any_of(nom.begin(), nom.end(), [](char c) {
+                                  return static_cast<unsigned char>(c) >= 0x80;
+                              });
+            } else if (!cheque.empty()) {
+                op.libelle = "CH\xC8QUE " + Texte1252(cheque, enc.utf8, op.approche);
+            }
+        } else {
+            // libofx hands texts over in UTF-8 when it converted them, else as the file has them.
+            const std::string& texte = !d.nom.empty() ? d.nom : d.memo;
+            op.libelle = Texte1252(texte, EstUtf8(texte), op.approche);
+        }
         r.operations.push_back(std::move(op));
     }
     return r;

@@ -7,7 +7,9 @@
 #include <vector>
 
 // An OFX statement, 1.x (SGML) or 2.x (XML), or Quicken's QFX, read with libofx: the bank's
-// account id, and for each transaction its date, amount, bank id (FITID) and name or memo.
+// account ids, and for each transaction its date, amount, bank id (FITID), account, and name,
+// else memo, else cheque number. A header whose character set disagrees with the bytes is
+// overruled by the bytes; an investment statement is refused.
 Releve LitOfx(std::string_view octets);
 // Whether the text looks like an OFX file (its header or its root tag near the start).
 bool EstOfx(std::string_view octets);
@@ -16,13 +18,14 @@ bool EstOfx(std::string_view octets);
 // the program reads the parts itself.
 void OfxEnfantsEnPanne(bool panne);
 
-// What libofx hands over for one file: the account id, and each transaction's bank id, name and
-// memo, in the file's order.
+// What libofx hands over for one file: the (first) account id, and each transaction's bank id,
+// name, memo and account, in the file's order.
 struct OfxLu
 {
     struct Transaction
     {
         std::string id, nom, memo;
+        std::string compte; // the bank account it belongs to, when libofx says
     };
     std::string compte;
     std::vector<Transaction> transactions;

@@ -3,6 +3,40 @@
 #include "import/normalise.h"
 #include "tables/categories.h"
 
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// Sorted, for the binary search.
+constexpr std::array<std::string_view, 105> MotsDeBanque = {
+    "A",        "ACHAT",    "ACHATS",    "AOUT",    "APR",       "AU",          "AUX",       "AVR",
+    "AVRIL",    "BQ",       "CARTE",     "CARTES",  "CB",        "CHEQUE",      "CHQ",       "COM",
+    "COMMERCE", "COMPTE",   "CPT",       "CREDIT",  "DAB",       "DE",          "DEBIT",     "DEC",
+    "DECEMBRE", "DEPUIS",   "DES",       "DU",      "ECH",       "ECHEANCE",    "EL",        "ELECTRONIQUE",
+    "EMIS",     "EN",       "ET",        "EUR",     "EURO",      "EUROPEEN",    "EUROS",     "FACT",
+    "FACTURE",  "FEV",      "FEVR",      "FEVRIER", "FR",        "ICS",         "INST",      "INSTANTANE",
+    "INTERNET", "JANV",     "JANVIER",   "JUIL",    "JUILLET",   "JUIN",        "LA",        "LE",
+    "LES",      "MAI",      "MANDAT",    "MARS",    "MDT",       "MOTIF",       "N",         "NO",
+    "NOV",      "NOVEMBRE", "NUM",       "OCT",     "OCTOBRE",   "OP",          "OPERATION", "PAIEMENT",
+    "PAIMT",    "PAR",      "PAYLI",     "POUR",    "PRELEV",    "PRELEVEMENT", "PRELEVMT",  "PRLV",
+    "RECU",     "REF",      "REFERENCE", "REMISE",  "RETRAIT",   "RETRAITS",    "RUM",       "SA",
+    "SARL",     "SAS",      "SEPA",      "SEPT",    "SEPTEMBRE", "SUR",         "TIP",       "TPE",
+    "VERS",     "VIR",      "VIREMENT",  "VIRT",    "VRT",       "WWW",         "X",         "XX",
+    "Y"};
+
+// A proposal by words is sure when the chosen category holds this share of the words' weight.
+constexpr double PartSure = 0.9;
+// Below this share, the words point nowhere: no proposal.
+constexpr double PartMinimale = 0.5;
+
+} // namespace
+
+bool MotDeBanque(std::string_view mot)
+{
+    return std::binary_search(MotsDeBanque.begin(), MotsDeBanque.end(), mot);
+}
+
 Proposeur::Proposeur(const Historique& historique, const std::vector<std::string>& postes,
                      const MemoireImport& memoire)
     : historique_(historique), memoire_(memoire)
@@ -11,11 +45,34 @@ Proposeur::Proposeur(const Historique& historique, const std::vector<std::string
         parCle_.try_emplace(MinusculeInitiale(p), p);
         parNormalise_.try_emplace(NormaliseLibelle(p), p);
     }
-    const auto& libelles = historique_.Libelles();
-    for (std::size_t i = 0; i < libelles.size(); ++i)
-        if (!libelles[i].postes.empty())
-            for (const auto m : Mots(libelles[i].normalise))
-                parMot_[std::string(m)].push_back(static_cast<int>(i));
+    for (const auto& r : memoire.Regles())
+        if (std::string n = NormaliseLibelle(r.contient), nom = Nom(r.poste); !n.empty() && !nom.empty())
+            regles_.emplace_back(" " + n + " ", nom);
+    std::vector<std::pair<std::string, int>> noms;
+    for (const auto& l : historique_.Libelles()) {
+        if (l.postes.empty())
+            continue;
+        // The list's names once per description, not once per word.
+        noms.clear();
+        for (const auto& [p, n] : l.postes)
+            if (std::string nom = Nom(p); !nom.empty())
+                noms.emplace_back(std::move(nom), n);
+        if (noms.empty())
+            continue;
+        for (const auto m : Mots(l.normalise)) {
+            if (m.size() < 2 || MotDeBanque(m))
+                continue;
+            auto& parPoste = parMot_[std::string(m)];
+            for (const auto& e : noms) {
+                const auto t = std::find_if(parPoste.begin(), parPoste.end(),
+                                            [&](const auto& d) { return d.first == e.first; });
+                if (t == parPoste.end())
+                    parPoste.push_back(e);
+                else
+                    t->second += e.second;
+            }
+        }
+    }
 }
 
 std::string Proposeur::Nom(const std::string& poste) const
@@ -24,52 +81,119 @@ std::string Proposeur::Nom(const std::string& poste) const
     return t == parCle_.end() ? std::string() : t->second;
 }
 
-std::string Proposeur::LePlusUtilise(int libelle) const
+// Sure when two uses in three or more went to it.
+Proposition Proposeur::LePlusUtilise(int libelle) const
 {
-    std::string meilleur;
-    int fois = 0;
+    Proposition r;
+    int fois = 0, total = 0;
     for (const auto& [p, n] : historique_.Libelles()[static_cast<std::size_t>(libelle)].postes)
-        if (n > fois)
-            if (std::string nom = Nom(p); !nom.empty()) {
-                meilleur = std::move(nom);
+        if (std::string nom = Nom(p); !nom.empty()) {
+            total += n;
+            if (n > fois) {
+                r.poste = std::move(nom);
                 fois = n;
             }
-    return meilleur;
+        }
+    r.sure = !r.poste.empty() && fois * 3 >= total * 2;
+    return r;
 }
 
-std::string Proposeur::Propose(const std::string& normalise, const std::string& posteFichier) const
+Proposition Proposeur::ParMots(const std::string& normalise) const
+{
+    // Each word weighs one over the number of categories it was filed under: a merchant's name
+    // seen under one category counts whole, a word seen under five a fifth.
+    std::vector<std::pair<std::string, double>> scores;
+    double poids = 0;
+    int inconnus = 0;
+    bool specifique = false;
+    std::vector<const std::vector<std::pair<std::string, int>>*> connus;
+    for (const auto m : Mots(normalise)) {
+        if (m.size() < 2 || MotDeBanque(m))
+            continue;
+        const auto t = parMot_.find(std::string(m));
+        if (t == parMot_.end() || t->second.empty()) {
+            ++inconnus;
+            continue;
+        }
+        const auto& parPoste = t->second;
+        const double w = 1.0 / static_cast<double>(parPoste.size());
+        int total = 0;
+        for (const auto& e : parPoste)
+            total += e.second;
+        poids += w;
+        for (const auto& e : parPoste) {
+            const double s = w * e.second / total;
+            const auto sc =
+                std::find_if(scores.begin(), scores.end(), [&](const auto& t) { return t.first == e.first; });
+            if (sc == scores.end())
+                scores.emplace_back(e.first, s);
+            else
+                sc->second += s;
+        }
+        connus.push_back(&parPoste);
+    }
+    Proposition r;
+    if (poids <= 0)
+        return r;
+    const auto meilleur = std::max_element(scores.begin(), scores.end(), [](const auto& a, const auto& b) {
+        return a.second < b.second || (a.second == b.second && a.first > b.first);
+    });
+    const double part = meilleur->second / poids;
+    if (part < PartMinimale)
+        return r;
+    r.poste = meilleur->first;
+    for (const auto* c : connus)
+        specifique = specifique || (c->size() == 1 && c->front().first == r.poste);
+    // Sure only when every word of the description is known, they agree, and one of them was
+    // never filed under another category.
+    r.sure = part >= PartSure && inconnus == 0 && specifique;
+    return r;
+}
+
+Proposition Proposeur::Evalue(const std::string& normalise, const std::string& posteFichier) const
 {
     if (normalise.empty())
-        return posteFichier.empty() ? std::string() : Nom(posteFichier);
+        return {posteFichier.empty() ? std::string() : Nom(posteFichier), !posteFichier.empty()};
+    const std::string entoure = " " + normalise + " ";
+    for (const auto& [texte, nom] : regles_)
+        if (entoure.find(texte) != std::string::npos)
+            return {nom, true};
     if (const std::string appris = memoire_.Poste(normalise); !appris.empty())
         if (std::string nom = Nom(appris); !nom.empty())
-            return nom;
+            return {nom, true};
     if (const int exact = historique_.Cherche(normalise); exact >= 0)
-        if (std::string nom = LePlusUtilise(exact); !nom.empty())
-            return nom;
+        if (Proposition p = LePlusUtilise(exact); !p.poste.empty())
+            return p;
     if (!posteFichier.empty())
         if (const auto t = parNormalise_.find(NormaliseLibelle(posteFichier)); t != parNormalise_.end())
-            return t->second;
-    // The most similar description: most shared words over all words, at least half.
-    const auto mots = Mots(normalise);
-    std::unordered_map<int, int> communs;
-    for (const auto m : mots)
-        if (const auto t = parMot_.find(std::string(m)); t != parMot_.end())
-            for (int id : t->second)
-                ++communs[id];
-    int meilleur = -1;
-    double score = 0.5;
-    for (const auto& [id, n] : communs) {
-        const auto total = mots.size() +
-                           Mots(historique_.Libelles()[static_cast<std::size_t>(id)].normalise).size() -
-                           static_cast<std::size_t>(n);
-        const double s = static_cast<double>(n) / static_cast<double>(total);
-        if (s > score || (s == score && meilleur >= 0 && id < meilleur) || (s == score && meilleur < 0)) {
-            if (LePlusUtilise(id).empty())
-                continue;
-            score = s;
-            meilleur = id;
-        }
+            return {t->second, true};
+    return ParMots(normalise);
+}
+
+std::string TexteDeRegle(const std::string& libelle)
+{
+    std::string r;
+    const std::string n = NormaliseLibelle(libelle);
+    std::size_t debut = 0;
+    while (debut < n.size()) {
+        auto fin = n.find(' ', debut);
+        if (fin == std::string::npos)
+            fin = n.size();
+        const std::string_view mot = std::string_view(n).substr(debut, fin - debut);
+        // The bank's words before the merchant are left out; those after it stay, so that the
+        // text is found whole in the description.
+        if (!r.empty() || (mot.size() >= 2 && !MotDeBanque(mot)))
+            r += (r.empty() ? "" : " ") + std::string(mot);
+        debut = fin + 1;
     }
-    return meilleur >= 0 ? LePlusUtilise(meilleur) : std::string();
+    // Nor the bank's words after it.
+    while (!r.empty()) {
+        const auto espace = r.rfind(' ');
+        const std::string_view dernier =
+            std::string_view(r).substr(espace == std::string::npos ? 0 : espace + 1);
+        if (!MotDeBanque(dernier) && dernier.size() >= 2)
+            break;
+        r.resize(espace == std::string::npos ? 0 : espace);
+    }
+    return r.empty() ? n : r;
 }

@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -63,6 +64,13 @@ std::optional<DateBrute> LitDateBrute(std::string_view t)
     return d;
 }
 
+// A field of the file quoted in a message: in the program's code page, cut short.
+std::string Lisible(std::string_view champ, bool utf8, std::size_t longueur = 40)
+{
+    bool a = false;
+    return Texte1252(champ, utf8, a).substr(0, longueur);
+}
+
 struct Fiche
 {
     int ligne = 0;
@@ -70,6 +78,7 @@ struct Fiche
     std::int64_t parts = 0;
     bool aParts = false;
     std::string erreur;
+    std::string compte; // the !Account it comes under, else empty
 };
 
 } // namespace
@@ -84,7 +93,8 @@ Releve LitQif(std::string_view octets)
 
     std::vector<Fiche> fiches;
     Fiche f;
-    bool ouverte = false, typeVu = false, compteBancaire = false;
+    bool ouverte = false, typeVu = false, compteBancaire = false, blocCompte = false, listeComptes = false;
+    std::string compteCourant;
     int derniere = 0;
     for (std::size_t k = 0; k < lignes.size(); ++k) {
         const int numero = static_cast<int>(k) + 1;
@@ -95,13 +105,32 @@ Releve LitQif(std::string_view octets)
             l.remove_prefix(1);
         if (l.empty())
             continue;
+        // "!Account" names the account the records after it belong to, up to its "^"; the list
+        // of accounts between "!Option:AutoSwitch" and "!Clear:AutoSwitch" is passed over.
+        if (blocCompte) {
+            if (l.front() == '^')
+                blocCompte = false;
+            else if (l.front() == 'N') {
+                bool a = false;
+                compteCourant = Texte1252(l.substr(1), enc.utf8, a);
+            }
+            continue;
+        }
+        if (listeComptes && l.front() != '!')
+            continue;
         if (l.front() == '!') {
             if (ouverte)
                 throw ErreurReleve(AvecLigne(numero, "l'op\xE9ration de la ligne " + std::to_string(f.ligne) +
                                                          " n'est pas termin\xE9"
                                                          "e par \xAB ^ \xBB."));
             const std::string entete = MajAZ(l);
-            if (entete.starts_with("!TYPE:")) {
+            if (entete == "!OPTION:AUTOSWITCH") {
+                listeComptes = true;
+            } else if (entete == "!CLEAR:AUTOSWITCH") {
+                listeComptes = false;
+            } else if (entete == "!ACCOUNT") {
+                blocCompte = !listeComptes;
+            } else if (entete.starts_with("!TYPE:")) {
                 typeVu = true;
                 const std::string type = entete.substr(6);
                 compteBancaire =
@@ -110,7 +139,7 @@ Releve LitQif(std::string_view octets)
                     throw ErreurReleve(
                         AvecLigne(numero, "ce relev\xE9 QIF n'est pas celui d'un compte bancaire "
                                           "ou d'une carte (\xAB " +
-                                              std::string(l.substr(0, 30)) + " \xBB)."));
+                                              Lisible(l, enc.utf8, 30) + " \xBB)."));
             }
             continue;
         }
@@ -131,6 +160,7 @@ Releve LitQif(std::string_view octets)
         if (!ouverte) {
             ouverte = true;
             f.ligne = numero;
+            f.compte = compteCourant;
         }
         derniere = numero;
         switch (code) {
@@ -158,7 +188,7 @@ Releve LitQif(std::string_view octets)
                 f.parts += *v;
                 f.aParts = true;
             } else if (f.erreur.empty()) {
-                f.erreur = AvecLigne(numero, "montant illisible \xAB " + valeur.substr(0, 40) + " \xBB");
+                f.erreur = AvecLigne(numero, "montant illisible \xAB " + Lisible(valeur, enc.utf8) + " \xBB");
             }
             break;
         default:
@@ -191,13 +221,13 @@ Releve LitQif(std::string_view octets)
         op.ligne = fi.ligne;
         const auto d = LitDateBrute(fi.date);
         if (!d) {
-            r.refusees.push_back({fi.ligne, "date illisible \xAB " + fi.date.substr(0, 40) + " \xBB"});
+            r.refusees.push_back({fi.ligne, "date illisible \xAB " + Lisible(fi.date, enc.utf8) + " \xBB"});
             continue;
         }
         const bool jourPremier = d->iso || jourDabord;
         const int jour = jourPremier ? d->a : d->b, mois = jourPremier ? d->b : d->a;
         if (!DateExiste(d->annee, mois, jour)) {
-            r.refusees.push_back({fi.ligne, "date impossible \xAB " + fi.date.substr(0, 40) + " \xBB"});
+            r.refusees.push_back({fi.ligne, "date impossible \xAB " + Lisible(fi.date, enc.utf8) + " \xBB"});
             continue;
         }
         op.date = {d->annee, mois, jour};
@@ -206,7 +236,7 @@ Releve LitQif(std::string_view octets)
             montant = LitCentimes(fi.total);
             if (!montant) {
                 r.refusees.push_back(
-                    {fi.ligne, "montant illisible \xAB " + fi.total.substr(0, 40) + " \xBB"});
+                    {fi.ligne, "montant illisible \xAB " + Lisible(fi.total, enc.utf8) + " \xBB"});
                 continue;
             }
         } else if (fi.aParts) {
@@ -221,7 +251,16 @@ Releve LitQif(std::string_view octets)
         // "[Compte]" names a transfer, not a category; "Poste:Sous-poste" keeps the main one.
         if (!fi.poste.empty() && fi.poste.front() != '[')
             op.posteFichier = Texte1252(fi.poste.substr(0, fi.poste.find(':')), enc.utf8, a);
+        op.compteBanque = fi.compte;
+        if (!fi.compte.empty() && std::find(r.comptes.begin(), r.comptes.end(), fi.compte) == r.comptes.end())
+            r.comptes.push_back(fi.compte);
         r.operations.push_back(std::move(op));
     }
+    if (!r.comptes.empty())
+        r.compteBanque = r.comptes.front();
+    // Transactions outside every account, beside named ones, are an account of their own.
+    if (r.comptes.size() > 0 && std::any_of(r.operations.begin(), r.operations.end(),
+                                            [](const Operation& op) { return op.compteBanque.empty(); }))
+        r.comptes.push_back({});
     return r;
 }

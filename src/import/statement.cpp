@@ -190,10 +190,20 @@ std::optional<std::int64_t> LitCentimes(std::string_view t)
         const unsigned char c = static_cast<unsigned char>(t[i]);
         if (c == ' ' || c == 0xA0 || c == '\t' || c == 0x80)
             continue;
-        // The euro sign in UTF-8: bytes of the file, not a text of the program.
+        // The euro sign and the spaces that mark thousands (no-break, narrow no-break, thin) in
+        // UTF-8: bytes of the file, not texts of the program.
         static constexpr char EuroUtf8[] = {'\xE2', '\x82', '\xAC'};
-        if (t.substr(i).starts_with(std::string_view(EuroUtf8, 3))) {
+        static constexpr char EspaceFineUtf8[] = {'\xE2', '\x80', '\xAF'};
+        static constexpr char EspaceMinceUtf8[] = {'\xE2', '\x80', '\x89'};
+        const std::string_view reste = t.substr(i);
+        if (reste.starts_with(std::string_view(EuroUtf8, 3)) ||
+            reste.starts_with(std::string_view(EspaceFineUtf8, 3)) ||
+            reste.starts_with(std::string_view(EspaceMinceUtf8, 3))) {
             i += 2;
+            continue;
+        }
+        if (c == 0xC2 && i + 1 < t.size() && static_cast<unsigned char>(t[i + 1]) == 0xA0) {
+            ++i;
             continue;
         }
         if (t.substr(i, 3) == "EUR") {

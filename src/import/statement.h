@@ -18,6 +18,7 @@ struct Operation
     std::int64_t centimes = 0; // below zero: spent
     std::string id;            // the bank's own transaction id (OFX), else empty
     std::string posteFichier;  // the category the file gives (QIF), else empty
+    std::string compteBanque;  // the bank account it belongs to (OFX), else empty
     int ligne = 0;             // where it starts in the file, from 1
     bool approche = false;     // a character had to be replaced by its nearest Windows-1252 form
 };
@@ -32,7 +33,9 @@ struct LigneRefusee
 struct Releve
 {
     std::string format;       // "OFX", "QIF" or "CSV"
-    std::string compteBanque; // the bank's account id when the file gives one
+    std::string compteBanque; // the bank's account id when the file gives one (the first)
+    // Every bank account of the file, in its order, when there are transactions of several.
+    std::vector<std::string> comptes;
     std::vector<Operation> operations;
     std::vector<LigneRefusee> refusees;
 };

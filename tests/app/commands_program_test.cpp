@@ -14,6 +14,7 @@
 #include "forecast/forecast_table_window.h"
 #include "help/help_window.h"
 #include "import/import_dialog.h"
+#include "import/rules_dialog.h"
 #include "ledger/budget_window.h"
 #include "recurring/deferred_debits_window.h"
 #include "recurring/transfers_window.h"
@@ -55,6 +56,7 @@ template <class T> Fenetre De(T& (Appli::*acces)())
 const Cas Ouvrantes[] = {
     {Commande::Comptes, "TComptes", De(&Appli::Comptes)},
     {Commande::Postes, "TPostes", De(&Appli::Postes)},
+    {Commande::Regles, "TRegles", [](Appli& a) -> QDialog* { return &a.Import().Regles(); }},
     {Commande::Virements, "TVirement", De(&Appli::Virement)},
     {Commande::Debits, "TDebitDiffere", De(&Appli::DebitDiffere)},
     {Commande::Rechercher, "TRechercher", De(&Appli::Rechercher)},

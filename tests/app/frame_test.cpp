@@ -49,6 +49,7 @@ void TestCadre::menus_data()
                                             QStringLiteral("&Postes"),
                                             QString(),
                                             QStringLiteral("&Importer un relevé..."),
+                                            QStringLiteral("Rè&gles d'affectation..."),
                                             QString(),
                                             QStringLiteral("&Virements automatiques"),
                                             QStringLiteral("&Débits différés"),
@@ -57,7 +58,7 @@ void TestCadre::menus_data()
                                             QStringLiteral("&Restaurer une sauvegarde..."),
                                             QString(),
                                             QStringLiteral("&Quitter")}
-                             << QStringLiteral("aa-a-aa-aa-a");
+                             << QStringLiteral("aa-aa-aa-aa-a");
     QTest::addRow("Edition")
         << QStringLiteral("&Edition")
         << QStringList{QStringLiteral("&Annuler"),   QStringLiteral("Ré&tablir"), QString(),

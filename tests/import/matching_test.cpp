@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 // One row of six cells of account "Banque" (25C).
@@ -234,4 +236,90 @@ TEST(Rapprochement, MemoireRelueCommeEcrite)
     m.NoteImporte("FR76", "A\t2");
     EXPECT_TRUE(m.Modifie());
     EXPECT_TRUE(m.DejaImporte("FR76", "A 2"));
+}
+
+// The preview says which lines a month cannot take, before "Importer": those are unticked with
+// their reason, and the others import.
+TEST(Rapprochement, MoisPleinMarqueDansLApercu)
+{
+    Ecritures store;
+    for (int i = 0; i < NbRangees - 1; ++i)
+        Rangee(store, "202403", i, "01/03/2024", "Loisirs", "CINEMA", "           1,00");
+    Postes postes;
+    postes.Ajoute("loisirs");
+    MemoireImport memoire;
+    Releve r;
+    r.operations = {Op("CINEMA", {2024, 3, 2}, -200), Op("CINEMA", {2024, 3, 3}, -300),
+                    Op("CINEMA", {2024, 4, 3}, -400), Op("CINEMA", {2024, 3, 4}, -500)};
+    Apercu a = Prepare(r, store, postes.Noms(), memoire, "Banque");
+    ASSERT_EQ(a.lignes.size(), 4u);
+    const std::string plein = "le mois de Mars 2024 est plein (128 \xE9"
+                              "critures)";
+    const std::string raisons[] = {"", plein, "", plein};
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(a.lignes[i].poste, "loisirs");
+        EXPECT_EQ(a.lignes[i].horsMois, raisons[i]);
+        EXPECT_EQ(a.lignes[i].coche, raisons[i].empty());
+    }
+    const BilanImport b = Importe(a, store, postes, memoire, "Banque", false);
+    EXPECT_EQ(b.importees, 2);
+    EXPECT_EQ(b.horsMois, 2);
+    EXPECT_EQ(TexteBilan(b), "2 \xE9"
+                             "critures import\xE9"
+                             "es, 0 doublon laiss\xE9 de c\xF4t\xE9, 0 op\xE9ration "
+                             "sans poste non import\xE9"
+                             "e, 2 op\xE9rations laiss\xE9"
+                             "es faute de place dans "
+                             "leur mois.");
+}
+
+// A file of two bank accounts: each is imported on its own into its own account, and its ids
+// are remembered under it, so that the same FITID in the other account is no duplicate.
+TEST(Rapprochement, DeuxComptesDansLeFichierImportesChacunDansLeSien)
+{
+    Ecritures store;
+    Postes postes;
+    postes.Ajoute("divers");
+    MemoireImport memoire;
+    Releve r;
+    r.format = "OFX";
+    r.compteBanque = "COURANT";
+    r.comptes = {"COURANT", "LIVRET"};
+    r.operations = {Op("BOULANGERIE", {2024, 3, 12}, -300, "A1"), Op("VIREMENT", {2024, 3, 12}, 50000, "A1"),
+                    Op("PRESSE", {2024, 3, 13}, -200, "A2")};
+    r.operations[0].compteBanque = r.operations[2].compteBanque = "COURANT";
+    r.operations[1].compteBanque = "LIVRET";
+    for (const auto& [banque, compte, libelles] :
+         {std::tuple<std::string, std::string, std::vector<std::string>>{
+              "COURANT", "Banque", {"BOULANGERIE", "PRESSE"}},
+          {"LIVRET", "Livret", {"VIREMENT"}}}) {
+        SCOPED_TRACE(banque);
+        const Releve seul = DuCompte(r, banque);
+        EXPECT_EQ(seul.compteBanque, banque);
+        Apercu a = Prepare(seul, store, postes.Noms(), memoire, compte);
+        std::vector<std::string> vus;
+        for (auto& l : a.lignes) {
+            vus.push_back(l.libelle);
+            EXPECT_EQ(l.doublon, "");
+            l.poste = postes.Noms().front(); // raised once used
+            l.coche = true;
+        }
+        EXPECT_EQ(vus, libelles);
+        EXPECT_EQ(Importe(a, store, postes, memoire, compte, false).importees,
+                  static_cast<int>(libelles.size()));
+    }
+    EXPECT_EQ(memoire.Compte("COURANT"), "Banque");
+    EXPECT_EQ(memoire.Compte("LIVRET"), "Livret");
+    EXPECT_TRUE(memoire.DejaImporte("COURANT", "A2"));
+    EXPECT_FALSE(memoire.DejaImporte("LIVRET", "A2"));
+    EXPECT_TRUE(memoire.DejaImporte("LIVRET", "A1"));
+    // Read again, each account finds its own lines already there.
+    for (const std::string banque : {"COURANT", "LIVRET"}) {
+        const Apercu a = Prepare(DuCompte(r, banque), store, postes.Noms(), memoire, memoire.Compte(banque));
+        for (const auto& l : a.lignes)
+            EXPECT_EQ(l.doublon, "d\xE9j\xE0 import\xE9"
+                                 "e (identifiant " +
+                                     l.op.id + ")");
+    }
 }

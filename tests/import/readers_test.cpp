@@ -12,8 +12,13 @@ namespace {
 
 std::string Echantillon(const std::string& nom)
 {
+    // The source's path may be relative to the build folder (a compiler cache rewrites it), and
+    // ctest runs the tests one folder below.
     const std::string ici = __FILE__;
-    std::ifstream f(ici.substr(0, ici.rfind('/')) + "/samples/" + nom, std::ios::binary);
+    const std::string chemin = ici.substr(0, ici.rfind('/')) + "/samples/" + nom;
+    std::ifstream f(chemin, std::ios::binary);
+    if (!f && chemin.front() != '/')
+        f.open("../" + chemin, std::ios::binary);
     std::stringstream s;
     s << f.rdbuf();
     return s.str();
@@ -72,6 +77,12 @@ const Cas Echantillons[] = {
       {"02/03/2024", "AIR TRAVEL", -123456, "", 7},
       {"30/03/2024", "REFUND", 1000, "", 12}},
      {}},
+    // Quicken's account header before the records; thousands spaced with U+202F and U+00A0.
+    {"compte.qif",
+     "QIF",
+     "Compte ch\xE8ques",
+     {{"15/03/2024", "Loyer mars", -123456, "", 6}, {"16/03/2024", "Virement salaire", 215000, "", 10}},
+     {}},
     {"signe.csv",
      "CSV",
      "",
@@ -90,7 +101,7 @@ const Cas Echantillons[] = {
      "CSV",
      "",
      {{"01/07/2024", "LOYER JUILLET", -65000, "", 5}, {"15/07/2024", "CAF ALLOCATIONS", 21000, "", 6}},
-     {7}},
+     {}}, // the balance line at the end is left out
     {"sans_entete.csv",
      "CSV",
      "",
@@ -267,8 +278,12 @@ TEST(Lecteurs, FichiersIllisiblesNommentLaLigne)
         {"QIF d'investissements", "!Type:Invst\nD05/03/2024\n^\n",
          "Ligne 1 : ce relev\xE9 QIF n'est pas celui d'un compte bancaire ou d'une carte (\xAB !Type:Invst "
          "\xBB)."},
+        {"QIF en UTF-8, montant illisible",
+         "!Type:Bank\nD05/03/2024\nT-12,3,4\xE2\x82\xAC\nPCAF\xC3\x89\n^\n",
+         "Ligne 2 : montant illisible \xAB -12,3,4\x80 \xBB"},
         {"texte sans colonnes", "bonjour\nau revoir\n",
-         "Ce fichier n'a pas de colonnes : ce n'est pas un relev\xE9 au format CSV."},
+         "Ce fichier est d'un format inconnu : ni un relev\xE9 OFX ou QIF, ni un tableau de dates et de "
+         "montants."},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -352,4 +367,134 @@ TEST(Lecteurs, FichierEnPartieLisible)
     EXPECT_EQ(r.refusees[1].message, "montant illisible \xAB x \xBB");
     EXPECT_EQ(r.refusees[2].ligne, 5);
     EXPECT_EQ(r.refusees[2].message, "2 champs au lieu de 3");
+}
+
+// OFX files as banks and brokers write them, against what the header or libofx would make of
+// them.
+TEST(Lecteurs, OfxAuDelaDeSonEntete)
+{
+    struct Op
+    {
+        const char* libelle;
+        std::int64_t centimes;
+        const char* compte;
+        bool approche;
+    };
+    struct
+    {
+        const char* fichier;
+        const char* verifie;
+        std::vector<Op> operations;
+        std::vector<LigneRefusee> refusees;
+        std::vector<std::string> comptes;
+    } const cas[] = {
+        {"decimales.ofx",
+         "four decimals read when they are whole cents, the line named when they are not",
+         {{"CB PHARMACIE", -4520, "30004 00123 00012345678", false},
+          {"VIR SALAIRE", 100000, "30004 00123 00012345678", false}},
+         {{54, "montant plus fin que le centime \xAB -3.14159 \xBB"}},
+         {"30004 00123 00012345678"}},
+        {"entete_utf8_octets_1252.ofx",
+         "ENCODING:UTF-8 over Windows-1252 bytes: the whole text, marked adapted",
+         {{"CB CAF\xC9 DE LA GARE 12/03", -450, "30004 00123 00012345678", true},
+          {"CB TABAC", -1200, "30004 00123 00012345678", false}},
+         {},
+         {"30004 00123 00012345678"}},
+        {"entete_1252_octets_utf8.ofx",
+         "CHARSET:1252 over UTF-8 bytes: no mojibake, entities read",
+         {{"CB CAF\xC9 DE LA GARE 12/03", -450, "30004 00123 00012345678", true},
+          {"CB TABAC & PRESSE", -1200, "30004 00123 00012345678", false}},
+         {},
+         {"30004 00123 00012345678"}},
+        {"sans_nom.ofx",
+         "without NAME: the memo, then the cheque number",
+         {{"RETRAIT DAB 12/03", -3000, "30004 00123 00012345678", false},
+          {"CH\xC8QUE 1234567", -15000, "30004 00123 00012345678", false},
+          {"CB LIBRAIRIE", -1000, "30004 00123 00012345678", false}},
+         {},
+         {"30004 00123 00012345678"}},
+        {"deux_comptes.ofx",
+         "two statements: each transaction keeps its own account",
+         {{"CB BOULANGERIE", -3000, "30004 00123 00011111111", false},
+          {"CB PRESSE", -2000, "30004 00123 00011111111", false},
+          {"VIR DEPUIS COMPTE COURANT", 50000, "30004 00123 00022222222", false}},
+         {},
+         {"30004 00123 00011111111", "30004 00123 00022222222"}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.fichier) + ": " + c.verifie);
+        const Releve r = LitReleve(Echantillon(c.fichier), MemoireImport());
+        ASSERT_EQ(r.operations.size(), c.operations.size());
+        for (std::size_t i = 0; i < c.operations.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(r.operations[i].libelle, c.operations[i].libelle);
+            EXPECT_EQ(r.operations[i].centimes, c.operations[i].centimes);
+            EXPECT_EQ(r.operations[i].compteBanque, c.operations[i].compte);
+            EXPECT_EQ(r.operations[i].approche, c.operations[i].approche);
+        }
+        ASSERT_EQ(r.refusees.size(), c.refusees.size());
+        for (std::size_t i = 0; i < c.refusees.size(); ++i) {
+            EXPECT_EQ(r.refusees[i].ligne, c.refusees[i].ligne);
+            EXPECT_EQ(r.refusees[i].message, c.refusees[i].message);
+        }
+        EXPECT_EQ(r.comptes, c.comptes);
+        EXPECT_EQ(r.compteBanque, c.comptes.front());
+    }
+    try {
+        LitReleve(Echantillon("titres.ofx"), MemoireImport());
+        ADD_FAILURE() << "accepted";
+    } catch (const ErreurReleve& e) {
+        EXPECT_EQ(std::string(e.what()), "Ce fichier OFX est un relev\xE9 de titres : non pris en charge.");
+    }
+}
+
+// Quicken's export of several accounts: the list between AutoSwitch marks is passed over, and
+// each record keeps the account it comes under, as an OFX of several statements does.
+TEST(Lecteurs, QifDeDeuxComptes)
+{
+    const std::string qif =
+        "!Option:AutoSwitch\r\n!Account\r\nNCompte courant\r\nTBank\r\n^\r\nNLivret A\r\n"
+        "TBank\r\n^\r\n!Clear:AutoSwitch\r\n!Account\r\nNCompte courant\r\nTBank\r\n^\r\n"
+        "!Type:Bank\r\nD12/03/2024\r\nT-30,00\r\nPBoulangerie\r\n^\r\nD13/03/2024\r\nT-20,00\r\n"
+        "PPresse\r\n^\r\n!Account\r\nNLivret A\r\nTBank\r\n^\r\n!Type:Bank\r\nD12/03/2024\r\n"
+        "T500,00\r\nPVirement\r\n^\r\n";
+    const Releve r = LitReleve(qif, MemoireImport());
+    EXPECT_EQ(r.comptes, (std::vector<std::string>{"Compte courant", "Livret A"}));
+    EXPECT_EQ(r.compteBanque, "Compte courant");
+    ASSERT_EQ(r.operations.size(), 3u);
+    EXPECT_EQ(r.operations[0].compteBanque, "Compte courant");
+    EXPECT_EQ(r.operations[1].compteBanque, "Compte courant");
+    EXPECT_EQ(r.operations[2].compteBanque, "Livret A");
+    EXPECT_EQ(r.operations[2].ligne, 28);
+    const Releve livret = DuCompte(r, "Livret A");
+    ASSERT_EQ(livret.operations.size(), 1u);
+    EXPECT_EQ(livret.operations[0].libelle, "Virement");
+}
+
+// The separator is chosen on the first megabyte: a longer file is still read whole, a quoted
+// description across that mark included, and a quote never closed far below is still found.
+TEST(Lecteurs, UnLongCsvEstLuEnEntier)
+{
+    std::string csv = "Date;Libell\xE9;Montant\r\n";
+    int lignes = 1, n = 0;
+    while (csv.size() < (1u << 20) + 4096) {
+        // Around the mark, descriptions written over two lines.
+        const bool deux = csv.size() > (1u << 20) - 2048 && csv.size() < (1u << 20) + 2048;
+        csv += "05/03/2024;\"ACHAT " + std::to_string(n) + (deux ? "\r\nSUITE\";-1,00\r\n" : "\";-1,00\r\n");
+        lignes += deux ? 2 : 1;
+        ++n;
+    }
+    const Releve r = LitReleve(csv, MemoireImport());
+    ASSERT_EQ(r.operations.size(), static_cast<std::size_t>(n));
+    EXPECT_TRUE(r.refusees.empty());
+    EXPECT_EQ(r.operations.back().ligne, lignes);
+    EXPECT_EQ(r.operations.back().libelle, "ACHAT " + std::to_string(n - 1));
+    try {
+        LitReleve(csv + "06/03/2024;\"NON FERM\xC9;-2,00\r\n", MemoireImport());
+        ADD_FAILURE() << "accepted";
+    } catch (const ErreurReleve& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  AvecLigne(lignes + 1, "un guillemet n'est jamais ferm\xE9 : le fichier est "
+                                        "peut-\xEAtre tronqu\xE9."));
+    }
 }

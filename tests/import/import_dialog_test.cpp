@@ -1,0 +1,320 @@
+// The preview of a statement, driven as the user drives it: a file of two bank accounts, each
+// imported into its own account, and a month with no room left, said before "Importer".
+#include "app/program.h"
+
+#include "app/data_folder.h"
+
+#include "import/import_dialog.h"
+#include "import/rules_dialog.h"
+#include "support/visible_text.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <functional>
+
+namespace {
+
+const QByteArray Nbsp21 = QByteArray(21, '\xA0');
+
+QByteArray Ofx(std::initializer_list<std::pair<const char*, std::vector<const char*>>> comptes)
+{
+    QByteArray f = "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nSECURITY:NONE\r\nENCODING:USASCII\r\n"
+                   "CHARSET:1252\r\nCOMPRESSION:NONE\r\nOLDFILEUID:NONE\r\nNEWFILEUID:NONE\r\n\r\n<OFX>\r\n"
+                   "<BANKMSGSRSV1>\r\n";
+    int id = 0;
+    for (const auto& [compte, noms] : comptes) {
+        f +=
+            QByteArray(
+                "<STMTTRNRS>\r\n<TRNUID>1\r\n<STATUS>\r\n<CODE>0\r\n<SEVERITY>INFO\r\n</STATUS>\r\n"
+                "<STMTRS>\r\n<CURDEF>EUR\r\n<BANKACCTFROM>\r\n<BANKID>30004\r\n<BRANCHID>00123\r\n<ACCTID>") +
+            compte + "\r\n<ACCTTYPE>CHECKING\r\n</BANKACCTFROM>\r\n<BANKTRANLIST>\r\n";
+        for (const char* nom : noms) {
+            ++id;
+            f += QByteArray("<STMTTRN>\r\n<TRNTYPE>DEBIT\r\n<DTPOSTED>20240312\r\n<TRNAMT>-") +
+                 QByteArray::number(id) + ".00\r\n<FITID>T" + QByteArray::number(id) + "\r\n<NAME>" + nom +
+                 "\r\n</STMTTRN>\r\n";
+        }
+        f += "</BANKTRANLIST>\r\n</STMTRS>\r\n</STMTTRNRS>\r\n";
+    }
+    return f + "</BANKMSGSRSV1>\r\n</OFX>\r\n";
+}
+
+// Runs the command with `fichier` chosen; `agir` acts in the preview while it is open.
+void Importe(Programme& p, const QString& fichier, const std::function<void(TImport&)>& agir)
+{
+    TImport& dialogue = p.appli->Import();
+    dialogue.SetChoixFichier([&] { return p.dossier.filePath(fichier); });
+    bool vu = false;
+    QTimer::singleShot(0, &dialogue, [&] {
+        vu = dialogue.isVisible();
+        agir(dialogue);
+        if (dialogue.isVisible())
+            dialogue.reject();
+    });
+    p.Action("Importer1")->trigger();
+    QVERIFY(vu);
+}
+
+QStringList ColonneApercu(TImport& d, int colonne)
+{
+    auto* lignes = Enfant<QTableView>(d, "lignes");
+    QStringList r;
+    for (int i = 0; i < lignes->model()->rowCount(); ++i)
+        r << TexteVisible(lignes, i, colonne);
+    return r;
+}
+
+QString Coches(TImport& d)
+{
+    auto* lignes = Enfant<QTableView>(d, "lignes");
+    QString r;
+    for (int i = 0; i < lignes->model()->rowCount(); ++i)
+        r += lignes->model()->index(i, TImport::ColCoche).data(Qt::CheckStateRole).toInt() == Qt::Checked
+                 ? QLatin1Char('x')
+                 : QLatin1Char('.');
+    return r;
+}
+
+} // namespace
+
+class TestApercuImport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void deuxComptesLUnApresLAutre();
+    void moisPleinDitAvantImporter();
+    void correctionFaitUneRegle();
+    void reglesDepuisLeMenu();
+    void posteAVerifier();
+};
+
+void TestApercuImport::deuxComptesLUnApresLAutre()
+{
+    Programme p;
+    p.Ecrit(QStringLiteral("Budget.cpt"), "Banque" + Nbsp21 + "100,00\r\nLivret" + Nbsp21 + "50,00\r\n");
+    p.Ecrit(QStringLiteral("Budget.pst"), "divers\r\n");
+    // The history gives both descriptions a category, so that the lines come ticked.
+    p.Ecrit(QStringLiteral("Budget.bgt"),
+            Lignes({"25C202402000005/02/2024", "25C2024020001Divers", "25C2024020002CB BOULANGERIE",
+                    "25C2024020003          10,00", "25C2024020004", "25C2024020005",
+                    "25C202402001005/02/2024", "25C2024020011Divers", "25C2024020012VIR EPARGNE",
+                    "25C2024020013          10,00", "25C2024020014", "25C2024020015"}));
+    p.Ecrit(QStringLiteral("deux.ofx"),
+            Ofx({{"111", {"CB BOULANGERIE", "CB BOULANGERIE"}}, {"222", {"VIR EPARGNE"}}}));
+    p.Demarre();
+    Importe(p, QStringLiteral("deux.ofx"), [&](TImport& d) {
+        auto* banque = Enfant<QComboBox>(d, "banque");
+        QVERIFY(banque->isVisible());
+        QCOMPARE(banque->count(), 2);
+        QCOMPARE(banque->currentText(), QStringLiteral("30004 00123 111"));
+        QVERIFY(Enfant<QLabel>(d, "fichier")->text().contains(QStringLiteral("2 comptes de la banque")));
+        QCOMPARE(ColonneApercu(d, TImport::ColDescription),
+                 (QStringList{QStringLiteral("CB BOULANGERIE"), QStringLiteral("CB BOULANGERIE")}));
+        QCOMPARE(Coches(d), QStringLiteral("xx"));
+        QTest::mouseClick(Enfant<QPushButton>(d, "importer"), Qt::LeftButton);
+        // The next account is shown in its turn, into the account the user picks for it.
+        QVERIFY(d.isVisible());
+        QCOMPARE(banque->count(), 1);
+        QCOMPARE(banque->currentText(), QStringLiteral("30004 00123 222"));
+        QCOMPARE(ColonneApercu(d, TImport::ColDescription), QStringList{QStringLiteral("VIR EPARGNE")});
+        auto* compte = Enfant<QComboBox>(d, "compte");
+        compte->setCurrentIndex(compte->findText(QStringLiteral("Livret")));
+        emit compte->activated(compte->currentIndex());
+        QCOMPARE(Coches(d), QStringLiteral("x"));
+        QTest::mouseClick(Enfant<QPushButton>(d, "importer"), Qt::LeftButton);
+        QVERIFY(!d.isVisible());
+    });
+    QCOMPARE(p.messages.Textes().size(), 2);
+    p.Quitte();
+    const QByteArray memoire = p.Lit(QStringLiteral("Budget.imp"));
+    QVERIFY(memoire.contains("COMPTE\t30004 00123 111\tBanque\r\n"));
+    QVERIFY(memoire.contains("COMPTE\t30004 00123 222\tLivret\r\n"));
+    QVERIFY(memoire.contains("ID\t30004 00123 222\tT3\r\n"));
+    QVERIFY(!memoire.contains("ID\t30004 00123 111\tT3\r\n"));
+
+    // Again: each account goes where it went, and finds its lines there.
+    p.Redemarre();
+    Importe(p, QStringLiteral("deux.ofx"), [&](TImport& d) {
+        auto* banque = Enfant<QComboBox>(d, "banque");
+        banque->setCurrentIndex(1);
+        emit banque->activated(1);
+        QCOMPARE(Enfant<QComboBox>(d, "compte")->currentText(), QStringLiteral("Livret"));
+        QCOMPARE(Coches(d), QStringLiteral("."));
+        QCOMPARE(ColonneApercu(d, TImport::ColRemarque),
+                 QStringList{QStringLiteral("Doublon : déjà importée (identifiant T3)")});
+    });
+}
+
+void TestApercuImport::moisPleinDitAvantImporter()
+{
+    Programme p;
+    p.Ecrit(QStringLiteral("Budget.cpt"), "Banque" + Nbsp21 + "100,00\r\n");
+    p.Ecrit(QStringLiteral("Budget.pst"), "divers\r\n");
+    // March 2024 holds 127 rows: one left.
+    QByteArray mars;
+    for (int r = 0; r < 127; ++r) {
+        const QByteArray cle = "25C202403" + QByteArray::number(r).rightJustified(3, '0');
+        mars += cle + "001/03/2024\r\n" + cle + "1Divers\r\n" + cle + "2CB BOULANGERIE\r\n" + cle +
+                "3           1,00\r\n" + cle + "4\r\n" + cle + "5\r\n";
+    }
+    p.Ecrit(QStringLiteral("Budget.bgt"), mars);
+    p.Ecrit(QStringLiteral("mars.ofx"),
+            Ofx({{"111", {"CB BOULANGERIE", "CB BOULANGERIE", "CB BOULANGERIE"}}}));
+    p.Demarre();
+    Importe(p, QStringLiteral("mars.ofx"), [&](TImport& d) {
+        QCOMPARE(Coches(d), QStringLiteral("x.."));
+        const QString plein =
+            QStringLiteral("Non importable : le mois de Mars 2024 est plein (128 écritures)");
+        QCOMPARE(ColonneApercu(d, TImport::ColRemarque), (QStringList{QString(), plein, plein}));
+        QCOMPARE(Enfant<QLabel>(d, "resume")->text(),
+                 QStringLiteral("1 à importer, 0 doublon(s), 0 sans poste, 2 sans place dans leur mois"));
+        // Ticked again, a line the month cannot take is unticked at once.
+        auto* lignes = Enfant<QTableView>(d, "lignes");
+        lignes->model()->setData(lignes->model()->index(2, TImport::ColCoche), Qt::Checked,
+                                 Qt::CheckStateRole);
+        QCOMPARE(Coches(d), QStringLiteral("x.."));
+        QTest::mouseClick(Enfant<QPushButton>(d, "importer"), Qt::LeftButton);
+        QVERIFY(!d.isVisible());
+    });
+    QCOMPARE(
+        p.messages.Textes().last(),
+        QStringLiteral("1 écriture importée, 0 doublon laissé de côté, 0 opération sans poste non importée, "
+                       "2 opérations laissées faute de place dans leur mois."));
+}
+
+// The rules window, open: its rows as "text -> category".
+QStringList LignesRegles(TRegles& r)
+{
+    auto* t = Enfant<QTableWidget>(r, "regles");
+    QStringList l;
+    for (int i = 0; i < t->rowCount(); ++i)
+        l << t->item(i, 0)->text() + QStringLiteral(" -> ") +
+                 static_cast<QComboBox*>(t->cellWidget(i, 1))->currentText();
+    return l;
+}
+
+// Correcting a proposal offers a rule; accepted, the rules window opens with it first, and the
+// proposals of the preview are made again, the user's own choices kept.
+void TestApercuImport::correctionFaitUneRegle()
+{
+    Programme p;
+    p.Ecrit(QStringLiteral("Budget.cpt"), "Banque" + Nbsp21 + "100,00\r\n");
+    p.Ecrit(QStringLiteral("Budget.pst"), "alimentation\r\nloisirs\r\n");
+    p.Ecrit(QStringLiteral("Budget.bgt"),
+            Lignes({"25C202402000005/02/2024", "25C2024020001Alimentation", "25C2024020002CB AMAZON",
+                    "25C2024020003          10,00", "25C2024020004", "25C2024020005"}));
+    p.Ecrit(QStringLiteral("amazon.ofx"),
+            Ofx({{"111", {"CB AMAZON PRIME 12/03", "CB AMAZON", "CB AMAZON PRIME 14/03"}}}));
+    p.Demarre();
+    bool vuRegles = false;
+    Importe(p, QStringLiteral("amazon.ofx"), [&](TImport& d) {
+        QCOMPARE(ColonneApercu(d, TImport::ColPoste),
+                 (QStringList{QStringLiteral("alimentation"), QStringLiteral("alimentation"),
+                              QStringLiteral("alimentation")}));
+        QCOMPARE(Coches(d), QStringLiteral(".x."));
+        QCOMPARE(ColonneApercu(d, TImport::ColRemarque).first(), QStringLiteral("poste à vérifier"));
+        auto* lignes = Enfant<QTableView>(d, "lignes");
+        // Shown apart: another style than a sure proposal.
+        const QModelIndex aVerifier = lignes->model()->index(0, TImport::ColPoste);
+        QVERIFY(aVerifier.data(Qt::FontRole).value<QFont>().italic());
+        QVERIFY(!lignes->model()->index(1, TImport::ColPoste).data(Qt::FontRole).isValid());
+        QVERIFY(Enfant<QLabel>(d, "resume")->text().contains(QStringLiteral("2 à vérifier")));
+        QTimer::singleShot(0, &d, [&] {
+            TRegles& r = d.Regles();
+            vuRegles = r.isVisible();
+            QCOMPARE(LignesRegles(r), QStringList{QStringLiteral("AMAZON PRIME -> loisirs")});
+            r.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        lignes->selectRow(0);
+        auto* choix = Enfant<QComboBox>(d, "poste");
+        choix->setCurrentIndex(choix->findText(QStringLiteral("loisirs")));
+        emit choix->activated(choix->currentIndex());
+        QVERIFY(vuRegles);
+        QCOMPARE(
+            p.messages.Textes().last(),
+            QStringLiteral("Donner toujours le poste « loisirs » aux opérations dont la description contient "
+                           "« AMAZON PRIME » ? (Règles d'affectation)"));
+        // The rule now gives the third line its category, sure and ticked.
+        QCOMPARE(ColonneApercu(d, TImport::ColPoste),
+                 (QStringList{QStringLiteral("loisirs"), QStringLiteral("alimentation"),
+                              QStringLiteral("loisirs")}));
+        QCOMPARE(Coches(d), QStringLiteral("xxx"));
+    });
+    p.Quitte();
+    QVERIFY(p.Lit(QStringLiteral("Budget.imp")).contains("REGLE\tAMAZON PRIME\tloisirs\r\n"));
+}
+
+// From the menu, with its key: the rules kept, edited, in their order; undone as one step.
+void TestApercuImport::reglesDepuisLeMenu()
+{
+    Programme p;
+    p.Ecrit(QStringLiteral("Budget.cpt"), "Banque" + Nbsp21 + "100,00\r\n");
+    p.Ecrit(QStringLiteral("Budget.pst"), "alimentation\r\nloisirs\r\n");
+    p.Ecrit(QStringLiteral("Budget.imp"), "VARNEL IMPORT 1\r\nREGLE\tNETFLIX\tloisirs\r\n");
+    p.Demarre();
+    QAction* action = p.Action("Regles1");
+    QVERIFY(action);
+    QCOMPARE(action->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+I")));
+    QCOMPARE(action->text(), QStringLiteral("Rè&gles d'affectation..."));
+    bool vu = false;
+    QTimer::singleShot(0, [&] {
+        TRegles& r = p.appli->Import().Regles();
+        vu = r.isVisible();
+        QCOMPARE(LignesRegles(r), QStringList{QStringLiteral("NETFLIX -> loisirs")});
+        Enfant<QPushButton>(r, "ajouter")->click();
+        auto* t = Enfant<QTableWidget>(r, "regles");
+        t->item(1, 0)->setText(QStringLiteral("Monoprix"));
+        // A rule without its category is not taken.
+        r.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        QVERIFY(r.isVisible());
+        QCOMPARE(p.messages.Textes().last(), QStringLiteral("Choisissez le poste de la règle « Monoprix »."));
+        static_cast<QComboBox*>(t->cellWidget(1, 1))->setCurrentIndex(1);
+        Enfant<QPushButton>(r, "monter")->click();
+        QCOMPARE(LignesRegles(r), (QStringList{QStringLiteral("Monoprix -> alimentation"),
+                                               QStringLiteral("NETFLIX -> loisirs")}));
+        r.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        QVERIFY(!r.isVisible());
+    });
+    action->trigger();
+    QVERIFY(vu);
+    QCOMPARE(p.appli->Donnees().imports().Regles(),
+             (std::vector<RegleImport>{{"Monoprix", "alimentation"}, {"NETFLIX", "loisirs"}}));
+    QCOMPARE(p.Action("Annuler1")->text(),
+             QStringLiteral("&Annuler la modification des règles d'affectation"));
+    p.Action("Annuler1")->trigger();
+    QCOMPARE(p.appli->Donnees().imports().Regles(), (std::vector<RegleImport>{{"NETFLIX", "loisirs"}}));
+}
+
+// Ticking a line "à vérifier" confirms its category.
+void TestApercuImport::posteAVerifier()
+{
+    Programme p;
+    p.Ecrit(QStringLiteral("Budget.cpt"), "Banque" + Nbsp21 + "100,00\r\n");
+    p.Ecrit(QStringLiteral("Budget.pst"), "alimentation\r\n");
+    p.Ecrit(QStringLiteral("Budget.bgt"),
+            Lignes({"25C202402000005/02/2024", "25C2024020001Alimentation", "25C2024020002Carrefour",
+                    "25C2024020003          10,00", "25C2024020004", "25C2024020005"}));
+    p.Ecrit(QStringLiteral("c.ofx"), Ofx({{"111", {"CB CARREFOUR MARKET 12/03", "CB CARREFOUR 13/03"}}}));
+    p.Demarre();
+    Importe(p, QStringLiteral("c.ofx"), [&](TImport& d) {
+        QCOMPARE(Coches(d), QStringLiteral(".x"));
+        QCOMPARE(Enfant<QLabel>(d, "resume")->text(),
+                 QStringLiteral("1 à importer, 0 doublon(s), 0 sans poste, 1 à vérifier"));
+        auto* lignes = Enfant<QTableView>(d, "lignes");
+        lignes->model()->setData(lignes->model()->index(0, TImport::ColCoche), Qt::Checked,
+                                 Qt::CheckStateRole);
+        QCOMPARE(ColonneApercu(d, TImport::ColRemarque), (QStringList{QString(), QString()}));
+        QCOMPARE(Enfant<QLabel>(d, "resume")->text(),
+                 QStringLiteral("2 à importer, 0 doublon(s), 0 sans poste"));
+        QTest::mouseClick(Enfant<QPushButton>(d, "importer"), Qt::LeftButton);
+    });
+    QCOMPARE(p.messages.Textes().last(),
+             QStringLiteral(
+                 "2 écritures importées, 0 doublon laissé de côté, 0 opération sans poste non importée."));
+}
+
+QTEST_MAIN(TestApercuImport)
+#include "import_dialog_test.moc"
