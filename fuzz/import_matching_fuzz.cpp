@@ -172,7 +172,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
         fuzz::Verifie(l.propose.empty() || std::find(noms.begin(), noms.end(), l.propose) != noms.end(),
                       "a proposal not in the list");
         fuzz::Verifie(l.poste == l.propose, "a category other than the proposal");
-        fuzz::Verifie(l.coche == (l.doublon.empty() && !l.poste.empty()), "a line ticked against its state");
+        // Ticked: new, with a sure category, in a month that can take it.
+        fuzz::Verifie(l.coche ==
+                          (l.doublon.empty() && !l.poste.empty() && !l.aVerifier && l.horsMois.empty()),
+                      "a line ticked against its state");
+        fuzz::Verifie(!l.aVerifier || !l.poste.empty(), "a proposal to check without a proposal");
         fuzz::Verifie(DateValide(l.date), "a preview date the ledger does not read");
         if (!l.op.id.empty()) {
             if (memoire.DejaImporte(compteBanque, l.op.id))
