@@ -15,6 +15,8 @@ struct TableauExport
     std::vector<std::vector<std::string>> rangees;
     // Per column: it holds figures (written as numbers, added up in the totals).
     std::vector<bool> chiffres;
+    // The rows printed under the last one, in the columns' form; none: the figures' sums.
+    std::vector<std::vector<std::string>> totaux{};
 };
 
 // The columns whose every non-empty cell reads as an amount, with at least one such cell.

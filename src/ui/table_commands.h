@@ -5,11 +5,13 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 
 class Horloge;
 class Messages;
 class QAbstractItemView;
+class QFontMetricsF;
 class QBoxLayout;
 class QPagedPaintDevice;
 class QPrinter;
@@ -26,8 +28,24 @@ QString ChoisitFichier(QWidget* parent, const QString& legende, const QString& f
 TableauExport TableauDeGrille(const QAbstractItemView* grille, const QString& titre, const QString& periode,
                               const QStringList& entetes = {});
 
+// How a table stands on a page `largeur` wide: each column's width, measured over every row in
+// one pass, a figure or a short text always whole. When the page is too narrow, the widest
+// text column (`souple`, else the column count) gives way: a cell of it that no longer holds on
+// one line takes two (`lignes`, one count per row, empty when every row takes one), cut after
+// the second.
+struct MiseEnPageTableau
+{
+    std::vector<double> largeurs;
+    std::size_t souple = 0;
+    std::vector<std::uint8_t> lignes;
+};
+MiseEnPageTableau MiseEnPage(const TableauExport& tableau,
+                             const std::vector<std::vector<std::string>>& totaux, const QFontMetricsF& police,
+                             const QFontMetricsF& gras, double largeur, double marge);
+
 // Draws the table on pages: on each one the title, the period, the date of printing and
-// "Page n / N"; the totals of the figure columns after the last row. Returns the page count.
+// "Page n / N"; after the last row, the table's total rows, or else the sums of its figure
+// columns. Returns the page count.
 int DessineTableau(QPagedPaintDevice& pages, const TableauExport& tableau, const QString& datePrinted);
 
 // The commands that take a table away: print (with its dialog), print preview, save as PDF,
