@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -297,4 +298,43 @@ TableauExport TableResultats::Tableau(const ResultatsRecherche& r,
                              std::string(c.description), std::string(c.depense), std::string(c.recette)});
     }
     return t;
+}
+
+EcritureTrouvee Ecriture(const Ecritures& store, std::size_t position)
+{
+    const ColonnesResultat c = Colonnes(store, position);
+    const std::string_view l = store.Ligne(position);
+    int rangee = -1;
+    if (l.size() >= 12 &&
+        std::all_of(l.begin() + 9, l.begin() + 12, [](char ch) { return ch >= '0' && ch <= '9'; }))
+        rangee = (l[9] - '0') * 100 + (l[10] - '0') * 10 + (l[11] - '0');
+    return {rangee,
+            std::string(c.date),
+            std::string(c.poste),
+            std::string(c.description),
+            std::string(c.depense),
+            std::string(c.recette)};
+}
+
+int RangeeEcriture(const Mois& mois, const EcritureTrouvee& e)
+{
+    auto memeMontant = [](std::string_view a, std::string_view b) {
+        const bool videA = a.find_first_not_of(' ') == std::string_view::npos;
+        const bool videB = b.find_first_not_of(' ') == std::string_view::npos;
+        if (videA || videB)
+            return videA == videB;
+        double x, y;
+        return a == b || (EssaieLitMontant(a, x) && EssaieLitMontant(b, y) && x == y);
+    };
+    int trouvee = -1;
+    for (int r = 0; r < mois.NbLignes(); ++r) {
+        if (mois.Cellule(ColDate, r) != e.date || mois.Cellule(ColPoste, r) != e.poste ||
+            mois.Cellule(ColDescription, r) != e.description ||
+            !memeMontant(mois.Cellule(ColDepenses, r), e.depense) ||
+            !memeMontant(mois.Cellule(ColRecettes, r), e.recette))
+            continue;
+        if (trouvee < 0 || std::abs(r - e.rangee) < std::abs(trouvee - e.rangee))
+            trouvee = r;
+    }
+    return trouvee;
 }

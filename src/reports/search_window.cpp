@@ -188,9 +188,7 @@ void TRechercher::OuvreResultat(int rangee)
         return;
     choix.annee = static_cast<int>(annee);
     choix.mois = static_cast<int>(mois);
-    choix.date = table_.Cellule(resultats_, i, 1);
-    choix.poste = table_.Cellule(resultats_, i, 2);
-    choix.description = table_.Cellule(resultats_, i, 3);
+    choix.ecriture = Ecriture(store_, resultats_.Position(i));
     accept();
     if (surChoix_)
         surChoix_(choix);

@@ -34,13 +34,13 @@ public:
 
     // The account names that name the results' account codes, at each opening.
     void SetComptes(std::vector<std::string> noms);
-    // A result chosen by a double-click or Enter: its account, year and month, and the texts of
-    // its row. The window closes first.
+    // A result chosen by a double-click or Enter: its account, year and month, and what tells
+    // its entry from the others of the month. The window closes first.
     struct Choix
     {
         std::string compte;
         int annee = 0, mois = 0;
-        std::string date, poste, description;
+        EcritureTrouvee ecriture;
     };
     void SurChoix(std::function<void(const Choix&)> faire) { surChoix_ = std::move(faire); }
     // Opens the result on row `rangee` of the list as it is sorted.

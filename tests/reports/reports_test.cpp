@@ -451,3 +451,62 @@ TEST_F(Magasin, ResultatsEnColonnesTriesEtExportes)
 }
 
 } // namespace
+
+// The entry a result names, found again in its month: by all its cells, nearest its own row.
+TEST(EcritureTrouvee, LaRangeeQuiPorteToutesSesCellules)
+{
+    Ecritures store;
+    const std::string code = CodeCompte(Banque);
+    AjouteRangee(store, Banque, 2025, 3, "000",
+                 {"16/03/2025", "Sant\xE9",
+                  "M\xE9"
+                  "decin",
+                  "      25,00", "", ""});
+    AjouteRangee(store, Banque, 2025, 3, "001",
+                 {"16/03/2025", "Sant\xE9",
+                  "M\xE9"
+                  "decin",
+                  "      50,00", "", ""});
+    // Two rows alike in every cell: each result gives back its own.
+    AjouteRangee(store, Banque, 2025, 3, "002", {"17/03/2025", "Loyer", "", "     500,00", "", ""});
+    AjouteRangee(store, Banque, 2025, 3, "003", {"17/03/2025", "Loyer", "", "     500,00", "", ""});
+    // A gap in the numbers: the rows after it stand one higher on screen.
+    AjouteRangee(store, Banque, 2025, 3, "005", {"20/03/2025", "Eau", "", "      30,00", "", ""});
+    // A pending posting, shown in its own amount form after the entries.
+    AjouteRangee(store, Banque, 2025, 3, "999", {"25/03/2025", "Eau", "virement", "30", ""});
+    Mois mois(2025, 3);
+    mois.SetNomCompte(Banque);
+    mois.LitMois(store);
+    ASSERT_EQ(mois.NbLignes(), 6);
+
+    CriteresRecherche tout;
+    tout.du = "20250301";
+    tout.au = "20250331";
+    const ResultatsRecherche r = Recherche(store, tout);
+    ASSERT_EQ(r.Taille(), 6u);
+    const int attendues[] = {0, 1, 2, 3, 4, 5};
+    for (std::size_t i = 0; i < r.Taille(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(RangeeEcriture(mois, Ecriture(store, r.Position(i))), attendues[i]);
+    }
+    const EcritureTrouvee medecin = Ecriture(store, r.Position(1));
+    EXPECT_EQ(medecin.rangee, 1);
+    EXPECT_EQ(medecin.depense, "      50,00");
+    EXPECT_EQ(Ecriture(store, r.Position(5)).rangee, 999);
+
+    // A cell that no longer matches: no row, rather than another entry.
+    EcritureTrouvee changee = medecin;
+    changee.depense = "      60,00";
+    EXPECT_EQ(RangeeEcriture(mois, changee), -1);
+    changee = medecin;
+    changee.recette = "       1,00";
+    EXPECT_EQ(RangeeEcriture(mois, changee), -1);
+    changee = medecin;
+    changee.description = "m\xE9"
+                          "decin";
+    EXPECT_EQ(RangeeEcriture(mois, changee), -1);
+    // Its row moved (a row sorted in before it): found where it now stands.
+    changee = medecin;
+    changee.rangee = 4;
+    EXPECT_EQ(RangeeEcriture(mois, changee), 1);
+}
