@@ -187,3 +187,31 @@ Etat CalculeEtat(const Ecritures& store, const std::vector<std::string>& postes,
     }
     return etat;
 }
+
+TotauxEtat Totalise(const Etat& etat)
+{
+    TotauxEtat t;
+    for (const auto& l : etat.lignes) {
+        const long long prevu = l.prevu.find_first_not_of(' ') == std::string::npos ? 0 : LitEntier(l.prevu);
+        const long long realise =
+            std::isfinite(l.net) ? static_cast<long long>(std::fabs(std::nearbyint(l.net))) : 0;
+        if (l.net < 0) {
+            t.prevuRecettes += prevu;
+            t.realiseRecettes += realise;
+        } else {
+            t.prevuDepenses += prevu;
+            t.realiseDepenses += realise;
+        }
+    }
+    return t;
+}
+
+std::vector<std::vector<std::string>> RangeesTotaux(const Etat& etat)
+{
+    const TotauxEtat t = Totalise(etat);
+    auto texte = [](long long v, std::size_t largeur) { return AligneDroite(std::to_string(v), largeur); };
+    return {{"Total des d\xE9penses", texte(t.prevuDepenses, LargeurPrevu),
+             texte(t.realiseDepenses, LargeurRealise)},
+            {"Total des recettes", texte(t.prevuRecettes, LargeurPrevu),
+             texte(t.realiseRecettes, LargeurRealise)}};
+}

@@ -34,3 +34,17 @@ Etat CalculeEtat(const Ecritures& store, const std::vector<std::string>& postes,
 // The actual amount's cell text: |round(net)|, halves to even, as digits; empty for zero and
 // for a value that is not finite.
 std::string TexteRealise(double net);
+
+// The month's totals, spending categories and income ones apart: a category counts on the
+// side of its net (one whose net is zero, whose side cannot be told, among the spending), its
+// planned amount and its actual amount as the report shows them, both without sign.
+struct TotauxEtat
+{
+    long long prevuDepenses = 0, realiseDepenses = 0;
+    long long prevuRecettes = 0, realiseRecettes = 0;
+};
+TotauxEtat Totalise(const Etat& etat);
+
+// The two total rows in the grid's form: "Total des d\xE9penses" and "Total des recettes", the
+// planned and actual sums as whole numbers, right-aligned as their columns.
+std::vector<std::vector<std::string>> RangeesTotaux(const Etat& etat);

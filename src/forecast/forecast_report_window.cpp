@@ -53,6 +53,11 @@ void TEtatP::Graphique()
 
 TEtatP::~TEtatP() = default;
 
+std::vector<std::vector<std::string>> TEtatP::RangeesTotaux() const
+{
+    return ::RangeesTotaux(etat_);
+}
+
 void TEtatP::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);

@@ -35,6 +35,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Spending and income apart, in the columns' whole numbers.
+    std::vector<std::vector<std::string>> RangeesTotaux() const override;
 
 private:
     const Ecritures& store_;

@@ -8,6 +8,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTableView>
 
 namespace {
@@ -50,7 +51,16 @@ void FenetreRapportPeriode::Installe(const Controles& controles, const QStringLi
 void FenetreRapportPeriode::AjouteCommandes(Messages& messages)
 {
     messages_ = &messages;
-    AjouteCommandesTableau(this, c_.grille, c_.commandes, horloge_, messages, [this] { return Titre(); });
+    auto* commandes = new CommandesTableau(
+        this,
+        [this] {
+            TableauExport t = TableauDeGrille(c_.grille, windowTitle(), Titre());
+            t.totaux = RangeesTotaux();
+            return t;
+        },
+        horloge_, messages);
+    if (c_.commandes)
+        c_.commandes->addWidget(commandes->Bouton());
 }
 
 const Periode& FenetreRapportPeriode::Courante() const

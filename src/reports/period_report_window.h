@@ -50,6 +50,8 @@ protected:
     void Installe(const Controles& controles, const QStringList& entetes, TNavigation::Pas pas,
                   std::initializer_list<QWidget*> pages);
     virtual void Graphique() = 0;
+    // The rows printed under the table; none: the sums of its figures.
+    virtual std::vector<std::vector<std::string>> RangeesTotaux() const { return {}; }
 
     // A new title and rows, none left from before.
     void Montre(const std::string& titre, std::vector<RangeeRapport> rangees);

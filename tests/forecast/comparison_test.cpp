@@ -249,3 +249,23 @@ TEST(TexteRealise, ArrondiAuPairPuisSansSigne)
 }
 
 } // namespace
+
+// Each category on the side of its net, its figures as shown: halves to even, no sign.
+TEST(TotauxEtat, DepensesEtRecettesApart)
+{
+    Etat etat;
+    etat.lignes = {{"Loyer", Prevu("500"), "", 450},      {"Auto", Prevu("20"), "", 12.5},
+                   {"Salaire", Prevu("1600"), "", -1500}, {"Prime", "", "", -13.5},
+                   {"Voyage", Prevu("300"), "", 0},       {"Divers", "", "", 0.4}};
+    const TotauxEtat t = Totalise(etat);
+    EXPECT_EQ(t.prevuDepenses, 820);
+    EXPECT_EQ(t.realiseDepenses, 462);
+    EXPECT_EQ(t.prevuRecettes, 1600);
+    EXPECT_EQ(t.realiseRecettes, 1514);
+    const auto rangees = RangeesTotaux(etat);
+    ASSERT_EQ(rangees.size(), 2u);
+    EXPECT_EQ(rangees[0],
+              (std::vector<std::string>{"Total des d\xE9penses", Prevu("820"), AligneDroite("462", 20)}));
+    EXPECT_EQ(rangees[1],
+              (std::vector<std::string>{"Total des recettes", Prevu("1600"), AligneDroite("1514", 20)}));
+}

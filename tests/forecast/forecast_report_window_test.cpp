@@ -5,11 +5,15 @@
 #include "support/scripted.h"
 #include "support/visible_text.h"
 #include "tables/categories.h"
+#include "ui/table_commands.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -99,7 +103,32 @@ private slots:
     void lesGrandsMontantsSeLisentEnEntier();
     void uneSommeAuDemiSArronditCommeUneSeuleEcriture();
     void grilleGrandieAvecLaFenetre();
+    void pdfTotauxDesDepensesEtDesRecettes();
 };
+
+// The printed totals: spending and income apart, whole numbers as in their columns.
+void TestEtatP::pdfTotauxDesDepensesEtDesRecettes()
+{
+    Fenetre f;
+    f.previsions.Ecrit(1998, "Salaire", {"", "", "1600"});
+    QVERIFY(f.Ouvre());
+    QTemporaryDir dossier;
+    const QString pdf = dossier.filePath(QStringLiteral("etat.pdf"));
+    RemplaceChoixFichier([&](QWidget*, const QString&, const QString&) { return pdf; });
+    auto* action = f.etat.findChild<QAction*>(QStringLiteral("actionPdf"));
+    QVERIFY(action);
+    action->trigger();
+    RemplaceChoixFichier({});
+    QVERIFY(f.messages.recus.isEmpty());
+    QProcess texte;
+    texte.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(texte.waitForFinished(30000));
+    const QString lu = QString::fromUtf8(texte.readAllStandardOutput()).simplified();
+    QVERIFY2(lu.contains(QStringLiteral("loyer 500 450")), qPrintable(lu));
+    QVERIFY2(lu.contains(QStringLiteral("Total des dépenses 520 462")), qPrintable(lu));
+    QVERIFY2(lu.contains(QStringLiteral("Total des recettes 1600 1500")), qPrintable(lu));
+    QVERIFY2(!lu.contains(QLatin1Char(',')), qPrintable(lu));
+}
 
 void TestEtatP::grilleGrandieAvecLaFenetre()
 {
