@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QGraphicsSimpleTextItem>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPrintDialog>
@@ -133,7 +135,8 @@ void TGraphique::PlaceMontants()
 }
 
 void TGraphique::Barres(const QString& titre, const QStringList& libelles,
-                        const std::vector<SerieGraphique>& series, const std::vector<bool>& marques)
+                        const std::vector<SerieGraphique>& series, const QStringList& marques,
+                        const QStringList& notes)
 {
     graphe_->removeAllSeries();
     for (QAbstractAxis* axe : graphe_->axes())
@@ -166,9 +169,8 @@ void TGraphique::Barres(const QString& titre, const QStringList& libelles,
                 montants_.push_back(m);
             }
     QStringList affiches = libelles;
-    for (int k = 0; k < affiches.size(); ++k)
-        if (static_cast<std::size_t>(k) < marques.size() && marques[static_cast<std::size_t>(k)])
-            affiches[k] += QStringLiteral(" (dépassé)");
+    for (int k = 0; k < affiches.size() && k < marques.size(); ++k)
+        affiches[k] += marques[k];
     auto* x = new QBarCategoryAxis;
     x->append(affiches);
     if (affiches.size() > 12)
@@ -180,7 +182,26 @@ void TGraphique::Barres(const QString& titre, const QStringList& libelles,
     graphe_->addAxis(y, Qt::AlignLeft);
     barres->attachAxis(x);
     barres->attachAxis(y);
+    // The notes stand in the legend, which prints with the chart: series without points whose
+    // symbol is left out.
+    std::vector<QLineSeries*> lignesNotes;
+    for (const QString& note : notes) {
+        auto* s = new QLineSeries;
+        s->setName(note);
+        graphe_->addSeries(s);
+        s->attachAxis(x);
+        s->attachAxis(y);
+        lignesNotes.push_back(s);
+    }
     Habille();
+    for (QLineSeries* s : lignesNotes) {
+        s->setColor(Qt::transparent);
+        for (QLegendMarker* m : graphe_->legend()->markers(s)) {
+            m->setPen(Qt::NoPen);
+            m->setBrush(Qt::NoBrush);
+            m->setShape(QLegend::MarkerShapeRectangle);
+        }
+    }
 }
 
 void TGraphique::Courbes(const QString& titre, const QStringList& abscisses,
@@ -341,16 +362,20 @@ void TGraphique::BarresPostes(const QString& titre, const std::vector<Barre>& ba
 
 void TGraphique::BarresEtat(const QString& titre, const std::vector<::BarreEtat>& barres)
 {
-    QStringList libelles;
-    std::vector<bool> marques;
+    QStringList libelles, marques;
     SerieGraphique prevu{QStringLiteral("Prévu"), {}}, realise{QStringLiteral("Réalisé"), {}};
     for (const auto& b : barres) {
         libelles << VersQ(b.poste);
         prevu.valeurs.push_back(b.prevu);
         realise.valeurs.push_back(b.realise);
-        marques.push_back(b.Depasse());
+        const auto ecart = b.Marque();
+        marques << (ecart == ::BarreEtat::Ecart::Depasse  ? QStringLiteral(" (dépassé)")
+                    : ecart == ::BarreEtat::Ecart::EnDeca ? QStringLiteral(" (en deçà)")
+                                                          : QString());
     }
-    Barres(titre, libelles, {prevu, realise}, marques);
+    Barres(titre, libelles, {prevu, realise}, marques,
+           {QStringLiteral("(dépassé) : dépenses au-delà du prévu"),
+            QStringLiteral("(en deçà) : recettes en deçà du prévu")});
 }
 
 void TGraphique::BarresMois(const QString& titre, const std::array<MoisBilan, 12>& mois)

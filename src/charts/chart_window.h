@@ -31,12 +31,14 @@ class TGraphique : public QDialog
 public:
     explicit TGraphique(Messages& messages, QWidget* parent = nullptr);
 
-    // Bars side by side per label; a marked label is written with " (dépassé)".
+    // Bars side by side per label; label k is written followed by marques[k] when there is one,
+    // and the legend tells what each mark means, one line of `notes` each.
     void Barres(const QString& titre, const QStringList& libelles, const std::vector<SerieGraphique>& series,
-                const std::vector<bool>& marques = {});
+                const QStringList& marques = {}, const QStringList& notes = {});
     // Spending and income per category, the labels as the core holds them.
     void BarresPostes(const QString& titre, const std::vector<Barre>& barres);
-    // Planned and actual per category, the overspent ones marked.
+    // Planned and actual per category, both without sign as the report shows them; spending
+    // over its forecast marked " (dépassé)", income under it " (en deçà)".
     void BarresEtat(const QString& titre, const std::vector<::BarreEtat>& barres);
     // The twelve months' spending, income and net.
     void BarresMois(const QString& titre, const std::array<MoisBilan, 12>& mois);

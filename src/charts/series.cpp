@@ -7,6 +7,7 @@
 #include "reports/breakdown.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_set>
 
@@ -97,11 +98,23 @@ std::vector<BarreEtat> BarresEtat(const Etat& etat)
     std::vector<BarreEtat> barres;
     barres.reserve(etat.lignes.size());
     for (const auto& l : etat.lignes) {
-        BarreEtat b{l.poste, LitOuZero(l.prevu), l.net};
+        BarreEtat b{l.poste, LitOuZero(l.prevu), std::fabs(l.net), l.net < 0};
         if (b.prevu != 0 || b.realise != 0)
             barres.push_back(std::move(b));
     }
     return barres;
+}
+
+BarreEtat::Ecart BarreEtat::Marque() const
+{
+    if (prevu <= 0 || !std::isfinite(realise))
+        return Ecart::Aucun;
+    const double montre = std::nearbyint(realise);
+    if (!recette && montre > prevu)
+        return Ecart::Depasse;
+    if (recette && montre < prevu)
+        return Ecart::EnDeca;
+    return Ecart::Aucun;
 }
 
 Periode DebutParDefaut(const Periode& fin, int nombreMois)

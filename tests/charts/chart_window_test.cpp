@@ -16,6 +16,8 @@
 #include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QTimer>
@@ -56,6 +58,9 @@ static Trace Lit(QChart* graphe)
     }
     return t;
 }
+
+static const QString NoteDepasse = QStringLiteral("(dépassé) : dépenses au-delà du prévu");
+static const QString NoteEnDeca = QStringLiteral("(en deçà) : recettes en deçà du prévu");
 
 class TestGraphiques : public QObject
 {
@@ -189,29 +194,53 @@ private slots:
         tableau.Table().Ecrit(1998, "Loyer", {"", "", "250", "", "1500"});
         etat.show();
         QVERIFY(QTest::qWaitForWindowExposed(&etat));
-        // March: the rent over its forecast, the water under it, the pay as income.
+        // March: the rent over its forecast, the water under it, the pay as income without sign
+        // as the table shows it, and not marked without a forecast.
         Trace t = OuvreGraphique(etat, "boutonGraphique");
         QCOMPARE(t.libelles, (QStringList{QStringLiteral("Eau"), QStringLiteral("Loyer (dépassé)"),
                                           QStringLiteral("Salaire")}));
-        QCOMPARE(t.noms, (QStringList{QStringLiteral("Prévu"), QStringLiteral("Réalisé")}));
-        QCOMPARE(t.valeurs, (QList<QList<double>>{{50, 250, 0}, {30, 301, -1200.5}}));
+        QCOMPARE(t.noms,
+                 (QStringList{QStringLiteral("Prévu"), QStringLiteral("Réalisé"), NoteDepasse, NoteEnDeca}));
+        QCOMPARE(t.valeurs, (QList<QList<double>>{{50, 250, 0}, {30, 301, 1200.5}, {}, {}}));
         // May, as the report pages to it: 1300 spent against 1500 planned.
         etat.findChild<QPushButton*>(QStringLiteral("boutonMois5"))->click(); // "Mai"
         t = OuvreGraphique(etat, "boutonGraphique");
         QCOMPARE(t.libelles, QStringList{QStringLiteral("Loyer")});
-        QCOMPARE(t.valeurs, (QList<QList<double>>{{1500}, {1300}}));
+        QCOMPARE(t.valeurs, (QList<QList<double>>{{1500}, {1300}, {}, {}}));
         QVERIFY(messages.recus.isEmpty());
     }
 
-    void etatMarqueLesDepassements()
+    // Spending over its forecast and income under it marked, each mark told in the legend; no
+    // mark without a forecast.
+    void etatMarqueLesEcarts()
     {
         TGraphique g(messages);
-        g.BarresEtat(QStringLiteral("Mars 1998"), {{"Loyer", 250, 301}, {"Eau", 50, 30}});
+        g.BarresEtat(QStringLiteral("Mars 1998"), {{"Loyer", 250, 301, false},
+                                                   {"Eau", 50, 30, false},
+                                                   {"Salaire", 2700, 2653, true},
+                                                   {"Prime", 100, 150, true},
+                                                   {"Divers", 0, 40, false}});
         const Trace t = Lit(g.Graphe());
-        QCOMPARE(t.libelles, (QStringList{QStringLiteral("Loyer (dépassé)"), QStringLiteral("Eau")}));
-        QCOMPARE(t.noms, (QStringList{QStringLiteral("Prévu"), QStringLiteral("Réalisé")}));
-        QCOMPARE(t.valeurs, (QList<QList<double>>{{250, 50}, {301, 30}}));
-        QCOMPARE(g.Detail(1, 0), QStringLiteral("Loyer - Réalisé : 301,00"));
+        QCOMPARE(t.libelles, (QStringList{QStringLiteral("Loyer (dépassé)"), QStringLiteral("Eau"),
+                                          QStringLiteral("Salaire (en deçà)"), QStringLiteral("Prime"),
+                                          QStringLiteral("Divers")}));
+        QCOMPARE(t.noms,
+                 (QStringList{QStringLiteral("Prévu"), QStringLiteral("Réalisé"), NoteDepasse, NoteEnDeca}));
+        QCOMPARE(t.valeurs,
+                 (QList<QList<double>>{{250, 50, 2700, 100, 0}, {301, 30, 2653, 150, 40}, {}, {}}));
+        QCOMPARE(g.Detail(1, 2), QStringLiteral("Salaire - Réalisé : 2653,00"));
+        // Drawn: the legend holds the two series and the notes, the notes without a symbol.
+        g.resize(900, 560);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QStringList legende;
+        for (QLegendMarker* m : g.Graphe()->legend()->markers())
+            legende << m->label() + (m->brush().style() == Qt::NoBrush || m->brush().color().alpha() == 0
+                                         ? QStringLiteral(" (sans symbole)")
+                                         : QString());
+        QCOMPARE(legende, (QStringList{QStringLiteral("Prévu"), QStringLiteral("Réalisé"),
+                                       NoteDepasse + QStringLiteral(" (sans symbole)"),
+                                       NoteEnDeca + QStringLiteral(" (sans symbole)")}));
     }
 
     void soldesParMoisEnCourbes()
