@@ -4,12 +4,14 @@
 #include "common/date.h"
 #include "common/text.h"
 #include "ledger/balances.h"
+#include "tables/categories.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 
@@ -260,18 +262,42 @@ std::vector<std::size_t> TableResultats::Ordre(const ResultatsRecherche& r, int 
             return croissant ? cles[a] < cles[b] : cles[b] < cles[a];
         });
     };
+    // Texts in the category list's order (case and accents left out): each distinct text is
+    // ranked once, and the results sort on their ranks, as there are far fewer texts than
+    // results.
+    auto parTexte = [&](auto texte) {
+        std::unordered_map<std::string_view, std::uint32_t> numeros;
+        std::vector<std::string_view> distincts;
+        std::vector<std::uint32_t> numero(ordre.size());
+        for (std::size_t i = 0; i < ordre.size(); ++i) {
+            const auto [it, nouveau] =
+                numeros.try_emplace(texte(i), static_cast<std::uint32_t>(distincts.size()));
+            if (nouveau)
+                distincts.push_back(it->first);
+            numero[i] = it->second;
+        }
+        std::vector<std::uint32_t> parOrdre(distincts.size());
+        for (std::uint32_t k = 0; k < parOrdre.size(); ++k)
+            parOrdre[k] = k;
+        std::sort(parOrdre.begin(), parOrdre.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return AvantPoste(distincts[a], distincts[b]); });
+        std::vector<std::uint32_t> rang(distincts.size());
+        for (std::uint32_t k = 0; k < parOrdre.size(); ++k)
+            rang[parOrdre[k]] = k;
+        trie([&](std::size_t i) { return rang[numero[i]]; });
+    };
     switch (colonne) {
     case 0:
-        trie([&](std::size_t i) { return Compte(Colonnes(*store_, r.Position(i)).code); });
+        parTexte([&](std::size_t i) { return Compte(Colonnes(*store_, r.Position(i)).code); });
         break;
     case 1:
         trie([&](std::size_t i) { return CleDate(Colonnes(*store_, r.Position(i)).date); });
         break;
     case 2:
-        trie([&](std::size_t i) { return Colonnes(*store_, r.Position(i)).poste; });
+        parTexte([&](std::size_t i) { return Colonnes(*store_, r.Position(i)).poste; });
         break;
     case 3:
-        trie([&](std::size_t i) { return Colonnes(*store_, r.Position(i)).description; });
+        parTexte([&](std::size_t i) { return Colonnes(*store_, r.Position(i)).description; });
         break;
     case 4:
         trie([&](std::size_t i) { return r.Depense(i); });

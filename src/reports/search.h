@@ -119,8 +119,9 @@ public:
     static constexpr int NombreColonnes = 6;
     // A view into the store or into the account names given.
     std::string_view Cellule(const ResultatsRecherche& r, std::size_t i, int colonne) const;
-    // The order of the results sorted on a column (dates by day, amounts by value, texts
-    // byte by byte), equal ones in store order.
+    // The order of the results sorted on a column (dates by day, amounts by value, texts as
+    // the category list sorts its names: case and accents left out), equal ones in store
+    // order.
     std::vector<std::size_t> Ordre(const ResultatsRecherche& r, int colonne, bool croissant) const;
 
     // The rows in the given order, their figures as numbers, for printing and export.

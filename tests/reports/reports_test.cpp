@@ -8,9 +8,12 @@
 #include "common/text.h"
 #include "ledger/store.h"
 #include "support/ledger_rows.h"
+#include "tables/categories.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <initializer_list>
 
 namespace {
@@ -509,4 +512,70 @@ TEST(EcritureTrouvee, LaRangeeQuiPorteToutesSesCellules)
     changee = medecin;
     changee.rangee = 4;
     EXPECT_EQ(RangeeEcriture(mois, changee), 1);
+}
+
+// Categories and descriptions sorted as French does, as the category list sorts its names:
+// "alimentation" among the A's, "Épargne" among the E's, not after "Vêtements".
+TEST(TriRecherche, TextesCasseEtAccentsMisAPart)
+{
+    Ecritures store;
+    const std::string poste[] = {"Sant\xE9", "V\xEAtements", "alimentation", "\xC9pargne", "Eau", "sant\xE9"};
+    const std::string description[] = {"\xE9t\xE9", "Zoo", "abricot", "Etang", "\xC9glise", "b\xE2teau"};
+    for (int k = 0; k < 6; ++k)
+        AjouteRangee(
+            store, Banque, 2025, 3, NumeroRangee(k),
+            {"0" + std::to_string(k + 1) + "/03/2025", poste[k], description[k], "      10,00", "", ""});
+    const ResultatsRecherche r =
+        Recherche(store, {"20250301", "20250331", std::string(TousLesPostes), 0, 9999999});
+    ASSERT_EQ(r.Taille(), 6u);
+    const TableResultats table(store, {Banque});
+    auto colonne = [&](int c, bool croissant) {
+        std::vector<std::string> v;
+        for (const std::size_t i : table.Ordre(r, c, croissant))
+            v.emplace_back(table.Cellule(r, i, c));
+        return v;
+    };
+    // "Santé" and "santé" tie but for their bytes: the capital first.
+    EXPECT_EQ(colonne(2, true), (std::vector<std::string>{"alimentation", "Eau", "\xC9pargne", "Sant\xE9",
+                                                          "sant\xE9", "V\xEAtements"}));
+    EXPECT_EQ(colonne(2, false), (std::vector<std::string>{"V\xEAtements", "sant\xE9", "Sant\xE9",
+                                                           "\xC9pargne", "Eau", "alimentation"}));
+    EXPECT_EQ(colonne(3, true),
+              (std::vector<std::string>{"abricot", "b\xE2teau", "\xC9glise", "Etang", "\xE9t\xE9", "Zoo"}));
+}
+
+// 100,000 results of 20,000 descriptions and 40 categories sorted on each text column, and the
+// time it takes.
+TEST(TriRecherche, DeNombreuxResultats)
+{
+    Ecritures store;
+    const int nombre = 100000;
+    for (int k = 0; k < nombre; ++k) {
+        const std::string cle = CleMois(CodeCompte(Banque), 2000 + k / 20000, 1 + (k / 128) % 12) + "000";
+        store.Ajoute(cle + "015/01/2000");
+        store.Ajoute(cle + "1" + (k % 3 ? "poste " : "Poste ") + std::to_string(k % 40));
+        store.Ajoute(cle + "2" +
+                     (k % 2 ? "\xE9"
+                              "picerie du march\xE9 "
+                            : "Epicerie ") +
+                     std::to_string(k % 20000));
+        store.Ajoute(cle + "3      10,00");
+        store.Ajoute(cle + "4");
+        store.Ajoute(cle + "5");
+    }
+    const ResultatsRecherche r =
+        Recherche(store, {"20000101", "20991231", std::string(TousLesPostes), 0, 9999999});
+    ASSERT_EQ(r.Taille(), static_cast<std::size_t>(nombre));
+    const TableResultats table(store, {Banque});
+    for (const int c : {2, 3}) {
+        const auto debut = std::chrono::steady_clock::now();
+        const auto ordre = table.Ordre(r, c, true);
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - debut)
+                .count();
+        std::printf("Sort of %d results on column %d: %lld ms\n", nombre, c, static_cast<long long>(ms));
+        ASSERT_EQ(ordre.size(), r.Taille());
+        for (std::size_t k = 1; k < ordre.size(); ++k)
+            ASSERT_FALSE(AvantPoste(table.Cellule(r, ordre[k], c), table.Cellule(r, ordre[k - 1], c))) << k;
+    }
 }
