@@ -109,10 +109,10 @@ TEST(DepensesParPosteVitesse, UnePasse)
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - debut)
             .count();
-    std::printf("Spending by category over 120 months, 3,000,000 lines: %lld ms\n",
+    std::printf("Spending by category over 120 months, %zu lines: %lld ms\n", store.Taille(),
                 static_cast<long long>(ms));
     EXPECT_EQ(d.postes.size(), 40u);
-    EXPECT_DOUBLE_EQ(d.total, 5000000);
+    EXPECT_DOUBLE_EQ(d.total, rangees * 10.0);
 }
 
 } // namespace
