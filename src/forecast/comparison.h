@@ -1,6 +1,9 @@
 #pragma once
 
+#include "export/table_export.h"
 #include "ledger/store.h"
+
+#include <array>
 
 #include <optional>
 #include <string>
@@ -48,3 +51,35 @@ TotauxEtat Totalise(const Etat& etat);
 // The two total rows in the grid's form: "Total des d\xE9penses" and "Total des recettes", the
 // planned and actual sums as whole numbers, right-aligned as their columns.
 std::vector<std::vector<std::string>> RangeesTotaux(const Etat& etat);
+
+// The forecast against actual over a year: each category's planned and actual amounts month
+// by month, as the month report shows each of them, with the year's sums and the difference.
+struct LigneEtatAnnuel
+{
+    std::string poste;
+    std::array<long long, 12> prevus{};
+    // Spending less income, with its sign and cents.
+    std::array<double, 12> nets{};
+    long long PrevuAnnee() const;
+    // |round(the year's net)|, as the month report rounds a month's.
+    long long RealiseAnnee() const;
+    bool Recette() const;
+};
+struct EtatAnnuel
+{
+    int annee = 0;
+    // In the order of the categories, up to the one whose planned amount does not read.
+    std::vector<LigneEtatAnnuel> lignes;
+    std::optional<std::string> erreur;
+};
+
+// The month report's rules, for the twelve months of `annee` in one pass over the store.
+EtatAnnuel CalculeEtatAnnuel(const Ecritures& store, const std::vector<std::string>& postes,
+                             const std::vector<std::string>& previsions, int annee);
+
+// The table as the window shows and prints it: "Poste", "", the months "Jan" to "D\xE9c",
+// "Ann\xE9e", "\xC9cart"; per category a "Pr\xE9vu" row and a "R\xE9alis\xE9" row, whole
+// numbers (an empty cell for zero), the difference (actual less planned, signed) on the second;
+// the totals of the spending and of the income categories apart under them (their side told
+// by the year's net, as in the month report).
+TableauExport TableauEtatAnnuel(const EtatAnnuel& etat);
