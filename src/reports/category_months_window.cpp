@@ -165,3 +165,9 @@ void TDepensesParPoste::Graphique()
     graphique.Courbes(QStringLiteral("Dépenses par poste - %1").arg(TextePeriode()), mois, series);
     graphique.exec();
 }
+
+TDepensesParPoste::~TDepensesParPoste()
+{
+    // The grid goes before the cells it reads, which the members' end would free first.
+    delete grille_;
+}

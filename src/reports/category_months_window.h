@@ -26,6 +26,7 @@ class TDepensesParPoste : public QDialog
 public:
     TDepensesParPoste(const Ecritures& store, const Postes& postes, Messages& messages,
                       const Horloge& horloge, QWidget* parent = nullptr);
+    ~TDepensesParPoste() override;
 
     // The accounts to choose from (names), every one ticked, at each opening.
     void SetComptes(const std::vector<std::string>& noms);

@@ -8,8 +8,8 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTableView>
+#include <QToolButton>
 
 namespace {
 constexpr int LargeursColonnes[] = {233, 124, 117};
