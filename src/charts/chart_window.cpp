@@ -20,6 +20,8 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
+#include <QPieSeries>
+#include <QPieSlice>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -86,6 +88,12 @@ TGraphique::TGraphique(Messages& messages, QWidget* parent) : QDialog(parent), m
     imprimer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     auto* fermer = new QPushButton(QStringLiteral("Fermer"), this);
     fermer->setObjectName(QStringLiteral("boutonFermer"));
+    secteurs_ = new QPushButton(QStringLiteral("&Secteurs (Ctrl+R)"), this);
+    secteurs_->setObjectName(QStringLiteral("boutonSecteurs"));
+    secteurs_->setCheckable(true);
+    secteurs_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    secteurs_->setVisible(false);
+    boutons->addWidget(secteurs_);
     boutons->addStretch(1);
     boutons->addWidget(enregistrer);
     boutons->addWidget(imprimer);
@@ -94,6 +102,12 @@ TGraphique::TGraphique(Messages& messages, QWidget* parent) : QDialog(parent), m
     connect(enregistrer, &QPushButton::clicked, this, &TGraphique::Enregistre);
     connect(imprimer, &QPushButton::clicked, this, &TGraphique::Imprime);
     connect(fermer, &QPushButton::clicked, this, &QDialog::reject);
+    connect(secteurs_, &QPushButton::toggled, this, [this](bool enSecteurs) {
+        if (enSecteurs)
+            Secteurs(titrePostes_, PartsDepenses(barresPostes_));
+        else
+            BarresPostes(titrePostes_, barresPostes_);
+    });
 }
 
 void TGraphique::Habille()
@@ -143,6 +157,7 @@ void TGraphique::Barres(const QString& titre, const QStringList& libelles,
         graphe_->removeAxis(axe);
     libelles_ = libelles;
     series_ = series;
+    graphe_->legend()->setVisible(true);
     graphe_->setTitle(titre);
     auto* barres = new QBarSeries;
     for (std::size_t s = 0; s < series.size(); ++s) {
@@ -216,6 +231,7 @@ void TGraphique::Courbes(const QString& titre, const QStringList& abscisses,
         graphe_->removeAxis(axe);
     libelles_ = abscisses;
     series_ = series;
+    graphe_->legend()->setVisible(true);
     graphe_->setTitle(titre);
     auto* x = new QBarCategoryAxis;
     x->append(abscisses);
@@ -350,6 +366,13 @@ void TGraphique::Imprime()
 
 void TGraphique::BarresPostes(const QString& titre, const std::vector<Barre>& barres)
 {
+    titrePostes_ = titre;
+    barresPostes_ = barres;
+    secteurs_->setVisible(true);
+    {
+        const QSignalBlocker bloque(secteurs_);
+        secteurs_->setChecked(false);
+    }
     QStringList libelles;
     SerieGraphique depenses{QStringLiteral("Dépenses"), {}}, recettes{QStringLiteral("Recettes"), {}};
     for (const auto& b : barres) {
@@ -358,6 +381,38 @@ void TGraphique::BarresPostes(const QString& titre, const std::vector<Barre>& ba
         recettes.valeurs.push_back(b.recettes);
     }
     Barres(titre, libelles, {depenses, recettes});
+}
+
+void TGraphique::Secteurs(const QString& titre, const std::vector<Part>& parts)
+{
+    graphe_->removeAllSeries();
+    for (auto* m : montants_)
+        delete m;
+    montants_.clear();
+    barres_ = nullptr;
+    for (QAbstractAxis* axe : graphe_->axes())
+        graphe_->removeAxis(axe);
+    graphe_->setTitle(titre);
+    libelles_.clear();
+    SerieGraphique serie{QStringLiteral("Dépenses"), {}};
+    auto* anneau = new QPieSeries;
+    anneau->setHoleSize(0.35);
+    for (const auto& p : parts) {
+        const QString libelle = VersQ(p.libelle);
+        libelles_ << libelle;
+        serie.valeurs.push_back(p.montant);
+        QPieSlice* part = anneau->append(
+            QStringLiteral("%1 %2 (%3 %)")
+                .arg(libelle, Montant(p.montant), QLocale(QLocale::French).toString(p.pourcentage, 'f', 1)),
+            p.montant);
+        part->setLabelVisible(true);
+    }
+    series_ = {serie};
+    graphe_->addSeries(anneau);
+    // The slices name themselves; the legend would say it twice.
+    graphe_->legend()->setVisible(false);
+    detail_->setText(parts.empty() ? QStringLiteral("Aucune dépense ce mois-ci.") : QString());
+    Habille();
 }
 
 void TGraphique::BarresEtat(const QString& titre, const std::vector<::BarreEtat>& barres)

@@ -13,6 +13,7 @@ class QChartView;
 class QBarSeries;
 class QGraphicsSimpleTextItem;
 class QLabel;
+class QPushButton;
 class QSpinBox;
 
 // One named row of figures of a chart: a bar set, or a line.
@@ -35,8 +36,11 @@ public:
     // and the legend tells what each mark means, one line of `notes` each.
     void Barres(const QString& titre, const QStringList& libelles, const std::vector<SerieGraphique>& series,
                 const QStringList& marques = {}, const QStringList& notes = {});
-    // Spending and income per category, the labels as the core holds them.
+    // Spending and income per category, the labels as the core holds them; "Secteurs" shows
+    // the spending's shares as a ring instead, and back.
     void BarresPostes(const QString& titre, const std::vector<Barre>& barres);
+    // The spending's shares as a ring, each slice labelled with its amount and percentage.
+    void Secteurs(const QString& titre, const std::vector<Part>& parts);
     // Planned and actual per category, both without sign as the report shows them; spending
     // over its forecast marked " (dépassé)", income under it " (en deçà)".
     void BarresEtat(const QString& titre, const std::vector<::BarreEtat>& barres);
@@ -80,5 +84,8 @@ private:
     QStringList libelles_;
     std::vector<SerieGraphique> series_;
     QBarSeries* barres_ = nullptr;
+    QPushButton* secteurs_ = nullptr;
+    QString titrePostes_;
+    std::vector<Barre> barresPostes_;
     std::vector<QGraphicsSimpleTextItem*> montants_;
 };

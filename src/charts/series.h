@@ -24,6 +24,16 @@ struct Barre
 std::vector<Barre> BarresRepartition(const Ecritures& store, const std::vector<std::string>& postes,
                                      std::string_view compte, const Periode& periode);
 
+// The shares of the spending, for a pie: the categories that spent, the largest first, each
+// with its amount and its share in percent; those under 2 % of the whole stand together as
+// "Autres postes" (when there are two or more of them), so that no slice is too thin to read.
+struct Part
+{
+    std::string libelle;
+    double montant = 0, pourcentage = 0;
+};
+std::vector<Part> PartsDepenses(const std::vector<Barre>& barres);
+
 // The year's spending and income per category over every account, in the same order.
 std::vector<Barre> BarresBilan(const Ecritures& store, const std::vector<std::string>& postes, int annee);
 

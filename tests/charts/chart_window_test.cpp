@@ -19,6 +19,8 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPieSeries>
+#include <QPieSlice>
 #include <QPushButton>
 #include <QTimer>
 #include <QValueAxis>
@@ -135,6 +137,32 @@ private slots:
         QCOMPARE(t.libelles, QStringList{QStringLiteral("Loyer")});
         QCOMPARE(t.valeurs, (QList<QList<double>>{{1300}, {0}}));
         QVERIFY(messages.recus.isEmpty());
+    }
+
+    // The breakdown's spending as a ring and back to bars, by the button or its key.
+    void repartitionEnSecteurs()
+    {
+        TGraphique g(messages);
+        g.BarresPostes(
+            QStringLiteral("Banque - Mars 1998"),
+            {{"Loyer", 900, 0}, {"Eau", 85, 0}, {"Salaire", 0, 1500}, {"Cadeaux", 10, 0}, {"Poste", 5, 0}});
+        auto* bouton = g.findChild<QPushButton*>(QStringLiteral("boutonSecteurs"));
+        QVERIFY(bouton && !bouton->isHidden());
+        QCOMPARE(bouton->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+        bouton->click();
+        auto* anneau = qobject_cast<QPieSeries*>(g.Graphe()->series().value(0));
+        QVERIFY(anneau);
+        QStringList parts;
+        for (const QPieSlice* s : anneau->slices())
+            parts << s->label();
+        QCOMPARE(parts,
+                 (QStringList{QStringLiteral("Loyer 900,00 (90,0 %)"), QStringLiteral("Eau 85,00 (8,5 %)"),
+                              QStringLiteral("Autres postes 15,00 (1,5 %)")}));
+        QVERIFY(anneau->holeSize() > 0);
+        bouton->click();
+        const Trace t = Lit(g.Graphe());
+        QCOMPARE(t.noms, (QStringList{QStringLiteral("Dépenses"), QStringLiteral("Recettes")}));
+        QVERIFY(g.Graphe()->legend()->isVisible());
     }
 
     // The amounts on the bars are the program's, two decimals and a comma, each over its own bar.

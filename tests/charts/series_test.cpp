@@ -158,3 +158,23 @@ TEST(SeriesPeriode, VingtQuatreMoisParDefaut)
 }
 
 } // namespace
+
+TEST(PartsDepenses, LesPlusGrandesDAbordLesPetitesEnsemble)
+{
+    const std::vector<Barre> barres = {{"Eau", 30, 0},         {"Loyer", 900, 0}, {"Salaire", 0, 1500},
+                                       {"Cadeaux", 10, 0},     {"Poste", 5, 0},   {"Remboursement", -20, 0},
+                                       {"Alimentation", 55, 0}};
+    const auto parts = PartsDepenses(barres);
+    ASSERT_EQ(parts.size(), 4u);
+    EXPECT_EQ(parts[0].libelle, "Loyer");
+    EXPECT_DOUBLE_EQ(parts[0].pourcentage, 90);
+    EXPECT_EQ(parts[1].libelle, "Alimentation");
+    EXPECT_EQ(parts[2].libelle, "Eau");
+    EXPECT_DOUBLE_EQ(parts[2].pourcentage, 3);
+    EXPECT_EQ(parts[3].libelle, "Autres postes");
+    EXPECT_DOUBLE_EQ(parts[3].montant, 15);
+    EXPECT_DOUBLE_EQ(parts[3].pourcentage, 1.5);
+    // One small share keeps its name; no spending, no slice.
+    EXPECT_EQ(PartsDepenses({{"Loyer", 990, 0}, {"Eau", 10, 0}}).back().libelle, "Eau");
+    EXPECT_TRUE(PartsDepenses({{"Salaire", 0, 1500}}).empty());
+}
