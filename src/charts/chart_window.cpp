@@ -125,27 +125,59 @@ void TGraphique::Habille()
     }
     graphe_->legend()->setAlignment(Qt::AlignBottom);
     for (auto* m : montants_)
-        m->setBrush(pal.brush(QPalette::Text));
+        if (m)
+            m->setBrush(pal.brush(QPalette::Text));
+    if (vide_)
+        vide_->setBrush(pal.brush(QPalette::Text));
     PlaceMontants();
 }
 
 void TGraphique::PlaceMontants()
 {
+    if (vide_ && graphe_) {
+        const QRectF zone = graphe_->plotArea();
+        const QRectF r = vide_->boundingRect();
+        vide_->setPos(zone.center().x() - r.width() / 2, zone.center().y() - r.height() / 2);
+    }
     if (montants_.empty() || !barres_ || series_.empty())
         return;
+    // The largest amounts first: a label that would overlap one already placed is left out,
+    // the hover still tells it.
+    struct Place
+    {
+        QGraphicsSimpleTextItem* texte;
+        QPointF haut;
+        double valeur;
+    };
+    std::vector<Place> places;
     const std::size_t n = series_.size();
     std::size_t k = 0;
     for (std::size_t s = 0; s < n; ++s)
         for (std::size_t i = 0; i < series_[s].valeurs.size() && k < montants_.size(); ++i, ++k) {
+            if (!montants_[k])
+                continue;
             // The sets of a category stand side by side across the bar width, centred on it.
             const double decalage = barres_->barWidth() * ((static_cast<double>(s) + 0.5) / n - 0.5);
             const double v = series_[s].valeurs[i];
-            const QPointF haut =
-                graphe_->mapToPosition(QPointF(static_cast<double>(i) + decalage, v), barres_);
-            QGraphicsSimpleTextItem* m = montants_[k];
-            const QRectF r = m->boundingRect();
-            m->setPos(haut.x() - r.width() / 2, v >= 0 ? haut.y() - r.height() - 2 : haut.y() + 2);
+            places.push_back({montants_[k],
+                              graphe_->mapToPosition(QPointF(static_cast<double>(i) + decalage, v), barres_),
+                              v});
         }
+    std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        return std::fabs(a.valeur) > std::fabs(b.valeur);
+    });
+    std::vector<QRectF> pris;
+    for (const Place& p : places) {
+        const QRectF r = p.texte->boundingRect();
+        p.texte->setPos(p.haut.x() - r.width() / 2,
+                        p.valeur >= 0 ? p.haut.y() - r.height() - 2 : p.haut.y() + 2);
+        const QRectF ici = p.texte->mapRectToParent(r).adjusted(-2, 0, 2, 0);
+        const bool libre =
+            std::none_of(pris.begin(), pris.end(), [&](const QRectF& a) { return a.intersects(ici); });
+        p.texte->setVisible(libre);
+        if (libre)
+            pris.push_back(ici);
+    }
 }
 
 void TGraphique::Barres(const QString& titre, const QStringList& libelles,
@@ -176,13 +208,28 @@ void TGraphique::Barres(const QString& titre, const QStringList& libelles,
         delete m;
     montants_.clear();
     barres_ = barres;
+    bool figures = false;
+    for (const auto& serie : series)
+        for (const double v : serie.valeurs)
+            figures = figures || std::round(v * 100) != 0;
+    // A bar of zero has no label.
     if (static_cast<std::size_t>(libelles.size()) * series.size() <= 16)
         for (const auto& serie : series)
             for (const double v : serie.valeurs) {
-                auto* m = new QGraphicsSimpleTextItem(Montant(v), graphe_);
-                m->setFont(graphe_->font());
+                QGraphicsSimpleTextItem* m = nullptr;
+                if (std::round(v * 100) != 0) {
+                    m = new QGraphicsSimpleTextItem(Montant(v), graphe_);
+                    m->setFont(graphe_->font());
+                }
                 montants_.push_back(m);
             }
+    // Nothing to draw: a line that says so, rather than the scale of an empty chart.
+    delete vide_;
+    vide_ = nullptr;
+    if (!figures) {
+        vide_ = new QGraphicsSimpleTextItem(siVide_, graphe_);
+        vide_->setFont(graphe_->font());
+    }
     QStringList affiches = libelles;
     for (int k = 0; k < affiches.size() && k < marques.size(); ++k)
         affiches[k] += marques[k];
@@ -193,6 +240,7 @@ void TGraphique::Barres(const QString& titre, const QStringList& libelles,
     detail_->setText(QStringLiteral("Placez la souris sur une barre pour lire ses montants."));
     auto* y = new QValueAxis;
     Echelle(y, series);
+    y->setLabelsVisible(figures);
     graphe_->addAxis(x, Qt::AlignBottom);
     graphe_->addAxis(y, Qt::AlignLeft);
     barres->attachAxis(x);
@@ -227,6 +275,8 @@ void TGraphique::Courbes(const QString& titre, const QStringList& abscisses,
         delete m;
     montants_.clear();
     barres_ = nullptr;
+    delete vide_;
+    vide_ = nullptr;
     for (QAbstractAxis* axe : graphe_->axes())
         graphe_->removeAxis(axe);
     libelles_ = abscisses;
@@ -366,6 +416,7 @@ void TGraphique::Imprime()
 
 void TGraphique::BarresPostes(const QString& titre, const std::vector<Barre>& barres)
 {
+    siVide_ = QStringLiteral("Aucune écriture ce mois-ci");
     titrePostes_ = titre;
     barresPostes_ = barres;
     secteurs_->setVisible(true);
@@ -390,6 +441,8 @@ void TGraphique::Secteurs(const QString& titre, const std::vector<Part>& parts)
         delete m;
     montants_.clear();
     barres_ = nullptr;
+    delete vide_;
+    vide_ = nullptr;
     for (QAbstractAxis* axe : graphe_->axes())
         graphe_->removeAxis(axe);
     graphe_->setTitle(titre);
@@ -417,6 +470,7 @@ void TGraphique::Secteurs(const QString& titre, const std::vector<Part>& parts)
 
 void TGraphique::BarresEtat(const QString& titre, const std::vector<::BarreEtat>& barres)
 {
+    siVide_ = QStringLiteral("Aucune écriture ce mois-ci");
     QStringList libelles, marques;
     SerieGraphique prevu{QStringLiteral("Prévu"), {}}, realise{QStringLiteral("Réalisé"), {}};
     for (const auto& b : barres) {
@@ -437,6 +491,7 @@ void TGraphique::BarresMois(const QString& titre, const std::array<MoisBilan, 12
 {
     static const char16_t* const Noms[] = {u"Janv.", u"Févr.", u"Mars",  u"Avr.", u"Mai",  u"Juin",
                                            u"Juil.", u"Août",  u"Sept.", u"Oct.", u"Nov.", u"Déc."};
+    siVide_ = QStringLiteral("Aucune écriture cette année");
     QStringList libelles;
     SerieGraphique depenses{QStringLiteral("Dépenses"), {}}, recettes{QStringLiteral("Recettes"), {}},
         net{QStringLiteral("Solde du mois"), {}};

@@ -87,5 +87,9 @@ private:
     QPushButton* secteurs_ = nullptr;
     QString titrePostes_;
     std::vector<Barre> barresPostes_;
+    // One per bar, null for a bar of zero.
     std::vector<QGraphicsSimpleTextItem*> montants_;
+    // What an empty chart says, and its line.
+    QString siVide_ = QStringLiteral("Aucune écriture");
+    QGraphicsSimpleTextItem* vide_ = nullptr;
 };

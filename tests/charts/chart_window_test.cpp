@@ -139,6 +139,63 @@ private slots:
         QVERIFY(messages.recus.isEmpty());
     }
 
+    // Labels of close bars never overlap: those that would are left to the hover.
+    void montantsSansChevauchement()
+    {
+        TGraphique g(messages);
+        QStringList libelles;
+        SerieGraphique a{QStringLiteral("Dépenses"), {}}, b{QStringLiteral("Recettes"), {}};
+        for (int k = 0; k < 8; ++k) {
+            libelles << QStringLiteral("Poste %1").arg(k);
+            a.valeurs.push_back(123.14 + k);
+            b.valeurs.push_back(123.40 + k);
+        }
+        g.Barres(QStringLiteral("Essai"), libelles, {a, b});
+        g.resize(420, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QApplication::processEvents();
+        std::vector<QRectF> visibles;
+        int caches = 0;
+        for (QGraphicsItem* item : g.Graphe()->childItems())
+            if (auto* texte = dynamic_cast<QGraphicsSimpleTextItem*>(item)) {
+                if (!texte->isVisible()) {
+                    ++caches;
+                    continue;
+                }
+                const QRectF r = texte->sceneBoundingRect();
+                for (const QRectF& autre : visibles)
+                    QVERIFY2(!autre.intersects(r), qPrintable(texte->text()));
+                visibles.push_back(r);
+            }
+        QVERIFY(!visibles.empty());
+        QVERIFY(caches > 0);
+    }
+
+    // An empty month says so, without the scale of an empty chart.
+    void moisVideLeDit()
+    {
+        TGraphique g(messages);
+        g.BarresPostes(QStringLiteral("Banque - Mars 1998"), {});
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QStringList textes;
+        for (QGraphicsItem* item : g.Graphe()->childItems())
+            if (auto* texte = dynamic_cast<QGraphicsSimpleTextItem*>(item))
+                if (texte->isVisible())
+                    textes << texte->text();
+        QCOMPARE(textes, QStringList{QStringLiteral("Aucune écriture ce mois-ci")});
+        for (QAbstractAxis* axe : g.Graphe()->axes(Qt::Vertical))
+            QVERIFY(!axe->labelsVisible());
+        // Figures again: the line goes, the scale comes back.
+        g.BarresPostes(QStringLiteral("Banque - Avril 1998"), {{"Loyer", 500, 0}});
+        for (QGraphicsItem* item : g.Graphe()->childItems())
+            if (auto* texte = dynamic_cast<QGraphicsSimpleTextItem*>(item))
+                QVERIFY(texte->text() != QStringLiteral("Aucune écriture ce mois-ci"));
+        for (QAbstractAxis* axe : g.Graphe()->axes(Qt::Vertical))
+            QVERIFY(axe->labelsVisible());
+    }
+
     // The breakdown's spending as a ring and back to bars, by the button or its key.
     void repartitionEnSecteurs()
     {
@@ -178,8 +235,10 @@ private slots:
         for (QGraphicsItem* item : g.Graphe()->childItems())
             if (auto* texte = dynamic_cast<QGraphicsSimpleTextItem*>(item))
                 centres[texte->text()] = texte->mapToScene(texte->boundingRect().center());
-        for (const char* attendu : {"4337,40", "12,50", "0,00", "100,00"})
+        for (const char* attendu : {"4337,40", "12,50", "100,00"})
             QVERIFY2(centres.contains(QString::fromLatin1(attendu)), attendu);
+        // A bar of zero carries no label.
+        QVERIFY(!centres.contains(QStringLiteral("0,00")));
         const QRectF zone = g.Graphe()->plotArea();
         // Loyer's spending stands left of Eau's, and each set's bar left of the next set's.
         QVERIFY(centres[QStringLiteral("4337,40")].x() < centres[QStringLiteral("12,50")].x());
