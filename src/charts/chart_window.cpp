@@ -13,6 +13,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCursor>
+#include <QFile>
 #include <QFileInfo>
 #include <QGraphicsSimpleTextItem>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPrintDialog>
@@ -110,26 +112,71 @@ TGraphique::TGraphique(Messages& messages, QWidget* parent) : QDialog(parent), m
     });
 }
 
-void TGraphique::Habille()
+void TGraphique::Habille(bool papier)
 {
-    // Dark palettes get the dark theme; the background and the texts follow the palette.
+    // Dark palettes get the dark theme; the background and the texts follow the palette. Paper
+    // is always white, in the light theme.
     const QPalette& pal = palette();
-    graphe_->setTheme(pal.color(QPalette::Window).lightness() < 128 ? QChart::ChartThemeDark
-                                                                    : QChart::ChartThemeLight);
-    graphe_->setBackgroundBrush(pal.brush(QPalette::Base));
-    graphe_->setTitleBrush(pal.brush(QPalette::Text));
-    graphe_->legend()->setLabelColor(pal.color(QPalette::Text));
+    const bool sombre = !papier && pal.color(QPalette::Window).lightness() < 128;
+    const QBrush fond = papier ? QBrush(Qt::white) : pal.brush(QPalette::Base);
+    const QBrush texte = papier ? QBrush(Qt::black) : pal.brush(QPalette::Text);
+    graphe_->setTheme(sombre ? QChart::ChartThemeDark : QChart::ChartThemeLight);
+    graphe_->setBackgroundBrush(fond);
+    graphe_->setTitleBrush(texte);
+    graphe_->legend()->setLabelColor(texte.color());
     for (QAbstractAxis* axe : graphe_->axes()) {
-        axe->setLabelsBrush(pal.brush(QPalette::Text));
-        axe->setTitleBrush(pal.brush(QPalette::Text));
+        axe->setLabelsBrush(texte);
+        axe->setTitleBrush(texte);
     }
     graphe_->legend()->setAlignment(Qt::AlignBottom);
     for (auto* m : montants_)
         if (m)
-            m->setBrush(pal.brush(QPalette::Text));
+            m->setBrush(texte);
     if (vide_)
-        vide_->setBrush(pal.brush(QPalette::Text));
+        vide_->setBrush(texte);
+    // The same series keep the same colour in every theme and on paper.
+    static const QColor Couleurs[] = {QColor(0x20, 0x9f, 0xdf), QColor(0x99, 0xca, 0x53),
+                                      QColor(0xf6, 0xa6, 0x25), QColor(0x6d, 0x5f, 0xd5),
+                                      QColor(0xbf, 0x59, 0x3e), QColor(0x2e, 0x7d, 0x32),
+                                      QColor(0xad, 0x14, 0x57), QColor(0x45, 0x5a, 0x64)};
+    auto couleur = [](std::size_t k) { return Couleurs[k % std::size(Couleurs)]; };
+    std::size_t k = 0;
+    for (QAbstractSeries* s : graphe_->series()) {
+        if (auto* barres = qobject_cast<QBarSeries*>(s)) {
+            for (QBarSet* b : barres->barSets())
+                b->setColor(couleur(k++));
+        } else if (auto* anneau = qobject_cast<QPieSeries*>(s)) {
+            for (QPieSlice* part : anneau->slices()) {
+                part->setColor(couleur(k++));
+                part->setLabelColor(texte.color());
+            }
+        } else if (auto* ligne = qobject_cast<QLineSeries*>(s);
+                   ligne && std::find(notes_.begin(), notes_.end(), ligne) == notes_.end()) {
+            ligne->setColor(couleur(k++));
+        }
+    }
+    for (QLineSeries* s : notes_) {
+        s->setColor(Qt::transparent);
+        for (QLegendMarker* m : graphe_->legend()->markers(s)) {
+            m->setPen(Qt::NoPen);
+            m->setBrush(Qt::NoBrush);
+            m->setShape(QLegend::MarkerShapeRectangle);
+        }
+    }
     PlaceMontants();
+}
+
+QImage TGraphique::ImagePapier(const QSize& taille)
+{
+    QImage image(taille, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    Habille(true);
+    {
+        QPainter p(&image);
+        vue_->render(&p, QRectF(QPointF(0, 0), taille));
+    }
+    Habille();
+    return image;
 }
 
 void TGraphique::PlaceMontants()
@@ -247,24 +294,16 @@ void TGraphique::Barres(const QString& titre, const QStringList& libelles,
     barres->attachAxis(y);
     // The notes stand in the legend, which prints with the chart: series without points whose
     // symbol is left out.
-    std::vector<QLineSeries*> lignesNotes;
+    notes_.clear();
     for (const QString& note : notes) {
         auto* s = new QLineSeries;
         s->setName(note);
         graphe_->addSeries(s);
         s->attachAxis(x);
         s->attachAxis(y);
-        lignesNotes.push_back(s);
+        notes_.push_back(s);
     }
     Habille();
-    for (QLineSeries* s : lignesNotes) {
-        s->setColor(Qt::transparent);
-        for (QLegendMarker* m : graphe_->legend()->markers(s)) {
-            m->setPen(Qt::NoPen);
-            m->setBrush(Qt::NoBrush);
-            m->setShape(QLegend::MarkerShapeRectangle);
-        }
-    }
 }
 
 void TGraphique::Courbes(const QString& titre, const QStringList& abscisses,
@@ -277,6 +316,7 @@ void TGraphique::Courbes(const QString& titre, const QStringList& abscisses,
     barres_ = nullptr;
     delete vide_;
     vide_ = nullptr;
+    notes_.clear();
     for (QAbstractAxis* axe : graphe_->axes())
         graphe_->removeAxis(axe);
     libelles_ = abscisses;
@@ -369,7 +409,27 @@ void TGraphique::Survole(int serie, int index, bool dedans)
 bool TGraphique::EnregistreImage(const QString& chemin)
 {
     bool ecrit = false;
-    if (chemin.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+    if (chemin.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
+        // On paper: white, in the light colours, as printed.
+        const QString provisoire = chemin + QStringLiteral(".tmp");
+        {
+            QPdfWriter pdf(provisoire);
+            pdf.setPageSize(QPageSize(QPageSize::A4));
+            pdf.setPageOrientation(QPageLayout::Landscape);
+            pdf.setTitle(graphe_->title());
+            QPainter p;
+            if (p.begin(&pdf)) {
+                Habille(true);
+                vue_->render(&p);
+                Habille();
+                ecrit = p.end();
+            }
+        }
+        QFile::remove(chemin);
+        ecrit = ecrit && QFile::rename(provisoire, chemin);
+        if (!ecrit)
+            QFile::remove(provisoire);
+    } else if (chemin.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
         QSvgGenerator svg;
         svg.setFileName(chemin);
         svg.setSize(vue_->size());
@@ -391,12 +451,14 @@ bool TGraphique::EnregistreImage(const QString& chemin)
 
 void TGraphique::Enregistre()
 {
-    QString chemin = ChoisitFichier(this, QStringLiteral("Enregistrer l'image"),
-                                    QStringLiteral("Image PNG (*.png);;Image SVG (*.svg)"));
+    QString chemin =
+        ChoisitFichier(this, QStringLiteral("Enregistrer l'image"),
+                       QStringLiteral("Image PNG (*.png);;Image SVG (*.svg);;Document PDF (*.pdf)"));
     if (chemin.isEmpty())
         return;
     if (!chemin.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&
-        !chemin.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
+        !chemin.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive) &&
+        !chemin.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         chemin += QStringLiteral(".png");
     EnregistreImage(chemin);
 }
@@ -410,8 +472,11 @@ void TGraphique::Imprime()
     if (dialogue.exec() != QDialog::Accepted)
         return;
     QPainter p(&imprimante);
-    if (p.isActive())
-        vue_->render(&p);
+    if (!p.isActive())
+        return;
+    Habille(true);
+    vue_->render(&p);
+    Habille();
 }
 
 void TGraphique::BarresPostes(const QString& titre, const std::vector<Barre>& barres)
@@ -443,6 +508,7 @@ void TGraphique::Secteurs(const QString& titre, const std::vector<Part>& parts)
     barres_ = nullptr;
     delete vide_;
     vide_ = nullptr;
+    notes_.clear();
     for (QAbstractAxis* axe : graphe_->axes())
         graphe_->removeAxis(axe);
     graphe_->setTitle(titre);

@@ -3,6 +3,7 @@
 #include "charts/series.h"
 
 #include <QDialog>
+#include <QSize>
 #include <QStringList>
 #include <functional>
 #include <vector>
@@ -12,7 +13,9 @@ class QChart;
 class QChartView;
 class QBarSeries;
 class QGraphicsSimpleTextItem;
+class QImage;
 class QLabel;
+class QLineSeries;
 class QPushButton;
 class QSpinBox;
 
@@ -60,16 +63,20 @@ public:
 
     // The figures of bar or point `index` of series `serie`, as the hover shows them.
     QString Detail(int serie, int index) const;
-    // PNG or SVG by the name's ending (PNG when it has neither); false, with the message, when
-    // the file could not be written.
+    // PNG, SVG or PDF by the name's ending (PNG when it has none of them), the PDF on white in
+    // the light colours as printed; false, with the message, when the file could not be
+    // written.
     bool EnregistreImage(const QString& chemin);
     QChart* Graphe() const { return graphe_; }
+    // The chart as it prints: on white, in the light colours, whatever the palette.
+    QImage ImagePapier(const QSize& taille);
 
 private:
     void Survole(int serie, int index, bool dedans);
     void Imprime();
     void Enregistre();
-    void Habille();
+    // In the palette's theme, or for paper.
+    void Habille(bool papier = false);
     // The amounts written above their bars, in the program's own amount format.
     void PlaceMontants();
 
@@ -92,4 +99,6 @@ private:
     // What an empty chart says, and its line.
     QString siVide_ = QStringLiteral("Aucune écriture");
     QGraphicsSimpleTextItem* vide_ = nullptr;
+    // The legend's notes: series without points or colour.
+    std::vector<QLineSeries*> notes_;
 };

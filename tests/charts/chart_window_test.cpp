@@ -21,6 +21,7 @@
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QValueAxis>
@@ -377,6 +378,53 @@ private slots:
                 ++montants;
             }
         QVERIFY(montants > 0);
+    }
+
+    // Dépenses and Recettes keep their colours from one theme to the other; paper is white in
+    // the light colours, on the printer's page and in the PDF.
+    void memesCouleursEtPapierBlanc()
+    {
+        QList<QColor> couleurs[2];
+        for (const bool sombre : {false, true}) {
+            TGraphique g(messages);
+            QPalette p = g.palette();
+            if (sombre) {
+                p.setColor(QPalette::Window, QColor(30, 30, 30));
+                p.setColor(QPalette::Base, QColor(20, 20, 20));
+                p.setColor(QPalette::Text, QColor(230, 230, 230));
+            }
+            g.setPalette(p);
+            g.BarresPostes(QStringLiteral("Bilan 1998"), {{"Loyer", 10, 20}});
+            for (QBarSet* b : qobject_cast<QBarSeries*>(g.Graphe()->series().value(0))->barSets())
+                couleurs[sombre] << b->color();
+            if (!sombre)
+                continue;
+            g.resize(900, 560);
+            g.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&g));
+            const QImage papier = g.ImagePapier(QSize(900, 560));
+            QCOMPARE(papier.pixelColor(20, 20), QColor(Qt::white));
+            QCOMPARE(papier.pixelColor(880, 300), QColor(Qt::white));
+            // The screen keeps its dark look once printed.
+            QCOMPARE(g.Graphe()->backgroundBrush().color(), QColor(20, 20, 20));
+            const QString pdf = dossier->filePath(QStringLiteral("g.pdf"));
+            QVERIFY(g.EnregistreImage(pdf));
+            QProcess rendu;
+            rendu.start(QStringLiteral("pdftoppm"),
+                        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("30"),
+                         QStringLiteral("-singlefile"), pdf, dossier->filePath(QStringLiteral("page"))});
+            QVERIFY(rendu.waitForFinished(30000));
+            const QImage page(dossier->filePath(QStringLiteral("page.png")));
+            QVERIFY(!page.isNull());
+            // Inside the chart, not in the page's margin: the plot's background is light.
+            for (const QPointF& point : {QPointF(0.5, 0.2), QPointF(0.85, 0.35), QPointF(0.15, 0.3)})
+                QVERIFY(page.pixelColor(static_cast<int>(page.width() * point.x()),
+                                        static_cast<int>(page.height() * point.y()))
+                            .lightness() > 200);
+        }
+        QCOMPARE(couleurs[0].size(), 2);
+        QCOMPARE(couleurs[0], couleurs[1]);
+        QVERIFY(couleurs[0][0] != couleurs[0][1]);
     }
 
     void imagePngEtSvg()
