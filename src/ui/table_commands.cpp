@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -18,6 +20,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QSaveFile>
 #include <QTextLayout>
 #include <QToolButton>
@@ -265,7 +268,8 @@ MiseEnPageTableau MiseEnPage(const TableauExport& t, const std::vector<std::vect
     return m;
 }
 
-int DessineTableau(QPagedPaintDevice& pages, const TableauExport& t, const QString& datePrinted)
+int DessineTableau(QPagedPaintDevice& pages, const TableauExport& t, const QString& datePrinted,
+                   const SuiteDessin& suite)
 {
     QPainter p(&pages);
     if (!p.isActive())
@@ -350,6 +354,8 @@ int DessineTableau(QPagedPaintDevice& pages, const TableauExport& t, const QStri
     };
 
     for (int page = 1; page <= nombrePages; ++page) {
+        if (suite && !suite(page, nombrePages))
+            return 0;
         if (page > 1)
             pages.newPage();
         p.setFont(grand);
@@ -443,6 +449,36 @@ QString CommandesTableau::DateDuJour() const
     return VersQ(TexteDate(horloge_.Aujourdhui()));
 }
 
+bool CommandesTableau::Dessine(QPagedPaintDevice& pages, const TableauExport& tableau)
+{
+    annule_ = false;
+    if (suite_)
+        return DessineTableau(pages, tableau, DateDuJour(), [this](int page, int total) {
+                   annule_ = !suite_(page, total);
+                   return !annule_;
+               }) > 0;
+    // Shown only past a second; the pages already drawn are lost when the user stops.
+    QProgressDialog progres(QStringLiteral("Préparation des pages..."), QStringLiteral("Annuler"), 0, 1,
+                            fenetre_);
+    progres.setWindowTitle(fenetre_->windowTitle());
+    progres.setWindowModality(Qt::WindowModal);
+    progres.setMinimumDuration(1000);
+    QElapsedTimer chrono;
+    chrono.start();
+    const int n = DessineTableau(pages, tableau, DateDuJour(), [&](int page, int total) {
+        if (page == 1 || chrono.elapsed() >= 100) {
+            progres.setMaximum(total);
+            progres.setValue(page - 1);
+            progres.setLabelText(QStringLiteral("Page %1 / %2").arg(page).arg(total));
+            QCoreApplication::processEvents();
+            chrono.restart();
+        }
+        annule_ = progres.wasCanceled();
+        return !annule_;
+    });
+    return n > 0;
+}
+
 void CommandesTableau::Imprime()
 {
     QPrinter imprimante(QPrinter::HighResolution);
@@ -450,7 +486,9 @@ void CommandesTableau::Imprime()
     dialogue.setWindowTitle(QStringLiteral("Imprimer"));
     if (dialogue.exec() != QDialog::Accepted)
         return;
-    DessineTableau(imprimante, source_(), DateDuJour());
+    // A print stopped half-way is thrown away by the printer's queue.
+    if (!Dessine(imprimante, source_()))
+        imprimante.abort();
 }
 
 void CommandesTableau::Apercu()
@@ -474,9 +512,13 @@ bool CommandesTableau::EcritPdf(const QString& chemin)
         imprimante.setOutputFileName(provisoire);
         imprimante.setPageSize(QPageSize(QPageSize::A4));
         imprimante.setDocName(fenetre_->windowTitle());
-        if (DessineTableau(imprimante, source_(), DateDuJour()) == 0) {
+        const TableauExport tableau = source_();
+        if (!Dessine(imprimante, tableau)) {
+            imprimante.abort();
             QFile::remove(provisoire);
-            messages_.Erreur(VersQ(ErreurFichier::Creation(Vers1252(chemin)).what()));
+            // Stopped by the user: nothing to tell.
+            if (!annule_)
+                messages_.Erreur(VersQ(ErreurFichier::Creation(Vers1252(chemin)).what()));
             return false;
         }
     }

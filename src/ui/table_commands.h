@@ -46,11 +46,16 @@ MiseEnPageTableau MiseEnPage(const TableauExport& tableau,
 // Draws the table on pages: on each one the title, the period, the date of printing and
 // "Page n / N"; after the last row, the table's total rows, or else the sums of its figure
 // columns. Returns the page count.
-int DessineTableau(QPagedPaintDevice& pages, const TableauExport& tableau, const QString& datePrinted);
+// `suite`, when given, is told each page drawn (its number and the page count) and answers
+// whether to go on; a table stopped there returns 0.
+using SuiteDessin = std::function<bool(int page, int pages)>;
+int DessineTableau(QPagedPaintDevice& pages, const TableauExport& tableau, const QString& datePrinted,
+                   const SuiteDessin& suite = {});
 
 // The commands that take a table away: print (with its dialog), print preview, save as PDF,
 // export as CSV, copy as tab-separated text. Each is an action of the window, with its key,
-// and an item of the menu of one "Imprimer" button.
+// and an item of the menu of one "Imprimer" button. A print or a PDF that takes more than a
+// second shows its progress, with "Annuler", which stops it and leaves no file.
 class CommandesTableau : public QObject
 {
     Q_OBJECT
@@ -69,15 +74,22 @@ public:
     // Direct forms, for the chooser's answer.
     bool EcritPdf(const QString& chemin);
     bool EcritCsv(const QString& chemin);
+    // The progress of the drawing, in place of the progress box (tests); false stops it.
+    void SuitDessin(SuiteDessin suite) { suite_ = std::move(suite); }
 
 private:
     QString DateDuJour() const;
+    // The progress box's answer, or the one given.
+    bool Dessine(QPagedPaintDevice& pages, const TableauExport& tableau);
 
     QWidget* fenetre_;
     Source source_;
     const Horloge& horloge_;
     Messages& messages_;
     QToolButton* bouton_;
+    SuiteDessin suite_;
+    // The last drawing was stopped by the user.
+    bool annule_ = false;
 };
 
 // The commands added to a window in one line: the table read from `grille`, titled with the

@@ -8,6 +8,7 @@
 #include <QBoxLayout>
 #include <QClipboard>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetricsF>
@@ -225,6 +226,30 @@ private slots:
         QCOMPARE(m.lignes.size(), t.rangees.size());
         QCOMPARE(m.lignes[400000], std::uint8_t{2});
         QCOMPARE(static_cast<std::size_t>(std::count(m.lignes.begin(), m.lignes.end(), 2)), std::size_t{1});
+    }
+
+    // Each page told as it is drawn; stopped, the PDF leaves no file and no message.
+    void pdfSuiviEtAnnule()
+    {
+        auto f = Cree(150);
+        QTemporaryDir dossier;
+        const QString pdf = dossier.filePath(QStringLiteral("rapport.pdf"));
+        QStringList vues;
+        f->commandes->SuitDessin([&](int page, int pages) {
+            vues << QStringLiteral("%1/%2").arg(page).arg(pages);
+            return true;
+        });
+        QVERIFY(f->commandes->EcritPdf(pdf));
+        QCOMPARE(vues, (QStringList{QStringLiteral("1/3"), QStringLiteral("2/3"), QStringLiteral("3/3")}));
+        QVERIFY(QFile::exists(pdf));
+        QVERIFY(QFile::remove(pdf));
+
+        f->commandes->SuitDessin([](int page, int) { return page < 2; });
+        QVERIFY(!f->commandes->EcritPdf(pdf));
+        QVERIFY(!QFile::exists(pdf));
+        QVERIFY(!QFile::exists(pdf + QStringLiteral(".tmp")));
+        QVERIFY(messages.recus.isEmpty());
+        QCOMPARE(QDir(dossier.path()).entryList(QDir::Files), QStringList());
     }
 
     void csvEtPressePapiers()
