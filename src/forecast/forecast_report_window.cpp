@@ -53,6 +53,11 @@ void TEtatP::Graphique()
 
 TEtatP::~TEtatP() = default;
 
+std::vector<std::string> TEtatP::PartiesNom() const
+{
+    return {"Pr\xE9visions", Courante().TexteAnnee() + "-" + Courante().TexteMois()};
+}
+
 std::vector<std::vector<std::string>> TEtatP::RangeesTotaux() const
 {
     return ::RangeesTotaux(etat_);

@@ -37,6 +37,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     // Spending and income apart, in the columns' whole numbers.
     std::vector<std::vector<std::string>> RangeesTotaux() const override;
+    std::vector<std::string> PartiesNom() const override;
 
 private:
     const Ecritures& store_;

@@ -54,6 +54,7 @@ TEtatAnnuel::TEtatAnnuel(Messages& messages, const Horloge& horloge, const Ecrit
             TableauExport t = tableau_;
             t.titre = Vers1252(windowTitle());
             t.periode = std::to_string(etat_.annee);
+            t.nomFichier = NomFichierRapport({"Pr\xE9visions", t.periode});
             return t;
         },
         horloge, messages);

@@ -41,6 +41,11 @@ void TBilan::Graphique(bool parMois)
 
 TBilan::~TBilan() = default;
 
+std::vector<std::string> TBilan::PartiesNom() const
+{
+    return {"Bilan", Courante().TexteAnnee()};
+}
+
 void TBilan::Calcule()
 {
     const int annee = Courante().Annee();

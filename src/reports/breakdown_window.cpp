@@ -36,6 +36,11 @@ void TRepartition::Graphique()
 
 TRepartition::~TRepartition() = default;
 
+std::vector<std::string> TRepartition::PartiesNom() const
+{
+    return {"R\xE9partition", compte_, Courante().TexteAnnee() + "-" + Courante().TexteMois()};
+}
+
 void TRepartition::Calcule()
 {
     const Periode& periode = Courante();

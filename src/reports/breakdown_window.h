@@ -31,6 +31,7 @@ public:
     void Calcule() override;
 
 protected:
+    std::vector<std::string> PartiesNom() const override;
     // Each opening takes the categories afresh and computes; the month is the one last shown.
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;

@@ -78,6 +78,11 @@ TDepensesParPoste::TDepensesParPoste(const Ecritures& store, const Postes& poste
             TableauExport t = tableau_;
             t.titre = "D\xE9penses par poste";
             t.periode = Vers1252(TextePeriode());
+            const ::Periode debut(annee_->value(), mois_->value());
+            const std::vector<std::string> mois = EntetesMois(debut, nombre_->value());
+            auto tiret = [](const std::string& m) { return m.substr(3) + "-" + m.substr(0, 2); };
+            t.nomFichier =
+                NomFichierRapport({"D\xE9penses par poste", tiret(mois.front()), tiret(mois.back())});
             return t;
         },
         horloge, messages);

@@ -56,6 +56,7 @@ void FenetreRapportPeriode::AjouteCommandes(Messages& messages)
         [this] {
             TableauExport t = TableauDeGrille(c_.grille, windowTitle(), Titre());
             t.totaux = RangeesTotaux();
+            t.nomFichier = NomFichierRapport(PartiesNom());
             return t;
         },
         horloge_, messages);

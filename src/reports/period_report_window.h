@@ -52,6 +52,8 @@ protected:
     virtual void Graphique() = 0;
     // The rows printed under the table; none: the sums of its figures.
     virtual std::vector<std::vector<std::string>> RangeesTotaux() const { return {}; }
+    // What its saved files are named after (NomFichierRapport): the report, and what it shows.
+    virtual std::vector<std::string> PartiesNom() const = 0;
 
     // A new title and rows, none left from before.
     void Montre(const std::string& titre, std::vector<RangeeRapport> rangees);

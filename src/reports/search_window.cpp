@@ -69,6 +69,13 @@ TRechercher::TRechercher(const Ecritures& store, const Postes& postes, Messages&
             TableauExport t = table_.Tableau(resultats_, ordre_);
             t.titre = "Rechercher";
             t.periode = Vers1252(QStringLiteral("Du %1 au %2").arg(ui_->du->Texte(), ui_->au->Texte()));
+            // yyyy-mm-dd, so that the files of one search sort by date.
+            auto jour = [](const QString& date) {
+                const std::string cle = CleDate(Vers1252(date));
+                return cle.size() == 8 ? cle.substr(0, 4) + "-" + cle.substr(4, 2) + "-" + cle.substr(6)
+                                       : cle;
+            };
+            t.nomFichier = NomFichierRapport({"Recherche", jour(ui_->du->Texte()), jour(ui_->au->Texte())});
             return t;
         },
         horloge_, messages_);

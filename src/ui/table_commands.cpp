@@ -30,10 +30,16 @@
 
 namespace {
 
+QString& Propose()
+{
+    static QString nom;
+    return nom;
+}
+
 ChoixFichier& Choix()
 {
     static ChoixFichier choix = [](QWidget* parent, const QString& legende, const QString& filtre) {
-        return QFileDialog::getSaveFileName(parent, legende, QString(), filtre);
+        return QFileDialog::getSaveFileName(parent, legende, Propose(), filtre);
     };
     return choix;
 }
@@ -63,9 +69,16 @@ void RemplaceChoixFichier(ChoixFichier choix)
     Choix() = std::move(choix);
 }
 
-QString ChoisitFichier(QWidget* parent, const QString& legende, const QString& filtre)
+QString ChoisitFichier(QWidget* parent, const QString& legende, const QString& filtre,
+                       const QString& nomPropose)
 {
+    Propose() = nomPropose;
     return Choix()(parent, legende, filtre);
+}
+
+QString NomPropose()
+{
+    return Propose();
 }
 
 TableauExport TableauDeGrille(const QAbstractItemView* grille, const QString& titre, const QString& periode,
@@ -504,6 +517,11 @@ void CommandesTableau::Apercu()
 
 bool CommandesTableau::EcritPdf(const QString& chemin)
 {
+    return EcritPdf(chemin, source_());
+}
+
+bool CommandesTableau::EcritPdf(const QString& chemin, const TableauExport& tableau)
+{
     // Drawn to a temporary name first, so that a failure never leaves half a file.
     const QString provisoire = chemin + QStringLiteral(".tmp");
     {
@@ -512,7 +530,6 @@ bool CommandesTableau::EcritPdf(const QString& chemin)
         imprimante.setOutputFileName(provisoire);
         imprimante.setPageSize(QPageSize(QPageSize::A4));
         imprimante.setDocName(fenetre_->windowTitle());
-        const TableauExport tableau = source_();
         if (!Dessine(imprimante, tableau)) {
             imprimante.abort();
             QFile::remove(provisoire);
@@ -533,7 +550,12 @@ bool CommandesTableau::EcritPdf(const QString& chemin)
 
 bool CommandesTableau::EcritCsv(const QString& chemin)
 {
-    const std::string csv = Csv(source_());
+    return EcritCsv(chemin, source_());
+}
+
+bool CommandesTableau::EcritCsv(const QString& chemin, const TableauExport& tableau)
+{
+    const std::string csv = Csv(tableau);
     if (!EcritFichier(chemin, QByteArray::fromRawData(csv.data(), static_cast<qsizetype>(csv.size())))) {
         messages_.Erreur(VersQ(ErreurFichier::Creation(Vers1252(chemin)).what()));
         return false;
@@ -541,20 +563,30 @@ bool CommandesTableau::EcritCsv(const QString& chemin)
     return true;
 }
 
+QString CommandesTableau::NomDe(const TableauExport& tableau, const QString& extension) const
+{
+    return VersQ(tableau.nomFichier.empty() ? NomFichierRapport({tableau.titre}) : tableau.nomFichier) +
+           extension;
+}
+
 bool CommandesTableau::EnregistrePdf()
 {
-    const QString chemin = AvecExtension(
-        ChoisitFichier(fenetre_, QStringLiteral("Enregistrer en PDF"), QStringLiteral("PDF (*.pdf)")),
-        QStringLiteral(".pdf"));
-    return !chemin.isEmpty() && EcritPdf(chemin);
+    const TableauExport tableau = source_();
+    const QString chemin =
+        AvecExtension(ChoisitFichier(fenetre_, QStringLiteral("Enregistrer en PDF"),
+                                     QStringLiteral("PDF (*.pdf)"), NomDe(tableau, QStringLiteral(".pdf"))),
+                      QStringLiteral(".pdf"));
+    return !chemin.isEmpty() && EcritPdf(chemin, tableau);
 }
 
 bool CommandesTableau::EnregistreCsv()
 {
-    const QString chemin = AvecExtension(
-        ChoisitFichier(fenetre_, QStringLiteral("Exporter en CSV"), QStringLiteral("CSV (*.csv)")),
-        QStringLiteral(".csv"));
-    return !chemin.isEmpty() && EcritCsv(chemin);
+    const TableauExport tableau = source_();
+    const QString chemin =
+        AvecExtension(ChoisitFichier(fenetre_, QStringLiteral("Exporter en CSV"),
+                                     QStringLiteral("CSV (*.csv)"), NomDe(tableau, QStringLiteral(".csv"))),
+                      QStringLiteral(".csv"));
+    return !chemin.isEmpty() && EcritCsv(chemin, tableau);
 }
 
 void CommandesTableau::Copie()

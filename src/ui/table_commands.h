@@ -21,7 +21,11 @@ class QWidget;
 // Where a file is to be saved, as the user chose it; empty when cancelled. Tests replace it.
 using ChoixFichier = std::function<QString(QWidget* parent, const QString& legende, const QString& filtre)>;
 void RemplaceChoixFichier(ChoixFichier choix);
-QString ChoisitFichier(QWidget* parent, const QString& legende, const QString& filtre);
+// `nomPropose`: the name the chooser offers first.
+QString ChoisitFichier(QWidget* parent, const QString& legende, const QString& filtre,
+                       const QString& nomPropose = {});
+// The name the last chooser offered.
+QString NomPropose();
 
 // The table a grid shows, its texts as shown: the header row (the model's, or `entetes` for a
 // grid whose titles stand in a header of their own), then every row that has a text.
@@ -79,6 +83,10 @@ public:
 
 private:
     QString DateDuJour() const;
+    bool EcritPdf(const QString& chemin, const TableauExport& tableau);
+    bool EcritCsv(const QString& chemin, const TableauExport& tableau);
+    // The table's file name, or else its title's, with the extension.
+    QString NomDe(const TableauExport& tableau, const QString& extension) const;
     // The progress box's answer, or the one given.
     bool Dessine(QPagedPaintDevice& pages, const TableauExport& tableau);
 
@@ -93,7 +101,8 @@ private:
 };
 
 // The commands added to a window in one line: the table read from `grille`, titled with the
-// window's caption and `periode`'s text; the button put at the end of `barre`.
+// window's caption and `periode`'s text, its files named after both; the button put at the end
+// of `barre`.
 CommandesTableau* AjouteCommandesTableau(QWidget* fenetre, QAbstractItemView* grille, QBoxLayout* barre,
                                          const Horloge& horloge, Messages& messages,
                                          std::function<QString()> periode = {}, QStringList entetes = {});

@@ -128,6 +128,7 @@ void TestEtatP::pdfTotauxDesDepensesEtDesRecettes()
     QVERIFY2(lu.contains(QStringLiteral("Total des dépenses 520 462")), qPrintable(lu));
     QVERIFY2(lu.contains(QStringLiteral("Total des recettes 1600 1500")), qPrintable(lu));
     QVERIFY2(!lu.contains(QLatin1Char(',')), qPrintable(lu));
+    QCOMPARE(NomPropose(), QStringLiteral("Previsions-1998-03.pdf"));
 }
 
 void TestEtatP::grilleGrandieAvecLaFenetre()

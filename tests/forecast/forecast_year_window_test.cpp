@@ -88,6 +88,7 @@ private slots:
         RemplaceChoixFichier([&](QWidget*, const QString&, const QString&) { return pdf; });
         f.findChild<QAction*>(QStringLiteral("actionPdf"))->trigger();
         RemplaceChoixFichier({});
+        QCOMPARE(NomPropose(), QStringLiteral("Previsions-1998.pdf"));
         QVERIFY(messages.recus.isEmpty());
         QProcess texte;
         texte.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});

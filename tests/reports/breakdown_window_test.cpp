@@ -6,6 +6,9 @@
 #include "support/scripted.h"
 #include "support/visible_text.h"
 
+#include "ui/table_commands.h"
+
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -70,7 +73,33 @@ private slots:
     void entreeNeFermePasEchapFerme();
     void lesGrandsTotauxSeLisentEnEntier();
     void grilleGrandieAvecLaFenetre();
+    void fichiersNommesDApresLeRapport();
 };
+
+// The file offered is named after the report, the account and the period it shows.
+void TestRapportsPeriodiques::fichiersNommesDApresLeRapport()
+{
+    QTemporaryDir dossier;
+    QStringList proposes;
+    RemplaceChoixFichier([&](QWidget*, const QString&, const QString&) {
+        proposes << NomPropose();
+        return dossier.filePath(proposes.last());
+    });
+    TRepartition r(*store, *postes, horloge);
+    r.AjouteCommandes(messages);
+    r.SetCompte("Compte courant");
+    Ouvre(r);
+    r.findChild<QAction*>(QStringLiteral("actionCsv"))->trigger();
+    TBilan b(*store, *postes, horloge);
+    b.AjouteCommandes(messages);
+    Ouvre(b);
+    b.findChild<QAction*>(QStringLiteral("actionPdf"))->trigger();
+    RemplaceChoixFichier({});
+    QCOMPARE(proposes, (QStringList{QStringLiteral("Repartition-Compte_courant-1998-03.csv"),
+                                    QStringLiteral("Bilan-1998.pdf")}));
+    QVERIFY(QFile::exists(dossier.filePath(proposes.first())));
+    QVERIFY(messages.recus.isEmpty());
+}
 
 void TestRapportsPeriodiques::repartitionOuvreSurLeMoisDuJour()
 {

@@ -90,6 +90,7 @@ private slots:
         RemplaceChoixFichier([&](QWidget*, const QString&, const QString&) { return pdf; });
         f->findChild<QAction*>(QStringLiteral("actionPdf"))->trigger();
         RemplaceChoixFichier({});
+        QCOMPARE(NomPropose(), QStringLiteral("Depenses_par_poste-1998-01-1998-02.pdf"));
         QVERIFY(messages.recus.isEmpty());
         QProcess texte;
         texte.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});

@@ -122,6 +122,8 @@ private slots:
         });
         QVERIFY(f->commandes->EnregistrePdf());
         QVERIFY(messages.recus.isEmpty());
+        // Without a name of its own, the table is named after its title.
+        QCOMPARE(NomPropose(), QStringLiteral("Repartition_par_postes.pdf"));
 
         const QString infos = Poppler(QStringLiteral("pdfinfo"), {pdf});
         QVERIFY2(infos.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))),
