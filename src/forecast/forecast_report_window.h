@@ -38,6 +38,7 @@ protected:
     // Spending and income apart, in the columns' whole numbers.
     std::vector<std::vector<std::string>> RangeesTotaux() const override;
     std::vector<std::string> PartiesNom() const override;
+    std::size_t NombreTotaux() const override { return totaux_.size(); }
 
 private:
     const Ecritures& store_;
@@ -52,4 +53,5 @@ private:
     // that does not read.
     Etat etat_;
     std::size_t rangees_ = 0;
+    std::vector<std::vector<std::string>> totaux_;
 };

@@ -29,6 +29,24 @@ std::vector<RangeeRapport> RangeesSoldes(const std::vector<std::string>& soldes)
     return rangees;
 }
 
+RangeeRapport LignePatrimoine(const std::vector<std::string>& soldes)
+{
+    double total = 0;
+    for (const auto& item : soldes) {
+        const auto separateur = item.find('\0');
+        double v;
+        if (separateur != std::string::npos &&
+            EssaieLitMontant(std::string_view(item).substr(separateur + 1), v))
+            total += v;
+    }
+    std::string texte = FormatMontant(total);
+    if (texte == "-0,00")
+        texte = "0,00";
+    RangeeRapport r{"Patrimoine", {}, {}};
+    r[texte.starts_with('-') ? 1 : 2] = AligneDroite(texte, 12);
+    return r;
+}
+
 namespace {
 
 int Hexa(char c)

@@ -16,6 +16,8 @@ std::string TitreSoldes(const Date& aujourdhui);
 // one row: the name, then the balance right-aligned in 12 characters (a longer text kept
 // whole) in the debit column when it begins with "-", in the credit column otherwise.
 std::vector<RangeeRapport> RangeesSoldes(const std::vector<std::string>& soldes);
+// "Patrimoine": the sum of every balance, in the column and width of a balance.
+RangeeRapport LignePatrimoine(const std::vector<std::string>& soldes);
 
 // Each account's balance on `jour`, from the account lines (name, no-break spaces, opening
 // balance): the opening balance, less what was spent and plus what was received in the rows

@@ -49,7 +49,10 @@ std::vector<std::string> TBilan::PartiesNom() const
 void TBilan::Calcule()
 {
     const int annee = Courante().Annee();
-    Montre(TitreBilan(annee), Bilan(store_, copiePostes_, annee));
+    const TotauxPostes totaux = TotauxBilan(store_, copiePostes_, annee);
+    std::vector<RangeeRapport> rangees = totaux.Rangees(copiePostes_, 21, 21);
+    rangees.push_back(totaux.LigneTotal(21, 21));
+    Montre(TitreBilan(annee), std::move(rangees), 1);
 }
 
 void TBilan::showEvent(QShowEvent* e)

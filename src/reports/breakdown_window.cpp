@@ -44,7 +44,10 @@ std::vector<std::string> TRepartition::PartiesNom() const
 void TRepartition::Calcule()
 {
     const Periode& periode = Courante();
-    Montre(TitreRepartition(compte_, periode), Repartition(store_, copiePostes_, compte_, periode));
+    const TotauxPostes totaux = TotauxRepartition(store_, copiePostes_, compte_, periode);
+    std::vector<RangeeRapport> rangees = totaux.Rangees(copiePostes_, 20, 18);
+    rangees.push_back(totaux.LigneTotal(20, 18));
+    Montre(TitreRepartition(compte_, periode), std::move(rangees), 1);
 }
 
 void TRepartition::showEvent(QShowEvent* e)

@@ -55,7 +55,12 @@ void FenetreRapportPeriode::AjouteCommandes(Messages& messages)
         this,
         [this] {
             TableauExport t = TableauDeGrille(c_.grille, windowTitle(), Titre());
-            t.totaux = RangeesTotaux();
+            // The grid's total lines go under the table as totals, not among its rows.
+            const std::size_t k = std::min(NombreTotaux(), t.rangees.size());
+            t.totaux.assign(t.rangees.end() - static_cast<std::ptrdiff_t>(k), t.rangees.end());
+            t.rangees.resize(t.rangees.size() - k);
+            if (auto propres = RangeesTotaux(); !propres.empty())
+                t.totaux = std::move(propres);
             t.nomFichier = NomFichierRapport(PartiesNom());
             return t;
         },
@@ -69,10 +74,12 @@ const Periode& FenetreRapportPeriode::Courante() const
     return c_.navigation->Courante();
 }
 
-void FenetreRapportPeriode::Montre(const std::string& titre, std::vector<RangeeRapport> rangees)
+void FenetreRapportPeriode::Montre(const std::string& titre, std::vector<RangeeRapport> rangees,
+                                   std::size_t totaux)
 {
     c_.titre->setText(VersQ(titre));
     rangees_ = std::move(rangees);
+    totaux_ = std::min(totaux, rangees_.size());
     modele_->Recharge();
 }
 

@@ -55,8 +55,11 @@ protected:
     // What its saved files are named after (NomFichierRapport): the report, and what it shows.
     virtual std::vector<std::string> PartiesNom() const = 0;
 
-    // A new title and rows, none left from before.
-    void Montre(const std::string& titre, std::vector<RangeeRapport> rangees);
+    // A new title and rows, none left from before; the last `totaux` of them are the total
+    // lines, printed as such.
+    void Montre(const std::string& titre, std::vector<RangeeRapport> rangees, std::size_t totaux = 0);
+    // How many of the grid's last rows are total lines.
+    virtual std::size_t NombreTotaux() const { return totaux_; }
     QString Titre() const;
     ModeleGrille* Modele() const { return modele_; }
     QTableView* Grille() const { return c_.grille; }
@@ -68,4 +71,5 @@ private:
     Controles c_{};
     ModeleGrille* modele_ = nullptr;
     std::vector<RangeeRapport> rangees_;
+    std::size_t totaux_ = 0;
 };

@@ -87,7 +87,7 @@ QString Realise(const char* t)
 }
 QString Rangee(const char* poste, const QString& prevu, const QString& realise)
 {
-    return QString::fromLatin1(poste) + QLatin1Char('|') + prevu + QLatin1Char('|') + realise;
+    return QString::fromUtf8(poste) + QLatin1Char('|') + prevu + QLatin1Char('|') + realise;
 }
 
 } // namespace
@@ -153,7 +153,10 @@ void TestEtatP::prevuEtRealiseDuMois()
     QCOMPARE(f.Rangees(), (QStringList{Rangee("auto", Prevu("20"), Realise("12")),
                                        Rangee("loyer", Prevu("500"), Realise("450")),
                                        Rangee("salaire", QString(), Realise("1500")),
-                                       Rangee("voyage", QString(), QString())}));
+                                       Rangee("voyage", QString(), QString()),
+                                       // Spending and income apart, under the categories.
+                                       Rangee("Total des dépenses", Prevu("520"), Realise("462")),
+                                       Rangee("Total des recettes", Prevu("0"), Realise("1500"))}));
     QVERIFY(f.Bouton("boutonFermer")->hasFocus());
     QVERIFY(f.messages.recus.isEmpty());
 }
@@ -175,7 +178,9 @@ void TestEtatP::moisChoisisParBoutonsEtTouches()
     QCOMPARE(
         f.Rangees(),
         (QStringList{Rangee("auto", QString(), QString()), Rangee("loyer", Prevu("500"), QString()),
-                     Rangee("salaire", QString(), QString()), Rangee("voyage", QString(), Realise("300"))}));
+                     Rangee("salaire", QString(), QString()), Rangee("voyage", QString(), Realise("300")),
+                     Rangee("Total des dépenses", Prevu("500"), Realise("300")),
+                     Rangee("Total des recettes", Prevu("0"), Realise("0"))}));
     QTest::keyClick(f.Grille(), Qt::Key_PageUp);
     QTest::keyClick(f.Grille(), Qt::Key_PageUp);
     QCOMPARE(f.Titre(), QStringLiteral("Février 1998"));
@@ -202,7 +207,10 @@ void TestEtatP::unPrevuIllisibleArreteLeCalculUneFois()
     QCOMPARE(f.messages.Textes(), QStringList{QStringLiteral("'45O' n'est pas une valeur entière correcte")});
     QCOMPARE(f.Rangees(), (QStringList{Rangee("auto", Prevu("20"), Realise("12")),
                                        Rangee("loyer", Prevu("500"), Realise("450")), QStringLiteral("||"),
-                                       QStringLiteral("||")}));
+                                       QStringLiteral("||"),
+                                       // The totals of the rows computed before the stop.
+                                       Rangee("Total des dépenses", Prevu("520"), Realise("462")),
+                                       Rangee("Total des recettes", Prevu("0"), Realise("0"))}));
     // The box going away gives the window back its activation, which computes nothing.
     QWidget boite;
     boite.show();
@@ -230,7 +238,9 @@ void TestEtatP::chaqueOuvertureReprendLesCopies()
     QCOMPARE(f.Rangees(),
              (QStringList{Rangee("auto", QString(), QString()), Rangee("banque", QString(), QString()),
                           Rangee("loyer", QString(), QString()), Rangee("salaire", QString(), QString()),
-                          Rangee("voyage", Prevu("90"), QString())}));
+                          Rangee("voyage", Prevu("90"), QString()),
+                          Rangee("Total des dépenses", Prevu("90"), Realise("0")),
+                          Rangee("Total des recettes", Prevu("0"), Realise("0"))}));
 }
 
 void TestEtatP::lesGrandsMontantsSeLisentEnEntier()

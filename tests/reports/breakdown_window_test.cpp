@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
@@ -99,6 +100,12 @@ void TestRapportsPeriodiques::fichiersNommesDApresLeRapport()
                                     QStringLiteral("Bilan-1998.pdf")}));
     QVERIFY(QFile::exists(dossier.filePath(proposes.first())));
     QVERIFY(messages.recus.isEmpty());
+    // The screen's total line is printed once, as the total, not also as a row.
+    QProcess texte;
+    texte.start(QStringLiteral("pdftotext"), {dossier.filePath(proposes.last()), QStringLiteral("-")});
+    QVERIFY(texte.waitForFinished(30000));
+    const QString lu = QString::fromUtf8(texte.readAllStandardOutput());
+    QCOMPARE(lu.count(QStringLiteral("Total")), 1);
 }
 
 void TestRapportsPeriodiques::repartitionOuvreSurLeMoisDuJour()
@@ -108,11 +115,12 @@ void TestRapportsPeriodiques::repartitionOuvreSurLeMoisDuJour()
     Ouvre(r);
     QCOMPARE(Titre(r), QStringLiteral("Banque - Mars 1998"));
     const QStringList g = Grille(Controle<QTableView>(r, "grilleRapport"));
-    QCOMPARE(g.size(), 43); // the header and every category
+    QCOMPARE(g.size(), 44); // the header, every category and the total
     QCOMPARE(g[0], QStringLiteral("Poste|Dépenses|Recettes"));
     QCOMPARE(g[1], QStringLiteral("Loyer|") + Droite(QStringLiteral("300,00"), 20) + QStringLiteral("|"));
     QCOMPARE(g[2], QStringLiteral("poste 100||"));
     QCOMPARE(g[42], QStringLiteral("Salaire||"));
+    QCOMPARE(g[43], QStringLiteral("Total|") + Droite(QStringLiteral("300,00"), 20) + QStringLiteral("|"));
 }
 
 void TestRapportsPeriodiques::pageBasConsommeeSurLaGrille()
@@ -171,7 +179,8 @@ void TestRapportsPeriodiques::rouvertureSurLeDernierMoisRecalcule()
     QCOMPARE(
         Grille(Controle<QTableView>(r, "grilleRapport")),
         QStringList({QStringLiteral("Poste|Dépenses|Recettes"),
-                     QStringLiteral("Loyer|") + Droite(QStringLiteral("70,00"), 20) + QStringLiteral("|")}));
+                     QStringLiteral("Loyer|") + Droite(QStringLiteral("70,00"), 20) + QStringLiteral("|"),
+                     QStringLiteral("Total|") + Droite(QStringLiteral("70,00"), 20) + QStringLiteral("|")}));
     r.close();
     r.SetCompte("Banque");
     Ouvre(r);

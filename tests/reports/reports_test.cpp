@@ -579,3 +579,34 @@ TEST(TriRecherche, DeNombreuxResultats)
             ASSERT_FALSE(AvantPoste(table.Cellule(r, ordre[k], c), table.Cellule(r, ordre[k - 1], c))) << k;
     }
 }
+
+// The total line counts a total shared by names that differ in case once, not once per name.
+TEST(LigneTotal, ChaqueCumulUneFois)
+{
+    Ecritures store;
+    AjouteRangee(store, Banque, 1998, 3, "000", {"02/03/1998", "Loyer", "", "     500,00", "", ""});
+    AjouteRangee(store, Banque, 1998, 3, "001", {"05/03/1998", "loyer", "", "      20,00", "", ""});
+    AjouteRangee(store, Banque, 1998, 3, "002", {"10/03/1998", "Salaire", "", "", "    1500,00", ""});
+    const std::vector<std::string> postes = {"Loyer", "Salaire", "loyer"};
+    const TotauxPostes repartition = TotauxRepartition(store, postes, Banque, {1998, 3});
+    EXPECT_EQ(repartition.Rangees(postes, 20, 18)[2][1], Droite("520,00", 20)); // shared by "loyer"
+    EXPECT_EQ(repartition.LigneTotal(20, 18),
+              (RangeeRapport{"Total", Droite("520,00", 20), Droite("1500,00", 18)}));
+    // The annual summary keeps the letter case: each name its own total.
+    EXPECT_EQ(TotauxBilan(store, postes, 1998).LigneTotal(21, 21),
+              (RangeeRapport{"Total", Droite("520,00", 21), Droite("1500,00", 21)}));
+    EXPECT_EQ(TotauxBilan(store, {"Loyer", "Loyer"}, 1998).LigneTotal(21, 21),
+              (RangeeRapport{"Total", Droite("500,00", 21), ""}));
+    EXPECT_EQ(TotauxBilan(store, postes, 2000).LigneTotal(21, 21), (RangeeRapport{"Total", "", ""}));
+}
+
+TEST(LignePatrimoine, SommeDesSoldes)
+{
+    const std::string nul(1, '\0');
+    EXPECT_EQ(LignePatrimoine({"Banque" + nul + "1900,00", "Livret" + nul + "-70,00"}),
+              (RangeeRapport{"Patrimoine", "", Droite("1830,00", 12)}));
+    EXPECT_EQ(LignePatrimoine({"Banque" + nul + "100,00", "Carte" + nul + "-170,50"}),
+              (RangeeRapport{"Patrimoine", Droite("-70,50", 12), ""}));
+    EXPECT_EQ(LignePatrimoine({"A" + nul + "0,10", "B" + nul + "-0,10"}),
+              (RangeeRapport{"Patrimoine", "", Droite("0,00", 12)}));
+}
