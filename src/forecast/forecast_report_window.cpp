@@ -59,6 +59,13 @@ void TEtatP::Graphique()
 
 TEtatP::~TEtatP() = default;
 
+std::optional<DetailRapport> TEtatP::DetailDe(std::size_t rangee) const
+{
+    if (rangee >= etat_.lignes.size())
+        return std::nullopt;
+    return DetailRapport{{}, etat_.lignes[rangee].poste, Courante(), 1, true};
+}
+
 std::vector<std::string> TEtatP::PartiesNom() const
 {
     return {"Pr\xE9visions", Courante().TexteAnnee() + "-" + Courante().TexteMois()};

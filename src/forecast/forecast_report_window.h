@@ -40,6 +40,11 @@ protected:
     std::vector<std::string> PartiesNom() const override;
     std::size_t NombreTotaux() const override { return totaux_.size(); }
 
+public:
+    // Its category's entries in the month, in every account.
+    std::optional<DetailRapport> DetailDe(std::size_t rangee) const override;
+
+protected:
 private:
     const Ecritures& store_;
     const Postes& postes_;

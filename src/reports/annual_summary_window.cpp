@@ -41,6 +41,17 @@ void TBilan::Graphique(bool parMois)
 
 TBilan::~TBilan() = default;
 
+std::optional<DetailRapport> TBilan::DetailDe(std::size_t rangee) const
+{
+    if (rangee > copiePostes_.size())
+        return std::nullopt;
+    return DetailRapport{{},
+                         rangee < copiePostes_.size() ? copiePostes_[rangee] : std::string(TousLesPostes),
+                         Periode(Courante().Annee(), 1),
+                         12,
+                         false};
+}
+
 std::vector<std::string> TBilan::PartiesNom() const
 {
     return {"Bilan", Courante().TexteAnnee()};

@@ -36,6 +36,17 @@ void TRepartition::Graphique()
 
 TRepartition::~TRepartition() = default;
 
+std::optional<DetailRapport> TRepartition::DetailDe(std::size_t rangee) const
+{
+    if (rangee > copiePostes_.size())
+        return std::nullopt;
+    return DetailRapport{{compte_},
+                         rangee < copiePostes_.size() ? copiePostes_[rangee] : std::string(TousLesPostes),
+                         Courante(),
+                         1,
+                         true};
+}
+
 std::vector<std::string> TRepartition::PartiesNom() const
 {
     return {"R\xE9partition", compte_, Courante().TexteAnnee() + "-" + Courante().TexteMois()};

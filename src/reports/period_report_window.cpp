@@ -6,6 +6,7 @@
 #include "ui/table_commands.h"
 
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -46,6 +47,9 @@ void FenetreRapportPeriode::Installe(const Controles& controles, const QStringLi
     connect(c_.navigation, &TNavigation::periodeChangee, this, [this] { Calcule(); });
     connect(c_.fermer, &QPushButton::clicked, this, &QDialog::reject);
     connect(c_.graphique, &QPushButton::clicked, this, [this] { Graphique(); });
+    connect(c_.grille, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& i) { DemandeDetail(i.row()); });
+    c_.grille->installEventFilter(this);
 }
 
 void FenetreRapportPeriode::AjouteCommandes(Messages& messages)
@@ -67,6 +71,26 @@ void FenetreRapportPeriode::AjouteCommandes(Messages& messages)
         horloge_, messages);
     if (c_.commandes)
         c_.commandes->addWidget(commandes->Bouton());
+}
+
+bool FenetreRapportPeriode::eventFilter(QObject* objet, QEvent* e)
+{
+    if (objet == c_.grille && e->type() == QEvent::KeyPress) {
+        const int touche = static_cast<QKeyEvent*>(e)->key();
+        if ((touche == Qt::Key_Return || touche == Qt::Key_Enter) && c_.grille->currentIndex().isValid()) {
+            DemandeDetail(c_.grille->currentIndex().row());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objet, e);
+}
+
+void FenetreRapportPeriode::DemandeDetail(int rangee)
+{
+    if (rangee < 0 || !surDetail_)
+        return;
+    if (const auto detail = DetailDe(static_cast<std::size_t>(rangee)))
+        surDetail_(*detail);
 }
 
 const Periode& FenetreRapportPeriode::Courante() const

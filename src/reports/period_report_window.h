@@ -2,9 +2,12 @@
 
 #include "reports/navigation_window.h"
 #include "reports/report_rows.h"
+#include "reports/search.h"
 
 #include <QDialog>
 #include <QStringList>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,11 @@ public:
     const Periode& Courante() const;
     // Fills the title and the grid for the period shown.
     virtual void Calcule() = 0;
+    // A double-click or Enter on a row asks for the entries behind it, handed to `faire` (the
+    // search opened on them).
+    void SurDetail(std::function<void(const DetailRapport&)> faire) { surDetail_ = std::move(faire); }
+    // The entries behind row `rangee`, or nothing for a row without them.
+    virtual std::optional<DetailRapport> DetailDe(std::size_t rangee) const = 0;
 
 protected:
     FenetreRapportPeriode(const Horloge& horloge, QWidget* parent);
@@ -72,4 +80,7 @@ private:
     ModeleGrille* modele_ = nullptr;
     std::vector<RangeeRapport> rangees_;
     std::size_t totaux_ = 0;
+    std::function<void(const DetailRapport&)> surDetail_;
+    bool eventFilter(QObject* objet, QEvent* e) override;
+    void DemandeDetail(int rangee);
 };

@@ -95,7 +95,41 @@ std::string_view CelluleSuivante(const Ecritures& store, std::string_view ligne,
     return voisine.substr(13);
 }
 
+// Three hexadecimal digits as a number, -1 for any other text.
+int NumeroCode(std::string_view code)
+{
+    if (code.size() != 3)
+        return -1;
+    int v = 0;
+    for (const char c : code) {
+        const int h = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (h < 0)
+            return -1;
+        v = v * 16 + h;
+    }
+    return v;
+}
+
 } // namespace
+
+CriteresRecherche CriteresDuDetail(const DetailRapport& d)
+{
+    CriteresRecherche c;
+    Periode fin = d.debut;
+    for (int k = 1; k < d.nombreMois; ++k)
+        fin.MoisSuivant();
+    c.du = d.debut.TexteAnnee() + d.debut.TexteMois() + "01";
+    c.au = fin.TexteAnnee() + fin.TexteMois() + "31";
+    c.poste = d.poste;
+    c.posteSansCasse = d.posteSansCasse;
+    c.toutMontant = true;
+    for (const auto& nom : d.comptes)
+        c.codes.push_back(CodeCompte(nom));
+    // An account list that names no code lets nothing pass, rather than every account.
+    if (!d.comptes.empty() && c.codes.empty())
+        c.codes.push_back("---");
+    return c;
+}
 
 TextesRecherche CompleteTextes(TextesRecherche textes, const Date& aujourdhui)
 {
@@ -130,7 +164,23 @@ ResultatsRecherche Recherche(const Ecritures& store, const CriteresRecherche& cr
     // as the results grow (there may be hundreds of thousands).
     r.trouves_.reserve(taille / 5 + 1);
     const bool tousLesPostes = criteres.poste == TousLesPostes;
-    auto dansLaFourchette = [&](double v) { return v > 0 && criteres.bas <= v && v <= criteres.haut; };
+    auto memePoste = [&](std::string_view poste) {
+        if (!criteres.posteSansCasse)
+            return poste == criteres.poste;
+        return poste.size() == criteres.poste.size() &&
+               std::equal(poste.begin(), poste.end(), criteres.poste.begin(),
+                          [](char a, char b) { return MajAZ(a) == MajAZ(b); });
+    };
+    std::vector<bool> codes;
+    if (!criteres.codes.empty()) {
+        codes.assign(4096, false);
+        for (const auto& c : criteres.codes)
+            if (const int k = NumeroCode(c); k >= 0)
+                codes[static_cast<std::size_t>(k)] = true;
+    }
+    auto dansLaFourchette = [&](double v) {
+        return criteres.toutMontant ? v != 0 : v > 0 && criteres.bas <= v && v <= criteres.haut;
+    };
     // Keys of eight characters compare as numbers, in one instruction.
     const bool bornesEnNombres = criteres.du.size() == 8 && criteres.au.size() == 8;
     const std::uint64_t du = bornesEnNombres ? CleEnNombre(criteres.du.data()) : 0;
@@ -140,6 +190,11 @@ ResultatsRecherche Recherche(const Ecritures& store, const CriteresRecherche& cr
         const std::string_view l = store.Ligne(i);
         if (l.size() < 13 || l[12] != '0')
             continue;
+        if (!codes.empty()) {
+            const int k = NumeroCode(l.substr(0, 3));
+            if (k < 0 || !codes[static_cast<std::size_t>(k)])
+                continue;
+        }
         const std::string_view date = l.substr(13, 10);
         if (date.size() == 10 && bornesEnNombres) {
             // yyyymmdd read in place, as CleDate gives it, for the common full date.
@@ -154,7 +209,7 @@ ResultatsRecherche Recherche(const Ecritures& store, const CriteresRecherche& cr
             continue;
         // The row's other cells are the next lines, read once each.
         const std::string_view poste = CelluleSuivante(store, l, i, 1, '1');
-        if (!tousLesPostes && poste != criteres.poste)
+        if (!tousLesPostes && !memePoste(poste))
             continue;
         const std::string_view depense = CelluleSuivante(store, l, i, 3, '3');
         const std::string_view recette = CelluleSuivante(store, l, i, 4, '4');

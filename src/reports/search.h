@@ -4,6 +4,7 @@
 #include "export/table_export.h"
 #include "ledger/month.h"
 #include "ledger/store.h"
+#include "reports/period.h"
 
 #include <cstddef>
 #include <optional>
@@ -26,7 +27,29 @@ struct CriteresRecherche
     double bas = 0, haut = 9999999;
     // Empty, or a text the description must contain, letter case and accents ignored.
     std::string description{};
+    // The account codes whose entries pass; empty: every account.
+    std::vector<std::string> codes{};
+    // The category compared with only a to z folded to upper case, as the breakdown and the
+    // forecast report match it.
+    bool posteSansCasse = false;
+    // Every amount but zero passes, below zero too (a correction), whatever the bounds: the
+    // entries behind a report's total, which counts them.
+    bool toutMontant = false;
 };
+
+// The entries behind a report's figure: its accounts (names; none: every account), its
+// category, and its months.
+struct DetailRapport
+{
+    std::vector<std::string> comptes;
+    std::string poste;
+    Periode debut{2000, 1};
+    int nombreMois = 1;
+    bool posteSansCasse = false;
+};
+// The search's criteria for them: every amount but zero, the first to the last day of the
+// months.
+CriteresRecherche CriteresDuDetail(const DetailRapport& detail);
 
 // The criteria fields as the user left them, Windows-1252 texts.
 struct TextesRecherche

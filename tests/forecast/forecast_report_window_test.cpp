@@ -104,7 +104,30 @@ private slots:
     void uneSommeAuDemiSArronditCommeUneSeuleEcriture();
     void grilleGrandieAvecLaFenetre();
     void pdfTotauxDesDepensesEtDesRecettes();
+    void detailDUnPoste();
 };
+
+// Enter on a category asks for its entries of the month in every account; a total line has
+// none of its own.
+void TestEtatP::detailDUnPoste()
+{
+    Fenetre f;
+    std::vector<DetailRapport> demandes;
+    f.etat.SurDetail([&](const DetailRapport& d) { demandes.push_back(d); });
+    QVERIFY(f.Ouvre());
+    f.Grille()->setFocus();
+    f.Grille()->setCurrentIndex(f.Grille()->model()->index(1, 0));
+    QTest::keyClick(f.Grille(), Qt::Key_Return);
+    f.Grille()->setCurrentIndex(f.Grille()->model()->index(4, 0));
+    QTest::keyClick(f.Grille(), Qt::Key_Return);
+    QCOMPARE(demandes.size(), std::size_t{1});
+    QVERIFY(demandes[0].comptes.empty());
+    QCOMPARE(demandes[0].poste, std::string("loyer"));
+    QVERIFY(demandes[0].debut == Periode(1998, 3));
+    QCOMPARE(demandes[0].nombreMois, 1);
+    QVERIFY(demandes[0].posteSansCasse);
+    QVERIFY(f.etat.isVisible());
+}
 
 // The printed totals: spending and income apart, whole numbers as in their columns.
 void TestEtatP::pdfTotauxDesDepensesEtDesRecettes()

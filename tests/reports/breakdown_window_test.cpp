@@ -75,7 +75,51 @@ private slots:
     void lesGrandsTotauxSeLisentEnEntier();
     void grilleGrandieAvecLaFenetre();
     void fichiersNommesDApresLeRapport();
+    void detailDUneRangee();
 };
+
+// A double-click or Enter on a row asks for the entries behind it: the breakdown's in its
+// account and month, the annual summary's over the year; the total's, every category.
+void TestRapportsPeriodiques::detailDUneRangee()
+{
+    std::vector<DetailRapport> demandes;
+    auto garde = [&](const DetailRapport& d) { demandes.push_back(d); };
+    TRepartition r(*store, *postes, horloge);
+    r.SetCompte("Banque");
+    r.SurDetail(garde);
+    Ouvre(r);
+    auto* grille = Controle<QTableView>(r, "grilleRapport");
+    const QModelIndex loyer = grille->model()->index(0, 1);
+    QTest::mouseClick(grille->viewport(), Qt::LeftButton, {}, grille->visualRect(loyer).center());
+    QTest::mouseDClick(grille->viewport(), Qt::LeftButton, {}, grille->visualRect(loyer).center());
+    grille->setFocus();
+    grille->setCurrentIndex(grille->model()->index(grille->model()->rowCount() - 1, 0));
+    QTest::keyClick(grille, Qt::Key_Return);
+    QVERIFY(r.isVisible());
+    TBilan b(*store, *postes, horloge);
+    b.SurDetail(garde);
+    Ouvre(b);
+    auto* grilleBilan = Controle<QTableView>(b, "grilleRapport");
+    grilleBilan->setFocus();
+    grilleBilan->setCurrentIndex(grilleBilan->model()->index(0, 0));
+    QTest::keyClick(grilleBilan, Qt::Key_Enter);
+
+    QCOMPARE(demandes.size(), std::size_t{3});
+    auto texte = [](const DetailRapport& d) {
+        QStringList comptes;
+        for (const auto& c : d.comptes)
+            comptes << QString::fromStdString(c);
+        return QStringLiteral("%1|%2|%3-%4|%5|%6")
+            .arg(comptes.join(QLatin1Char(',')), VersQ(d.poste))
+            .arg(d.debut.Annee())
+            .arg(d.debut.NumeroMois())
+            .arg(d.nombreMois)
+            .arg(d.posteSansCasse);
+    };
+    QCOMPARE(texte(demandes[0]), QStringLiteral("Banque|Loyer|1998-3|1|1"));
+    QCOMPARE(texte(demandes[1]), QStringLiteral("Banque|Tous les postes|1998-3|1|1"));
+    QCOMPARE(texte(demandes[2]), QStringLiteral("|Loyer|1998-1|12|0"));
+}
 
 // The file offered is named after the report, the account and the period it shows.
 void TestRapportsPeriodiques::fichiersNommesDApresLeRapport()

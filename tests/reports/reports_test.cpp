@@ -402,6 +402,33 @@ TEST_F(Magasin, RechercheParDescription)
     }
 }
 
+// The entries behind a report's figure add up to it: the breakdown's row of one account and
+// month (case folded), the annual summary's over every account (case kept).
+TEST_F(Magasin, LeDetailDUnChiffreRetrouveCeChiffre)
+{
+    const TotauxPostes repartition = TotauxRepartition(store, Postes, Banque, {1998, 3});
+    const TotauxPostes bilan = TotauxBilan(store, Postes, 1998);
+    for (std::size_t k = 0; k < Postes.size(); ++k) {
+        SCOPED_TRACE(Postes[k]);
+        // A spending text that does not read leaves its row out of both.
+        if (Postes[k] == "Loisirs")
+            continue;
+        const ResultatsRecherche mois =
+            Recherche(store, CriteresDuDetail({{Banque}, Postes[k], {1998, 3}, 1, true}));
+        EXPECT_NEAR(mois.TotalDepenses(), repartition.DuPoste(k).depenses, 1e-9);
+        EXPECT_NEAR(mois.TotalRecettes(), repartition.DuPoste(k).recettes, 1e-9);
+        const ResultatsRecherche annee =
+            Recherche(store, CriteresDuDetail({{}, Postes[k], {1998, 1}, 12, false}));
+        EXPECT_NEAR(annee.TotalDepenses(), bilan.DuPoste(k).depenses, 1e-9);
+        EXPECT_NEAR(annee.TotalRecettes(), bilan.DuPoste(k).recettes, 1e-9);
+    }
+    const CriteresRecherche c = CriteresDuDetail({{Banque, Livret}, "Loyer", {1998, 11}, 3, true});
+    EXPECT_EQ(c.du, "19981101");
+    EXPECT_EQ(c.au, "19990131");
+    EXPECT_EQ(c.codes, (std::vector<std::string>{CodeCompte(Banque), CodeCompte(Livret)}));
+    EXPECT_EQ(Recherche(store, CriteresDuDetail({{"Autre"}, "Loyer", {1998, 3}, 1, true})).Taille(), 0u);
+}
+
 TEST_F(Magasin, ResultatsEnColonnesTriesEtExportes)
 {
     const ResultatsRecherche r =

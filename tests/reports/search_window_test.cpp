@@ -120,7 +120,33 @@ private slots:
     void colonnesLisiblesEnEntier();
     void laDescriptionPrendLaLargeur();
     void pdfDesResultatsEntiers();
+    void detailDUnRapport();
 };
+
+// Opened on a report's figure: its dates and category in the fields, its account's entries
+// listed, and the next opening as usual.
+void TestRechercher::detailDUnRapport()
+{
+    fenetre->PrepareDetail({{"Banque"}, "Loyer", {1998, 3}, 1, true});
+    Ouvre();
+    QCOMPARE(Du()->Texte(), QStringLiteral("01/03/1998"));
+    QCOMPARE(Au()->Texte(), QStringLiteral("31/03/1998"));
+    QCOMPARE(Poste()->currentText(), QStringLiteral("Loyer"));
+    QCOMPARE(Resultats(),
+             (QStringList{
+                 Ligne(QStringLiteral("15/03/1998"), QStringLiteral("Loyer"), QStringLiteral("     500,00")),
+                 Ligne(QStringLiteral("20/03/1998"), QStringLiteral("Loyer"), QStringLiteral("      20,00")),
+                 Ligne(QStringLiteral("31/03/1998"), QStringLiteral("Loyer"), QStringLiteral("450"))}));
+    fenetre->hide();
+    fenetre->PrepareDetail({{"Banque"}, "Loyer", {1998, 2}, 1, true});
+    Ouvre();
+    QCOMPARE(Au()->Texte(), QStringLiteral("28/02/1998"));
+    QVERIFY(Resultats().isEmpty());
+    fenetre->hide();
+    Ouvre();
+    QCOMPARE(Poste()->currentText(), QStringLiteral("Tous les postes"));
+    QCOMPARE(Au()->Texte(), VersQ(TexteDate(horloge.Aujourdhui())));
+}
 
 // The search's own PDF: 2,500 results, the long descriptions only after the first 2,000; the
 // account, the date, the category and the amounts stand whole on every page, the descriptions
