@@ -612,7 +612,7 @@ void Appli::OuvreRecherche()
     if (choisi && principale_->ChoisitCompte(choisi->compte)) {
         dossier_->budget().AllerA(choisi->annee, choisi->mois);
         budget_->AllerAuMois(choisi->mois);
-        budget_->SelectionneEcriture(choisi->date, choisi->poste, choisi->description);
+        budget_->SelectionneEcriture(choisi->ecriture);
     }
 }
 

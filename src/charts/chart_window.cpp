@@ -13,11 +13,17 @@
 #include <QChart>
 #include <QChartView>
 #include <QCursor>
+#include <QFile>
 #include <QFileInfo>
 #include <QGraphicsSimpleTextItem>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QPieSeries>
+#include <QPieSlice>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -84,6 +90,12 @@ TGraphique::TGraphique(Messages& messages, QWidget* parent) : QDialog(parent), m
     imprimer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     auto* fermer = new QPushButton(QStringLiteral("Fermer"), this);
     fermer->setObjectName(QStringLiteral("boutonFermer"));
+    secteurs_ = new QPushButton(QStringLiteral("&Secteurs (Ctrl+R)"), this);
+    secteurs_->setObjectName(QStringLiteral("boutonSecteurs"));
+    secteurs_->setCheckable(true);
+    secteurs_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    secteurs_->setVisible(false);
+    boutons->addWidget(secteurs_);
     boutons->addStretch(1);
     boutons->addWidget(enregistrer);
     boutons->addWidget(imprimer);
@@ -92,54 +104,139 @@ TGraphique::TGraphique(Messages& messages, QWidget* parent) : QDialog(parent), m
     connect(enregistrer, &QPushButton::clicked, this, &TGraphique::Enregistre);
     connect(imprimer, &QPushButton::clicked, this, &TGraphique::Imprime);
     connect(fermer, &QPushButton::clicked, this, &QDialog::reject);
+    connect(secteurs_, &QPushButton::toggled, this, [this](bool enSecteurs) {
+        if (enSecteurs)
+            Secteurs(titrePostes_, PartsDepenses(barresPostes_));
+        else
+            BarresPostes(titrePostes_, barresPostes_);
+    });
 }
 
-void TGraphique::Habille()
+void TGraphique::Habille(bool papier)
 {
-    // Dark palettes get the dark theme; the background and the texts follow the palette.
+    // Dark palettes get the dark theme; the background and the texts follow the palette. Paper
+    // is always white, in the light theme.
     const QPalette& pal = palette();
-    graphe_->setTheme(pal.color(QPalette::Window).lightness() < 128 ? QChart::ChartThemeDark
-                                                                    : QChart::ChartThemeLight);
-    graphe_->setBackgroundBrush(pal.brush(QPalette::Base));
-    graphe_->setTitleBrush(pal.brush(QPalette::Text));
-    graphe_->legend()->setLabelColor(pal.color(QPalette::Text));
+    const bool sombre = !papier && pal.color(QPalette::Window).lightness() < 128;
+    const QBrush fond = papier ? QBrush(Qt::white) : pal.brush(QPalette::Base);
+    const QBrush texte = papier ? QBrush(Qt::black) : pal.brush(QPalette::Text);
+    graphe_->setTheme(sombre ? QChart::ChartThemeDark : QChart::ChartThemeLight);
+    graphe_->setBackgroundBrush(fond);
+    graphe_->setTitleBrush(texte);
+    graphe_->legend()->setLabelColor(texte.color());
     for (QAbstractAxis* axe : graphe_->axes()) {
-        axe->setLabelsBrush(pal.brush(QPalette::Text));
-        axe->setTitleBrush(pal.brush(QPalette::Text));
+        axe->setLabelsBrush(texte);
+        axe->setTitleBrush(texte);
     }
     graphe_->legend()->setAlignment(Qt::AlignBottom);
     for (auto* m : montants_)
-        m->setBrush(pal.brush(QPalette::Text));
+        if (m)
+            m->setBrush(texte);
+    if (vide_)
+        vide_->setBrush(texte);
+    // The same series keep the same colour in every theme and on paper.
+    static const QColor Couleurs[] = {QColor(0x20, 0x9f, 0xdf), QColor(0x99, 0xca, 0x53),
+                                      QColor(0xf6, 0xa6, 0x25), QColor(0x6d, 0x5f, 0xd5),
+                                      QColor(0xbf, 0x59, 0x3e), QColor(0x2e, 0x7d, 0x32),
+                                      QColor(0xad, 0x14, 0x57), QColor(0x45, 0x5a, 0x64)};
+    auto couleur = [](std::size_t k) { return Couleurs[k % std::size(Couleurs)]; };
+    std::size_t k = 0;
+    for (QAbstractSeries* s : graphe_->series()) {
+        if (auto* barres = qobject_cast<QBarSeries*>(s)) {
+            for (QBarSet* b : barres->barSets())
+                b->setColor(couleur(k++));
+        } else if (auto* anneau = qobject_cast<QPieSeries*>(s)) {
+            for (QPieSlice* part : anneau->slices()) {
+                part->setColor(couleur(k++));
+                part->setLabelColor(texte.color());
+            }
+        } else if (auto* ligne = qobject_cast<QLineSeries*>(s);
+                   ligne && std::find(notes_.begin(), notes_.end(), ligne) == notes_.end()) {
+            ligne->setColor(couleur(k++));
+        }
+    }
+    for (QLineSeries* s : notes_) {
+        s->setColor(Qt::transparent);
+        for (QLegendMarker* m : graphe_->legend()->markers(s)) {
+            m->setPen(Qt::NoPen);
+            m->setBrush(Qt::NoBrush);
+            m->setShape(QLegend::MarkerShapeRectangle);
+        }
+    }
     PlaceMontants();
+}
+
+QImage TGraphique::ImagePapier(const QSize& taille)
+{
+    QImage image(taille, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    Habille(true);
+    {
+        QPainter p(&image);
+        vue_->render(&p, QRectF(QPointF(0, 0), taille));
+    }
+    Habille();
+    return image;
 }
 
 void TGraphique::PlaceMontants()
 {
+    if (vide_ && graphe_) {
+        const QRectF zone = graphe_->plotArea();
+        const QRectF r = vide_->boundingRect();
+        vide_->setPos(zone.center().x() - r.width() / 2, zone.center().y() - r.height() / 2);
+    }
     if (montants_.empty() || !barres_ || series_.empty())
         return;
+    // The largest amounts first: a label that would overlap one already placed is left out,
+    // the hover still tells it.
+    struct Place
+    {
+        QGraphicsSimpleTextItem* texte;
+        QPointF haut;
+        double valeur;
+    };
+    std::vector<Place> places;
     const std::size_t n = series_.size();
     std::size_t k = 0;
     for (std::size_t s = 0; s < n; ++s)
         for (std::size_t i = 0; i < series_[s].valeurs.size() && k < montants_.size(); ++i, ++k) {
+            if (!montants_[k])
+                continue;
             // The sets of a category stand side by side across the bar width, centred on it.
             const double decalage = barres_->barWidth() * ((static_cast<double>(s) + 0.5) / n - 0.5);
             const double v = series_[s].valeurs[i];
-            const QPointF haut =
-                graphe_->mapToPosition(QPointF(static_cast<double>(i) + decalage, v), barres_);
-            QGraphicsSimpleTextItem* m = montants_[k];
-            const QRectF r = m->boundingRect();
-            m->setPos(haut.x() - r.width() / 2, v >= 0 ? haut.y() - r.height() - 2 : haut.y() + 2);
+            places.push_back({montants_[k],
+                              graphe_->mapToPosition(QPointF(static_cast<double>(i) + decalage, v), barres_),
+                              v});
         }
+    std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        return std::fabs(a.valeur) > std::fabs(b.valeur);
+    });
+    std::vector<QRectF> pris;
+    for (const Place& p : places) {
+        const QRectF r = p.texte->boundingRect();
+        p.texte->setPos(p.haut.x() - r.width() / 2,
+                        p.valeur >= 0 ? p.haut.y() - r.height() - 2 : p.haut.y() + 2);
+        const QRectF ici = p.texte->mapRectToParent(r).adjusted(-2, 0, 2, 0);
+        const bool libre =
+            std::none_of(pris.begin(), pris.end(), [&](const QRectF& a) { return a.intersects(ici); });
+        p.texte->setVisible(libre);
+        if (libre)
+            pris.push_back(ici);
+    }
 }
 
 void TGraphique::Barres(const QString& titre, const QStringList& libelles,
-                        const std::vector<SerieGraphique>& series, const std::vector<bool>& marques)
+                        const std::vector<SerieGraphique>& series, const QStringList& marques,
+                        const QStringList& notes)
 {
     graphe_->removeAllSeries();
     for (QAbstractAxis* axe : graphe_->axes())
         graphe_->removeAxis(axe);
     libelles_ = libelles;
     series_ = series;
+    graphe_->legend()->setVisible(true);
     graphe_->setTitle(titre);
     auto* barres = new QBarSeries;
     for (std::size_t s = 0; s < series.size(); ++s) {
@@ -158,17 +255,31 @@ void TGraphique::Barres(const QString& titre, const QStringList& libelles,
         delete m;
     montants_.clear();
     barres_ = barres;
+    bool figures = false;
+    for (const auto& serie : series)
+        for (const double v : serie.valeurs)
+            figures = figures || std::round(v * 100) != 0;
+    // A bar of zero has no label.
     if (static_cast<std::size_t>(libelles.size()) * series.size() <= 16)
         for (const auto& serie : series)
             for (const double v : serie.valeurs) {
-                auto* m = new QGraphicsSimpleTextItem(Montant(v), graphe_);
-                m->setFont(graphe_->font());
+                QGraphicsSimpleTextItem* m = nullptr;
+                if (std::round(v * 100) != 0) {
+                    m = new QGraphicsSimpleTextItem(Montant(v), graphe_);
+                    m->setFont(graphe_->font());
+                }
                 montants_.push_back(m);
             }
+    // Nothing to draw: a line that says so, rather than the scale of an empty chart.
+    delete vide_;
+    vide_ = nullptr;
+    if (!figures) {
+        vide_ = new QGraphicsSimpleTextItem(siVide_, graphe_);
+        vide_->setFont(graphe_->font());
+    }
     QStringList affiches = libelles;
-    for (int k = 0; k < affiches.size(); ++k)
-        if (static_cast<std::size_t>(k) < marques.size() && marques[static_cast<std::size_t>(k)])
-            affiches[k] += QStringLiteral(" (dépassé)");
+    for (int k = 0; k < affiches.size() && k < marques.size(); ++k)
+        affiches[k] += marques[k];
     auto* x = new QBarCategoryAxis;
     x->append(affiches);
     if (affiches.size() > 12)
@@ -176,10 +287,22 @@ void TGraphique::Barres(const QString& titre, const QStringList& libelles,
     detail_->setText(QStringLiteral("Placez la souris sur une barre pour lire ses montants."));
     auto* y = new QValueAxis;
     Echelle(y, series);
+    y->setLabelsVisible(figures);
     graphe_->addAxis(x, Qt::AlignBottom);
     graphe_->addAxis(y, Qt::AlignLeft);
     barres->attachAxis(x);
     barres->attachAxis(y);
+    // The notes stand in the legend, which prints with the chart: series without points whose
+    // symbol is left out.
+    notes_.clear();
+    for (const QString& note : notes) {
+        auto* s = new QLineSeries;
+        s->setName(note);
+        graphe_->addSeries(s);
+        s->attachAxis(x);
+        s->attachAxis(y);
+        notes_.push_back(s);
+    }
     Habille();
 }
 
@@ -191,10 +314,14 @@ void TGraphique::Courbes(const QString& titre, const QStringList& abscisses,
         delete m;
     montants_.clear();
     barres_ = nullptr;
+    delete vide_;
+    vide_ = nullptr;
+    notes_.clear();
     for (QAbstractAxis* axe : graphe_->axes())
         graphe_->removeAxis(axe);
     libelles_ = abscisses;
     series_ = series;
+    graphe_->legend()->setVisible(true);
     graphe_->setTitle(titre);
     auto* x = new QBarCategoryAxis;
     x->append(abscisses);
@@ -282,7 +409,27 @@ void TGraphique::Survole(int serie, int index, bool dedans)
 bool TGraphique::EnregistreImage(const QString& chemin)
 {
     bool ecrit = false;
-    if (chemin.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+    if (chemin.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
+        // On paper: white, in the light colours, as printed.
+        const QString provisoire = chemin + QStringLiteral(".tmp");
+        {
+            QPdfWriter pdf(provisoire);
+            pdf.setPageSize(QPageSize(QPageSize::A4));
+            pdf.setPageOrientation(QPageLayout::Landscape);
+            pdf.setTitle(graphe_->title());
+            QPainter p;
+            if (p.begin(&pdf)) {
+                Habille(true);
+                vue_->render(&p);
+                Habille();
+                ecrit = p.end();
+            }
+        }
+        QFile::remove(chemin);
+        ecrit = ecrit && QFile::rename(provisoire, chemin);
+        if (!ecrit)
+            QFile::remove(provisoire);
+    } else if (chemin.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
         QSvgGenerator svg;
         svg.setFileName(chemin);
         svg.setSize(vue_->size());
@@ -304,12 +451,14 @@ bool TGraphique::EnregistreImage(const QString& chemin)
 
 void TGraphique::Enregistre()
 {
-    QString chemin = ChoisitFichier(this, QStringLiteral("Enregistrer l'image"),
-                                    QStringLiteral("Image PNG (*.png);;Image SVG (*.svg)"));
+    QString chemin =
+        ChoisitFichier(this, QStringLiteral("Enregistrer l'image"),
+                       QStringLiteral("Image PNG (*.png);;Image SVG (*.svg);;Document PDF (*.pdf)"));
     if (chemin.isEmpty())
         return;
     if (!chemin.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&
-        !chemin.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
+        !chemin.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive) &&
+        !chemin.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         chemin += QStringLiteral(".png");
     EnregistreImage(chemin);
 }
@@ -323,12 +472,23 @@ void TGraphique::Imprime()
     if (dialogue.exec() != QDialog::Accepted)
         return;
     QPainter p(&imprimante);
-    if (p.isActive())
-        vue_->render(&p);
+    if (!p.isActive())
+        return;
+    Habille(true);
+    vue_->render(&p);
+    Habille();
 }
 
 void TGraphique::BarresPostes(const QString& titre, const std::vector<Barre>& barres)
 {
+    siVide_ = QStringLiteral("Aucune écriture ce mois-ci");
+    titrePostes_ = titre;
+    barresPostes_ = barres;
+    secteurs_->setVisible(true);
+    {
+        const QSignalBlocker bloque(secteurs_);
+        secteurs_->setChecked(false);
+    }
     QStringList libelles;
     SerieGraphique depenses{QStringLiteral("Dépenses"), {}}, recettes{QStringLiteral("Recettes"), {}};
     for (const auto& b : barres) {
@@ -339,24 +499,65 @@ void TGraphique::BarresPostes(const QString& titre, const std::vector<Barre>& ba
     Barres(titre, libelles, {depenses, recettes});
 }
 
+void TGraphique::Secteurs(const QString& titre, const std::vector<Part>& parts)
+{
+    graphe_->removeAllSeries();
+    for (auto* m : montants_)
+        delete m;
+    montants_.clear();
+    barres_ = nullptr;
+    delete vide_;
+    vide_ = nullptr;
+    notes_.clear();
+    for (QAbstractAxis* axe : graphe_->axes())
+        graphe_->removeAxis(axe);
+    graphe_->setTitle(titre);
+    libelles_.clear();
+    SerieGraphique serie{QStringLiteral("Dépenses"), {}};
+    auto* anneau = new QPieSeries;
+    anneau->setHoleSize(0.35);
+    for (const auto& p : parts) {
+        const QString libelle = VersQ(p.libelle);
+        libelles_ << libelle;
+        serie.valeurs.push_back(p.montant);
+        QPieSlice* part = anneau->append(
+            QStringLiteral("%1 %2 (%3 %)")
+                .arg(libelle, Montant(p.montant), QLocale(QLocale::French).toString(p.pourcentage, 'f', 1)),
+            p.montant);
+        part->setLabelVisible(true);
+    }
+    series_ = {serie};
+    graphe_->addSeries(anneau);
+    // The slices name themselves; the legend would say it twice.
+    graphe_->legend()->setVisible(false);
+    detail_->setText(parts.empty() ? QStringLiteral("Aucune dépense ce mois-ci.") : QString());
+    Habille();
+}
+
 void TGraphique::BarresEtat(const QString& titre, const std::vector<::BarreEtat>& barres)
 {
-    QStringList libelles;
-    std::vector<bool> marques;
+    siVide_ = QStringLiteral("Aucune écriture ce mois-ci");
+    QStringList libelles, marques;
     SerieGraphique prevu{QStringLiteral("Prévu"), {}}, realise{QStringLiteral("Réalisé"), {}};
     for (const auto& b : barres) {
         libelles << VersQ(b.poste);
         prevu.valeurs.push_back(b.prevu);
         realise.valeurs.push_back(b.realise);
-        marques.push_back(b.Depasse());
+        const auto ecart = b.Marque();
+        marques << (ecart == ::BarreEtat::Ecart::Depasse  ? QStringLiteral(" (dépassé)")
+                    : ecart == ::BarreEtat::Ecart::EnDeca ? QStringLiteral(" (en deçà)")
+                                                          : QString());
     }
-    Barres(titre, libelles, {prevu, realise}, marques);
+    Barres(titre, libelles, {prevu, realise}, marques,
+           {QStringLiteral("(dépassé) : dépenses au-delà du prévu"),
+            QStringLiteral("(en deçà) : recettes en deçà du prévu")});
 }
 
 void TGraphique::BarresMois(const QString& titre, const std::array<MoisBilan, 12>& mois)
 {
     static const char16_t* const Noms[] = {u"Janv.", u"Févr.", u"Mars",  u"Avr.", u"Mai",  u"Juin",
                                            u"Juil.", u"Août",  u"Sept.", u"Oct.", u"Nov.", u"Déc."};
+    siVide_ = QStringLiteral("Aucune écriture cette année");
     QStringList libelles;
     SerieGraphique depenses{QStringLiteral("Dépenses"), {}}, recettes{QStringLiteral("Recettes"), {}},
         net{QStringLiteral("Solde du mois"), {}};

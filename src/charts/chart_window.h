@@ -3,6 +3,7 @@
 #include "charts/series.h"
 
 #include <QDialog>
+#include <QSize>
 #include <QStringList>
 #include <functional>
 #include <vector>
@@ -12,7 +13,10 @@ class QChart;
 class QChartView;
 class QBarSeries;
 class QGraphicsSimpleTextItem;
+class QImage;
 class QLabel;
+class QLineSeries;
+class QPushButton;
 class QSpinBox;
 
 // One named row of figures of a chart: a bar set, or a line.
@@ -31,12 +35,17 @@ class TGraphique : public QDialog
 public:
     explicit TGraphique(Messages& messages, QWidget* parent = nullptr);
 
-    // Bars side by side per label; a marked label is written with " (dépassé)".
+    // Bars side by side per label; label k is written followed by marques[k] when there is one,
+    // and the legend tells what each mark means, one line of `notes` each.
     void Barres(const QString& titre, const QStringList& libelles, const std::vector<SerieGraphique>& series,
-                const std::vector<bool>& marques = {});
-    // Spending and income per category, the labels as the core holds them.
+                const QStringList& marques = {}, const QStringList& notes = {});
+    // Spending and income per category, the labels as the core holds them; "Secteurs" shows
+    // the spending's shares as a ring instead, and back.
     void BarresPostes(const QString& titre, const std::vector<Barre>& barres);
-    // Planned and actual per category, the overspent ones marked.
+    // The spending's shares as a ring, each slice labelled with its amount and percentage.
+    void Secteurs(const QString& titre, const std::vector<Part>& parts);
+    // Planned and actual per category, both without sign as the report shows them; spending
+    // over its forecast marked " (dépassé)", income under it " (en deçà)".
     void BarresEtat(const QString& titre, const std::vector<::BarreEtat>& barres);
     // The twelve months' spending, income and net.
     void BarresMois(const QString& titre, const std::array<MoisBilan, 12>& mois);
@@ -54,16 +63,20 @@ public:
 
     // The figures of bar or point `index` of series `serie`, as the hover shows them.
     QString Detail(int serie, int index) const;
-    // PNG or SVG by the name's ending (PNG when it has neither); false, with the message, when
-    // the file could not be written.
+    // PNG, SVG or PDF by the name's ending (PNG when it has none of them), the PDF on white in
+    // the light colours as printed; false, with the message, when the file could not be
+    // written.
     bool EnregistreImage(const QString& chemin);
     QChart* Graphe() const { return graphe_; }
+    // The chart as it prints: on white, in the light colours, whatever the palette.
+    QImage ImagePapier(const QSize& taille);
 
 private:
     void Survole(int serie, int index, bool dedans);
     void Imprime();
     void Enregistre();
-    void Habille();
+    // In the palette's theme, or for paper.
+    void Habille(bool papier = false);
     // The amounts written above their bars, in the program's own amount format.
     void PlaceMontants();
 
@@ -78,5 +91,14 @@ private:
     QStringList libelles_;
     std::vector<SerieGraphique> series_;
     QBarSeries* barres_ = nullptr;
+    QPushButton* secteurs_ = nullptr;
+    QString titrePostes_;
+    std::vector<Barre> barresPostes_;
+    // One per bar, null for a bar of zero.
     std::vector<QGraphicsSimpleTextItem*> montants_;
+    // What an empty chart says, and its line.
+    QString siVide_ = QStringLiteral("Aucune écriture");
+    QGraphicsSimpleTextItem* vide_ = nullptr;
+    // The legend's notes: series without points or colour.
+    std::vector<QLineSeries*> notes_;
 };

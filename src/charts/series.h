@@ -24,6 +24,16 @@ struct Barre
 std::vector<Barre> BarresRepartition(const Ecritures& store, const std::vector<std::string>& postes,
                                      std::string_view compte, const Periode& periode);
 
+// The shares of the spending, for a pie: the categories that spent, the largest first, each
+// with its amount and its share in percent; those under 2 % of the whole stand together as
+// "Autres postes" (when there are two or more of them), so that no slice is too thin to read.
+struct Part
+{
+    std::string libelle;
+    double montant = 0, pourcentage = 0;
+};
+std::vector<Part> PartsDepenses(const std::vector<Barre>& barres);
+
 // The year's spending and income per category over every account, in the same order.
 std::vector<Barre> BarresBilan(const Ecritures& store, const std::vector<std::string>& postes, int annee);
 
@@ -40,13 +50,20 @@ std::array<MoisBilan, 12> BilanParMois(const Ecritures& store, const std::vector
 
 struct BarreEtat
 {
+    // What the forecast against actual's marks tell.
+    enum class Ecart { Aucun, Depasse, EnDeca };
     std::string poste;
+    // Both without sign, as the report shows them; the actual with its cents.
     double prevu = 0, realise = 0;
-    bool Depasse() const { return realise > prevu; }
+    // The category received more than it spent.
+    bool recette = false;
+    // A spending category over its forecast, an income one under it, the two whole amounts
+    // compared as the report shows them; none without a forecast.
+    Ecart Marque() const;
 };
 
 // The forecast against actual's rows as figures: the planned amount (an empty cell is zero)
-// and the net spending with its sign, so that a category of income is never overspent.
+// and the net booked amount without its sign, on the side of that sign.
 std::vector<BarreEtat> BarresEtat(const Etat& etat);
 
 struct CourbeSolde

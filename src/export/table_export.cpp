@@ -92,7 +92,7 @@ std::string Csv(const TableauExport& tableau)
     for (std::size_t c = 0; c < tableau.entetes.size(); ++c) {
         if (c > 0)
             sortie += ';';
-        AjouteTexteCsv(sortie, tableau.entetes[c]);
+        AjouteTexteCsv(sortie, SansEspaces(tableau.entetes[c]));
     }
     sortie += "\r\n";
     for (const auto& r : tableau.rangees) {
@@ -131,8 +131,40 @@ std::string TexteTabule(const TableauExport& tableau)
         }
         sortie += '\n';
     };
-    ligne(tableau.entetes, false);
+    std::vector<std::string> entetes;
+    for (const auto& e : tableau.entetes)
+        entetes.emplace_back(SansEspaces(e));
+    ligne(entetes, false);
     for (const auto& r : tableau.rangees)
         ligne(r, true);
     return sortie;
+}
+
+std::string NomFichierRapport(const std::vector<std::string>& parties)
+{
+    // Windows-1252 from 0xC0: each letter's base letter, its case kept.
+    static constexpr char Base[] = "AAAAAAACEEEEIIII"
+                                   "DNOOOOO_OUUUUYTs"
+                                   "aaaaaaaceeeeiiii"
+                                   "dnooooo_ouuuuyty";
+    std::string nom;
+    for (const auto& partie : parties) {
+        std::string p;
+        for (const char c : SansEspaces(partie)) {
+            const auto o = static_cast<unsigned char>(c);
+            const char b = o >= 0xC0 ? Base[o - 0xC0] : o == 0x8A ? 'S' : o == 0x9A ? 's' : c;
+            if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-')
+                p += b;
+            else if ((b == ' ' || b == '_') && !p.empty() && p.back() != '_')
+                p += '_';
+        }
+        while (!p.empty() && p.back() == '_')
+            p.pop_back();
+        if (p.empty())
+            continue;
+        if (!nom.empty())
+            nom += '-';
+        nom += p;
+    }
+    return nom.empty() ? std::string("Tableau") : nom;
 }

@@ -15,7 +15,16 @@ struct TableauExport
     std::vector<std::vector<std::string>> rangees;
     // Per column: it holds figures (written as numbers, added up in the totals).
     std::vector<bool> chiffres;
+    // The rows printed under the last one, in the columns' form; none: the figures' sums.
+    std::vector<std::vector<std::string>> totaux{};
+    // The name a saved file is offered under, without its extension: NomFichierRapport.
+    std::string nomFichier{};
 };
+
+// The report, the account, the period as one file name: each part without accents, its
+// spaces as "_" and any character a file name should not hold left out, the parts joined by
+// "-" ("R\xE9partition", "Compte courant", "2025-03" gives "Repartition-Compte_courant-2025-03").
+std::string NomFichierRapport(const std::vector<std::string>& parties);
 
 // The columns whose every non-empty cell reads as an amount, with at least one such cell.
 std::vector<bool> ColonnesChiffres(const std::vector<std::vector<std::string>>& rangees,
@@ -26,7 +35,8 @@ std::vector<bool> ColonnesChiffres(const std::vector<std::vector<std::string>>& 
 std::vector<std::optional<double>> Totaux(const TableauExport& tableau);
 
 // The table as French spreadsheets read a CSV file: UTF-8 with a byte order mark, ";"
-// between fields, CR LF after every line, one header line. A text is written as shown,
+// between fields, CR LF after every line, one header line, its titles without the spaces
+// that align them on screen. A text is written as shown,
 // between double quotes (doubled inside) when it holds a ";", a quote or a line end, and
 // behind an apostrophe when it starts like a formula ("=", "+", "-", "@", a tab or CR); a
 // figure is written as a number with a decimal comma and no padding.

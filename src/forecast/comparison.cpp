@@ -1,6 +1,7 @@
 #include "forecast/comparison.h"
 
 #include "common/amount.h"
+#include "common/date.h"
 #include "common/errors.h"
 #include "common/text.h"
 #include "forecast/forecast_list.h"
@@ -186,4 +187,179 @@ Etat CalculeEtat(const Ecritures& store, const std::vector<std::string>& postes,
         etat.lignes.push_back(std::move(ligne));
     }
     return etat;
+}
+
+TotauxEtat Totalise(const Etat& etat)
+{
+    TotauxEtat t;
+    for (const auto& l : etat.lignes) {
+        const long long prevu = l.prevu.find_first_not_of(' ') == std::string::npos ? 0 : LitEntier(l.prevu);
+        const long long realise =
+            std::isfinite(l.net) ? static_cast<long long>(std::fabs(std::nearbyint(l.net))) : 0;
+        if (l.net < 0) {
+            t.prevuRecettes += prevu;
+            t.realiseRecettes += realise;
+        } else {
+            t.prevuDepenses += prevu;
+            t.realiseDepenses += realise;
+        }
+    }
+    return t;
+}
+
+std::vector<std::vector<std::string>> RangeesTotaux(const Etat& etat)
+{
+    const TotauxEtat t = Totalise(etat);
+    auto texte = [](long long v, std::size_t largeur) { return AligneDroite(std::to_string(v), largeur); };
+    return {{"Total des d\xE9penses", texte(t.prevuDepenses, LargeurPrevu),
+             texte(t.realiseDepenses, LargeurRealise)},
+            {"Total des recettes", texte(t.prevuRecettes, LargeurPrevu),
+             texte(t.realiseRecettes, LargeurRealise)}};
+}
+
+long long LigneEtatAnnuel::PrevuAnnee() const
+{
+    long long s = 0;
+    for (const long long p : prevus)
+        s += p;
+    return s;
+}
+
+namespace {
+
+long long Arrondi(double net)
+{
+    return std::isfinite(net) ? static_cast<long long>(std::fabs(std::nearbyint(net))) : 0;
+}
+
+double NetAnnee(const LigneEtatAnnuel& l)
+{
+    // Summed in cents, as each month was.
+    Sommes s;
+    for (const double n : l.nets)
+        s.Ajoute(n, 1);
+    return s.Net();
+}
+
+} // namespace
+
+long long LigneEtatAnnuel::RealiseAnnee() const
+{
+    return Arrondi(NetAnnee(*this));
+}
+
+bool LigneEtatAnnuel::Recette() const
+{
+    return NetAnnee(*this) < 0;
+}
+
+EtatAnnuel CalculeEtatAnnuel(const Ecritures& store, const std::vector<std::string>& postes,
+                             const std::vector<std::string>& previsions, int annee)
+{
+    EtatAnnuel etat;
+    etat.annee = annee;
+    char tampon[24];
+    std::snprintf(tampon, sizeof tampon, "%d", annee);
+    const std::string an = tampon;
+
+    std::unordered_map<std::string, std::size_t, HachageAZ, EgalAZ> index;
+    for (const auto& p : postes)
+        index.try_emplace(MajAZ(p), index.size());
+    std::vector<std::array<Sommes, 12>> sommes(index.size());
+    if (an.size() == 4) {
+        const std::size_t n = store.Taille();
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::string_view l = store.Ligne(i);
+            if (l.size() < 13 || l[12] != '1' || l.compare(3, 4, an) != 0 || l[7] < '0' || l[7] > '1' ||
+                l[8] < '0' || l[8] > '9')
+                continue;
+            const int m = (l[7] - '0') * 10 + (l[8] - '0');
+            if (m < 1 || m > 12)
+                continue;
+            const auto it = index.find(l.substr(13));
+            if (it != index.end())
+                AjouteRangee(store, i, sommes[it->second][static_cast<std::size_t>(m - 1)]);
+        }
+    }
+
+    std::array<std::unordered_map<std::string, std::string_view, HachageAZ, EgalAZ>, 12> prevus;
+    for (int m = 1; m <= 12; ++m) {
+        std::snprintf(tampon, sizeof tampon, "%d%02d", annee, m);
+        prevus[static_cast<std::size_t>(m - 1)] = PremieresPrevisions(previsions, tampon);
+    }
+    etat.lignes.reserve(postes.size());
+    for (const auto& p : postes) {
+        LigneEtatAnnuel ligne;
+        ligne.poste = p;
+        for (std::size_t m = 0; m < 12; ++m) {
+            if (const auto it = prevus[m].find(std::string_view(p)); it != prevus[m].end()) {
+                try {
+                    ligne.prevus[m] = LitPrevu(it->second);
+                } catch (const ErreurConversion& e) {
+                    etat.erreur = e.what();
+                    return etat;
+                }
+            }
+            ligne.nets[m] = sommes[index.find(std::string_view(p))->second][m].Net();
+        }
+        etat.lignes.push_back(std::move(ligne));
+    }
+    return etat;
+}
+
+TableauExport TableauEtatAnnuel(const EtatAnnuel& etat)
+{
+    TableauExport t;
+    t.entetes = {"Poste", ""};
+    for (int m = 1; m <= 12; ++m)
+        t.entetes.push_back(AbregeMois(m));
+    t.entetes.push_back("Ann\xE9"
+                        "e");
+    t.entetes.push_back("\xC9"
+                        "cart");
+    auto entier = [](long long v) { return v == 0 ? std::string() : std::to_string(v); };
+    std::array<long long, 14> depensesPrevues{}, depensesRealisees{}, recettesPrevues{}, recettesRecues{};
+    for (const auto& l : etat.lignes) {
+        std::vector<std::string> prevu{l.poste, "Pr\xE9vu"}, realise{"", "R\xE9"
+                                                                         "alis\xE9"};
+        const bool recette = l.Recette();
+        auto& totalPrevu = recette ? recettesPrevues : depensesPrevues;
+        auto& totalRealise = recette ? recettesRecues : depensesRealisees;
+        for (std::size_t m = 0; m < 12; ++m) {
+            prevu.push_back(entier(l.prevus[m]));
+            realise.push_back(entier(Arrondi(l.nets[m])));
+            totalPrevu[m] += l.prevus[m];
+            totalRealise[m] += Arrondi(l.nets[m]);
+        }
+        prevu.push_back(entier(l.PrevuAnnee()));
+        realise.push_back(entier(l.RealiseAnnee()));
+        totalPrevu[12] += l.PrevuAnnee();
+        totalRealise[12] += l.RealiseAnnee();
+        prevu.emplace_back();
+        const long long ecart = l.RealiseAnnee() - l.PrevuAnnee();
+        realise.push_back(ecart == 0 ? std::string() : std::to_string(ecart));
+        t.rangees.push_back(std::move(prevu));
+        t.rangees.push_back(std::move(realise));
+    }
+    auto total = [&](const char* poste, const char* quoi, const std::array<long long, 14>& v,
+                     const std::array<long long, 14>* prevu) {
+        std::vector<std::string> r{poste, quoi};
+        for (std::size_t m = 0; m < 13; ++m)
+            r.push_back(std::to_string(v[m]));
+        r.push_back(prevu ? std::to_string(v[12] - (*prevu)[12]) : std::string());
+        t.totaux.push_back(std::move(r));
+    };
+    total("Total des d\xE9penses", "Pr\xE9vu", depensesPrevues, nullptr);
+    total("",
+          "R\xE9"
+          "alis\xE9",
+          depensesRealisees, &depensesPrevues);
+    total("Total des recettes", "Pr\xE9vu", recettesPrevues, nullptr);
+    total("",
+          "R\xE9"
+          "alis\xE9",
+          recettesRecues, &recettesPrevues);
+    t.chiffres.assign(t.entetes.size(), true);
+    t.chiffres[0] = t.chiffres[1] = false;
+    return t;
 }

@@ -32,8 +32,14 @@ TEtatP::TEtatP(Messages& messages, const Horloge& horloge, const Ecritures& stor
              {QStringLiteral("Poste"), QStringLiteral("Prévu"), QStringLiteral("Réalisé")},
              TNavigation::Pas::Mois, {ui_->grilleRapport, ui_->panneauMois});
     // A row per category, so that the grid keeps its current cell from month to month.
-    Modele()->Presente([this] { return rangees_; },
+    // Then the totals of spending and of income.
+    Modele()->Presente([this] { return rangees_ + totaux_.size(); },
                        [this](std::size_t r, int c) -> std::string_view {
+                           if (r >= rangees_)
+                               return r - rangees_ < totaux_.size()
+                                          ? std::string_view(
+                                                totaux_[r - rangees_][static_cast<std::size_t>(c)])
+                                          : std::string_view();
                            if (r >= etat_.lignes.size())
                                return {};
                            const LigneEtat& l = etat_.lignes[r];
@@ -52,6 +58,23 @@ void TEtatP::Graphique()
 }
 
 TEtatP::~TEtatP() = default;
+
+std::optional<DetailRapport> TEtatP::DetailDe(std::size_t rangee) const
+{
+    if (rangee >= etat_.lignes.size())
+        return std::nullopt;
+    return DetailRapport{{}, etat_.lignes[rangee].poste, Courante(), 1, true};
+}
+
+std::vector<std::string> TEtatP::PartiesNom() const
+{
+    return {"Pr\xE9visions", Courante().TexteAnnee() + "-" + Courante().TexteMois()};
+}
+
+std::vector<std::vector<std::string>> TEtatP::RangeesTotaux() const
+{
+    return ::RangeesTotaux(etat_);
+}
 
 void TEtatP::showEvent(QShowEvent* e)
 {
@@ -79,6 +102,7 @@ void TEtatP::Calcule()
     ui_->titre->setText(VersQ(p.Intitule()));
     etat_ = CalculeEtat(store_, postesCopie_, previsionsCopie_, p.Annee(), p.NumeroMois());
     rangees_ = postesCopie_.size();
+    totaux_ = ::RangeesTotaux(etat_);
     Modele()->Rafraichit();
     if (etat_.erreur)
         messages_->Erreur(VersQ(*etat_.erreur));

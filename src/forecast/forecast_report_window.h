@@ -35,7 +35,16 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Spending and income apart, in the columns' whole numbers.
+    std::vector<std::vector<std::string>> RangeesTotaux() const override;
+    std::vector<std::string> PartiesNom() const override;
+    std::size_t NombreTotaux() const override { return totaux_.size(); }
 
+public:
+    // Its category's entries in the month, in every account.
+    std::optional<DetailRapport> DetailDe(std::size_t rangee) const override;
+
+protected:
 private:
     const Ecritures& store_;
     const Postes& postes_;
@@ -49,4 +58,5 @@ private:
     // that does not read.
     Etat etat_;
     std::size_t rangees_ = 0;
+    std::vector<std::vector<std::string>> totaux_;
 };

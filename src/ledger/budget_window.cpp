@@ -3,6 +3,7 @@
 
 #include "common/date.h"
 #include "common/text.h"
+#include "reports/search.h"
 #include "tables/categories.h"
 #include "ui/combo.h"
 #include "ui/grid.h"
@@ -615,16 +616,9 @@ bool TBudget::eventFilter(QObject* objet, QEvent* e)
     return QWidget::eventFilter(objet, e);
 }
 
-bool TBudget::SelectionneEcriture(const std::string& date, const std::string& poste,
-                                  const std::string& description)
+bool TBudget::SelectionneEcriture(const EcritureTrouvee& ecriture)
 {
-    const Mois& mois = budget_.Month();
-    int trouvee = -1;
-    for (int passe = 0; passe < 2 && trouvee < 0; ++passe)
-        for (int r = 0; r < mois.NbLignes() && trouvee < 0; ++r)
-            if (mois.Cellule(0, r) == date && mois.Cellule(1, r) == poste &&
-                (passe == 1 || mois.Cellule(2, r) == description))
-                trouvee = r;
+    const int trouvee = RangeeEcriture(budget_.Month(), ecriture);
     if (trouvee < 0)
         return false;
     ui_->grilleMois->setCurrentIndex(modele_->index(trouvee, 0));

@@ -8,6 +8,7 @@
 #include <memory>
 
 struct Date;
+struct EcritureTrouvee;
 class Messages;
 class Horloge;
 class Postes;
@@ -63,10 +64,9 @@ public:
     void MoisSuivant();
     void MoisPrecedent();
     void AllerAuMois(int mois);
-    // Selects the first row of the month on screen with these date, category and description
-    // texts (the date and category alone when none has all three); false when there is none.
-    bool SelectionneEcriture(const std::string& date, const std::string& poste,
-                             const std::string& description);
+    // Selects the row of the month on screen that shows this entry (RangeeEcriture); false,
+    // with nothing selected, when no row holds all its cells.
+    bool SelectionneEcriture(const EcritureTrouvee& ecriture);
 
 signals:
     // The button of the no-account notice: the accounts window is to be opened.

@@ -41,10 +41,29 @@ void TBilan::Graphique(bool parMois)
 
 TBilan::~TBilan() = default;
 
+std::optional<DetailRapport> TBilan::DetailDe(std::size_t rangee) const
+{
+    if (rangee > copiePostes_.size())
+        return std::nullopt;
+    return DetailRapport{{},
+                         rangee < copiePostes_.size() ? copiePostes_[rangee] : std::string(TousLesPostes),
+                         Periode(Courante().Annee(), 1),
+                         12,
+                         false};
+}
+
+std::vector<std::string> TBilan::PartiesNom() const
+{
+    return {"Bilan", Courante().TexteAnnee()};
+}
+
 void TBilan::Calcule()
 {
     const int annee = Courante().Annee();
-    Montre(TitreBilan(annee), Bilan(store_, copiePostes_, annee));
+    const TotauxPostes totaux = TotauxBilan(store_, copiePostes_, annee);
+    std::vector<RangeeRapport> rangees = totaux.Rangees(copiePostes_, 21, 21);
+    rangees.push_back(totaux.LigneTotal(21, 21));
+    Montre(TitreBilan(annee), std::move(rangees), 1);
 }
 
 void TBilan::showEvent(QShowEvent* e)

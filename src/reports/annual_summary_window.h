@@ -29,6 +29,14 @@ public:
     void Calcule() override;
 
 protected:
+    std::vector<std::string> PartiesNom() const override;
+
+public:
+    // Its category's entries over the year in every account, the name's letter case kept; the
+    // total's: all of them.
+    std::optional<DetailRapport> DetailDe(std::size_t rangee) const override;
+
+protected:
     // Each opening takes the categories afresh and computes; the year is the one last shown.
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;

@@ -2,12 +2,15 @@
 
 #include "ui_balances_window.h"
 
+#include "common/amount.h"
 #include "common/date.h"
 #include "reports/account_balances.h"
 #include "ui/dialog.h"
 #include "ui/grid.h"
 #include "ui/qt_text.h"
 #include "ui/table_commands.h"
+
+#include <QToolButton>
 
 TSoldes::TSoldes(const Horloge& horloge, QWidget* parent)
     : QDialog(parent), horloge_(horloge), ui_(std::make_unique<Ui::TSoldes>())
@@ -36,14 +39,37 @@ TSoldes::~TSoldes() = default;
 
 void TSoldes::AjouteCommandes(Messages& messages)
 {
-    AjouteCommandesTableau(this, ui_->grilleRapport, ui_->rangeeTitre, horloge_, messages,
-                           [this] { return ui_->titre->text(); });
+    auto* commandes = new CommandesTableau(
+        this,
+        [this] {
+            TableauExport t = TableauDeGrille(ui_->grilleRapport, windowTitle(), ui_->titre->text());
+            // The net total goes under the sums of the two columns, not among the accounts.
+            std::vector<std::string> patrimoine;
+            if (!t.rangees.empty()) {
+                patrimoine = t.rangees.back();
+                t.rangees.pop_back();
+            }
+            const auto sommes = Totaux(t);
+            std::vector<std::string> total(t.entetes.size());
+            total[0] = "Total";
+            for (std::size_t c = 1; c < sommes.size(); ++c)
+                if (sommes[c])
+                    total[c] = FormatMontant(*sommes[c]);
+            t.totaux = {total};
+            if (!patrimoine.empty())
+                t.totaux.push_back(patrimoine);
+            return t;
+        },
+        horloge_, messages);
+    ui_->rangeeTitre->addWidget(commandes->Bouton());
 }
 
 void TSoldes::Init(const std::vector<std::string>& soldes)
 {
     ui_->titre->setText(VersQ(TitreSoldes(horloge_.Aujourdhui())));
     rangees_ = RangeesSoldes(soldes);
+    if (!soldes.empty())
+        rangees_.push_back(LignePatrimoine(soldes));
     modele_->Recharge();
 }
 

@@ -36,10 +36,29 @@ void TRepartition::Graphique()
 
 TRepartition::~TRepartition() = default;
 
+std::optional<DetailRapport> TRepartition::DetailDe(std::size_t rangee) const
+{
+    if (rangee > copiePostes_.size())
+        return std::nullopt;
+    return DetailRapport{{compte_},
+                         rangee < copiePostes_.size() ? copiePostes_[rangee] : std::string(TousLesPostes),
+                         Courante(),
+                         1,
+                         true};
+}
+
+std::vector<std::string> TRepartition::PartiesNom() const
+{
+    return {"R\xE9partition", compte_, Courante().TexteAnnee() + "-" + Courante().TexteMois()};
+}
+
 void TRepartition::Calcule()
 {
     const Periode& periode = Courante();
-    Montre(TitreRepartition(compte_, periode), Repartition(store_, copiePostes_, compte_, periode));
+    const TotauxPostes totaux = TotauxRepartition(store_, copiePostes_, compte_, periode);
+    std::vector<RangeeRapport> rangees = totaux.Rangees(copiePostes_, 20, 18);
+    rangees.push_back(totaux.LigneTotal(20, 18));
+    Montre(TitreRepartition(compte_, periode), std::move(rangees), 1);
 }
 
 void TRepartition::showEvent(QShowEvent* e)

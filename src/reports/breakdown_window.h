@@ -31,6 +31,13 @@ public:
     void Calcule() override;
 
 protected:
+    std::vector<std::string> PartiesNom() const override;
+
+public:
+    // Its category's entries in the account and the month; the total's: all of them.
+    std::optional<DetailRapport> DetailDe(std::size_t rangee) const override;
+
+protected:
     // Each opening takes the categories afresh and computes; the month is the one last shown.
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;

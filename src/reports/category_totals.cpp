@@ -34,6 +34,17 @@ void TotauxPostes::AjouteRangee(const Ecritures& store, std::size_t i, Cumul& cu
         cumul.recettes += valeur;
 }
 
+RangeeRapport TotauxPostes::LigneTotal(std::size_t largeurDepenses, std::size_t largeurRecettes) const
+{
+    Cumul total;
+    for (const Cumul& c : cumuls_) {
+        total.depenses += c.depenses;
+        total.recettes += c.recettes;
+    }
+    return {"Total", TexteTotal(total.depenses, largeurDepenses),
+            TexteTotal(total.recettes, largeurRecettes)};
+}
+
 std::vector<RangeeRapport> TotauxPostes::Rangees(const std::vector<std::string>& postes,
                                                  std::size_t largeurDepenses,
                                                  std::size_t largeurRecettes) const

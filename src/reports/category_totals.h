@@ -37,6 +37,9 @@ public:
     const Cumul& DuPoste(std::size_t k) const { return cumuls_[deChaquePoste_[k]]; }
     std::vector<RangeeRapport> Rangees(const std::vector<std::string>& postes, std::size_t largeurDepenses,
                                        std::size_t largeurRecettes) const;
+    // The rows' total, "Total" and both sums in the same widths: each accumulator counted once,
+    // however many names of the list share it.
+    RangeeRapport LigneTotal(std::size_t largeurDepenses, std::size_t largeurRecettes) const;
 
 private:
     struct HachageVue

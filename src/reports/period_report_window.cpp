@@ -6,9 +6,11 @@
 #include "ui/table_commands.h"
 
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 
 namespace {
 constexpr int LargeursColonnes[] = {233, 124, 117};
@@ -45,12 +47,50 @@ void FenetreRapportPeriode::Installe(const Controles& controles, const QStringLi
     connect(c_.navigation, &TNavigation::periodeChangee, this, [this] { Calcule(); });
     connect(c_.fermer, &QPushButton::clicked, this, &QDialog::reject);
     connect(c_.graphique, &QPushButton::clicked, this, [this] { Graphique(); });
+    connect(c_.grille, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& i) { DemandeDetail(i.row()); });
+    c_.grille->installEventFilter(this);
 }
 
 void FenetreRapportPeriode::AjouteCommandes(Messages& messages)
 {
     messages_ = &messages;
-    AjouteCommandesTableau(this, c_.grille, c_.commandes, horloge_, messages, [this] { return Titre(); });
+    auto* commandes = new CommandesTableau(
+        this,
+        [this] {
+            TableauExport t = TableauDeGrille(c_.grille, windowTitle(), Titre());
+            // The grid's total lines go under the table as totals, not among its rows.
+            const std::size_t k = std::min(NombreTotaux(), t.rangees.size());
+            t.totaux.assign(t.rangees.end() - static_cast<std::ptrdiff_t>(k), t.rangees.end());
+            t.rangees.resize(t.rangees.size() - k);
+            if (auto propres = RangeesTotaux(); !propres.empty())
+                t.totaux = std::move(propres);
+            t.nomFichier = NomFichierRapport(PartiesNom());
+            return t;
+        },
+        horloge_, messages);
+    if (c_.commandes)
+        c_.commandes->addWidget(commandes->Bouton());
+}
+
+bool FenetreRapportPeriode::eventFilter(QObject* objet, QEvent* e)
+{
+    if (objet == c_.grille && e->type() == QEvent::KeyPress) {
+        const int touche = static_cast<QKeyEvent*>(e)->key();
+        if ((touche == Qt::Key_Return || touche == Qt::Key_Enter) && c_.grille->currentIndex().isValid()) {
+            DemandeDetail(c_.grille->currentIndex().row());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objet, e);
+}
+
+void FenetreRapportPeriode::DemandeDetail(int rangee)
+{
+    if (rangee < 0 || !surDetail_)
+        return;
+    if (const auto detail = DetailDe(static_cast<std::size_t>(rangee)))
+        surDetail_(*detail);
 }
 
 const Periode& FenetreRapportPeriode::Courante() const
@@ -58,10 +98,12 @@ const Periode& FenetreRapportPeriode::Courante() const
     return c_.navigation->Courante();
 }
 
-void FenetreRapportPeriode::Montre(const std::string& titre, std::vector<RangeeRapport> rangees)
+void FenetreRapportPeriode::Montre(const std::string& titre, std::vector<RangeeRapport> rangees,
+                                   std::size_t totaux)
 {
     c_.titre->setText(VersQ(titre));
     rangees_ = std::move(rangees);
+    totaux_ = std::min(totaux, rangees_.size());
     modele_->Recharge();
 }
 

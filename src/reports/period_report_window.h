@@ -2,9 +2,12 @@
 
 #include "reports/navigation_window.h"
 #include "reports/report_rows.h"
+#include "reports/search.h"
 
 #include <QDialog>
 #include <QStringList>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,11 @@ public:
     const Periode& Courante() const;
     // Fills the title and the grid for the period shown.
     virtual void Calcule() = 0;
+    // A double-click or Enter on a row asks for the entries behind it, handed to `faire` (the
+    // search opened on them).
+    void SurDetail(std::function<void(const DetailRapport&)> faire) { surDetail_ = std::move(faire); }
+    // The entries behind row `rangee`, or nothing for a row without them.
+    virtual std::optional<DetailRapport> DetailDe(std::size_t rangee) const = 0;
 
 protected:
     FenetreRapportPeriode(const Horloge& horloge, QWidget* parent);
@@ -50,9 +58,16 @@ protected:
     void Installe(const Controles& controles, const QStringList& entetes, TNavigation::Pas pas,
                   std::initializer_list<QWidget*> pages);
     virtual void Graphique() = 0;
+    // The rows printed under the table; none: the sums of its figures.
+    virtual std::vector<std::vector<std::string>> RangeesTotaux() const { return {}; }
+    // What its saved files are named after (NomFichierRapport): the report, and what it shows.
+    virtual std::vector<std::string> PartiesNom() const = 0;
 
-    // A new title and rows, none left from before.
-    void Montre(const std::string& titre, std::vector<RangeeRapport> rangees);
+    // A new title and rows, none left from before; the last `totaux` of them are the total
+    // lines, printed as such.
+    void Montre(const std::string& titre, std::vector<RangeeRapport> rangees, std::size_t totaux = 0);
+    // How many of the grid's last rows are total lines.
+    virtual std::size_t NombreTotaux() const { return totaux_; }
     QString Titre() const;
     ModeleGrille* Modele() const { return modele_; }
     QTableView* Grille() const { return c_.grille; }
@@ -64,4 +79,8 @@ private:
     Controles c_{};
     ModeleGrille* modele_ = nullptr;
     std::vector<RangeeRapport> rangees_;
+    std::size_t totaux_ = 0;
+    std::function<void(const DetailRapport&)> surDetail_;
+    bool eventFilter(QObject* objet, QEvent* e) override;
+    void DemandeDetail(int rangee);
 };

@@ -4,11 +4,14 @@
 #include "common/date.h"
 #include "common/text.h"
 #include "ledger/balances.h"
+#include "tables/categories.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 
@@ -92,7 +95,41 @@ std::string_view CelluleSuivante(const Ecritures& store, std::string_view ligne,
     return voisine.substr(13);
 }
 
+// Three hexadecimal digits as a number, -1 for any other text.
+int NumeroCode(std::string_view code)
+{
+    if (code.size() != 3)
+        return -1;
+    int v = 0;
+    for (const char c : code) {
+        const int h = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (h < 0)
+            return -1;
+        v = v * 16 + h;
+    }
+    return v;
+}
+
 } // namespace
+
+CriteresRecherche CriteresDuDetail(const DetailRapport& d)
+{
+    CriteresRecherche c;
+    Periode fin = d.debut;
+    for (int k = 1; k < d.nombreMois; ++k)
+        fin.MoisSuivant();
+    c.du = d.debut.TexteAnnee() + d.debut.TexteMois() + "01";
+    c.au = fin.TexteAnnee() + fin.TexteMois() + "31";
+    c.poste = d.poste;
+    c.posteSansCasse = d.posteSansCasse;
+    c.toutMontant = true;
+    for (const auto& nom : d.comptes)
+        c.codes.push_back(CodeCompte(nom));
+    // An account list that names no code lets nothing pass, rather than every account.
+    if (!d.comptes.empty() && c.codes.empty())
+        c.codes.push_back("---");
+    return c;
+}
 
 TextesRecherche CompleteTextes(TextesRecherche textes, const Date& aujourdhui)
 {
@@ -127,7 +164,23 @@ ResultatsRecherche Recherche(const Ecritures& store, const CriteresRecherche& cr
     // as the results grow (there may be hundreds of thousands).
     r.trouves_.reserve(taille / 5 + 1);
     const bool tousLesPostes = criteres.poste == TousLesPostes;
-    auto dansLaFourchette = [&](double v) { return v > 0 && criteres.bas <= v && v <= criteres.haut; };
+    auto memePoste = [&](std::string_view poste) {
+        if (!criteres.posteSansCasse)
+            return poste == criteres.poste;
+        return poste.size() == criteres.poste.size() &&
+               std::equal(poste.begin(), poste.end(), criteres.poste.begin(),
+                          [](char a, char b) { return MajAZ(a) == MajAZ(b); });
+    };
+    std::vector<bool> codes;
+    if (!criteres.codes.empty()) {
+        codes.assign(4096, false);
+        for (const auto& c : criteres.codes)
+            if (const int k = NumeroCode(c); k >= 0)
+                codes[static_cast<std::size_t>(k)] = true;
+    }
+    auto dansLaFourchette = [&](double v) {
+        return criteres.toutMontant ? v != 0 : v > 0 && criteres.bas <= v && v <= criteres.haut;
+    };
     // Keys of eight characters compare as numbers, in one instruction.
     const bool bornesEnNombres = criteres.du.size() == 8 && criteres.au.size() == 8;
     const std::uint64_t du = bornesEnNombres ? CleEnNombre(criteres.du.data()) : 0;
@@ -137,6 +190,11 @@ ResultatsRecherche Recherche(const Ecritures& store, const CriteresRecherche& cr
         const std::string_view l = store.Ligne(i);
         if (l.size() < 13 || l[12] != '0')
             continue;
+        if (!codes.empty()) {
+            const int k = NumeroCode(l.substr(0, 3));
+            if (k < 0 || !codes[static_cast<std::size_t>(k)])
+                continue;
+        }
         const std::string_view date = l.substr(13, 10);
         if (date.size() == 10 && bornesEnNombres) {
             // yyyymmdd read in place, as CleDate gives it, for the common full date.
@@ -151,7 +209,7 @@ ResultatsRecherche Recherche(const Ecritures& store, const CriteresRecherche& cr
             continue;
         // The row's other cells are the next lines, read once each.
         const std::string_view poste = CelluleSuivante(store, l, i, 1, '1');
-        if (!tousLesPostes && poste != criteres.poste)
+        if (!tousLesPostes && !memePoste(poste))
             continue;
         const std::string_view depense = CelluleSuivante(store, l, i, 3, '3');
         const std::string_view recette = CelluleSuivante(store, l, i, 4, '4');
@@ -259,18 +317,42 @@ std::vector<std::size_t> TableResultats::Ordre(const ResultatsRecherche& r, int 
             return croissant ? cles[a] < cles[b] : cles[b] < cles[a];
         });
     };
+    // Texts in the category list's order (case and accents left out): each distinct text is
+    // ranked once, and the results sort on their ranks, as there are far fewer texts than
+    // results.
+    auto parTexte = [&](auto texte) {
+        std::unordered_map<std::string_view, std::uint32_t> numeros;
+        std::vector<std::string_view> distincts;
+        std::vector<std::uint32_t> numero(ordre.size());
+        for (std::size_t i = 0; i < ordre.size(); ++i) {
+            const auto [it, nouveau] =
+                numeros.try_emplace(texte(i), static_cast<std::uint32_t>(distincts.size()));
+            if (nouveau)
+                distincts.push_back(it->first);
+            numero[i] = it->second;
+        }
+        std::vector<std::uint32_t> parOrdre(distincts.size());
+        for (std::uint32_t k = 0; k < parOrdre.size(); ++k)
+            parOrdre[k] = k;
+        std::sort(parOrdre.begin(), parOrdre.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return AvantPoste(distincts[a], distincts[b]); });
+        std::vector<std::uint32_t> rang(distincts.size());
+        for (std::uint32_t k = 0; k < parOrdre.size(); ++k)
+            rang[parOrdre[k]] = k;
+        trie([&](std::size_t i) { return rang[numero[i]]; });
+    };
     switch (colonne) {
     case 0:
-        trie([&](std::size_t i) { return Compte(Colonnes(*store_, r.Position(i)).code); });
+        parTexte([&](std::size_t i) { return Compte(Colonnes(*store_, r.Position(i)).code); });
         break;
     case 1:
         trie([&](std::size_t i) { return CleDate(Colonnes(*store_, r.Position(i)).date); });
         break;
     case 2:
-        trie([&](std::size_t i) { return Colonnes(*store_, r.Position(i)).poste; });
+        parTexte([&](std::size_t i) { return Colonnes(*store_, r.Position(i)).poste; });
         break;
     case 3:
-        trie([&](std::size_t i) { return Colonnes(*store_, r.Position(i)).description; });
+        parTexte([&](std::size_t i) { return Colonnes(*store_, r.Position(i)).description; });
         break;
     case 4:
         trie([&](std::size_t i) { return r.Depense(i); });
@@ -297,4 +379,43 @@ TableauExport TableResultats::Tableau(const ResultatsRecherche& r,
                              std::string(c.description), std::string(c.depense), std::string(c.recette)});
     }
     return t;
+}
+
+EcritureTrouvee Ecriture(const Ecritures& store, std::size_t position)
+{
+    const ColonnesResultat c = Colonnes(store, position);
+    const std::string_view l = store.Ligne(position);
+    int rangee = -1;
+    if (l.size() >= 12 &&
+        std::all_of(l.begin() + 9, l.begin() + 12, [](char ch) { return ch >= '0' && ch <= '9'; }))
+        rangee = (l[9] - '0') * 100 + (l[10] - '0') * 10 + (l[11] - '0');
+    return {rangee,
+            std::string(c.date),
+            std::string(c.poste),
+            std::string(c.description),
+            std::string(c.depense),
+            std::string(c.recette)};
+}
+
+int RangeeEcriture(const Mois& mois, const EcritureTrouvee& e)
+{
+    auto memeMontant = [](std::string_view a, std::string_view b) {
+        const bool videA = a.find_first_not_of(' ') == std::string_view::npos;
+        const bool videB = b.find_first_not_of(' ') == std::string_view::npos;
+        if (videA || videB)
+            return videA == videB;
+        double x, y;
+        return a == b || (EssaieLitMontant(a, x) && EssaieLitMontant(b, y) && x == y);
+    };
+    int trouvee = -1;
+    for (int r = 0; r < mois.NbLignes(); ++r) {
+        if (mois.Cellule(ColDate, r) != e.date || mois.Cellule(ColPoste, r) != e.poste ||
+            mois.Cellule(ColDescription, r) != e.description ||
+            !memeMontant(mois.Cellule(ColDepenses, r), e.depense) ||
+            !memeMontant(mois.Cellule(ColRecettes, r), e.recette))
+            continue;
+        if (trouvee < 0 || std::abs(r - e.rangee) < std::abs(trouvee - e.rangee))
+            trouvee = r;
+    }
+    return trouvee;
 }

@@ -2,7 +2,9 @@
 
 #include "common/date.h"
 #include "export/table_export.h"
+#include "ledger/month.h"
 #include "ledger/store.h"
+#include "reports/period.h"
 
 #include <cstddef>
 #include <optional>
@@ -25,7 +27,29 @@ struct CriteresRecherche
     double bas = 0, haut = 9999999;
     // Empty, or a text the description must contain, letter case and accents ignored.
     std::string description{};
+    // The account codes whose entries pass; empty: every account.
+    std::vector<std::string> codes{};
+    // The category compared with only a to z folded to upper case, as the breakdown and the
+    // forecast report match it.
+    bool posteSansCasse = false;
+    // Every amount but zero passes, below zero too (a correction), whatever the bounds: the
+    // entries behind a report's total, which counts them.
+    bool toutMontant = false;
 };
+
+// The entries behind a report's figure: its accounts (names; none: every account), its
+// category, and its months.
+struct DetailRapport
+{
+    std::vector<std::string> comptes;
+    std::string poste;
+    Periode debut{2000, 1};
+    int nombreMois = 1;
+    bool posteSansCasse = false;
+};
+// The search's criteria for them: every amount but zero, the first to the last day of the
+// months.
+CriteresRecherche CriteresDuDetail(const DetailRapport& detail);
 
 // The criteria fields as the user left them, Windows-1252 texts.
 struct TextesRecherche
@@ -93,6 +117,21 @@ struct ColonnesResultat
 };
 ColonnesResultat Colonnes(const Ecritures& store, std::size_t position);
 
+// What tells a result's entry from its neighbours in the ledger: its row number in its month
+// (999 for a pending posting) and its cells as stored.
+struct EcritureTrouvee
+{
+    int rangee = -1;
+    std::string date, poste, description, depense, recette;
+};
+EcritureTrouvee Ecriture(const Ecritures& store, std::size_t position);
+
+// The row of the month on screen that shows that entry: its own row when that row holds all
+// its cells, else the nearest row that does (the month's rows close up behind a row without
+// a date, pending postings follow the entries); -1 when no row holds them all. Amounts match
+// by value, as a pending posting shows its amounts in a form of its own.
+int RangeeEcriture(const Mois& mois, const EcritureTrouvee& ecriture);
+
 // The results' columns as a window shows them: "Compte", "Date", "Poste", "Description",
 // "D\xE9penses", "Recettes". The account is named from its code through `comptes` (names);
 // an unknown code is shown as it is.
@@ -103,8 +142,9 @@ public:
     static constexpr int NombreColonnes = 6;
     // A view into the store or into the account names given.
     std::string_view Cellule(const ResultatsRecherche& r, std::size_t i, int colonne) const;
-    // The order of the results sorted on a column (dates by day, amounts by value, texts
-    // byte by byte), equal ones in store order.
+    // The order of the results sorted on a column (dates by day, amounts by value, texts as
+    // the category list sorts its names: case and accents left out), equal ones in store
+    // order.
     std::vector<std::size_t> Ordre(const ResultatsRecherche& r, int colonne, bool croissant) const;
 
     // The rows in the given order, their figures as numbers, for printing and export.

@@ -20,6 +20,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <cstdio>
+
 TRechercher::TRechercher(const Ecritures& store, const Postes& postes, Messages& messages,
                          const Horloge& horloge, QWidget* parent)
     : QDialog(parent), store_(store), postes_(postes), messages_(messages), horloge_(horloge),
@@ -69,6 +71,13 @@ TRechercher::TRechercher(const Ecritures& store, const Postes& postes, Messages&
             TableauExport t = table_.Tableau(resultats_, ordre_);
             t.titre = "Rechercher";
             t.periode = Vers1252(QStringLiteral("Du %1 au %2").arg(ui_->du->Texte(), ui_->au->Texte()));
+            // yyyy-mm-dd, so that the files of one search sort by date.
+            auto jour = [](const QString& date) {
+                const std::string cle = CleDate(Vers1252(date));
+                return cle.size() == 8 ? cle.substr(0, 4) + "-" + cle.substr(4, 2) + "-" + cle.substr(6)
+                                       : cle;
+            };
+            t.nomFichier = NomFichierRapport({"Recherche", jour(ui_->du->Texte()), jour(ui_->au->Texte())});
             return t;
         },
         horloge_, messages_);
@@ -92,6 +101,37 @@ void TRechercher::showEvent(QShowEvent* e)
     ui_->poste->setCurrentIndex(0);
     ui_->au->SetTexte(VersQ(TexteDate(horloge_.Aujourdhui())));
     ui_->du->setFocus();
+    if (detail_) {
+        const DetailRapport detail = *detail_;
+        detail_.reset();
+        MontreDetail(detail);
+    }
+}
+
+void TRechercher::MontreDetail(const DetailRapport& detail)
+{
+    const CriteresRecherche criteres = CriteresDuDetail(detail);
+    auto date = [](const std::string& cle, int jour) {
+        char t[16];
+        std::snprintf(t, sizeof t, "%02d/%s/%s", jour, cle.substr(4, 2).c_str(), cle.substr(0, 4).c_str());
+        return QString::fromLatin1(t);
+    };
+    // The last day the month really has, as the user would type it.
+    const int an = std::stoi(criteres.au.substr(0, 4)), mois = std::stoi(criteres.au.substr(4, 2));
+    const int jours[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool bissextile = (an % 4 == 0 && an % 100 != 0) || an % 400 == 0;
+    ui_->du->SetTexte(date(criteres.du, 1));
+    ui_->au->SetTexte(date(criteres.au, mois == 2 && bissextile ? 29 : jours[mois - 1]));
+    const int index =
+        ui_->poste->findText(VersQ(detail.poste), Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (index >= 0)
+        ui_->poste->setCurrentIndex(index);
+    else
+        ui_->poste->setEditText(VersQ(detail.poste));
+    ui_->listeResultats->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    Montre(Recherche(store_, criteres));
+    MontreTotaux();
+    ui_->listeResultats->setFocus();
 }
 
 bool TRechercher::eventFilter(QObject* objet, QEvent* e)
@@ -188,9 +228,7 @@ void TRechercher::OuvreResultat(int rangee)
         return;
     choix.annee = static_cast<int>(annee);
     choix.mois = static_cast<int>(mois);
-    choix.date = table_.Cellule(resultats_, i, 1);
-    choix.poste = table_.Cellule(resultats_, i, 2);
-    choix.description = table_.Cellule(resultats_, i, 3);
+    choix.ecriture = Ecriture(store_, resultats_.Position(i));
     accept();
     if (surChoix_)
         surChoix_(choix);

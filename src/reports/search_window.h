@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,17 +35,21 @@ public:
 
     // The account names that name the results' account codes, at each opening.
     void SetComptes(std::vector<std::string> noms);
-    // A result chosen by a double-click or Enter: its account, year and month, and the texts of
-    // its row. The window closes first.
+    // A result chosen by a double-click or Enter: its account, year and month, and what tells
+    // its entry from the others of the month. The window closes first.
     struct Choix
     {
         std::string compte;
         int annee = 0, mois = 0;
-        std::string date, poste, description;
+        EcritureTrouvee ecriture;
     };
     void SurChoix(std::function<void(const Choix&)> faire) { surChoix_ = std::move(faire); }
     // Opens the result on row `rangee` of the list as it is sorted.
     void OuvreResultat(int rangee);
+    // At the next opening, the entries behind a report's figure rather than the usual start:
+    // its dates and category in the fields, its results listed (its accounts only, negative
+    // amounts too). "Rechercher" then searches the fields as usual.
+    void PrepareDetail(const DetailRapport& detail) { detail_ = detail; }
 
 protected:
     // Each opening (not the return from a message box): the categories afresh with
@@ -68,4 +73,6 @@ private:
     std::vector<std::size_t> ordre_;
     ModeleGrille* modele_;
     std::function<void(const Choix&)> surChoix_;
+    std::optional<DetailRapport> detail_;
+    void MontreDetail(const DetailRapport& detail);
 };

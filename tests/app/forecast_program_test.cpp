@@ -161,13 +161,21 @@ void TestProgrammePrevisions::lEtatSurDesFichiersPrepares()
     p.Action("Etat1")->trigger();
     QCOMPARE(titre, QStringLiteral("Mars 1998"));
     const QString vide;
-    QCOMPARE(mars, (QStringList{QStringLiteral("Courses"), vide, QStringLiteral("14").rightJustified(20),
-                                QStringLiteral("Loyer"), QStringLiteral("500").rightJustified(22),
-                                QStringLiteral("450").rightJustified(20), QStringLiteral("Salaire"), vide,
-                                QStringLiteral("1500").rightJustified(20)}));
-    QCOMPARE(avril, (QStringList{QStringLiteral("Courses"), vide, vide, QStringLiteral("Loyer"),
-                                 QStringLiteral("510").rightJustified(22), vide, QStringLiteral("Salaire"),
-                                 vide, vide}));
+    QCOMPARE(mars, (QStringList{
+                       QStringLiteral("Courses"), vide, QStringLiteral("14").rightJustified(20),
+                       QStringLiteral("Loyer"), QStringLiteral("500").rightJustified(22),
+                       QStringLiteral("450").rightJustified(20), QStringLiteral("Salaire"), vide,
+                       QStringLiteral("1500").rightJustified(20),
+                       // Spending and income apart under the categories.
+                       QStringLiteral("Total des dépenses"), QStringLiteral("500").rightJustified(22),
+                       QStringLiteral("464").rightJustified(20), QStringLiteral("Total des recettes"),
+                       QStringLiteral("0").rightJustified(22), QStringLiteral("1500").rightJustified(20)}));
+    QCOMPARE(avril, (QStringList{
+                        QStringLiteral("Courses"), vide, vide, QStringLiteral("Loyer"),
+                        QStringLiteral("510").rightJustified(22), vide, QStringLiteral("Salaire"), vide, vide,
+                        QStringLiteral("Total des dépenses"), QStringLiteral("510").rightJustified(22),
+                        QStringLiteral("0").rightJustified(20), QStringLiteral("Total des recettes"),
+                        QStringLiteral("0").rightJustified(22), QStringLiteral("0").rightJustified(20)}));
     QVERIFY(p.messages.recus.isEmpty());
 }
 

@@ -126,6 +126,8 @@ void TestProgrammeRapports::chaqueRapportDepuisSonMenu()
                                        QStringLiteral("Banque||") + D("1900,00", 12),
                                        QStringLiteral("Livret|") + D("-70,00", 12) + QStringLiteral("|"),
                                        QStringLiteral("Gros|-1234567900,00|"),
+                                       // The net total of every account.
+                                       QStringLiteral("Patrimoine|-1234566070,00|"),
                                    }));
         QCOMPARE(soldes.focusWidget(), Enfant<QPushButton>(soldes, "boutonFermer"));
     });
@@ -133,12 +135,14 @@ void TestProgrammeRapports::chaqueRapportDepuisSonMenu()
     auto& repartition = p.appli->Repartition();
     Ouvre(p, "Repartition1", repartition, [&] {
         QCOMPARE(Titre(repartition), QStringLiteral("Banque - Mars 1998"));
-        QCOMPARE(Cellules(repartition), QStringList({
-                                            QStringLiteral("Poste|Dépenses|Recettes"),
-                                            QStringLiteral("Alimentation||"),
-                                            QStringLiteral("Loyer|") + D("500,00", 20) + QStringLiteral("|"),
-                                            QStringLiteral("Salaire||") + D("1500,00", 18),
-                                        }));
+        QCOMPARE(Cellules(repartition),
+                 QStringList({
+                     QStringLiteral("Poste|Dépenses|Recettes"),
+                     QStringLiteral("Alimentation||"),
+                     QStringLiteral("Loyer|") + D("500,00", 20) + QStringLiteral("|"),
+                     QStringLiteral("Salaire||") + D("1500,00", 18),
+                     QStringLiteral("Total|") + D("500,00", 20) + QStringLiteral("|") + D("1500,00", 18),
+                 }));
         QTest::keyClick(Enfant<QTableView>(repartition, "grilleRapport"), Qt::Key_PageDown);
         QCOMPARE(Titre(repartition), QStringLiteral("Banque - Avril 1998"));
         QCOMPARE(Cellules(repartition)[2], QStringLiteral("Loyer|") + D("100,00", 20) + QStringLiteral("|"));
@@ -160,12 +164,14 @@ void TestProgrammeRapports::chaqueRapportDepuisSonMenu()
     Ouvre(p, "Bilan1", bilan, [&] {
         QCOMPARE(bilan.windowTitle(), QStringLiteral("Bilan annuel"));
         QCOMPARE(Titre(bilan), QStringLiteral("Bilan 1998"));
-        QCOMPARE(Cellules(bilan), QStringList({
-                                      QStringLiteral("Poste|Dépenses|Recettes"),
-                                      QStringLiteral("Alimentation|") + D("20,00", 21) + QStringLiteral("|"),
-                                      QStringLiteral("Loyer|") + D("600,00", 21) + QStringLiteral("|"),
-                                      QStringLiteral("Salaire||") + D("1500,00", 21),
-                                  }));
+        QCOMPARE(Cellules(bilan),
+                 QStringList({
+                     QStringLiteral("Poste|Dépenses|Recettes"),
+                     QStringLiteral("Alimentation|") + D("20,00", 21) + QStringLiteral("|"),
+                     QStringLiteral("Loyer|") + D("600,00", 21) + QStringLiteral("|"),
+                     QStringLiteral("Salaire||") + D("1500,00", 21),
+                     QStringLiteral("Total|") + D("620,00", 21) + QStringLiteral("|") + D("1500,00", 21),
+                 }));
     });
 
     auto& rechercher = p.appli->Rechercher();

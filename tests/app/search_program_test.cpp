@@ -93,6 +93,7 @@ private slots:
     void colonnesTriTotauxEtDescription();
     void doubleClicEtEntreeOuvrentLeMois_data();
     void doubleClicEtEntreeOuvrentLeMois();
+    void lEcritureChoisieEtNonSaVoisine();
     void evolutionDesSoldesDepuisLeMenu();
     void chaqueTableauSeCopieEtSImprime_data();
     void chaqueTableauSeCopieEtSImprime();
@@ -191,6 +192,59 @@ void TestProgrammeRecherche::doubleClicEtEntreeOuvrentLeMois_data()
         << 1;
 }
 
+// Two entries alike but for their amount: the one chosen is the one selected, not the first of
+// its date, category and description.
+void TestProgrammeRecherche::lEcritureChoisieEtNonSaVoisine()
+{
+    Programme p;
+    PrepareFichiers(p);
+    p.Ecrit(QStringLiteral("Budget.bgt"), Lignes({
+                                              "25C199803000016/03/1998",
+                                              "25C1998030001Sant\xE9",
+                                              "25C1998030002M\xE9"
+                                              "decin",
+                                              "25C1998030003      25,00",
+                                              "25C1998030004",
+                                              "25C1998030005",
+                                              "25C199803001016/03/1998",
+                                              "25C1998030011Sant\xE9",
+                                              "25C1998030012M\xE9"
+                                              "decin",
+                                              "25C1998030013      50,00",
+                                              "25C1998030014",
+                                              "25C1998030015",
+                                          }));
+    p.Demarre();
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
+    auto& r = p.appli->Rechercher();
+    bool vu = false;
+    QTimer::singleShot(0, &r, [&] {
+        QTRY_VERIFY(r.isVisible());
+        vu = true;
+        auto* liste = Enfant<QTableView>(r, "listeResultats");
+        Enfant<MaskEdit>(r, "du")->SetTexte(QStringLiteral("01/03/1998"));
+        Enfant<MaskEdit>(r, "au")->SetTexte(QStringLiteral("31/03/1998"));
+        QTest::keyClick(Enfant<QLineEdit>(r, "montantMax"), Qt::Key_Return);
+        QCOMPARE(liste->model()->rowCount(), 2);
+        // The 50,00 first, so that the row of the list and the row of the month differ.
+        liste->horizontalHeader()->setSortIndicator(4, Qt::DescendingOrder);
+        QCOMPARE(liste->model()->index(0, 4).data().toString().trimmed(), QStringLiteral("50,00"));
+        const QPoint centre = liste->visualRect(liste->model()->index(0, 3)).center();
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, centre);
+        QTRY_VERIFY(!r.isVisible());
+    });
+    p.Action("Rechercher1")->trigger();
+    QVERIFY(vu);
+    auto* grille = Enfant<QTableView>(p.appli->Budget(), "grilleMois");
+    QCOMPARE(grille->currentIndex().row(), 1);
+    QCOMPARE(grille->model()->index(1, 3).data().toString().trimmed(), QStringLiteral("50,00"));
+    QVERIFY(grille->selectionModel()->isRowSelected(1, {}));
+    QVERIFY(!grille->selectionModel()->isRowSelected(0, {}));
+    QVERIFY(p.messages.recus.isEmpty());
+    p.Quitte();
+}
+
 void TestProgrammeRecherche::doubleClicEtEntreeOuvrentLeMois()
 {
     QFETCH(QString, date);
@@ -287,8 +341,7 @@ void TestProgrammeRecherche::chaqueTableauSeCopieEtSImprime_data()
 {
     QTest::addColumn<QString>("commande");
     QTest::addColumn<QString>("debut");
-    QTest::addRow("soldes") << QStringLiteral("Soldes1")
-                            << QStringLiteral("Compte\t    Débit\t    Crédit\nBanque\t");
+    QTest::addRow("soldes") << QStringLiteral("Soldes1") << QStringLiteral("Compte\tDébit\tCrédit\nBanque\t");
     QTest::addRow("répartition") << QStringLiteral("Repartition1")
                                  << QStringLiteral("Poste\tDépenses\tRecettes\nAlimentation\t");
     QTest::addRow("bilan") << QStringLiteral("Bilan1")

@@ -16,7 +16,12 @@
 #include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QValueAxis>
@@ -56,6 +61,9 @@ static Trace Lit(QChart* graphe)
     }
     return t;
 }
+
+static const QString NoteDepasse = QStringLiteral("(dépassé) : dépenses au-delà du prévu");
+static const QString NoteEnDeca = QStringLiteral("(en deçà) : recettes en deçà du prévu");
 
 class TestGraphiques : public QObject
 {
@@ -132,6 +140,89 @@ private slots:
         QVERIFY(messages.recus.isEmpty());
     }
 
+    // Labels of close bars never overlap: those that would are left to the hover.
+    void montantsSansChevauchement()
+    {
+        TGraphique g(messages);
+        QStringList libelles;
+        SerieGraphique a{QStringLiteral("Dépenses"), {}}, b{QStringLiteral("Recettes"), {}};
+        for (int k = 0; k < 8; ++k) {
+            libelles << QStringLiteral("Poste %1").arg(k);
+            a.valeurs.push_back(123.14 + k);
+            b.valeurs.push_back(123.40 + k);
+        }
+        g.Barres(QStringLiteral("Essai"), libelles, {a, b});
+        g.resize(420, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QApplication::processEvents();
+        std::vector<QRectF> visibles;
+        int caches = 0;
+        for (QGraphicsItem* item : g.Graphe()->childItems())
+            if (auto* texte = dynamic_cast<QGraphicsSimpleTextItem*>(item)) {
+                if (!texte->isVisible()) {
+                    ++caches;
+                    continue;
+                }
+                const QRectF r = texte->sceneBoundingRect();
+                for (const QRectF& autre : visibles)
+                    QVERIFY2(!autre.intersects(r), qPrintable(texte->text()));
+                visibles.push_back(r);
+            }
+        QVERIFY(!visibles.empty());
+        QVERIFY(caches > 0);
+    }
+
+    // An empty month says so, without the scale of an empty chart.
+    void moisVideLeDit()
+    {
+        TGraphique g(messages);
+        g.BarresPostes(QStringLiteral("Banque - Mars 1998"), {});
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QStringList textes;
+        for (QGraphicsItem* item : g.Graphe()->childItems())
+            if (auto* texte = dynamic_cast<QGraphicsSimpleTextItem*>(item))
+                if (texte->isVisible())
+                    textes << texte->text();
+        QCOMPARE(textes, QStringList{QStringLiteral("Aucune écriture ce mois-ci")});
+        for (QAbstractAxis* axe : g.Graphe()->axes(Qt::Vertical))
+            QVERIFY(!axe->labelsVisible());
+        // Figures again: the line goes, the scale comes back.
+        g.BarresPostes(QStringLiteral("Banque - Avril 1998"), {{"Loyer", 500, 0}});
+        for (QGraphicsItem* item : g.Graphe()->childItems())
+            if (auto* texte = dynamic_cast<QGraphicsSimpleTextItem*>(item))
+                QVERIFY(texte->text() != QStringLiteral("Aucune écriture ce mois-ci"));
+        for (QAbstractAxis* axe : g.Graphe()->axes(Qt::Vertical))
+            QVERIFY(axe->labelsVisible());
+    }
+
+    // The breakdown's spending as a ring and back to bars, by the button or its key.
+    void repartitionEnSecteurs()
+    {
+        TGraphique g(messages);
+        g.BarresPostes(
+            QStringLiteral("Banque - Mars 1998"),
+            {{"Loyer", 900, 0}, {"Eau", 85, 0}, {"Salaire", 0, 1500}, {"Cadeaux", 10, 0}, {"Poste", 5, 0}});
+        auto* bouton = g.findChild<QPushButton*>(QStringLiteral("boutonSecteurs"));
+        QVERIFY(bouton && !bouton->isHidden());
+        QCOMPARE(bouton->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+        bouton->click();
+        auto* anneau = qobject_cast<QPieSeries*>(g.Graphe()->series().value(0));
+        QVERIFY(anneau);
+        QStringList parts;
+        for (const QPieSlice* s : anneau->slices())
+            parts << s->label();
+        QCOMPARE(parts,
+                 (QStringList{QStringLiteral("Loyer 900,00 (90,0 %)"), QStringLiteral("Eau 85,00 (8,5 %)"),
+                              QStringLiteral("Autres postes 15,00 (1,5 %)")}));
+        QVERIFY(anneau->holeSize() > 0);
+        bouton->click();
+        const Trace t = Lit(g.Graphe());
+        QCOMPARE(t.noms, (QStringList{QStringLiteral("Dépenses"), QStringLiteral("Recettes")}));
+        QVERIFY(g.Graphe()->legend()->isVisible());
+    }
+
     // The amounts on the bars are the program's, two decimals and a comma, each over its own bar.
     void montantsAuFormatDuProgramme()
     {
@@ -145,8 +236,10 @@ private slots:
         for (QGraphicsItem* item : g.Graphe()->childItems())
             if (auto* texte = dynamic_cast<QGraphicsSimpleTextItem*>(item))
                 centres[texte->text()] = texte->mapToScene(texte->boundingRect().center());
-        for (const char* attendu : {"4337,40", "12,50", "0,00", "100,00"})
+        for (const char* attendu : {"4337,40", "12,50", "100,00"})
             QVERIFY2(centres.contains(QString::fromLatin1(attendu)), attendu);
+        // A bar of zero carries no label.
+        QVERIFY(!centres.contains(QStringLiteral("0,00")));
         const QRectF zone = g.Graphe()->plotArea();
         // Loyer's spending stands left of Eau's, and each set's bar left of the next set's.
         QVERIFY(centres[QStringLiteral("4337,40")].x() < centres[QStringLiteral("12,50")].x());
@@ -189,29 +282,53 @@ private slots:
         tableau.Table().Ecrit(1998, "Loyer", {"", "", "250", "", "1500"});
         etat.show();
         QVERIFY(QTest::qWaitForWindowExposed(&etat));
-        // March: the rent over its forecast, the water under it, the pay as income.
+        // March: the rent over its forecast, the water under it, the pay as income without sign
+        // as the table shows it, and not marked without a forecast.
         Trace t = OuvreGraphique(etat, "boutonGraphique");
         QCOMPARE(t.libelles, (QStringList{QStringLiteral("Eau"), QStringLiteral("Loyer (dépassé)"),
                                           QStringLiteral("Salaire")}));
-        QCOMPARE(t.noms, (QStringList{QStringLiteral("Prévu"), QStringLiteral("Réalisé")}));
-        QCOMPARE(t.valeurs, (QList<QList<double>>{{50, 250, 0}, {30, 301, -1200.5}}));
+        QCOMPARE(t.noms,
+                 (QStringList{QStringLiteral("Prévu"), QStringLiteral("Réalisé"), NoteDepasse, NoteEnDeca}));
+        QCOMPARE(t.valeurs, (QList<QList<double>>{{50, 250, 0}, {30, 301, 1200.5}, {}, {}}));
         // May, as the report pages to it: 1300 spent against 1500 planned.
         etat.findChild<QPushButton*>(QStringLiteral("boutonMois5"))->click(); // "Mai"
         t = OuvreGraphique(etat, "boutonGraphique");
         QCOMPARE(t.libelles, QStringList{QStringLiteral("Loyer")});
-        QCOMPARE(t.valeurs, (QList<QList<double>>{{1500}, {1300}}));
+        QCOMPARE(t.valeurs, (QList<QList<double>>{{1500}, {1300}, {}, {}}));
         QVERIFY(messages.recus.isEmpty());
     }
 
-    void etatMarqueLesDepassements()
+    // Spending over its forecast and income under it marked, each mark told in the legend; no
+    // mark without a forecast.
+    void etatMarqueLesEcarts()
     {
         TGraphique g(messages);
-        g.BarresEtat(QStringLiteral("Mars 1998"), {{"Loyer", 250, 301}, {"Eau", 50, 30}});
+        g.BarresEtat(QStringLiteral("Mars 1998"), {{"Loyer", 250, 301, false},
+                                                   {"Eau", 50, 30, false},
+                                                   {"Salaire", 2700, 2653, true},
+                                                   {"Prime", 100, 150, true},
+                                                   {"Divers", 0, 40, false}});
         const Trace t = Lit(g.Graphe());
-        QCOMPARE(t.libelles, (QStringList{QStringLiteral("Loyer (dépassé)"), QStringLiteral("Eau")}));
-        QCOMPARE(t.noms, (QStringList{QStringLiteral("Prévu"), QStringLiteral("Réalisé")}));
-        QCOMPARE(t.valeurs, (QList<QList<double>>{{250, 50}, {301, 30}}));
-        QCOMPARE(g.Detail(1, 0), QStringLiteral("Loyer - Réalisé : 301,00"));
+        QCOMPARE(t.libelles, (QStringList{QStringLiteral("Loyer (dépassé)"), QStringLiteral("Eau"),
+                                          QStringLiteral("Salaire (en deçà)"), QStringLiteral("Prime"),
+                                          QStringLiteral("Divers")}));
+        QCOMPARE(t.noms,
+                 (QStringList{QStringLiteral("Prévu"), QStringLiteral("Réalisé"), NoteDepasse, NoteEnDeca}));
+        QCOMPARE(t.valeurs,
+                 (QList<QList<double>>{{250, 50, 2700, 100, 0}, {301, 30, 2653, 150, 40}, {}, {}}));
+        QCOMPARE(g.Detail(1, 2), QStringLiteral("Salaire - Réalisé : 2653,00"));
+        // Drawn: the legend holds the two series and the notes, the notes without a symbol.
+        g.resize(900, 560);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QStringList legende;
+        for (QLegendMarker* m : g.Graphe()->legend()->markers())
+            legende << m->label() + (m->brush().style() == Qt::NoBrush || m->brush().color().alpha() == 0
+                                         ? QStringLiteral(" (sans symbole)")
+                                         : QString());
+        QCOMPARE(legende, (QStringList{QStringLiteral("Prévu"), QStringLiteral("Réalisé"),
+                                       NoteDepasse + QStringLiteral(" (sans symbole)"),
+                                       NoteEnDeca + QStringLiteral(" (sans symbole)")}));
     }
 
     void soldesParMoisEnCourbes()
@@ -261,6 +378,53 @@ private slots:
                 ++montants;
             }
         QVERIFY(montants > 0);
+    }
+
+    // Dépenses and Recettes keep their colours from one theme to the other; paper is white in
+    // the light colours, on the printer's page and in the PDF.
+    void memesCouleursEtPapierBlanc()
+    {
+        QList<QColor> couleurs[2];
+        for (const bool sombre : {false, true}) {
+            TGraphique g(messages);
+            QPalette p = g.palette();
+            if (sombre) {
+                p.setColor(QPalette::Window, QColor(30, 30, 30));
+                p.setColor(QPalette::Base, QColor(20, 20, 20));
+                p.setColor(QPalette::Text, QColor(230, 230, 230));
+            }
+            g.setPalette(p);
+            g.BarresPostes(QStringLiteral("Bilan 1998"), {{"Loyer", 10, 20}});
+            for (QBarSet* b : qobject_cast<QBarSeries*>(g.Graphe()->series().value(0))->barSets())
+                couleurs[sombre] << b->color();
+            if (!sombre)
+                continue;
+            g.resize(900, 560);
+            g.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&g));
+            const QImage papier = g.ImagePapier(QSize(900, 560));
+            QCOMPARE(papier.pixelColor(20, 20), QColor(Qt::white));
+            QCOMPARE(papier.pixelColor(880, 300), QColor(Qt::white));
+            // The screen keeps its dark look once printed.
+            QCOMPARE(g.Graphe()->backgroundBrush().color(), QColor(20, 20, 20));
+            const QString pdf = dossier->filePath(QStringLiteral("g.pdf"));
+            QVERIFY(g.EnregistreImage(pdf));
+            QProcess rendu;
+            rendu.start(QStringLiteral("pdftoppm"),
+                        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("30"),
+                         QStringLiteral("-singlefile"), pdf, dossier->filePath(QStringLiteral("page"))});
+            QVERIFY(rendu.waitForFinished(30000));
+            const QImage page(dossier->filePath(QStringLiteral("page.png")));
+            QVERIFY(!page.isNull());
+            // Inside the chart, not in the page's margin: the plot's background is light.
+            for (const QPointF& point : {QPointF(0.5, 0.2), QPointF(0.85, 0.35), QPointF(0.15, 0.3)})
+                QVERIFY(page.pixelColor(static_cast<int>(page.width() * point.x()),
+                                        static_cast<int>(page.height() * point.y()))
+                            .lightness() > 200);
+        }
+        QCOMPARE(couleurs[0].size(), 2);
+        QCOMPARE(couleurs[0], couleurs[1]);
+        QVERIFY(couleurs[0][0] != couleurs[0][1]);
     }
 
     void imagePngEtSvg()

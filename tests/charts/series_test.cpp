@@ -86,27 +86,42 @@ TEST_F(Series, BilanParPosteEtParMois)
     }
 }
 
-TEST(SeriesEtat, PrevuRealiseEtDepassement)
+TEST(SeriesEtat, SignesDuTableauEtEcarts)
 {
+    using Ecart = BarreEtat::Ecart;
     Etat etat;
     etat.lignes = {{"Loyer", "                   500", "                 520", 520.4},
                    {"Eau", "                    50", "                  35", 35},
                    {"Vide", "", "", 0},
-                   {"Salaire", "", "                1500", -1500},
-                   {"Imprevu", "", "                  12", 12}};
+                   {"Salaire", "                  2700", "                2653", -2653},
+                   {"Prime", "                   100", "                 150", -150},
+                   {"Imprevu", "", "                  12", 12},
+                   {"Gaz", "                    40", "                  40", 40.4},
+                   {"Rente", "                    40", "                  40", -39.6},
+                   {"Cadeaux", "                    80", "", 0}};
+    struct Attendu
+    {
+        const char* poste;
+        double prevu, realise;
+        bool recette;
+        Ecart marque;
+    };
+    const Attendu attendus[] = {
+        {"Loyer", 500, 520.4, false, Ecart::Depasse}, {"Eau", 50, 35, false, Ecart::Aucun},
+        {"Salaire", 2700, 2653, true, Ecart::EnDeca}, {"Prime", 100, 150, true, Ecart::Aucun},
+        {"Imprevu", 0, 12, false, Ecart::Aucun},      {"Gaz", 40, 40.4, false, Ecart::Aucun},
+        {"Rente", 40, 39.6, true, Ecart::Aucun},      {"Cadeaux", 80, 0, false, Ecart::Aucun},
+    };
     const auto barres = BarresEtat(etat);
-    ASSERT_EQ(barres.size(), 4u);
-    EXPECT_EQ(barres[0].poste, "Loyer");
-    EXPECT_DOUBLE_EQ(barres[0].prevu, 500);
-    EXPECT_DOUBLE_EQ(barres[0].realise, 520.4);
-    EXPECT_TRUE(barres[0].Depasse());
-    EXPECT_FALSE(barres[1].Depasse());
-    // Income is spending below zero: never overspent.
-    EXPECT_EQ(barres[2].poste, "Salaire");
-    EXPECT_DOUBLE_EQ(barres[2].realise, -1500);
-    EXPECT_FALSE(barres[2].Depasse());
-    EXPECT_EQ(barres[3].poste, "Imprevu");
-    EXPECT_TRUE(barres[3].Depasse());
+    ASSERT_EQ(barres.size(), std::size(attendus));
+    for (std::size_t i = 0; i < barres.size(); ++i) {
+        SCOPED_TRACE(attendus[i].poste);
+        EXPECT_EQ(barres[i].poste, attendus[i].poste);
+        EXPECT_DOUBLE_EQ(barres[i].prevu, attendus[i].prevu);
+        EXPECT_DOUBLE_EQ(barres[i].realise, attendus[i].realise);
+        EXPECT_EQ(barres[i].recette, attendus[i].recette);
+        EXPECT_EQ(barres[i].Marque(), attendus[i].marque);
+    }
 }
 
 TEST_F(Series, SoldesEnFinDeMois)
@@ -143,3 +158,23 @@ TEST(SeriesPeriode, VingtQuatreMoisParDefaut)
 }
 
 } // namespace
+
+TEST(PartsDepenses, LesPlusGrandesDAbordLesPetitesEnsemble)
+{
+    const std::vector<Barre> barres = {{"Eau", 30, 0},         {"Loyer", 900, 0}, {"Salaire", 0, 1500},
+                                       {"Cadeaux", 10, 0},     {"Poste", 5, 0},   {"Remboursement", -20, 0},
+                                       {"Alimentation", 55, 0}};
+    const auto parts = PartsDepenses(barres);
+    ASSERT_EQ(parts.size(), 4u);
+    EXPECT_EQ(parts[0].libelle, "Loyer");
+    EXPECT_DOUBLE_EQ(parts[0].pourcentage, 90);
+    EXPECT_EQ(parts[1].libelle, "Alimentation");
+    EXPECT_EQ(parts[2].libelle, "Eau");
+    EXPECT_DOUBLE_EQ(parts[2].pourcentage, 3);
+    EXPECT_EQ(parts[3].libelle, "Autres postes");
+    EXPECT_DOUBLE_EQ(parts[3].montant, 15);
+    EXPECT_DOUBLE_EQ(parts[3].pourcentage, 1.5);
+    // One small share keeps its name; no spending, no slice.
+    EXPECT_EQ(PartsDepenses({{"Loyer", 990, 0}, {"Eau", 10, 0}}).back().libelle, "Eau");
+    EXPECT_TRUE(PartsDepenses({{"Salaire", 0, 1500}}).empty());
+}

@@ -103,3 +103,32 @@ TEST(Tabule, TabulationsEtFinsDeLigne)
 }
 
 } // namespace
+
+TEST(Csv, EntetesSansLeursEspaces)
+{
+    TableauExport t;
+    t.entetes = {"Compte",
+                 "    D\xE9"
+                 "bit",
+                 "    Cr\xE9"
+                 "dit"};
+    t.rangees = {{"Banque", "", "      12,00"}};
+    t.chiffres = ColonnesChiffres(t.rangees, 3);
+    EXPECT_EQ(Csv(t), Bom + "Compte;D\xC3\xA9"
+                            "bit;Cr\xC3\xA9"
+                            "dit\r\nBanque;;12,00\r\n");
+    EXPECT_EQ(TexteTabule(t), "Compte\tD\xE9"
+                              "bit\tCr\xE9"
+                              "dit\nBanque\t\t12,00\n");
+}
+
+TEST(NomFichierRapport, RapportCompteEtPeriode)
+{
+    EXPECT_EQ(NomFichierRapport({"R\xE9partition", "Banque", "2025-03"}), "Repartition-Banque-2025-03");
+    EXPECT_EQ(NomFichierRapport({"R\xE9partition", " Compte  courant ", "2025-03"}),
+              "Repartition-Compte_courant-2025-03");
+    // What a file name should not hold is left out; an empty part leaves no "--".
+    EXPECT_EQ(NomFichierRapport({"Bilan", "", "a/b\\c:d*?\"<>|", "\xC9t\xE9 \x8Ak\xEF"}),
+              "Bilan-abcd-Ete_Ski");
+    EXPECT_EQ(NomFichierRapport({"..", "/"}), "Tableau");
+}

@@ -249,3 +249,101 @@ TEST(TexteRealise, ArrondiAuPairPuisSansSigne)
 }
 
 } // namespace
+
+// Each category on the side of its net, its figures as shown: halves to even, no sign.
+TEST(TotauxEtat, DepensesEtRecettesApart)
+{
+    Etat etat;
+    etat.lignes = {{"Loyer", Prevu("500"), "", 450},      {"Auto", Prevu("20"), "", 12.5},
+                   {"Salaire", Prevu("1600"), "", -1500}, {"Prime", "", "", -13.5},
+                   {"Voyage", Prevu("300"), "", 0},       {"Divers", "", "", 0.4}};
+    const TotauxEtat t = Totalise(etat);
+    EXPECT_EQ(t.prevuDepenses, 820);
+    EXPECT_EQ(t.realiseDepenses, 462);
+    EXPECT_EQ(t.prevuRecettes, 1600);
+    EXPECT_EQ(t.realiseRecettes, 1514);
+    const auto rangees = RangeesTotaux(etat);
+    ASSERT_EQ(rangees.size(), 2u);
+    EXPECT_EQ(rangees[0],
+              (std::vector<std::string>{"Total des d\xE9penses", Prevu("820"), AligneDroite("462", 20)}));
+    EXPECT_EQ(rangees[1],
+              (std::vector<std::string>{"Total des recettes", Prevu("1600"), AligneDroite("1514", 20)}));
+}
+
+// The year: each month as the month report computes it, in one pass; checked against it.
+TEST_F(Comparaison, AnneeMoisParMoisCommeLeRapportDuMois)
+{
+    Rangee(store, "25C", "199801", 0, "Loyer", "500,00", "");
+    Rangee(store, "25C", "199802", 0, "loyer", "520,50", "");
+    Attente(store, "25C", "199803", "Loyer", "12,50", "");
+    Rangee(store, "584", "199803", 0, "Loyer", "490,00", "");
+    Rangee(store, "25C", "199801", 1, "Salaire", "", "1500,00");
+    Rangee(store, "25C", "199802", 1, "Salaire", "", "1450,00");
+    Rangee(store, "25C", "199712", 0, "Loyer", "999,00", ""); // another year
+    Rangee(store, "25C", "199901", 0, "Loyer", "999,00", "");
+    previsions = {" ",
+                  "199801LOYER" + NBSP + "500",
+                  "199802LOYER" + NBSP + "500",
+                  "199803LOYER" + NBSP + "500",
+                  "199801SALAIRE" + NBSP + "1500",
+                  "199802SALAIRE" + NBSP + "1500",
+                  "199803VOYAGE" + NBSP + "300"};
+    const std::vector<std::string> postes = {"Loyer", "Salaire", "Voyage"};
+    const EtatAnnuel annee = CalculeEtatAnnuel(store, postes, previsions, 1998);
+    ASSERT_FALSE(annee.erreur);
+    ASSERT_EQ(annee.lignes.size(), 3u);
+    for (int m = 1; m <= 12; ++m) {
+        SCOPED_TRACE(m);
+        const Etat mois = CalculeEtat(store, postes, previsions, 1998, m);
+        for (std::size_t p = 0; p < postes.size(); ++p) {
+            EXPECT_EQ(annee.lignes[p].nets[static_cast<std::size_t>(m - 1)], mois.lignes[p].net);
+            EXPECT_EQ(TexteRealise(annee.lignes[p].nets[static_cast<std::size_t>(m - 1)]),
+                      mois.lignes[p].realise);
+        }
+    }
+    const LigneEtatAnnuel& loyer = annee.lignes[0];
+    EXPECT_EQ(loyer.PrevuAnnee(), 1500);
+    EXPECT_EQ(loyer.RealiseAnnee(), 1523); // 500 + 520,50 + 502,50 = 1523,00
+    EXPECT_FALSE(loyer.Recette());
+    EXPECT_EQ(annee.lignes[1].RealiseAnnee(), 2950);
+    EXPECT_TRUE(annee.lignes[1].Recette());
+
+    const TableauExport t = TableauEtatAnnuel(annee);
+    ASSERT_EQ(t.entetes.size(), 16u);
+    EXPECT_EQ(t.entetes[2], "Jan");
+    EXPECT_EQ(t.entetes[14], "Ann\xE9"
+                             "e");
+    ASSERT_EQ(t.rangees.size(), 6u);
+    auto rangee = [](std::vector<std::string> debut, std::vector<std::string> mois,
+                     std::vector<std::string> fin) {
+        mois.resize(12);
+        debut.insert(debut.end(), mois.begin(), mois.end());
+        debut.insert(debut.end(), fin.begin(), fin.end());
+        return debut;
+    };
+    // 520,50 rounds to even: 520; 502,50 to 502.
+    EXPECT_EQ(t.rangees[0], rangee({"Loyer", "Pr\xE9vu"}, {"500", "500", "500"}, {"1500", ""}));
+    EXPECT_EQ(t.rangees[1], rangee({"", "R\xE9"
+                                        "alis\xE9"},
+                                   {"500", "520", "502"}, {"1523", "23"}));
+    EXPECT_EQ(t.rangees[3], rangee({"", "R\xE9"
+                                        "alis\xE9"},
+                                   {"1500", "1450"}, {"2950", "-50"}));
+    EXPECT_EQ(t.rangees[4], rangee({"Voyage", "Pr\xE9vu"}, {"", "", "300"}, {"300", ""}));
+    ASSERT_EQ(t.totaux.size(), 4u);
+    EXPECT_EQ(t.totaux[0][0], "Total des d\xE9penses");
+    EXPECT_EQ(t.totaux[0][14], "1800");
+    EXPECT_EQ(t.totaux[1][14], "1523");
+    EXPECT_EQ(t.totaux[1][15], "-277");
+    EXPECT_EQ(t.totaux[3][14], "2950");
+    EXPECT_EQ(t.totaux[3][15], "-50");
+}
+
+TEST_F(Comparaison, AnneeArreteeAuPrevuIllisible)
+{
+    previsions = {" ", "199805LOYER" + NBSP + "abc"};
+    const EtatAnnuel annee = CalculeEtatAnnuel(store, {"Eau", "Loyer", "Voyage"}, previsions, 1998);
+    ASSERT_TRUE(annee.erreur);
+    EXPECT_EQ(*annee.erreur, "'abc' n'est pas une valeur enti\xE8re correcte");
+    EXPECT_EQ(annee.lignes.size(), 1u);
+}

@@ -5,11 +5,15 @@
 #include "support/scripted.h"
 #include "support/visible_text.h"
 #include "tables/categories.h"
+#include "ui/table_commands.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -83,7 +87,7 @@ QString Realise(const char* t)
 }
 QString Rangee(const char* poste, const QString& prevu, const QString& realise)
 {
-    return QString::fromLatin1(poste) + QLatin1Char('|') + prevu + QLatin1Char('|') + realise;
+    return QString::fromUtf8(poste) + QLatin1Char('|') + prevu + QLatin1Char('|') + realise;
 }
 
 } // namespace
@@ -99,7 +103,56 @@ private slots:
     void lesGrandsMontantsSeLisentEnEntier();
     void uneSommeAuDemiSArronditCommeUneSeuleEcriture();
     void grilleGrandieAvecLaFenetre();
+    void pdfTotauxDesDepensesEtDesRecettes();
+    void detailDUnPoste();
 };
+
+// Enter on a category asks for its entries of the month in every account; a total line has
+// none of its own.
+void TestEtatP::detailDUnPoste()
+{
+    Fenetre f;
+    std::vector<DetailRapport> demandes;
+    f.etat.SurDetail([&](const DetailRapport& d) { demandes.push_back(d); });
+    QVERIFY(f.Ouvre());
+    f.Grille()->setFocus();
+    f.Grille()->setCurrentIndex(f.Grille()->model()->index(1, 0));
+    QTest::keyClick(f.Grille(), Qt::Key_Return);
+    f.Grille()->setCurrentIndex(f.Grille()->model()->index(4, 0));
+    QTest::keyClick(f.Grille(), Qt::Key_Return);
+    QCOMPARE(demandes.size(), std::size_t{1});
+    QVERIFY(demandes[0].comptes.empty());
+    QCOMPARE(demandes[0].poste, std::string("loyer"));
+    QVERIFY(demandes[0].debut == Periode(1998, 3));
+    QCOMPARE(demandes[0].nombreMois, 1);
+    QVERIFY(demandes[0].posteSansCasse);
+    QVERIFY(f.etat.isVisible());
+}
+
+// The printed totals: spending and income apart, whole numbers as in their columns.
+void TestEtatP::pdfTotauxDesDepensesEtDesRecettes()
+{
+    Fenetre f;
+    f.previsions.Ecrit(1998, "Salaire", {"", "", "1600"});
+    QVERIFY(f.Ouvre());
+    QTemporaryDir dossier;
+    const QString pdf = dossier.filePath(QStringLiteral("etat.pdf"));
+    RemplaceChoixFichier([&](QWidget*, const QString&, const QString&) { return pdf; });
+    auto* action = f.etat.findChild<QAction*>(QStringLiteral("actionPdf"));
+    QVERIFY(action);
+    action->trigger();
+    RemplaceChoixFichier({});
+    QVERIFY(f.messages.recus.isEmpty());
+    QProcess texte;
+    texte.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(texte.waitForFinished(30000));
+    const QString lu = QString::fromUtf8(texte.readAllStandardOutput()).simplified();
+    QVERIFY2(lu.contains(QStringLiteral("loyer 500 450")), qPrintable(lu));
+    QVERIFY2(lu.contains(QStringLiteral("Total des dépenses 520 462")), qPrintable(lu));
+    QVERIFY2(lu.contains(QStringLiteral("Total des recettes 1600 1500")), qPrintable(lu));
+    QVERIFY2(!lu.contains(QLatin1Char(',')), qPrintable(lu));
+    QCOMPARE(NomPropose(), QStringLiteral("Previsions-1998-03.pdf"));
+}
 
 void TestEtatP::grilleGrandieAvecLaFenetre()
 {
@@ -123,7 +176,10 @@ void TestEtatP::prevuEtRealiseDuMois()
     QCOMPARE(f.Rangees(), (QStringList{Rangee("auto", Prevu("20"), Realise("12")),
                                        Rangee("loyer", Prevu("500"), Realise("450")),
                                        Rangee("salaire", QString(), Realise("1500")),
-                                       Rangee("voyage", QString(), QString())}));
+                                       Rangee("voyage", QString(), QString()),
+                                       // Spending and income apart, under the categories.
+                                       Rangee("Total des dépenses", Prevu("520"), Realise("462")),
+                                       Rangee("Total des recettes", Prevu("0"), Realise("1500"))}));
     QVERIFY(f.Bouton("boutonFermer")->hasFocus());
     QVERIFY(f.messages.recus.isEmpty());
 }
@@ -145,7 +201,9 @@ void TestEtatP::moisChoisisParBoutonsEtTouches()
     QCOMPARE(
         f.Rangees(),
         (QStringList{Rangee("auto", QString(), QString()), Rangee("loyer", Prevu("500"), QString()),
-                     Rangee("salaire", QString(), QString()), Rangee("voyage", QString(), Realise("300"))}));
+                     Rangee("salaire", QString(), QString()), Rangee("voyage", QString(), Realise("300")),
+                     Rangee("Total des dépenses", Prevu("500"), Realise("300")),
+                     Rangee("Total des recettes", Prevu("0"), Realise("0"))}));
     QTest::keyClick(f.Grille(), Qt::Key_PageUp);
     QTest::keyClick(f.Grille(), Qt::Key_PageUp);
     QCOMPARE(f.Titre(), QStringLiteral("Février 1998"));
@@ -172,7 +230,10 @@ void TestEtatP::unPrevuIllisibleArreteLeCalculUneFois()
     QCOMPARE(f.messages.Textes(), QStringList{QStringLiteral("'45O' n'est pas une valeur entière correcte")});
     QCOMPARE(f.Rangees(), (QStringList{Rangee("auto", Prevu("20"), Realise("12")),
                                        Rangee("loyer", Prevu("500"), Realise("450")), QStringLiteral("||"),
-                                       QStringLiteral("||")}));
+                                       QStringLiteral("||"),
+                                       // The totals of the rows computed before the stop.
+                                       Rangee("Total des dépenses", Prevu("520"), Realise("462")),
+                                       Rangee("Total des recettes", Prevu("0"), Realise("0"))}));
     // The box going away gives the window back its activation, which computes nothing.
     QWidget boite;
     boite.show();
@@ -200,7 +261,9 @@ void TestEtatP::chaqueOuvertureReprendLesCopies()
     QCOMPARE(f.Rangees(),
              (QStringList{Rangee("auto", QString(), QString()), Rangee("banque", QString(), QString()),
                           Rangee("loyer", QString(), QString()), Rangee("salaire", QString(), QString()),
-                          Rangee("voyage", Prevu("90"), QString())}));
+                          Rangee("voyage", Prevu("90"), QString()),
+                          Rangee("Total des dépenses", Prevu("90"), Realise("0")),
+                          Rangee("Total des recettes", Prevu("0"), Realise("0"))}));
 }
 
 void TestEtatP::lesGrandsMontantsSeLisentEnEntier()

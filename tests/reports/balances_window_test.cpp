@@ -44,17 +44,20 @@ void TestSoldes::rangeesRemplaceesAChaqueInit()
     s.Init(liste);
     // Every account gets a row, beyond the 63 of a fixed grid.
     QStringList g = Affiche(s);
-    QCOMPARE(g.size(), 72);
+    QCOMPARE(g.size(), 73);
     QCOMPARE(g[0], QStringLiteral("Compte|    Débit|    Crédit"));
     QCOMPARE(g[70], QStringLiteral("compte 69||") + Droite(QStringLiteral("69,00"), 12));
     QCOMPARE(g[71], QStringLiteral("Banque|") + Droite(QStringLiteral("-9,50"), 12) + QStringLiteral("|"));
+    // Under the accounts, their net total: 0 + 1 + ... + 69 - 9,50.
+    QCOMPARE(g[72], QStringLiteral("Patrimoine||") + Droite(QStringLiteral("2405,50"), 12));
 
     horloge.date = {2001, 12, 31};
     s.Init({Item("Caisse d'\xE9pargne", "0,00")});
     QCOMPARE(s.findChild<QLabel*>(QStringLiteral("titre"))->text(), QStringLiteral("Soldes au 31/12/2001"));
     QCOMPARE(Affiche(s),
              QStringList({QStringLiteral("Compte|    Débit|    Crédit"),
-                          QStringLiteral("Caisse d'épargne||") + Droite(QStringLiteral("0,00"), 12)}));
+                          QStringLiteral("Caisse d'épargne||") + Droite(QStringLiteral("0,00"), 12),
+                          QStringLiteral("Patrimoine||") + Droite(QStringLiteral("0,00"), 12)}));
     s.Init({});
     QCOMPARE(Affiche(s).size(), 1);
 }

@@ -6,7 +6,11 @@
 #include "support/scripted.h"
 #include "support/visible_text.h"
 
+#include "ui/table_commands.h"
+
+#include <QAction>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
@@ -70,7 +74,83 @@ private slots:
     void entreeNeFermePasEchapFerme();
     void lesGrandsTotauxSeLisentEnEntier();
     void grilleGrandieAvecLaFenetre();
+    void fichiersNommesDApresLeRapport();
+    void detailDUneRangee();
 };
+
+// A double-click or Enter on a row asks for the entries behind it: the breakdown's in its
+// account and month, the annual summary's over the year; the total's, every category.
+void TestRapportsPeriodiques::detailDUneRangee()
+{
+    std::vector<DetailRapport> demandes;
+    auto garde = [&](const DetailRapport& d) { demandes.push_back(d); };
+    TRepartition r(*store, *postes, horloge);
+    r.SetCompte("Banque");
+    r.SurDetail(garde);
+    Ouvre(r);
+    auto* grille = Controle<QTableView>(r, "grilleRapport");
+    const QModelIndex loyer = grille->model()->index(0, 1);
+    QTest::mouseClick(grille->viewport(), Qt::LeftButton, {}, grille->visualRect(loyer).center());
+    QTest::mouseDClick(grille->viewport(), Qt::LeftButton, {}, grille->visualRect(loyer).center());
+    grille->setFocus();
+    grille->setCurrentIndex(grille->model()->index(grille->model()->rowCount() - 1, 0));
+    QTest::keyClick(grille, Qt::Key_Return);
+    QVERIFY(r.isVisible());
+    TBilan b(*store, *postes, horloge);
+    b.SurDetail(garde);
+    Ouvre(b);
+    auto* grilleBilan = Controle<QTableView>(b, "grilleRapport");
+    grilleBilan->setFocus();
+    grilleBilan->setCurrentIndex(grilleBilan->model()->index(0, 0));
+    QTest::keyClick(grilleBilan, Qt::Key_Enter);
+
+    QCOMPARE(demandes.size(), std::size_t{3});
+    auto texte = [](const DetailRapport& d) {
+        QStringList comptes;
+        for (const auto& c : d.comptes)
+            comptes << QString::fromStdString(c);
+        return QStringLiteral("%1|%2|%3-%4|%5|%6")
+            .arg(comptes.join(QLatin1Char(',')), VersQ(d.poste))
+            .arg(d.debut.Annee())
+            .arg(d.debut.NumeroMois())
+            .arg(d.nombreMois)
+            .arg(d.posteSansCasse);
+    };
+    QCOMPARE(texte(demandes[0]), QStringLiteral("Banque|Loyer|1998-3|1|1"));
+    QCOMPARE(texte(demandes[1]), QStringLiteral("Banque|Tous les postes|1998-3|1|1"));
+    QCOMPARE(texte(demandes[2]), QStringLiteral("|Loyer|1998-1|12|0"));
+}
+
+// The file offered is named after the report, the account and the period it shows.
+void TestRapportsPeriodiques::fichiersNommesDApresLeRapport()
+{
+    QTemporaryDir dossier;
+    QStringList proposes;
+    RemplaceChoixFichier([&](QWidget*, const QString&, const QString&) {
+        proposes << NomPropose();
+        return dossier.filePath(proposes.last());
+    });
+    TRepartition r(*store, *postes, horloge);
+    r.AjouteCommandes(messages);
+    r.SetCompte("Compte courant");
+    Ouvre(r);
+    r.findChild<QAction*>(QStringLiteral("actionCsv"))->trigger();
+    TBilan b(*store, *postes, horloge);
+    b.AjouteCommandes(messages);
+    Ouvre(b);
+    b.findChild<QAction*>(QStringLiteral("actionPdf"))->trigger();
+    RemplaceChoixFichier({});
+    QCOMPARE(proposes, (QStringList{QStringLiteral("Repartition-Compte_courant-1998-03.csv"),
+                                    QStringLiteral("Bilan-1998.pdf")}));
+    QVERIFY(QFile::exists(dossier.filePath(proposes.first())));
+    QVERIFY(messages.recus.isEmpty());
+    // The screen's total line is printed once, as the total, not also as a row.
+    QProcess texte;
+    texte.start(QStringLiteral("pdftotext"), {dossier.filePath(proposes.last()), QStringLiteral("-")});
+    QVERIFY(texte.waitForFinished(30000));
+    const QString lu = QString::fromUtf8(texte.readAllStandardOutput());
+    QCOMPARE(lu.count(QStringLiteral("Total")), 1);
+}
 
 void TestRapportsPeriodiques::repartitionOuvreSurLeMoisDuJour()
 {
@@ -79,11 +159,12 @@ void TestRapportsPeriodiques::repartitionOuvreSurLeMoisDuJour()
     Ouvre(r);
     QCOMPARE(Titre(r), QStringLiteral("Banque - Mars 1998"));
     const QStringList g = Grille(Controle<QTableView>(r, "grilleRapport"));
-    QCOMPARE(g.size(), 43); // the header and every category
+    QCOMPARE(g.size(), 44); // the header, every category and the total
     QCOMPARE(g[0], QStringLiteral("Poste|Dépenses|Recettes"));
     QCOMPARE(g[1], QStringLiteral("Loyer|") + Droite(QStringLiteral("300,00"), 20) + QStringLiteral("|"));
     QCOMPARE(g[2], QStringLiteral("poste 100||"));
     QCOMPARE(g[42], QStringLiteral("Salaire||"));
+    QCOMPARE(g[43], QStringLiteral("Total|") + Droite(QStringLiteral("300,00"), 20) + QStringLiteral("|"));
 }
 
 void TestRapportsPeriodiques::pageBasConsommeeSurLaGrille()
@@ -142,7 +223,8 @@ void TestRapportsPeriodiques::rouvertureSurLeDernierMoisRecalcule()
     QCOMPARE(
         Grille(Controle<QTableView>(r, "grilleRapport")),
         QStringList({QStringLiteral("Poste|Dépenses|Recettes"),
-                     QStringLiteral("Loyer|") + Droite(QStringLiteral("70,00"), 20) + QStringLiteral("|")}));
+                     QStringLiteral("Loyer|") + Droite(QStringLiteral("70,00"), 20) + QStringLiteral("|"),
+                     QStringLiteral("Total|") + Droite(QStringLiteral("70,00"), 20) + QStringLiteral("|")}));
     r.close();
     r.SetCompte("Banque");
     Ouvre(r);

@@ -8,9 +8,12 @@
 #include "common/text.h"
 #include "ledger/store.h"
 #include "support/ledger_rows.h"
+#include "tables/categories.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <initializer_list>
 
 namespace {
@@ -399,6 +402,33 @@ TEST_F(Magasin, RechercheParDescription)
     }
 }
 
+// The entries behind a report's figure add up to it: the breakdown's row of one account and
+// month (case folded), the annual summary's over every account (case kept).
+TEST_F(Magasin, LeDetailDUnChiffreRetrouveCeChiffre)
+{
+    const TotauxPostes repartition = TotauxRepartition(store, Postes, Banque, {1998, 3});
+    const TotauxPostes bilan = TotauxBilan(store, Postes, 1998);
+    for (std::size_t k = 0; k < Postes.size(); ++k) {
+        SCOPED_TRACE(Postes[k]);
+        // A spending text that does not read leaves its row out of both.
+        if (Postes[k] == "Loisirs")
+            continue;
+        const ResultatsRecherche mois =
+            Recherche(store, CriteresDuDetail({{Banque}, Postes[k], {1998, 3}, 1, true}));
+        EXPECT_NEAR(mois.TotalDepenses(), repartition.DuPoste(k).depenses, 1e-9);
+        EXPECT_NEAR(mois.TotalRecettes(), repartition.DuPoste(k).recettes, 1e-9);
+        const ResultatsRecherche annee =
+            Recherche(store, CriteresDuDetail({{}, Postes[k], {1998, 1}, 12, false}));
+        EXPECT_NEAR(annee.TotalDepenses(), bilan.DuPoste(k).depenses, 1e-9);
+        EXPECT_NEAR(annee.TotalRecettes(), bilan.DuPoste(k).recettes, 1e-9);
+    }
+    const CriteresRecherche c = CriteresDuDetail({{Banque, Livret}, "Loyer", {1998, 11}, 3, true});
+    EXPECT_EQ(c.du, "19981101");
+    EXPECT_EQ(c.au, "19990131");
+    EXPECT_EQ(c.codes, (std::vector<std::string>{CodeCompte(Banque), CodeCompte(Livret)}));
+    EXPECT_EQ(Recherche(store, CriteresDuDetail({{"Autre"}, "Loyer", {1998, 3}, 1, true})).Taille(), 0u);
+}
+
 TEST_F(Magasin, ResultatsEnColonnesTriesEtExportes)
 {
     const ResultatsRecherche r =
@@ -451,3 +481,159 @@ TEST_F(Magasin, ResultatsEnColonnesTriesEtExportes)
 }
 
 } // namespace
+
+// The entry a result names, found again in its month: by all its cells, nearest its own row.
+TEST(EcritureTrouvee, LaRangeeQuiPorteToutesSesCellules)
+{
+    Ecritures store;
+    const std::string code = CodeCompte(Banque);
+    AjouteRangee(store, Banque, 2025, 3, "000",
+                 {"16/03/2025", "Sant\xE9",
+                  "M\xE9"
+                  "decin",
+                  "      25,00", "", ""});
+    AjouteRangee(store, Banque, 2025, 3, "001",
+                 {"16/03/2025", "Sant\xE9",
+                  "M\xE9"
+                  "decin",
+                  "      50,00", "", ""});
+    // Two rows alike in every cell: each result gives back its own.
+    AjouteRangee(store, Banque, 2025, 3, "002", {"17/03/2025", "Loyer", "", "     500,00", "", ""});
+    AjouteRangee(store, Banque, 2025, 3, "003", {"17/03/2025", "Loyer", "", "     500,00", "", ""});
+    // A gap in the numbers: the rows after it stand one higher on screen.
+    AjouteRangee(store, Banque, 2025, 3, "005", {"20/03/2025", "Eau", "", "      30,00", "", ""});
+    // A pending posting, shown in its own amount form after the entries.
+    AjouteRangee(store, Banque, 2025, 3, "999", {"25/03/2025", "Eau", "virement", "30", ""});
+    Mois mois(2025, 3);
+    mois.SetNomCompte(Banque);
+    mois.LitMois(store);
+    ASSERT_EQ(mois.NbLignes(), 6);
+
+    CriteresRecherche tout;
+    tout.du = "20250301";
+    tout.au = "20250331";
+    const ResultatsRecherche r = Recherche(store, tout);
+    ASSERT_EQ(r.Taille(), 6u);
+    const int attendues[] = {0, 1, 2, 3, 4, 5};
+    for (std::size_t i = 0; i < r.Taille(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(RangeeEcriture(mois, Ecriture(store, r.Position(i))), attendues[i]);
+    }
+    const EcritureTrouvee medecin = Ecriture(store, r.Position(1));
+    EXPECT_EQ(medecin.rangee, 1);
+    EXPECT_EQ(medecin.depense, "      50,00");
+    EXPECT_EQ(Ecriture(store, r.Position(5)).rangee, 999);
+
+    // A cell that no longer matches: no row, rather than another entry.
+    EcritureTrouvee changee = medecin;
+    changee.depense = "      60,00";
+    EXPECT_EQ(RangeeEcriture(mois, changee), -1);
+    changee = medecin;
+    changee.recette = "       1,00";
+    EXPECT_EQ(RangeeEcriture(mois, changee), -1);
+    changee = medecin;
+    changee.description = "m\xE9"
+                          "decin";
+    EXPECT_EQ(RangeeEcriture(mois, changee), -1);
+    // Its row moved (a row sorted in before it): found where it now stands.
+    changee = medecin;
+    changee.rangee = 4;
+    EXPECT_EQ(RangeeEcriture(mois, changee), 1);
+}
+
+// Categories and descriptions sorted as French does, as the category list sorts its names:
+// "alimentation" among the A's, "Épargne" among the E's, not after "Vêtements".
+TEST(TriRecherche, TextesCasseEtAccentsMisAPart)
+{
+    Ecritures store;
+    const std::string poste[] = {"Sant\xE9", "V\xEAtements", "alimentation", "\xC9pargne", "Eau", "sant\xE9"};
+    const std::string description[] = {"\xE9t\xE9", "Zoo", "abricot", "Etang", "\xC9glise", "b\xE2teau"};
+    for (int k = 0; k < 6; ++k)
+        AjouteRangee(
+            store, Banque, 2025, 3, NumeroRangee(k),
+            {"0" + std::to_string(k + 1) + "/03/2025", poste[k], description[k], "      10,00", "", ""});
+    const ResultatsRecherche r =
+        Recherche(store, {"20250301", "20250331", std::string(TousLesPostes), 0, 9999999});
+    ASSERT_EQ(r.Taille(), 6u);
+    const TableResultats table(store, {Banque});
+    auto colonne = [&](int c, bool croissant) {
+        std::vector<std::string> v;
+        for (const std::size_t i : table.Ordre(r, c, croissant))
+            v.emplace_back(table.Cellule(r, i, c));
+        return v;
+    };
+    // "Santé" and "santé" tie but for their bytes: the capital first.
+    EXPECT_EQ(colonne(2, true), (std::vector<std::string>{"alimentation", "Eau", "\xC9pargne", "Sant\xE9",
+                                                          "sant\xE9", "V\xEAtements"}));
+    EXPECT_EQ(colonne(2, false), (std::vector<std::string>{"V\xEAtements", "sant\xE9", "Sant\xE9",
+                                                           "\xC9pargne", "Eau", "alimentation"}));
+    EXPECT_EQ(colonne(3, true),
+              (std::vector<std::string>{"abricot", "b\xE2teau", "\xC9glise", "Etang", "\xE9t\xE9", "Zoo"}));
+}
+
+// 100,000 results of 20,000 descriptions and 40 categories sorted on each text column, and the
+// time it takes.
+TEST(TriRecherche, DeNombreuxResultats)
+{
+    Ecritures store;
+    const int nombre = 100000;
+    for (int k = 0; k < nombre; ++k) {
+        const std::string cle = CleMois(CodeCompte(Banque), 2000 + k / 20000, 1 + (k / 128) % 12) + "000";
+        store.Ajoute(cle + "015/01/2000");
+        store.Ajoute(cle + "1" + (k % 3 ? "poste " : "Poste ") + std::to_string(k % 40));
+        store.Ajoute(cle + "2" +
+                     (k % 2 ? "\xE9"
+                              "picerie du march\xE9 "
+                            : "Epicerie ") +
+                     std::to_string(k % 20000));
+        store.Ajoute(cle + "3      10,00");
+        store.Ajoute(cle + "4");
+        store.Ajoute(cle + "5");
+    }
+    const ResultatsRecherche r =
+        Recherche(store, {"20000101", "20991231", std::string(TousLesPostes), 0, 9999999});
+    ASSERT_EQ(r.Taille(), static_cast<std::size_t>(nombre));
+    const TableResultats table(store, {Banque});
+    for (const int c : {2, 3}) {
+        const auto debut = std::chrono::steady_clock::now();
+        const auto ordre = table.Ordre(r, c, true);
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - debut)
+                .count();
+        std::printf("Sort of %d results on column %d: %lld ms\n", nombre, c, static_cast<long long>(ms));
+        ASSERT_EQ(ordre.size(), r.Taille());
+        for (std::size_t k = 1; k < ordre.size(); ++k)
+            ASSERT_FALSE(AvantPoste(table.Cellule(r, ordre[k], c), table.Cellule(r, ordre[k - 1], c))) << k;
+    }
+}
+
+// The total line counts a total shared by names that differ in case once, not once per name.
+TEST(LigneTotal, ChaqueCumulUneFois)
+{
+    Ecritures store;
+    AjouteRangee(store, Banque, 1998, 3, "000", {"02/03/1998", "Loyer", "", "     500,00", "", ""});
+    AjouteRangee(store, Banque, 1998, 3, "001", {"05/03/1998", "loyer", "", "      20,00", "", ""});
+    AjouteRangee(store, Banque, 1998, 3, "002", {"10/03/1998", "Salaire", "", "", "    1500,00", ""});
+    const std::vector<std::string> postes = {"Loyer", "Salaire", "loyer"};
+    const TotauxPostes repartition = TotauxRepartition(store, postes, Banque, {1998, 3});
+    EXPECT_EQ(repartition.Rangees(postes, 20, 18)[2][1], Droite("520,00", 20)); // shared by "loyer"
+    EXPECT_EQ(repartition.LigneTotal(20, 18),
+              (RangeeRapport{"Total", Droite("520,00", 20), Droite("1500,00", 18)}));
+    // The annual summary keeps the letter case: each name its own total.
+    EXPECT_EQ(TotauxBilan(store, postes, 1998).LigneTotal(21, 21),
+              (RangeeRapport{"Total", Droite("520,00", 21), Droite("1500,00", 21)}));
+    EXPECT_EQ(TotauxBilan(store, {"Loyer", "Loyer"}, 1998).LigneTotal(21, 21),
+              (RangeeRapport{"Total", Droite("500,00", 21), ""}));
+    EXPECT_EQ(TotauxBilan(store, postes, 2000).LigneTotal(21, 21), (RangeeRapport{"Total", "", ""}));
+}
+
+TEST(LignePatrimoine, SommeDesSoldes)
+{
+    const std::string nul(1, '\0');
+    EXPECT_EQ(LignePatrimoine({"Banque" + nul + "1900,00", "Livret" + nul + "-70,00"}),
+              (RangeeRapport{"Patrimoine", "", Droite("1830,00", 12)}));
+    EXPECT_EQ(LignePatrimoine({"Banque" + nul + "100,00", "Carte" + nul + "-170,50"}),
+              (RangeeRapport{"Patrimoine", Droite("-70,50", 12), ""}));
+    EXPECT_EQ(LignePatrimoine({"A" + nul + "0,10", "B" + nul + "-0,10"}),
+              (RangeeRapport{"Patrimoine", "", Droite("0,00", 12)}));
+}

@@ -6,11 +6,14 @@
 #include "reports/search_window.h"
 #include "support/scripted.h"
 #include "ui/mask_edit.h"
+#include "ui/table_commands.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <memory>
@@ -116,7 +119,80 @@ private slots:
     void chaqueOuvertureRemetFinEtPoste();
     void colonnesLisiblesEnEntier();
     void laDescriptionPrendLaLargeur();
+    void pdfDesResultatsEntiers();
+    void detailDUnRapport();
 };
+
+// Opened on a report's figure: its dates and category in the fields, its account's entries
+// listed, and the next opening as usual.
+void TestRechercher::detailDUnRapport()
+{
+    fenetre->PrepareDetail({{"Banque"}, "Loyer", {1998, 3}, 1, true});
+    Ouvre();
+    QCOMPARE(Du()->Texte(), QStringLiteral("01/03/1998"));
+    QCOMPARE(Au()->Texte(), QStringLiteral("31/03/1998"));
+    QCOMPARE(Poste()->currentText(), QStringLiteral("Loyer"));
+    QCOMPARE(Resultats(),
+             (QStringList{
+                 Ligne(QStringLiteral("15/03/1998"), QStringLiteral("Loyer"), QStringLiteral("     500,00")),
+                 Ligne(QStringLiteral("20/03/1998"), QStringLiteral("Loyer"), QStringLiteral("      20,00")),
+                 Ligne(QStringLiteral("31/03/1998"), QStringLiteral("Loyer"), QStringLiteral("450"))}));
+    fenetre->hide();
+    fenetre->PrepareDetail({{"Banque"}, "Loyer", {1998, 2}, 1, true});
+    Ouvre();
+    QCOMPARE(Au()->Texte(), QStringLiteral("28/02/1998"));
+    QVERIFY(Resultats().isEmpty());
+    fenetre->hide();
+    Ouvre();
+    QCOMPARE(Poste()->currentText(), QStringLiteral("Tous les postes"));
+    QCOMPARE(Au()->Texte(), VersQ(TexteDate(horloge.Aujourdhui())));
+}
+
+// The search's own PDF: 2,500 results, the long descriptions only after the first 2,000; the
+// account, the date, the category and the amounts stand whole on every page, the descriptions
+// on two lines.
+void TestRechercher::pdfDesResultatsEntiers()
+{
+    store = std::make_unique<Ecritures>();
+    std::string longue = "Achat au magasin";
+    for (int k = 0; k < 12; ++k)
+        longue += " article" + std::to_string(k);
+    for (int k = 0; k < 2500; ++k)
+        AjouteRangee(*store, "Compte courant", 2025, 1, NumeroRangee(k % 100),
+                     {"03/01/2025", "V\xEAtements", k < 2000 ? "chemise" : longue, "      49,90", "", ""});
+    fenetre = std::make_unique<TRechercher>(*store, *postes, messages, horloge);
+    fenetre->SetComptes({"Compte courant"});
+    Ouvre();
+    Du()->SetTexte(QStringLiteral("01/01/2025"));
+    Au()->SetTexte(QStringLiteral("31/01/2025"));
+    Rechercher();
+    QCOMPARE(Controle<QTableView>("listeResultats")->model()->rowCount(), 2500);
+    const QString pdf = dossier->filePath(QStringLiteral("recherche.pdf"));
+    QString propose;
+    RemplaceChoixFichier([&](QWidget*, const QString&, const QString&) {
+        propose = NomPropose();
+        return pdf;
+    });
+    fenetre->findChild<QAction*>(QStringLiteral("actionPdf"))->trigger();
+    RemplaceChoixFichier({});
+    QVERIFY(messages.recus.isEmpty());
+    QCOMPARE(propose, QStringLiteral("Recherche-2025-01-01-2025-01-31.pdf"));
+    QProcess lecture;
+    lecture.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(lecture.waitForFinished(60000));
+    const QStringList pages =
+        QString::fromUtf8(lecture.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QVERIFY(pages.size() > 30);
+    for (const QString& page : {pages.first(), pages.last()}) {
+        for (const QString& entier : {QStringLiteral("Compte courant"), QStringLiteral("03/01/2025"),
+                                      QStringLiteral("Vêtements"), QStringLiteral("49,90")})
+            QVERIFY2(page.contains(entier), qPrintable(entier + QLatin1Char('\n') + page));
+        QVERIFY(!page.contains(QStringLiteral("Compte c…")));
+    }
+    QVERIFY(pages.last().contains(QStringLiteral("Achat au magasin article0")));
+    QVERIFY(pages.last().contains(QStringLiteral("article11")));
+    QVERIFY(!pages.last().contains(QStringLiteral("…")));
+}
 
 void TestRechercher::laDescriptionPrendLaLargeur()
 {

@@ -8,8 +8,12 @@
 #include <QBoxLayout>
 #include <QClipboard>
 #include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QMenu>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTableView>
@@ -65,6 +69,34 @@ class TestCommandesTableau : public QObject
         return QString::fromUtf8(p.readAllStandardOutput());
     }
 
+    // A search's table: the account, the date, the category and the amounts short, the
+    // descriptions of `longues` rows from `depuis` on long enough to overflow an A4 page.
+    static TableauExport Recherche(std::size_t rangees, std::size_t depuis, const std::string& longue)
+    {
+        TableauExport t;
+        t.titre = "Rechercher";
+        t.periode = "Du 01/01/2025 au 31/12/2025";
+        t.entetes = {"Compte", "Date", "Poste", "Description", "D\xE9penses", "Recettes"};
+        t.chiffres = {false, false, false, false, true, true};
+        for (std::size_t r = 0; r < rangees; ++r)
+            t.rangees.push_back({"Compte courant", "03/01/2025", "V\xEAtements",
+                                 r >= depuis ? longue : "chemise " + std::to_string(r), "          123,45",
+                                 ""});
+        return t;
+    }
+
+    QString PdfDe(const TableauExport& t, QTemporaryDir& dossier)
+    {
+        QDialog fenetre;
+        fenetre.setWindowTitle(QStringLiteral("Rechercher"));
+        CommandesTableau c(
+            &fenetre, [&] { return t; }, horloge, messages);
+        const QString pdf = dossier.filePath(QStringLiteral("recherche.pdf"));
+        if (!c.EcritPdf(pdf))
+            return {};
+        return Poppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    }
+
 private slots:
     void init() { messages.recus.clear(); }
 
@@ -90,6 +122,8 @@ private slots:
         });
         QVERIFY(f->commandes->EnregistrePdf());
         QVERIFY(messages.recus.isEmpty());
+        // Without a name of its own, the table is named after its title.
+        QCOMPARE(NomPropose(), QStringLiteral("Repartition_par_postes.pdf"));
 
         const QString infos = Poppler(QStringLiteral("pdfinfo"), {pdf});
         QVERIFY2(infos.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))),
@@ -114,6 +148,110 @@ private slots:
         for (int p = 0; p + 1 < pages; ++p)
             QVERIFY(!pagesTexte[p].contains(QStringLiteral("Total")));
         RemplaceChoixFichier({});
+    }
+
+    // Page one short, later descriptions long: the short columns stay whole on every page and
+    // only the description gives way, on two lines, cut after the second.
+    void rechercheColonnesCourtesEntieres_data()
+    {
+        QTest::addColumn<int>("mots");
+        QTest::addColumn<bool>("coupee");
+        QTest::addRow("deux lignes") << 18 << false;
+        QTest::addRow("au-delà de deux lignes") << 60 << true;
+    }
+    void rechercheColonnesCourtesEntieres()
+    {
+        QFETCH(int, mots);
+        QFETCH(bool, coupee);
+        std::string longue = "d\xE9"
+                             "but";
+        for (int k = 1; k < mots; ++k)
+            longue += " mot" + std::to_string(k);
+        longue += " fin";
+        QTemporaryDir dossier;
+        const QString texte = PdfDe(Recherche(2600, 2500, longue), dossier);
+        QVERIFY2(!texte.isEmpty(), qPrintable(texte));
+        QVERIFY(messages.recus.isEmpty());
+        const QStringList pages = texte.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        const QString derniere = pages.last();
+        for (const QString& page : {pages.first(), derniere}) {
+            QVERIFY2(page.contains(QStringLiteral("Compte courant")), qPrintable(page));
+            QVERIFY(page.contains(QStringLiteral("03/01/2025")));
+            QVERIFY(page.contains(QStringLiteral("Vêtements")));
+            QVERIFY(page.contains(QStringLiteral("123,45")));
+            QVERIFY(!page.contains(QStringLiteral("Compte c…")));
+        }
+        QVERIFY(!pages.first().contains(QStringLiteral("…")));
+        QVERIFY2(derniere.contains(QStringLiteral("début mot1 mot2")), qPrintable(derniere));
+        QVERIFY2(derniere.contains(QStringLiteral("mot12 mot13")), qPrintable(derniere));
+        QCOMPARE(derniere.contains(QStringLiteral("fin")), !coupee);
+        QCOMPARE(derniere.contains(QStringLiteral("…")), coupee);
+        // Each long description takes two lines: the 100 of them need more pages than the
+        // short rows alone.
+        const QString courtes = PdfDe(Recherche(2600, 2600, longue), dossier);
+        QVERIFY(pages.size() > courtes.split(QLatin1Char('\f'), Qt::SkipEmptyParts).size());
+    }
+
+    // 500,000 rows measured in one pass, the one long description far down found.
+    void miseEnPageDeToutesLesRangees()
+    {
+        std::string longue;
+        for (int k = 0; k < 40; ++k)
+            longue += "description longue ";
+        TableauExport t = Recherche(500000, 500000, longue);
+        t.rangees[400000][3] = longue;
+        t.rangees[450000][2] = "Remboursements divers";
+        QTemporaryDir dossier;
+        QPdfWriter pdf(dossier.filePath(QStringLiteral("x.pdf")));
+        QFont police(QStringLiteral("Liberation Sans"));
+        police.setPointSizeF(9);
+        QFont gras = police;
+        gras.setBold(true);
+        const QFontMetricsF fm(police, &pdf), fmGras(gras, &pdf);
+        const double largeur = pdf.pageLayout().paintRectPixels(pdf.logicalDpiX()).width();
+        QElapsedTimer chrono;
+        chrono.start();
+        const MiseEnPageTableau m = MiseEnPage(t, {}, fm, fmGras, largeur, 10);
+        qInfo("Mise en page de 500000 rangées : %lld ms", static_cast<long long>(chrono.elapsed()));
+        QCOMPARE(m.souple, std::size_t{3});
+        // Measured, or the estimate when it is wider: never narrower than the text.
+        for (const auto& [colonne, texte] : {std::pair{0, QStringLiteral("Compte courant")},
+                                             std::pair{2, QStringLiteral("Remboursements divers")}}) {
+            const double exacte = fm.horizontalAdvance(texte) + 10;
+            QVERIFY2(m.largeurs[colonne] >= exacte && m.largeurs[colonne] <= exacte * 1.02,
+                     qPrintable(texte));
+        }
+        double total = 0;
+        for (const double l : m.largeurs)
+            total += l;
+        QVERIFY(total <= largeur + 0.01);
+        QCOMPARE(m.lignes.size(), t.rangees.size());
+        QCOMPARE(m.lignes[400000], std::uint8_t{2});
+        QCOMPARE(static_cast<std::size_t>(std::count(m.lignes.begin(), m.lignes.end(), 2)), std::size_t{1});
+    }
+
+    // Each page told as it is drawn; stopped, the PDF leaves no file and no message.
+    void pdfSuiviEtAnnule()
+    {
+        auto f = Cree(150);
+        QTemporaryDir dossier;
+        const QString pdf = dossier.filePath(QStringLiteral("rapport.pdf"));
+        QStringList vues;
+        f->commandes->SuitDessin([&](int page, int pages) {
+            vues << QStringLiteral("%1/%2").arg(page).arg(pages);
+            return true;
+        });
+        QVERIFY(f->commandes->EcritPdf(pdf));
+        QCOMPARE(vues, (QStringList{QStringLiteral("1/3"), QStringLiteral("2/3"), QStringLiteral("3/3")}));
+        QVERIFY(QFile::exists(pdf));
+        QVERIFY(QFile::remove(pdf));
+
+        f->commandes->SuitDessin([](int page, int) { return page < 2; });
+        QVERIFY(!f->commandes->EcritPdf(pdf));
+        QVERIFY(!QFile::exists(pdf));
+        QVERIFY(!QFile::exists(pdf + QStringLiteral(".tmp")));
+        QVERIFY(messages.recus.isEmpty());
+        QCOMPARE(QDir(dossier.path()).entryList(QDir::Files), QStringList());
     }
 
     void csvEtPressePapiers()

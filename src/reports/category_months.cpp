@@ -1,0 +1,190 @@
+#include "reports/category_months.h"
+
+#include "common/amount.h"
+#include "common/text.h"
+#include "ledger/balances.h"
+
+#include <array>
+#include <cstring>
+#include <unordered_map>
+
+namespace {
+
+int Hexa(char c)
+{
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+
+// Three hexadecimal digits as a number, -1 for any other text.
+int NumeroCode(std::string_view code)
+{
+    if (code.size() != 3)
+        return -1;
+    int v = 0;
+    for (const char c : code) {
+        const int h = Hexa(c);
+        if (h < 0)
+            return -1;
+        v = v * 16 + h;
+    }
+    return v;
+}
+
+int Nombre(std::string_view t)
+{
+    int v = 0;
+    for (const char c : t) {
+        if (c < '0' || c > '9')
+            return -1;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+// Hash and equality with a to z read as A to Z: a line's category looked up in place.
+struct HachageAZ
+{
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const
+    {
+        std::uint64_t h = 14695981039346656037ull;
+        for (const char c : s) {
+            h ^= static_cast<unsigned char>(MajAZ(c));
+            h *= 1099511628211ull;
+        }
+        return static_cast<std::size_t>(h);
+    }
+};
+struct EgalAZ
+{
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const
+    {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (MajAZ(a[i]) != MajAZ(b[i]))
+                return false;
+        return true;
+    }
+};
+
+} // namespace
+
+std::vector<std::string> EntetesMois(const Periode& debut, int nombreMois)
+{
+    std::vector<std::string> r;
+    Periode p = debut;
+    for (int k = 0; k < nombreMois; ++k, p.MoisSuivant())
+        r.push_back(p.TexteMois() + "/" + p.TexteAnnee());
+    return r;
+}
+
+DepensesParPoste CalculeDepensesParPoste(const Ecritures& store, const std::vector<std::string>& postes,
+                                         const std::vector<std::string>& comptes, const Periode& debut,
+                                         int nombreMois)
+{
+    DepensesParPoste r;
+    r.debut = debut;
+    r.nombreMois = std::max(nombreMois, 0);
+    const auto n = static_cast<std::size_t>(r.nombreMois);
+    if (n == 0)
+        return r;
+
+    // One accumulator row per distinct key, in the list's order.
+    std::unordered_map<std::string, std::size_t, HachageAZ, EgalAZ> rangees;
+    std::vector<std::string> noms;
+    for (const auto& p : postes)
+        if (rangees.try_emplace(p, noms.size()).second)
+            noms.push_back(p);
+    std::vector<double> cumuls(noms.size() * n, 0.0);
+
+    std::vector<bool> retenu(4096, comptes.empty());
+    for (const auto& c : comptes)
+        if (const int k = NumeroCode(CodeCompte(c)); k >= 0)
+            retenu[static_cast<std::size_t>(k)] = true;
+    const int origine = debut.Annee() * 12 + debut.NumeroMois() - 1;
+
+    // Lines of one month stand together: its key is read again only when it changes. A
+    // category cell found waits for the line two further, which must be its row's spending.
+    char cle[LongueurCle] = {};
+    int mois = -1;
+    double* attendue = nullptr;
+    char rangee[12] = {};
+    int distance = 0;
+    store.PourTout([&](std::string_view l) {
+        if (attendue && ++distance == 2) {
+            double v;
+            if (l.size() >= 13 && l[12] == '3' && std::memcmp(l.data(), rangee, 12) == 0 && l.size() > 13 &&
+                EssaieLitMontant(l.substr(13), v))
+                *attendue += v;
+            attendue = nullptr;
+        }
+        if (l.size() < 13 || l[12] != '1')
+            return;
+        if (std::memcmp(l.data(), cle, LongueurCle) != 0) {
+            std::memcpy(cle, l.data(), LongueurCle);
+            mois = -1;
+            const int code = NumeroCode(l.substr(0, 3));
+            const int annee = Nombre(l.substr(3, 4)), m = Nombre(l.substr(7, 2));
+            if (code >= 0 && retenu[static_cast<std::size_t>(code)] && annee >= 0 && m >= 1 && m <= 12) {
+                const int k = annee * 12 + m - 1 - origine;
+                if (k >= 0 && k < static_cast<int>(n))
+                    mois = k;
+            }
+        }
+        if (mois < 0)
+            return;
+        const auto it = rangees.find(l.substr(13));
+        if (it == rangees.end())
+            return;
+        attendue = &cumuls[it->second * n + static_cast<std::size_t>(mois)];
+        std::memcpy(rangee, l.data(), 12);
+        distance = 0;
+    });
+
+    r.totauxMois.assign(n, 0.0);
+    for (std::size_t p = 0; p < noms.size(); ++p) {
+        const double* ligne = &cumuls[p * n];
+        double total = 0;
+        bool depense = false;
+        for (std::size_t k = 0; k < n; ++k) {
+            total += ligne[k];
+            depense = depense || ligne[k] != 0;
+        }
+        if (!depense)
+            continue;
+        r.postes.push_back(noms[p]);
+        r.montants.emplace_back(ligne, ligne + n);
+        r.totauxPostes.push_back(total);
+        for (std::size_t k = 0; k < n; ++k)
+            r.totauxMois[k] += ligne[k];
+        r.total += total;
+    }
+    return r;
+}
+
+TableauExport TableauDepensesParPoste(const DepensesParPoste& d)
+{
+    TableauExport t;
+    t.entetes.push_back("Poste");
+    for (auto& m : EntetesMois(d.debut, d.nombreMois))
+        t.entetes.push_back(std::move(m));
+    t.entetes.push_back("Total");
+    auto texte = [](double v) { return FormatMontant(v) == "0,00" ? std::string() : FormatMontant(v); };
+    for (std::size_t p = 0; p < d.postes.size(); ++p) {
+        std::vector<std::string> r{d.postes[p]};
+        for (const double v : d.montants[p])
+            r.push_back(texte(v));
+        r.push_back(texte(d.totauxPostes[p]));
+        t.rangees.push_back(std::move(r));
+    }
+    std::vector<std::string> total{"Total"};
+    for (const double v : d.totauxMois)
+        total.push_back(texte(v));
+    total.push_back(texte(d.total));
+    t.totaux.push_back(std::move(total));
+    t.chiffres.assign(t.entetes.size(), true);
+    t.chiffres[0] = false;
+    return t;
+}

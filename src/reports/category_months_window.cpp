@@ -1,0 +1,178 @@
+#include "reports/category_months_window.h"
+
+#include "charts/chart_window.h"
+#include "common/date.h"
+#include "ledger/store.h"
+#include "tables/categories.h"
+#include "ui/grid.h"
+#include "ui/qt_text.h"
+#include "ui/table_commands.h"
+
+#include <QBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QToolButton>
+
+TDepensesParPoste::TDepensesParPoste(const Ecritures& store, const Postes& postes, Messages& messages,
+                                     const Horloge& horloge, QWidget* parent)
+    : QDialog(parent), store_(store), postes_(postes), messages_(messages)
+{
+    setObjectName(QStringLiteral("TDepensesParPoste"));
+    setWindowTitle(QStringLiteral("Dépenses par poste"));
+    resize(900, 520);
+    auto* colonne = new QVBoxLayout(this);
+    auto* choix = new QHBoxLayout;
+    auto ajoute = [&](const QString& legende, QSpinBox*& champ, const char* nom, int bas, int haut) {
+        auto* l = new QLabel(legende, this);
+        champ = new QSpinBox(this);
+        champ->setObjectName(QString::fromLatin1(nom));
+        champ->setRange(bas, haut);
+        l->setBuddy(champ);
+        choix->addWidget(l);
+        choix->addWidget(champ);
+    };
+    // By default the calendar year to date's twelve months: January to December of this year.
+    const Date jour = horloge.Aujourdhui();
+    ajoute(QStringLiteral("Depuis le &mois"), mois_, "moisDebut", 1, 12);
+    ajoute(QStringLiteral("de l'&année"), annee_, "anneeDebut", 1000, 9999);
+    ajoute(QStringLiteral("sur &nombre de mois"), nombre_, "nombreMois", 1, 120);
+    mois_->setValue(1);
+    annee_->setValue(jour.annee);
+    nombre_->setValue(12);
+    choix->addStretch(1);
+    colonne->addLayout(choix);
+
+    auto* milieu = new QHBoxLayout;
+    auto* gauche = new QVBoxLayout;
+    auto* legendeComptes = new QLabel(QStringLiteral("&Comptes :"), this);
+    comptes_ = new QListWidget(this);
+    comptes_->setObjectName(QStringLiteral("comptes"));
+    comptes_->setMaximumWidth(200);
+    legendeComptes->setBuddy(comptes_);
+    gauche->addWidget(legendeComptes);
+    gauche->addWidget(comptes_, 1);
+    milieu->addLayout(gauche);
+    auto* droite = new QVBoxLayout;
+    titre_ = new QLabel(this);
+    titre_->setObjectName(QStringLiteral("titre"));
+    droite->addWidget(titre_);
+    grille_ = new QTableView(this);
+    grille_->setObjectName(QStringLiteral("grilleRapport"));
+    PrepareGrille(grille_);
+    droite->addWidget(grille_, 1);
+    milieu->addLayout(droite, 1);
+    colonne->addLayout(milieu, 1);
+
+    auto* boutons = new QHBoxLayout;
+    auto* graphique = new QPushButton(QStringLiteral("&Graphique"), this);
+    graphique->setObjectName(QStringLiteral("boutonGraphique"));
+    auto* fermer = new QPushButton(QStringLiteral("Fermer"), this);
+    fermer->setObjectName(QStringLiteral("boutonFermer"));
+    auto* commandes = new CommandesTableau(
+        this,
+        [this] {
+            TableauExport t = tableau_;
+            t.titre = "D\xE9penses par poste";
+            t.periode = Vers1252(TextePeriode());
+            const ::Periode debut(annee_->value(), mois_->value());
+            const std::vector<std::string> mois = EntetesMois(debut, nombre_->value());
+            auto tiret = [](const std::string& m) { return m.substr(3) + "-" + m.substr(0, 2); };
+            t.nomFichier =
+                NomFichierRapport({"D\xE9penses par poste", tiret(mois.front()), tiret(mois.back())});
+            return t;
+        },
+        horloge, messages);
+    boutons->addWidget(graphique);
+    boutons->addWidget(commandes->Bouton());
+    boutons->addStretch(1);
+    boutons->addWidget(fermer);
+    colonne->addLayout(boutons);
+
+    for (QSpinBox* champ : {mois_, annee_, nombre_})
+        connect(champ, &QSpinBox::valueChanged, this, [this] { Calcule(); });
+    connect(comptes_, &QListWidget::itemChanged, this, [this] { Calcule(); });
+    connect(graphique, &QPushButton::clicked, this, &TDepensesParPoste::Graphique);
+    connect(fermer, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TDepensesParPoste::SetComptes(const std::vector<std::string>& noms)
+{
+    {
+        const QSignalBlocker bloque(comptes_);
+        comptes_->clear();
+        for (const auto& n : noms) {
+            auto* item = new QListWidgetItem(VersQ(n), comptes_);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Checked);
+        }
+    }
+    Calcule();
+}
+
+std::vector<std::string> TDepensesParPoste::ComptesChoisis() const
+{
+    std::vector<std::string> r;
+    for (int k = 0; k < comptes_->count(); ++k)
+        if (comptes_->item(k)->checkState() == Qt::Checked)
+            r.push_back(Vers1252(comptes_->item(k)->text()));
+    return r;
+}
+
+QString TDepensesParPoste::TextePeriode() const
+{
+    const std::vector<std::string> mois =
+        EntetesMois(Periode(annee_->value(), mois_->value()), nombre_->value());
+    const std::vector<std::string> choisis = ComptesChoisis();
+    QString comptes;
+    if (static_cast<int>(choisis.size()) == comptes_->count())
+        comptes = QStringLiteral("tous les comptes");
+    else if (choisis.empty())
+        comptes = QStringLiteral("aucun compte");
+    else
+        comptes = VersQ(choisis).join(QStringLiteral(", "));
+    return QStringLiteral("De %1 à %2 - %3").arg(VersQ(mois.front()), VersQ(mois.back()), comptes);
+}
+
+void TDepensesParPoste::Calcule()
+{
+    // Nothing ticked: nothing counts, rather than every account.
+    const std::vector<std::string> choisis = ComptesChoisis();
+    const Periode debut(annee_->value(), mois_->value());
+    depenses_ = choisis.empty() && comptes_->count() > 0
+                    ? CalculeDepensesParPoste(store_, {}, {}, debut, nombre_->value())
+                    : CalculeDepensesParPoste(store_, postes_.Noms(), choisis, debut, nombre_->value());
+    tableau_ = TableauDepensesParPoste(depenses_);
+    titre_->setText(TextePeriode());
+    // The grid shows the rows, then the totals' row.
+    cellules_ = tableau_.rangees;
+    cellules_.insert(cellules_.end(), tableau_.totaux.begin(), tableau_.totaux.end());
+    auto* ancien = modele_;
+    modele_ = new ModeleGrille(VersQ(tableau_.entetes), this);
+    for (int c = 1; c < modele_->columnCount(); ++c)
+        modele_->Aligne(c, Qt::AlignRight | Qt::AlignVCenter);
+    modele_->PresenteRangees(cellules_);
+    PresenteGrille(grille_, modele_);
+    grille_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    delete ancien;
+}
+
+void TDepensesParPoste::Graphique()
+{
+    QStringList mois = VersQ(EntetesMois(depenses_.debut, depenses_.nombreMois));
+    std::vector<SerieGraphique> series;
+    for (std::size_t p = 0; p < depenses_.postes.size(); ++p)
+        series.push_back({VersQ(depenses_.postes[p]), depenses_.montants[p]});
+    TGraphique graphique(messages_, this);
+    graphique.Courbes(QStringLiteral("Dépenses par poste - %1").arg(TextePeriode()), mois, series);
+    graphique.exec();
+}
+
+TDepensesParPoste::~TDepensesParPoste()
+{
+    // The grid goes before the cells it reads, which the members' end would free first.
+    delete grille_;
+}
