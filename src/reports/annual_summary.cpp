@@ -22,12 +22,24 @@ TotauxPostes TotauxBilan(const Ecritures& store, const std::vector<std::string>&
                 continue;
             if (auto* cumul = totaux.Trouve(l.substr(13)))
                 TotauxPostes::AjouteRangee(store, i, *cumul);
+            else if (l[12] == '1')
+                TotauxPostes::AjouteRangee(store, i, totaux.Autres());
         }
     }
     return totaux;
 }
 
+std::vector<RangeeRapport> RangeesBilan(const TotauxPostes& totaux, const std::vector<std::string>& postes)
+{
+    std::vector<RangeeRapport> rangees = totaux.Rangees(postes, 21, 21);
+    const TotauxPostes::Cumul& autres = totaux.Autres();
+    if (autres.depenses != 0 || autres.recettes != 0)
+        rangees.push_back(
+            {std::string(AutresPostes), TexteTotal(autres.depenses, 21), TexteTotal(autres.recettes, 21)});
+    return rangees;
+}
+
 std::vector<RangeeRapport> Bilan(const Ecritures& store, const std::vector<std::string>& postes, int annee)
 {
-    return TotauxBilan(store, postes, annee).Rangees(postes, 21, 21);
+    return RangeesBilan(TotauxBilan(store, postes, annee), postes);
 }

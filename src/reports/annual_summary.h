@@ -5,6 +5,7 @@
 #include "reports/report_rows.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // "Bilan annuel": the year's spending and income per category over every account.
@@ -17,5 +18,10 @@ std::string TitreBilan(int annee);
 // is the year and its category text is the category's exactly, letter case included, in any
 // account and month, pending postings included.
 // The totals behind those rows, by category of the list.
+// What a row names that no category of the list is (a category missing from Budget.pst, or a
+// case the list does not have) goes to "Autres postes", so that the totals are the ledger's.
 TotauxPostes TotauxBilan(const Ecritures& store, const std::vector<std::string>& postes, int annee);
+inline constexpr std::string_view AutresPostes = "Autres postes";
+// The category rows, then "Autres postes" when it holds anything.
+std::vector<RangeeRapport> RangeesBilan(const TotauxPostes& totaux, const std::vector<std::string>& postes);
 std::vector<RangeeRapport> Bilan(const Ecritures& store, const std::vector<std::string>& postes, int annee);

@@ -61,7 +61,7 @@ void TBilan::Calcule()
 {
     const int annee = Courante().Annee();
     const TotauxPostes totaux = TotauxBilan(store_, copiePostes_, annee);
-    std::vector<RangeeRapport> rangees = totaux.Rangees(copiePostes_, 21, 21);
+    std::vector<RangeeRapport> rangees = RangeesBilan(totaux, copiePostes_);
     rangees.push_back(totaux.LigneTotal(21, 21));
     Montre(TitreBilan(annee), std::move(rangees), 1);
 }

@@ -36,7 +36,7 @@ void TotauxPostes::AjouteRangee(const Ecritures& store, std::size_t i, Cumul& cu
 
 RangeeRapport TotauxPostes::LigneTotal(std::size_t largeurDepenses, std::size_t largeurRecettes) const
 {
-    Cumul total;
+    Cumul total = autres_;
     for (const Cumul& c : cumuls_) {
         total.depenses += c.depenses;
         total.recettes += c.recettes;

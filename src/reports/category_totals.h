@@ -37,8 +37,12 @@ public:
     const Cumul& DuPoste(std::size_t k) const { return cumuls_[deChaquePoste_[k]]; }
     std::vector<RangeeRapport> Rangees(const std::vector<std::string>& postes, std::size_t largeurDepenses,
                                        std::size_t largeurRecettes) const;
+    // What no category of the list takes (a category missing from the list): counted in the
+    // total, so that it is the ledger's.
+    Cumul& Autres() { return autres_; }
+    const Cumul& Autres() const { return autres_; }
     // The rows' total, "Total" and both sums in the same widths: each accumulator counted once,
-    // however many names of the list share it.
+    // however many names of the list share it, and the others.
     RangeeRapport LigneTotal(std::size_t largeurDepenses, std::size_t largeurRecettes) const;
 
 private:
@@ -49,5 +53,6 @@ private:
     };
     std::unordered_map<std::string, std::size_t, HachageVue, std::equal_to<>> index_;
     std::vector<Cumul> cumuls_;
+    Cumul autres_;
     std::vector<std::size_t> deChaquePoste_;
 };

@@ -191,9 +191,38 @@ TEST_F(Magasin, BilanDeLAnneeSurTousLesComptes)
         CompareRangees(Bilan(store, postes, c.annee), c.attendu, 21, 21);
     }
     // A cell other than a category equal to a category's name ("10/03/1998", "Loyer" as a
-    // description, a mark) adds nothing.
-    CompareRangees(Bilan(store, {"10/03/1998", "\xD7"}, 1998), {{"10/03/1998", "", ""}, {"\xD7", "", ""}}, 21,
+    // description, a mark) adds nothing; the year's money, no category of the list taking it,
+    // goes to "Autres postes".
+    CompareRangees(Bilan(store, {"10/03/1998", "\xD7"}, 1998),
+                   {{"10/03/1998", "", ""}, {"\xD7", "", ""}, {"Autres postes", "1584,00", "1514,00"}}, 21,
                    21);
+}
+
+// A category missing from the list (or a case the list lacks) is not left out: "Autres postes"
+// holds its money and the total is the ledger's, whatever the list.
+TEST_F(Magasin, BilanAutresPostesEtTotalDuGrandLivre)
+{
+    const std::vector<std::string> sansLoyer = {"Cadeaux", "Divers",   "Eau",      "Loisirs",
+                                                "Salaire", EpargneMaj, EpargneMin, "Voyage"};
+    std::vector<std::string> tous = sansLoyer;
+    tous.insert(tous.end(), {"Loyer", "loyer"});
+    const TotauxPostes totaux = TotauxBilan(store, sansLoyer, 1998);
+    const auto rangees = RangeesBilan(totaux, sansLoyer);
+    ASSERT_EQ(rangees.size(), sansLoyer.size() + 1);
+    // Loyer (Banque's March and April, its pending posting, Livret) and "loyer".
+    EXPECT_EQ(rangees.back()[0], "Autres postes");
+    EXPECT_EQ(rangees.back()[1], Droite("1540,00", 21));
+    EXPECT_EQ(rangees.back()[2], "");
+    const auto total = totaux.LigneTotal(21, 21);
+    for (const std::vector<std::string>* liste :
+         {&sansLoyer, static_cast<const std::vector<std::string>*>(&tous)}) {
+        const auto t = TotauxBilan(store, *liste, 1998).LigneTotal(21, 21);
+        EXPECT_EQ(t[1], total[1]);
+        EXPECT_EQ(t[2], total[2]);
+    }
+    EXPECT_EQ(total[1], Droite("1584,00", 21));
+    // A list that takes every row: no such line.
+    EXPECT_EQ(RangeesBilan(TotauxBilan(store, tous, 1998), tous).size(), tous.size());
 }
 
 TEST_F(Magasin, Recherche)
@@ -622,8 +651,10 @@ TEST(LigneTotal, ChaqueCumulUneFois)
     // The annual summary keeps the letter case: each name its own total.
     EXPECT_EQ(TotauxBilan(store, postes, 1998).LigneTotal(21, 21),
               (RangeeRapport{"Total", Droite("520,00", 21), Droite("1500,00", 21)}));
+    // A name twice counts once; what the list lacks ("loyer", "Salaire") is in "Autres postes"
+    // and the total is the ledger's.
     EXPECT_EQ(TotauxBilan(store, {"Loyer", "Loyer"}, 1998).LigneTotal(21, 21),
-              (RangeeRapport{"Total", Droite("500,00", 21), ""}));
+              (RangeeRapport{"Total", Droite("520,00", 21), Droite("1500,00", 21)}));
     EXPECT_EQ(TotauxBilan(store, postes, 2000).LigneTotal(21, 21), (RangeeRapport{"Total", "", ""}));
 }
 
