@@ -90,7 +90,8 @@ TEST_F(DossierDonnees, ChargePosteLesEcheancesPuisSauveEtLeDemarrageSuivantNeRep
         const Dossier::Rapport r = d.Charge();
         EXPECT_TRUE(r.recuperation.empty());
         EXPECT_TRUE(r.erreurs.empty());
-        EXPECT_EQ(r.avis, std::vector<std::string>{"Virement automatique effectu\xE9"});
+        EXPECT_EQ(r.avis, std::vector<std::string>{"Virement automatique effectu\xE9\n"
+                                                   "15/03/1998 Loyer : 500,00 de Banque"});
         for (const Proprietaire* t : Tables(d))
             EXPECT_TRUE(d.Lu(*t));
         EXPECT_EQ(d.comptes().Noms(), std::vector<std::string>{"Banque"});
