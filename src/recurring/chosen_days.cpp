@@ -53,7 +53,9 @@ std::vector<JoursChoisis::Entree> Entrees(const std::vector<std::string>& fiches
 {
     std::vector<JoursChoisis::Entree> r;
     for (std::size_t i = 0; i < fiches.size() && i < jours.size(); ++i)
-        if (jours[i] != JoursFiche{})
+        // Only what the file can hold and give back: a record longer than a card allows (a
+        // hand-edited file) goes by its own day.
+        if (jours[i] != JoursFiche{} && !fiches[i].empty() && fiches[i].size() <= LongueurMaxFiche)
             r.push_back({jours[i], fiches[i]});
     return r;
 }
@@ -189,7 +191,8 @@ std::vector<std::string> JoursChoisis::Lignes() const
         return r;
     r.emplace_back(Entete);
     for (const auto& e : vir)
-        r.push_back(std::string(Virement) + '\t' + Jour(e.jours[0]) + '\t' + e.fiche);
+        if (e.jours[0] != 0)
+            r.push_back(std::string(Virement) + '\t' + Jour(e.jours[0]) + '\t' + e.fiche);
     for (const auto& e : ddf)
         r.push_back(std::string(Debit) + '\t' + Jour(e.jours[0]) + '\t' + Jour(e.jours[1]) + '\t' + e.fiche);
     return r;
