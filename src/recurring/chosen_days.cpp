@@ -6,6 +6,7 @@
 #include "recurring/deferred_debits.h"
 #include "recurring/transfers.h"
 
+#include <functional>
 #include <unordered_map>
 
 namespace {
@@ -14,8 +15,12 @@ constexpr std::string_view Entete = "VARNEL JOURS 1";
 constexpr std::string_view Virement = "VIREMENT";
 constexpr std::string_view Debit = "DEBIT";
 
-const std::vector<std::size_t> ClesVirement = {VirCompte, VirDate};
-const std::vector<std::size_t> ClesDebit = {DdfCompteA, DdfCompteB, DdfCloture, DdfDebit};
+// A transfer is the same one with a new amount, or a new label, or a new category, not all
+// three: another transfer typed on the same account and day takes no one's day.
+const std::vector<std::vector<std::size_t>> ClesVirement = {{VirCompte, VirDate, VirLibelle},
+                                                            {VirCompte, VirDate, VirPoste}};
+// A deferred debit is all accounts and dates: its whole text.
+const std::vector<std::vector<std::size_t>> ClesDebit = {};
 
 // "0", or a day that some month lacks.
 bool LitJour(std::string_view t, int& jour, bool zeroAdmis)
@@ -69,7 +74,7 @@ std::string Jour(int j)
 
 std::vector<JoursFiche> Associe(const std::vector<JoursChoisis::Entree>& entrees,
                                 const std::vector<std::string>& fiches, std::size_t nbChamps,
-                                const std::vector<std::size_t>& cles)
+                                const std::vector<std::vector<std::size_t>>& cles)
 {
     std::vector<JoursFiche> jours(fiches.size());
     if (entrees.empty())
@@ -81,30 +86,28 @@ std::vector<JoursFiche> Associe(const std::vector<JoursChoisis::Entree>& entrees
         std::vector<std::size_t> entrees;
         std::size_t prochain = 0;
     };
-    std::unordered_map<std::string, File> parTexte, parCle;
-    for (std::size_t e = 0; e < entrees.size(); ++e)
-        parTexte[entrees[e].fiche].entrees.push_back(e);
-    for (std::size_t i = 0; i < fiches.size(); ++i) {
-        const auto t = parTexte.find(fiches[i]);
-        if (t == parTexte.end() || t->second.prochain == t->second.entrees.size())
-            continue;
-        const std::size_t e = t->second.entrees[t->second.prochain++];
-        pris[e] = associe[i] = true;
-        jours[i] = entrees[e].jours;
-    }
-    for (std::size_t e = 0; e < entrees.size(); ++e)
-        if (!pris[e])
-            parCle[Cle(entrees[e].fiche, nbChamps, cles)].entrees.push_back(e);
-    if (parCle.empty())
-        return jours;
-    for (std::size_t i = 0; i < fiches.size(); ++i) {
-        if (associe[i])
-            continue;
-        const auto t = parCle.find(Cle(fiches[i], nbChamps, cles));
-        if (t == parCle.end() || t->second.prochain == t->second.entrees.size())
-            continue;
-        jours[i] = entrees[t->second.entrees[t->second.prochain++]].jours;
-    }
+    // One pass per way of telling a record: its whole text first.
+    auto passe = [&](const std::function<std::string(const std::string&)>& cle) {
+        std::unordered_map<std::string, File> files;
+        for (std::size_t e = 0; e < entrees.size(); ++e)
+            if (!pris[e])
+                files[cle(entrees[e].fiche)].entrees.push_back(e);
+        if (files.empty())
+            return;
+        for (std::size_t i = 0; i < fiches.size(); ++i) {
+            if (associe[i])
+                continue;
+            const auto t = files.find(cle(fiches[i]));
+            if (t == files.end() || t->second.prochain == t->second.entrees.size())
+                continue;
+            const std::size_t e = t->second.entrees[t->second.prochain++];
+            pris[e] = associe[i] = true;
+            jours[i] = entrees[e].jours;
+        }
+    };
+    passe([](const std::string& f) { return f; });
+    for (const auto& champs : cles)
+        passe([&](const std::string& f) { return Cle(f, nbChamps, champs); });
     return jours;
 }
 

@@ -65,9 +65,10 @@ private:
 };
 
 // For each record, the days of the entry that stands for it, each entry used once: first the
-// entries whose record is the same text, then, in order, those whose record has the same key
-// fields (`cles`: the account and dates), so that an amount or a label changed on the card
-// keeps the day and a date changed takes the new date's own day.
+// entries whose record is the same text, then, pass after pass and in order, those whose record
+// has the same fields of `cles` (the account, the date and the label, then the account, the
+// date and the category), so that an amount or a label changed on the card keeps the day and a
+// date changed takes the new date's own day.
 std::vector<JoursFiche> Associe(const std::vector<JoursChoisis::Entree>& entrees,
                                 const std::vector<std::string>& fiches, std::size_t nbChamps,
-                                const std::vector<std::size_t>& cles);
+                                const std::vector<std::vector<std::size_t>>& cles);

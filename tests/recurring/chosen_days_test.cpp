@@ -19,7 +19,8 @@ const std::string Assurance = "Banque\tAssurance\t28/02/2027\tAssurance\t30,00\t
 
 TEST(Associe, LeTexteOuLeCompteEtLaDateChaqueEntreeUneFois)
 {
-    const std::vector<std::size_t> cles = {VirCompte, VirDate};
+    const std::vector<std::vector<std::size_t>> cles = {{VirCompte, VirDate, VirLibelle},
+                                                        {VirCompte, VirDate, VirPoste}};
     const struct
     {
         const char* cas;
@@ -47,6 +48,21 @@ TEST(Associe, LeTexteOuLeCompteEtLaDateChaqueEntreeUneFois)
          {{{30, 0}, Loyer}, {{31, 0}, Assurance}},
          {"Banque\tAssurance\t28/02/2027\tAssurance\t35,00\t", Loyer},
          {{31, 0}, {30, 0}}},
+        {"le poste change garde le jour",
+         {{{31, 0}, Loyer}},
+         {"Banque\tLogement\t28/02/2027\tLoyer\t500,00\t"},
+         {{31, 0}}},
+        {"le libelle et le poste changent: un autre virement",
+         {{{31, 0}, Loyer}},
+         {"Banque\tLogement\t28/02/2027\tLoyer et charges\t500,00\t"},
+         {{0, 0}}},
+        // A transfer deleted, another typed on the same account and day: it takes no day.
+        {"un autre virement du meme compte et du meme jour", {{{31, 0}, Loyer}}, {Assurance}, {{0, 0}}},
+        // The same account, day and label: in order.
+        {"deux fiches du meme libelle",
+         {{{30, 0}, Loyer}, {{31, 0}, Loyer}},
+         {"Banque\tLoyer\t28/02/2027\tLoyer\t1\t", "Banque\tLoyer\t28/02/2027\tLoyer\t2\t"},
+         {{30, 0}, {31, 0}}},
         {"une entree pour une seule fiche", {{{31, 0}, Loyer}}, {Loyer, Loyer}, {{31, 0}, {0, 0}}},
         {"aucune entree", {}, {Loyer}, {{0, 0}}},
     };
