@@ -139,7 +139,7 @@ TEST(VirAuto, UneAnneeDeDemarragesGardeLeJourChoisi)
         }
     }
 
-    // No day kept: the reference's date, moved on by its own day.
+    // No day kept: the transfers file alone, each date moved on by its own day.
     Ecritures store;
     Textes virements = {"Banque\tLoyer\t31/01/2027\tLoyer\t500,00\t"};
     for (const char* attendue : {"28/02/2027", "28/03/2027", "28/04/2027"}) {
