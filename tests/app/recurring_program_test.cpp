@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -65,6 +66,7 @@ private slots:
     void listeIllisibleEnLectureSeule();
     void ficheSurUnCompteAbsentOuLeMemeCompteNonPostee();
     void leJourChoisiRevientEtUneDateImpossibleEstNommee();
+    void fichierDesJoursAbimeDitEtGarde();
 };
 
 void TestProgrammeRecurrents::echeancesPosteesAuDemarrageEtEcritesAQuitter()
@@ -312,6 +314,34 @@ void TestProgrammeRecurrents::leJourChoisiRevientEtUneDateImpossibleEstNommee()
     p.horloge.date = {2027, 3, 30};
     p.Redemarre();
     QCOMPARE(p.messages.Textes(), QStringList{nomme});
+}
+
+// A damaged chosen days' file: said at the start, left as it is; the transfer goes by its own day.
+void TestProgrammeRecurrents::fichierDesJoursAbimeDitEtGarde()
+{
+    Programme p;
+    Prepare(p);
+    p.horloge.date = {2027, 2, 28};
+    p.Ecrit(QStringLiteral("Budget.vrt"), Lignes({"Banque\tLoyer\t28/02/2027\tLoyer\t500,00\t"}));
+    p.Ecrit(QStringLiteral("Budget.ddf"), QByteArray());
+    p.Ecrit(QStringLiteral("Budget.bgt"), FichierBgt);
+    const QByteArray abime =
+        Lignes({"VARNEL JOURS 1", "VIREMENT\t99\tBanque\tLoyer\t28/02/2027\tLoyer\t500,00\t"});
+    p.Ecrit(QStringLiteral("Budget.jrs"), abime);
+    p.Demarre();
+    const QStringList textes = p.messages.Textes();
+    QVERIFY2(std::any_of(textes.begin(), textes.end(),
+                         [](const QString& t) {
+                             return t.contains(
+                                 QStringLiteral("Budget.jrs est abîmé (ligne 2) : il n'est pas lu, et "
+                                                "il ne sera pas enregistré."));
+                         }),
+             qPrintable(textes.join(u'|')));
+    QVERIFY(textes.contains(
+        QStringLiteral("Virement automatique effectué\n28/02/2027 Loyer : 500,00 de Banque")));
+    p.Quitte();
+    QCOMPARE(p.Lit(QStringLiteral("Budget.vrt")), Lignes({"Banque\tLoyer\t28/03/2027\tLoyer\t500,00\t"}));
+    QCOMPARE(p.Lit(QStringLiteral("Budget.jrs")), abime);
 }
 
 QTEST_MAIN(TestProgrammeRecurrents)
