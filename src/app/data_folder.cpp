@@ -23,10 +23,13 @@ Dossier::Dossier(const Horloge& horloge, std::string base, const Date& aujourdhu
     fichiers_.Ajoute(postes_);
     fichiers_.Ajoute(virements_);
     fichiers_.Ajoute(debits_);
+    // Read before the ledger, whose load posts.
+    fichiers_.Ajoute(jours_);
     fichiers_.Ajoute(budget_);
     fichiers_.Ajoute(previsions_);
     fichiers_.Ajoute(notes_);
     fichiers_.Ajoute(imports_);
+    jours_.SiLu([this](const Proprietaire& p) { return fichiers_.Charge(p); });
     budget_.ApresChargement([this](Ecritures& ecritures) { PosteEcheances(ecritures); });
     // Every save keeps the set it replaces first.
     fichiers_.GardeAvantRemplacement(horloge_);
@@ -183,10 +186,12 @@ void Dossier::PosteEcheances(Ecritures& store)
         if (lectureSeule_ == LectureSeule::Occupe)
             return;
         Ecritures brouillon;
+        std::vector<JoursFiche> jours = jours_.DesVirements();
         virements_.GetVir(fiches);
-        bool echus = VirAuto(brouillon, fiches, jour, comptes).poste;
+        bool echus = VirAuto(brouillon, fiches, jour, comptes, &jours).poste;
         debits_.GetVir(fiches);
-        echus = Differe(brouillon, fiches, jour, comptes).poste || echus;
+        jours = jours_.DesDebits();
+        echus = Differe(brouillon, fiches, jour, comptes, &jours).poste || echus;
         if (echus)
             avis_.push_back("Des virements automatiques ou d\xE9"
                             "bits diff\xE9r\xE9s sont \xE9"
@@ -194,16 +199,23 @@ void Dossier::PosteEcheances(Ecritures& store)
                             "es \xE9tant en lecture seule.");
         return;
     }
+    // The day chosen for a date of the 29th to the 31st comes back after a shorter month.
+    std::vector<JoursFiche> jours = jours_.DesVirements();
     virements_.GetVir(fiches);
-    const Passage virements = VirAuto(store, fiches, jour, comptes);
+    const Passage virements = VirAuto(store, fiches, jour, comptes, &jours);
     if (!virements.message.empty())
         avis_.push_back(virements.message);
-    if (virements.poste)
+    if (virements.poste) {
         virements_.SetVir(fiches);
+        jours_.NoteVirements(fiches, jours);
+    }
+    jours = jours_.DesDebits();
     debits_.GetVir(fiches);
-    const Passage debits = Differe(store, fiches, jour, comptes);
+    const Passage debits = Differe(store, fiches, jour, comptes, &jours);
     if (!debits.message.empty())
         avis_.push_back(debits.message);
-    if (debits.poste)
+    if (debits.poste) {
         debits_.SetVir(fiches);
+        jours_.NoteDebits(fiches, jours);
+    }
 }

@@ -5,6 +5,7 @@
 #include "forecast/forecast_list.h"
 #include "import/memory.h"
 #include "ledger/budget.h"
+#include "recurring/chosen_days.h"
 #include "recurring/deferred_debits.h"
 #include "recurring/transfers.h"
 #include "tables/accounts.h"
@@ -121,6 +122,7 @@ private:
     Postes postes_;
     Virements virements_;
     DebitsDifferes debits_;
+    JoursChoisis jours_{virements_, debits_};
     Budget budget_;
     Previsions previsions_;
     BlocNotes notes_;

@@ -20,6 +20,20 @@ int Nombre(std::string_view t)
     return v;
 }
 
+Date LitDate(std::string_view date)
+{
+    return {Nombre(date.substr(6, 4)), Nombre(date.substr(3, 2)), Nombre(date.substr(0, 2))};
+}
+
+// The day the date comes back to: the chosen one only while the date stands on the last day
+// of a month too short for it, which is where a posting leaves it.
+int JourVoulu(const Date& d, int jour)
+{
+    if (jour > d.jour && jour <= 31 && d.jour == JoursDuMois(d.annee, d.mois))
+        return jour;
+    return d.jour;
+}
+
 // Columns 0 to 4 of a pending row of the account, in the month of the due date.
 void AjouteAttente(Ecritures& store, std::string_view nomCompte, std::string_view echeance,
                    const std::string (&cellules)[5])
@@ -51,11 +65,45 @@ std::string Absent(std::string_view nom)
     return "le compte \xAB " + std::string(nom) + " \xBB n'est pas dans la liste des comptes";
 }
 
-// The posted message, then one line per record left out, then where to mend them.
-std::string Message(bool poste, const char* effectue, const std::vector<std::string>& nonPostes,
-                    const char* fenetre)
+const char* const Inexistante = "cette date n'existe pas";
+
+// An amount as typed, to the cent when it reads (a transfer's amounts are posted as typed).
+std::string Montant(std::string_view texte)
 {
-    std::string m = poste ? effectue : "";
+    const std::string_view t = Rogne(texte);
+    if (const auto decimal = MontantDecimal(t); decimal && !decimal->empty())
+        return *decimal;
+    return std::string(t);
+}
+
+// "05/03/2026 Loyer : 500,00 de Banque": what a transfer posted, and where.
+std::string LigneVirement(const std::vector<std::string>& champs, const std::string& echeance)
+{
+    std::string nom(Rogne(champs[VirLibelle]));
+    if (nom.empty())
+        nom = Rogne(champs[VirPoste]);
+    if (nom.empty())
+        nom = "(sans libell\xE9)";
+    const std::string depense = Montant(champs[VirDepense]), recette = Montant(champs[VirRecette]);
+    const std::string& compte = champs[VirCompte];
+    std::string quoi;
+    if (!depense.empty())
+        quoi = depense + " de " + compte;
+    if (!recette.empty())
+        quoi += (quoi.empty() ? "" : " et ") + recette + " sur " + compte;
+    if (quoi.empty())
+        quoi = "sans montant, " + compte;
+    return echeance + " " + nom + " : " + quoi;
+}
+
+// The posted message, a line for each posting, then one line per record left out, then where
+// to mend them.
+std::string Message(const char* effectue, const std::vector<std::string>& postes,
+                    const std::vector<std::string>& nonPostes, const char* fenetre)
+{
+    std::string m = postes.empty() ? "" : effectue;
+    for (const auto& p : postes)
+        m += '\n' + p;
     for (const auto& n : nonPostes) {
         if (!m.empty())
             m += '\n';
@@ -69,17 +117,59 @@ std::string Message(bool poste, const char* effectue, const std::vector<std::str
     return m;
 }
 
+JoursFiche* JoursDe(std::vector<JoursFiche>* jours, std::size_t i, std::size_t n)
+{
+    if (!jours)
+        return nullptr;
+    if (jours->size() != n)
+        jours->resize(n);
+    return &(*jours)[i];
+}
+
+// Moves a date one month on and keeps its day beside it.
+void Avance(std::string& date, int* jour)
+{
+    const int choisi = jour ? *jour : 0;
+    const std::string avant = date;
+    date = EcheanceSuivante(avant, choisi);
+    if (jour)
+        *jour = JourAGarder(avant, choisi);
+}
+
 } // namespace
 
-std::string EcheanceSuivante(std::string_view date)
+std::string EcheanceSuivante(std::string_view date, int jour)
 {
     if (!DateValide(date))
         return std::string(date);
-    const Date suivante =
-        MoisSuivant(Date{Nombre(date.substr(6, 4)), Nombre(date.substr(3, 2)), Nombre(date.substr(0, 2))});
+    const Date d = LitDate(date);
+    int annee = d.annee, mois = d.mois;
+    MoisSuivant(annee, mois);
+    const int j = std::min(JourVoulu(d, jour), JoursDuMois(annee, mois));
     char tampon[24];
-    std::snprintf(tampon, sizeof tampon, "%02d/%02d/%04d", suivante.jour, suivante.mois, suivante.annee);
+    std::snprintf(tampon, sizeof tampon, "%02d/%02d/%04d", j, mois, annee);
     return tampon;
+}
+
+int JourAGarder(std::string_view date, int jour)
+{
+    if (!DateValide(date))
+        return 0;
+    const Date d = LitDate(date);
+    const int voulu = JourVoulu(d, jour);
+    int annee = d.annee, mois = d.mois;
+    MoisSuivant(annee, mois);
+    return voulu > JoursDuMois(annee, mois) ? voulu : 0;
+}
+
+bool DateImpossible(std::string_view t)
+{
+    if (t.size() != 10 || t[2] != '/' || t[5] != '/')
+        return false;
+    for (std::size_t i : {0, 1, 3, 4, 6, 7, 8, 9})
+        if (t[i] < '0' || t[i] > '9')
+            return false;
+    return !DateValide(t);
 }
 
 double CalculTot(const Ecritures& store, std::string_view nomCompte, std::string_view cle)
@@ -103,53 +193,68 @@ double CalculTot(const Ecritures& store, std::string_view nomCompte, std::string
 }
 
 Passage VirAuto(Ecritures& store, std::vector<std::string>& virements, const Date& aujourdhui,
-                const std::vector<std::string>& comptes)
+                const std::vector<std::string>& comptes, std::vector<JoursFiche>* jours)
 {
     const std::string cleDuJour = CleDate(TexteDate(aujourdhui));
-    bool poste = false;
-    std::vector<std::string> nonPostes;
-    for (auto& fiche : virements) {
+    std::vector<std::string> postes, nonPostes;
+    for (std::size_t i = 0; i < virements.size(); ++i) {
+        std::string& fiche = virements[i];
         auto champs = LitChamps(fiche, NbChampsVirement);
         const std::string echeance = champs[VirDate];
+        const std::string& nom = champs[VirLibelle].empty() ? champs[VirPoste] : champs[VirLibelle];
+        const std::string quel =
+            "virement " + (nom.empty() ? "" : "\xAB " + nom + " \xBB ") + "du " + echeance;
+        // Never due, and without a word the user would wait for it month after month.
+        if (DateImpossible(echeance)) {
+            nonPostes.push_back(quel + ", " + Inexistante);
+            continue;
+        }
         if (!Echue(echeance, cleDuJour))
             continue;
         if (!Existe(comptes, champs[VirCompte])) {
-            const std::string& nom = champs[VirLibelle].empty() ? champs[VirPoste] : champs[VirLibelle];
-            nonPostes.push_back("virement " + (nom.empty() ? "" : "\xAB " + nom + " \xBB ") + "du " +
-                                echeance + ", " + Absent(champs[VirCompte]));
+            nonPostes.push_back(quel + ", " + Absent(champs[VirCompte]));
             continue;
         }
         if (!CodeCompteTientSurTrois(champs[VirCompte]))
             continue;
-        champs[VirDate] = EcheanceSuivante(echeance);
+        JoursFiche* j = JoursDe(jours, i, virements.size());
+        Avance(champs[VirDate], j ? &(*j)[0] : nullptr);
         fiche = JointChamps(champs);
-        poste = true;
+        postes.push_back(LigneVirement(champs, echeance));
         AjouteAttente(
             store, champs[VirCompte], echeance,
             {echeance, champs[VirPoste], champs[VirLibelle], champs[VirDepense], champs[VirRecette]});
     }
-    return {poste, Message(poste, "Virement automatique effectu\xE9", nonPostes,
-                           "Fichier > Virements automatiques")};
+    return {!postes.empty(), Message("Virement automatique effectu\xE9", postes, nonPostes,
+                                     "Fichier > Virements automatiques")};
 }
 
 Passage Differe(Ecritures& store, std::vector<std::string>& debits, const Date& aujourdhui,
-                const std::vector<std::string>& comptes)
+                const std::vector<std::string>& comptes, std::vector<JoursFiche>* jours)
 {
     const std::string cleDuJour = CleDate(TexteDate(aujourdhui));
     const std::string echeanceDe = "Ech\xE9"
                                    "ance ";
-    bool poste = false;
-    std::vector<std::string> nonPostes;
-    for (auto& fiche : debits) {
+    std::vector<std::string> postes, nonPostes;
+    for (std::size_t i = 0; i < debits.size(); ++i) {
+        std::string& fiche = debits[i];
         auto champs = LitChamps(fiche, NbChampsDebit);
         const std::string cloture = champs[DdfCloture], echeance = champs[DdfDebit];
         const std::string& a = champs[DdfCompteA];
         const std::string& b = champs[DdfCompteB];
-        if (!DateValide(cloture) || !Echue(echeance, cleDuJour))
-            continue;
         const std::string nom = "d\xE9"
                                 "bit diff\xE9r\xE9 " +
                                 a + " <-- " + b + " du " + echeance + ", ";
+        if (DateImpossible(echeance)) {
+            nonPostes.push_back(nom + Inexistante);
+            continue;
+        }
+        if (DateImpossible(cloture)) {
+            nonPostes.push_back(nom + "la date de cl\xF4ture " + cloture + " n'existe pas");
+            continue;
+        }
+        if (!DateValide(cloture) || !Echue(echeance, cleDuJour))
+            continue;
         if (!Existe(comptes, a) || !Existe(comptes, b)) {
             nonPostes.push_back(nom + Absent(Existe(comptes, a) ? b : a));
             continue;
@@ -164,15 +269,17 @@ Passage Differe(Ecritures& store, std::vector<std::string>& debits, const Date& 
                                                 "critures"));
             continue;
         }
-        champs[DdfDebit] = EcheanceSuivante(echeance);
-        champs[DdfCloture] = EcheanceSuivante(cloture);
+        JoursFiche* j = JoursDe(jours, i, debits.size());
+        Avance(champs[DdfDebit], j ? &(*j)[1] : nullptr);
+        Avance(champs[DdfCloture], j ? &(*j)[0] : nullptr);
         fiche = JointChamps(champs);
         const double total = CalculTot(store, a, CleDate(cloture));
         const std::string montant = FormatGeneral(std::fabs(total));
         // Refunds beyond the spending: the money goes back from A to B.
         const bool rembourse = total < 0;
         const std::string debitDiffere(PosteDebitDiffere);
-        poste = true;
+        postes.push_back(echeance + " " + a + (rembourse ? " --> " : " <-- ") + b + " : " +
+                         FormatMontant(std::fabs(total)) + (rembourse ? " rembours\xE9s" : ""));
         AjouteAttente(
             store, a, echeance,
             {echeance, debitDiffere, echeanceDe + b, rembourse ? montant : "", rembourse ? "" : montant});
@@ -180,10 +287,9 @@ Passage Differe(Ecritures& store, std::vector<std::string>& debits, const Date& 
             store, b, echeance,
             {echeance, debitDiffere, echeanceDe + a, rembourse ? "" : montant, rembourse ? montant : ""});
     }
-    return {poste, Message(poste,
-                           "D\xE9"
-                           "bit diff\xE9r\xE9 effectu\xE9",
-                           nonPostes,
-                           "Fichier > D\xE9"
-                           "bits diff\xE9r\xE9s")};
+    return {!postes.empty(), Message("D\xE9"
+                                     "bit diff\xE9r\xE9 effectu\xE9",
+                                     postes, nonPostes,
+                                     "Fichier > D\xE9"
+                                     "bits diff\xE9r\xE9s")};
 }

@@ -1,11 +1,14 @@
 #include "ui/messages.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace {
@@ -70,6 +73,30 @@ std::unique_ptr<QMessageBox> BoiteMessage(QMessageBox::Icon icone, const QString
         std::max(std::min(mesure.averageCharWidth() * 60, limite), mot + mesure.averageCharWidth());
     etiquette->setMinimumWidth(naturelle <= ligne ? std::max(naturelle, mesure.averageCharWidth() * 28)
                                                   : std::min(std::max(ligne, repli), limite));
+    // A list taller than the screen (the postings after months away) scrolls in the box, whose
+    // buttons stay on the screen.
+    const int hautMax = (ecran ? ecran->availableGeometry().height() : 768) * 2 / 3;
+    const int haut = mesure
+                         .boundingRect(QRect(0, 0, etiquette->minimumWidth(), 1000000),
+                                       Qt::TextWordWrap | Qt::TextExpandTabs, affiche)
+                         .height();
+    auto* grille = qobject_cast<QGridLayout*>(boite->layout());
+    const int place = grille ? grille->indexOf(etiquette) : -1;
+    if (haut > hautMax && place >= 0) {
+        int rangee = 0, colonne = 0, rangees = 0, colonnes = 0;
+        grille->getItemPosition(place, &rangee, &colonne, &rangees, &colonnes);
+        grille->removeWidget(etiquette);
+        auto* defile = new QScrollArea(boite.get());
+        defile->setObjectName(QStringLiteral("defilementMessage"));
+        defile->setFrameShape(QFrame::NoFrame);
+        defile->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        defile->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        defile->setWidgetResizable(true);
+        defile->setWidget(etiquette);
+        defile->setFixedHeight(hautMax);
+        defile->setMinimumWidth(etiquette->minimumWidth() + defile->verticalScrollBar()->sizeHint().width());
+        grille->addWidget(defile, rangee, colonne, rangees, colonnes);
+    }
     return boite;
 }
 

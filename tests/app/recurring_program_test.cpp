@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -46,8 +47,11 @@ void Prepare(Programme& p)
     p.Ecrit(QStringLiteral("Budget.ddf"), FichierDdf);
 }
 
-const QStringList Effectues = {QStringLiteral("Virement automatique effectué"),
-                               QStringLiteral("Débit différé effectué")};
+// The first line as it always was, then each posting.
+const QStringList Effectues = {QStringLiteral("Virement automatique effectué\n"
+                                              "15/01/1998 Loyer : 500,00 de Banque\n"
+                                              "20/03/1998 Paie : 1200,50 sur Banque"),
+                               QStringLiteral("Débit différé effectué\n05/03/1998 Carte <-- Banque : 30,25")};
 
 } // namespace
 
@@ -61,6 +65,8 @@ private slots:
     void fenetresOuvertesDepuisLeMenu();
     void listeIllisibleEnLectureSeule();
     void ficheSurUnCompteAbsentOuLeMemeCompteNonPostee();
+    void leJourChoisiRevientEtUneDateImpossibleEstNommee();
+    void fichierDesJoursAbimeDitEtGarde();
 };
 
 void TestProgrammeRecurrents::echeancesPosteesAuDemarrageEtEcritesAQuitter()
@@ -116,7 +122,8 @@ void TestProgrammeRecurrents::echeancesPosteesAuDemarrageEtEcritesAQuitter()
 
     // The next start posts the next occurrence of the late transfer only.
     p.Redemarre();
-    QCOMPARE(p.messages.Textes(), QStringList{Effectues[0]});
+    QCOMPARE(p.messages.Textes(), QStringList{QStringLiteral("Virement automatique effectué\n"
+                                                             "15/02/1998 Loyer : 500,00 de Banque")});
     p.Quitte();
     QVERIFY(p.Lit(QStringLiteral("Budget.vrt")).startsWith("Banque\tLoyer\t15/03/1998\t"));
     QVERIFY(p.Lit(QStringLiteral("Budget.bgt"))
@@ -245,7 +252,8 @@ void TestProgrammeRecurrents::ficheSurUnCompteAbsentOuLeMemeCompteNonPostee()
         QStringLiteral("Non effectué : virement « Loyer » du 15/03/1998, le compte « Ancien » n'est pas dans "
                        "la liste des comptes.\nCorrigez sa fiche : Fichier > Virements automatiques."),
         QStringLiteral(
-            "Débit différé effectué\nNon effectué : débit différé Carte <-- Carte du 05/03/1998, le "
+            "Débit différé effectué\n05/03/1998 Carte <-- Banque : 30,25\nNon effectué : débit différé "
+            "Carte <-- Carte du 05/03/1998, le "
             "compte à débiter est le compte à débit différé lui-même.\nCorrigez sa fiche : Fichier > "
             "Débits différés.")};
     QCOMPARE(p.messages.Textes(), attendus);
@@ -259,7 +267,81 @@ void TestProgrammeRecurrents::ficheSurUnCompteAbsentOuLeMemeCompteNonPostee()
     QVERIFY(!bgt.contains(QByteArray::fromStdString(CodeCompte("Ancien") + "199803999")));
     p.Redemarre();
     QCOMPARE(p.messages.Textes(),
-             (QStringList{attendus[0], attendus[1].mid(attendus[1].indexOf(u'\n') + 1)}));
+             (QStringList{attendus[0], attendus[1].mid(attendus[1].indexOf(u'\n', 24) + 1)}));
+}
+
+// A transfer of the 31st through February and March, starts on its due dates, with a record of
+// a day that does not exist beside it.
+void TestProgrammeRecurrents::leJourChoisiRevientEtUneDateImpossibleEstNommee()
+{
+    Programme p;
+    Prepare(p);
+    p.horloge.date = {2027, 1, 31};
+    const char* const faux = "Banque\tLoyer\t31/02/2027\tFaux\t1\t";
+    p.Ecrit(QStringLiteral("Budget.vrt"), Lignes({"Banque\tLoyer\t31/01/2027\tLoyer\t500,00\t", faux, " "}));
+    p.Ecrit(QStringLiteral("Budget.ddf"), QByteArray());
+    p.Ecrit(QStringLiteral("Budget.bgt"), FichierBgt);
+    p.Demarre();
+    const QString nomme =
+        QStringLiteral("Non effectué : virement « Faux » du 31/02/2027, cette date n'existe pas.\n"
+                       "Corrigez sa fiche : Fichier > Virements automatiques.");
+    QCOMPARE(
+        p.messages.Textes(),
+        QStringList{QStringLiteral("Virement automatique effectué\n31/01/2027 Loyer : 500,00 de Banque\n") +
+                    nomme});
+    p.Quitte();
+    QCOMPARE(p.Lit(QStringLiteral("Budget.vrt")),
+             Lignes({"Banque\tLoyer\t28/02/2027\tLoyer\t500,00\t", faux, " "}));
+    QCOMPARE(p.Lit(QStringLiteral("Budget.jrs")),
+             Lignes({"VARNEL JOURS 1", "VIREMENT\t31\tBanque\tLoyer\t28/02/2027\tLoyer\t500,00\t"}));
+
+    p.horloge.date = {2027, 2, 28};
+    p.Redemarre();
+    QCOMPARE(
+        p.messages.Textes(),
+        QStringList{QStringLiteral("Virement automatique effectué\n28/02/2027 Loyer : 500,00 de Banque\n") +
+                    nomme});
+    p.Quitte();
+    QCOMPARE(p.Lit(QStringLiteral("Budget.vrt")),
+             Lignes({"Banque\tLoyer\t31/03/2027\tLoyer\t500,00\t", faux, " "}));
+    QCOMPARE(p.Lit(QStringLiteral("Budget.jrs")), Lignes({"VARNEL JOURS 1"}));
+    // Both months' postings, on their days.
+    const QByteArray bgt = p.Lit(QStringLiteral("Budget.bgt"));
+    QVERIFY(bgt.contains("25C202701999031/01/2027\r\n"));
+    QVERIFY(bgt.contains("25C202702999028/02/2027\r\n"));
+
+    // Nothing due, nothing to keep: only the impossible date is named.
+    p.horloge.date = {2027, 3, 30};
+    p.Redemarre();
+    QCOMPARE(p.messages.Textes(), QStringList{nomme});
+}
+
+// A damaged chosen days' file: said at the start, left as it is; the transfer goes by its own day.
+void TestProgrammeRecurrents::fichierDesJoursAbimeDitEtGarde()
+{
+    Programme p;
+    Prepare(p);
+    p.horloge.date = {2027, 2, 28};
+    p.Ecrit(QStringLiteral("Budget.vrt"), Lignes({"Banque\tLoyer\t28/02/2027\tLoyer\t500,00\t"}));
+    p.Ecrit(QStringLiteral("Budget.ddf"), QByteArray());
+    p.Ecrit(QStringLiteral("Budget.bgt"), FichierBgt);
+    const QByteArray abime =
+        Lignes({"VARNEL JOURS 1", "VIREMENT\t99\tBanque\tLoyer\t28/02/2027\tLoyer\t500,00\t"});
+    p.Ecrit(QStringLiteral("Budget.jrs"), abime);
+    p.Demarre();
+    const QStringList textes = p.messages.Textes();
+    QVERIFY2(std::any_of(textes.begin(), textes.end(),
+                         [](const QString& t) {
+                             return t.contains(
+                                 QStringLiteral("Budget.jrs est abîmé (ligne 2) : il n'est pas lu, et "
+                                                "il ne sera pas enregistré."));
+                         }),
+             qPrintable(textes.join(u'|')));
+    QVERIFY(textes.contains(
+        QStringLiteral("Virement automatique effectué\n28/02/2027 Loyer : 500,00 de Banque")));
+    p.Quitte();
+    QCOMPARE(p.Lit(QStringLiteral("Budget.vrt")), Lignes({"Banque\tLoyer\t28/03/2027\tLoyer\t500,00\t"}));
+    QCOMPARE(p.Lit(QStringLiteral("Budget.jrs")), abime);
 }
 
 QTEST_MAIN(TestProgrammeRecurrents)

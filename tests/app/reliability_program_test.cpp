@@ -234,7 +234,9 @@ void TestFiabilite::repriseDeQuitterApresDisquePlein()
         const QString etape = QStringLiteral("step %1").arg(n);
         prepare();
         p.Redemarre();
-        QCOMPARE(p.messages.Textes(), QStringList{QStringLiteral("Virement automatique effectué")});
+        QCOMPARE(p.messages.Textes(),
+                 QStringList{
+                     QStringLiteral("Virement automatique effectué\n10/03/1998 Loyer : 450,00 de Banque")});
         p.messages.recus.clear();
         auto* memo = p.appli->Bnotes().findChild<QPlainTextEdit*>(QStringLiteral("texteNotes"));
         QTest::keyClicks(memo, QStringLiteral("a garder"));
@@ -374,7 +376,8 @@ void TestFiabilite::messagesDuDemarrageDansLOrdre()
     const QStringList textes = p.messages.Textes();
     QCOMPARE(textes.value(0), QStringLiteral("Ne peut ouvrir le fichier Budget.prv"));
     QCOMPARE(textes.value(1), QStringLiteral("Ne peut ouvrir le fichier Budget.bnt"));
-    QCOMPARE(textes.value(2), QStringLiteral("Virement automatique effectué"));
+    QCOMPARE(textes.value(2),
+             QStringLiteral("Virement automatique effectué\n10/03/1998 Loyer : 450,00 de Banque"));
 }
 
 // A notepad file far above what notes could be: refused at start with its own message, and

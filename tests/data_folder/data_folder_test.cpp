@@ -90,7 +90,8 @@ TEST_F(DossierDonnees, ChargePosteLesEcheancesPuisSauveEtLeDemarrageSuivantNeRep
         const Dossier::Rapport r = d.Charge();
         EXPECT_TRUE(r.recuperation.empty());
         EXPECT_TRUE(r.erreurs.empty());
-        EXPECT_EQ(r.avis, std::vector<std::string>{"Virement automatique effectu\xE9"});
+        EXPECT_EQ(r.avis, std::vector<std::string>{"Virement automatique effectu\xE9\n"
+                                                   "15/03/1998 Loyer : 500,00 de Banque"});
         for (const Proprietaire* t : Tables(d))
             EXPECT_TRUE(d.Lu(*t));
         EXPECT_EQ(d.comptes().Noms(), std::vector<std::string>{"Banque"});
@@ -130,6 +131,97 @@ TEST_F(DossierDonnees, SansGrandLivreRienNEstPoste)
     d.Sauve();
     EXPECT_EQ(dossier.Lit("Budget.vrt"), FichierVrt);
     EXPECT_EQ(dossier.Lit("Budget.bgt").find("999"), std::string::npos);
+}
+
+// A start on each due date, a year through: the transfers and deferred-debit files hold the
+// next due date in their own form, the day chosen waits beside them while a shorter month holds
+// the date.
+TEST_F(DossierDonnees, UneAnneeDeDemarragesRevientAuJourChoisi)
+{
+    Prepare();
+    dossier.Ecrit("Budget.vrt", Crlf({"Banque\tLoyer\t31/01/2027\tLoyer\t500,00\t", " "}));
+    dossier.Ecrit("Budget.cpt", FichierCpt + "Epargne" + std::string(20, '\xA0') + "0,00\r\n");
+    dossier.Ecrit("Budget.ddf", Crlf({"Epargne\tBanque\t31/01/2027\t31/01/2027"}));
+    const char* const dates[] = {"31/01/2027", "28/02/2027", "31/03/2027", "30/04/2027", "31/05/2027",
+                                 "30/06/2027", "31/07/2027", "31/08/2027", "30/09/2027", "31/10/2027",
+                                 "30/11/2027", "31/12/2027", "31/01/2028", "29/02/2028", "31/03/2028"};
+    for (std::size_t m = 0; m + 1 < std::size(dates); ++m) {
+        const std::string date = dates[m], suivante = dates[m + 1];
+        SCOPED_TRACE(date);
+        horloge.date = {std::stoi(date.substr(6)), std::stoi(date.substr(3, 2)),
+                        std::stoi(date.substr(0, 2))};
+        Dossier d(horloge, dossier.Base());
+        const Dossier::Rapport r = d.Charge();
+        EXPECT_TRUE(r.erreurs.empty());
+        ASSERT_EQ(r.avis.size(), 2u);
+        EXPECT_EQ(r.avis[0], "Virement automatique effectu\xE9\n" + date + " Loyer : 500,00 de Banque");
+        const std::string debit = "D\xE9"
+                                  "bit diff\xE9r\xE9 effectu\xE9\n" +
+                                  date + " Epargne <-- Banque : 0,00";
+        EXPECT_EQ(r.avis[1].rfind(debit, 0), 0u) << r.avis[1];
+        d.Sauve();
+        EXPECT_EQ(dossier.Lit("Budget.vrt"),
+                  Crlf({("Banque\tLoyer\t" + suivante + "\tLoyer\t500,00\t").c_str(), " "}));
+        EXPECT_EQ(dossier.Lit("Budget.ddf"),
+                  Crlf({("Epargne\tBanque\t" + suivante + "\t" + suivante).c_str()}));
+        const bool court = suivante.substr(0, 2) != "31";
+        std::string jrs = "VARNEL JOURS 1\r\n";
+        if (court)
+            jrs += "VIREMENT\t31\tBanque\tLoyer\t" + suivante +
+                   "\tLoyer\t500,00\t\r\nDEBIT\t31\t31\tEpargne\tBanque\t" + suivante + "\t" + suivante +
+                   "\r\n";
+        EXPECT_EQ(dossier.Lit("Budget.jrs"), jrs);
+    }
+}
+
+// A card edited between two starts: a new amount keeps the day, a new date takes its own.
+TEST_F(DossierDonnees, LeJourChoisiSuitLaFicheModifiee)
+{
+    Prepare();
+    dossier.Ecrit("Budget.vrt", Crlf({"Banque\tLoyer\t31/01/2027\tLoyer\t500,00\t",
+                                      "Banque\tAssurance\t31/01/2027\tAssurance\t30,00\t"}));
+    horloge.date = {2027, 1, 31};
+    {
+        Dossier d(horloge, dossier.Base());
+        d.Charge();
+        auto& v = d.virements();
+        v.Ouvre();
+        auto lue = v.Champs(), carte = lue;
+        carte[VirDepense] = "550,00";
+        EXPECT_FALSE(v.EcritFiche(carte, lue));
+        v.Suivant();
+        lue = carte = v.Champs();
+        carte[VirDate] = "27/02/2027";
+        EXPECT_FALSE(v.EcritFiche(carte, lue));
+        v.Ferme();
+        d.Sauve();
+    }
+    EXPECT_EQ(dossier.Lit("Budget.jrs"),
+              Crlf({"VARNEL JOURS 1", "VIREMENT\t31\tBanque\tLoyer\t28/02/2027\tLoyer\t550,00\t"}));
+    horloge.date = {2027, 2, 28};
+    Dossier d(horloge, dossier.Base());
+    d.Charge();
+    d.Sauve();
+    EXPECT_EQ(dossier.Lit("Budget.vrt"), Crlf({"Banque\tLoyer\t31/03/2027\tLoyer\t550,00\t",
+                                               "Banque\tAssurance\t27/03/2027\tAssurance\t30,00\t"}));
+    EXPECT_EQ(dossier.Lit("Budget.jrs"), Crlf({"VARNEL JOURS 1"}));
+}
+
+// Refused whole and never written; the postings go by each date's own day meanwhile.
+TEST_F(DossierDonnees, UnFichierDesJoursAbimeEstDitEtGarde)
+{
+    Prepare();
+    dossier.Ecrit("Budget.vrt", Crlf({"Banque\tLoyer\t28/02/2027\tLoyer\t500,00\t"}));
+    const std::string abime = "VARNEL JOURS 1\r\nVIREMENT\t31\r\n";
+    dossier.Ecrit("Budget.jrs", abime);
+    horloge.date = {2027, 2, 28};
+    Dossier d(horloge, dossier.Base());
+    const Dossier::Rapport r = d.Charge();
+    ASSERT_EQ(r.erreurs.size(), 1u);
+    EXPECT_NE(r.erreurs[0].find("Budget.jrs est ab\xEEm\xE9 (ligne 2)"), std::string::npos) << r.erreurs[0];
+    d.Sauve();
+    EXPECT_EQ(dossier.Lit("Budget.vrt"), Crlf({"Banque\tLoyer\t28/03/2027\tLoyer\t500,00\t"}));
+    EXPECT_EQ(dossier.Lit("Budget.jrs"), abime);
 }
 
 TEST_F(DossierDonnees, UnFichierIlliseLesAutresChargesEtLuiJamaisEcrit)

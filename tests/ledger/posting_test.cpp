@@ -1,5 +1,6 @@
 #include "common/text.h"
 #include "ledger/posting.h"
+#include "recurring/transfers.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,11 @@ void AjouteRangee(Ecritures& store, std::string_view prefixe, const Textes& cell
 {
     for (std::size_t c = 0; c < cellules.size(); ++c)
         store.Ajoute(std::string(prefixe) + static_cast<char>('0' + c) + cellules[c]);
+}
+
+Date LitDateTexte(const std::string& t)
+{
+    return {std::stoi(t.substr(6, 4)), std::stoi(t.substr(3, 2)), std::stoi(t.substr(0, 2))};
 }
 
 Textes Depuis(const Ecritures& store, std::size_t debut)
@@ -48,6 +54,124 @@ TEST(EcheanceSuivante, UnMoisPlusTardAuDernierJourSiLeMoisEstPlusCourt)
     }
 }
 
+TEST(EcheanceSuivante, LeJourChoisiRevientApresUnMoisPlusCourt)
+{
+    const struct
+    {
+        const char* date;
+        int jour;
+        const char* suivante;
+        int garde;
+    } cas[] = {
+        {"31/01/2027", 0, "28/02/2027", 31},
+        {"28/02/2027", 31, "31/03/2027", 0},
+        {"31/03/2027", 0, "30/04/2027", 31},
+        {"30/04/2027", 31, "31/05/2027", 0},
+        {"30/01/2027", 0, "28/02/2027", 30},
+        {"28/02/2027", 30, "30/03/2027", 0},
+        {"28/02/2027", 29, "29/03/2027", 0},
+        {"31/01/2028", 0, "29/02/2028", 31},
+        {"29/02/2028", 31, "31/03/2028", 0},
+        {"29/01/2028", 0, "29/02/2028", 0},
+        {"29/01/2027", 0, "28/02/2027", 29},
+        {"31/12/2027", 0, "31/01/2028", 0},
+        {"30/11/2027", 31, "31/12/2027", 0},
+        {"31/10/2027", 0, "30/11/2027", 31},
+        // A day kept only for a date on its month's last day, below that day: any other
+        // date goes by its own day.
+        {"15/03/2027", 31, "15/04/2027", 0},
+        {"27/02/2027", 31, "27/03/2027", 0},
+        {"30/04/2027", 30, "30/05/2027", 0},
+        {"30/04/2027", 29, "30/05/2027", 0},
+        {"28/02/2027", 45, "28/03/2027", 0},
+        {"31/02/2027", 31, "31/02/2027", 0},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.date) + " " + std::to_string(c.jour));
+        EXPECT_EQ(EcheanceSuivante(c.date, c.jour), c.suivante);
+        EXPECT_EQ(JourAGarder(c.date, c.jour), c.garde);
+    }
+}
+
+TEST(DateImpossible, LesChiffresSansLeJour)
+{
+    for (const char* d : {"31/02/2026", "00/13/2026", "29/02/2027", "00/01/2026", "31/04/2026", "01/01/0000"})
+        EXPECT_TRUE(DateImpossible(d)) << d;
+    for (const char* d :
+         {"28/02/2026", "29/02/2028", "  /  /    ", "", " ", "3/02/2026", "31/02/26", "ab/cd/efgh"})
+        EXPECT_FALSE(DateImpossible(d)) << d;
+}
+
+// A year of starts, each on the due date: the transfers file holds the next due date, the day
+// chosen comes back after every shorter month. Without the days (no entry) the date stays on
+// the day a shorter month left it.
+TEST(VirAuto, UneAnneeDeDemarragesGardeLeJourChoisi)
+{
+    const struct
+    {
+        const char* depart;
+        std::vector<const char*> dates;
+    } cas[] = {
+        {"31/01/2027",
+         {"28/02/2027", "31/03/2027", "30/04/2027", "31/05/2027", "30/06/2027", "31/07/2027", "31/08/2027",
+          "30/09/2027", "31/10/2027", "30/11/2027", "31/12/2027", "31/01/2028", "29/02/2028", "31/03/2028"}},
+        {"30/01/2028", {"29/02/2028", "30/03/2028", "30/04/2028", "30/05/2028"}},
+        {"29/01/2027", {"28/02/2027", "29/03/2027", "29/04/2027"}},
+        {"29/01/2028", {"29/02/2028", "29/03/2028"}},
+        {"15/01/2027", {"15/02/2027", "15/03/2027"}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.depart);
+        Ecritures store;
+        Textes virements = {" ", std::string("Banque\tLoyer\t") + c.depart + "\tLoyer\t500,00\t"};
+        std::vector<JoursFiche> jours;
+        std::string echeance = c.depart;
+        for (const char* attendue : c.dates) {
+            const Passage p = VirAuto(store, virements, LitDateTexte(echeance), Comptes, &jours);
+            ASSERT_TRUE(p.poste);
+            EXPECT_EQ(p.message,
+                      "Virement automatique effectu\xE9\n" + echeance + " Loyer : 500,00 de Banque");
+            EXPECT_EQ(virements[1], std::string("Banque\tLoyer\t") + attendue + "\tLoyer\t500,00\t");
+            EXPECT_EQ(virements[0], " ");
+            ASSERT_EQ(jours.size(), 2u);
+            EXPECT_EQ(jours[0], JoursFiche{});
+            echeance = attendue;
+        }
+    }
+
+    // No day kept: the transfers file alone, each date moved on by its own day.
+    Ecritures store;
+    Textes virements = {"Banque\tLoyer\t31/01/2027\tLoyer\t500,00\t"};
+    for (const char* attendue : {"28/02/2027", "28/03/2027", "28/04/2027"}) {
+        const std::string echeance = LitChamps(virements[0], NbChampsVirement)[VirDate];
+        ASSERT_TRUE(VirAuto(store, virements, LitDateTexte(echeance), Comptes).poste);
+        EXPECT_EQ(virements[0], std::string("Banque\tLoyer\t") + attendue + "\tLoyer\t500,00\t");
+    }
+}
+
+TEST(Differe, LesDeuxDatesGardentLeurJour)
+{
+    Ecritures store;
+    Textes debits = {"Carte\tBanque\t31/01/2027\t05/02/2027", "Carte\tEpargne\t25/01/2027\t31/01/2027"};
+    std::vector<JoursFiche> jours;
+    const Textes attendus[] = {
+        {"Carte\tBanque\t28/02/2027\t05/03/2027", "Carte\tEpargne\t25/02/2027\t28/02/2027"},
+        {"Carte\tBanque\t31/03/2027\t05/04/2027", "Carte\tEpargne\t25/03/2027\t31/03/2027"},
+        {"Carte\tBanque\t30/04/2027\t05/05/2027", "Carte\tEpargne\t25/04/2027\t30/04/2027"},
+    };
+    const std::vector<JoursFiche> joursAttendus[] = {
+        {{31, 0}, {0, 31}}, {{0, 0}, {0, 0}}, {{31, 0}, {0, 31}}};
+    // Each start on the later of the two debit dates, which posts both.
+    const Date demarrages[] = {{2027, 2, 5}, {2027, 3, 5}, {2027, 4, 5}};
+    for (int mois = 0; mois < 3; ++mois) {
+        SCOPED_TRACE(mois);
+        const Passage p = Differe(store, debits, demarrages[mois], Comptes, &jours);
+        EXPECT_TRUE(p.poste);
+        EXPECT_EQ(debits, attendus[mois]);
+        EXPECT_EQ(jours, joursAttendus[mois]);
+    }
+}
+
 TEST(VirAuto, PosteLesVirementsEchusUneFoisEtAvanceLeurDate)
 {
     Ecritures store;
@@ -70,7 +194,13 @@ TEST(VirAuto, PosteLesVirementsEchusUneFoisEtAvanceLeurDate)
     };
     const Passage passage = VirAuto(store, virements, {1998, 3, 20}, Comptes);
     EXPECT_TRUE(passage.poste);
-    EXPECT_EQ(passage.message, "Virement automatique effectu\xE9");
+    // What was posted, each on its line; the impossible date named for the user to mend.
+    EXPECT_EQ(passage.message,
+              "Virement automatique effectu\xE9\n"
+              "15/01/1998 Loyer : 500,00 de Banque\n"
+              "20/03/1998 Paie : 1200.5 sur Carte\n"
+              "Non effectu\xE9 : virement \xAB Faux \xBB du 31/02/1998, cette date n'existe pas.\n"
+              "Corrigez sa fiche : Fichier > Virements automatiques.");
     EXPECT_EQ(virements, attendus);
     EXPECT_EQ(Depuis(store, avant), (Textes{
                                         "25C199801999015/01/1998",
@@ -120,6 +250,7 @@ TEST(VirAuto, CompteAbsentDeLaListeNonPosteEtNomme)
     EXPECT_EQ(
         passage.message,
         "Virement automatique effectu\xE9\n"
+        "15/03/1998 Loyer : 500,00 de Banque\n"
         "Non effectu\xE9 : virement \xAB Loyer mars \xBB du 15/03/1998, le compte \xAB Vieux compte \xBB "
         "n'est pas dans la liste des comptes.\n"
         "Non effectu\xE9 : virement \xAB Salaire \xBB du 15/03/1998, le compte \xAB banque \xBB "
@@ -162,6 +293,7 @@ TEST(Differe, MemeCompteOuCompteAbsentNonPosteEtNomme)
     EXPECT_EQ(passage.message,
               "D\xE9"
               "bit diff\xE9r\xE9 effectu\xE9\n"
+              "05/03/1998 Epargne <-- Banque : 0,00\n"
               "Non effectu\xE9 : d\xE9"
               "bit diff\xE9r\xE9 Carte <-- Carte du 05/03/1998, le compte \xE0 d\xE9"
               "biter est le compte \xE0 d\xE9"
@@ -239,7 +371,11 @@ TEST_F(Differes, TotalNegatifRembourseBEtTotalNulPosteZero)
     AjouteRangee(store, "1EF199802000", {"12/02/1998", "Retour", "", "", "12", ""});
     const std::size_t avant = store.Taille();
     Textes debits = {"Carte\tBanque\t25/02/1998\t05/03/1998", "Epargne\tBanque\t25/02/1998\t05/03/1998"};
-    EXPECT_TRUE(Differe(store, debits, {1998, 3, 31}, Comptes).poste);
+    const Passage p = Differe(store, debits, {1998, 3, 31}, Comptes);
+    EXPECT_EQ(p.message, "D\xE9"
+                         "bit diff\xE9r\xE9 effectu\xE9\n"
+                         "05/03/1998 Carte --> Banque : 12,00 rembours\xE9s\n"
+                         "05/03/1998 Epargne <-- Banque : 0,00");
     const Textes postees = Depuis(store, avant);
     ASSERT_EQ(postees.size(), 20u);
     EXPECT_EQ(postees[3], "1EF199803999312");

@@ -3,6 +3,8 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 
 // Why a shown message box does not show its whole text above its buttons; empty when it does.
 inline QString BoiteFautive(QMessageBox& boite, const QString& message)
@@ -26,7 +28,18 @@ inline QString BoiteFautive(QMessageBox& boite, const QString& message)
             .arg(occupe.height())
             .arg(zone.width())
             .arg(zone.height());
-    const QRect texte(etiquette->mapTo(&boite, zone.topLeft()), zone.size());
+    QRect texte(etiquette->mapTo(&boite, zone.topLeft()), zone.size());
+    // A list taller than the screen scrolls: what is shown is its viewport, and the scroll bar
+    // must reach the label's end.
+    if (auto* defile = qobject_cast<QScrollArea*>(
+            etiquette->parentWidget() ? etiquette->parentWidget()->parentWidget() : nullptr)) {
+        const QWidget* vue = defile->viewport();
+        if (etiquette->width() > vue->width())
+            return QStringLiteral("le texte est plus large que sa zone de défilement");
+        if (defile->verticalScrollBar()->maximum() < etiquette->height() - vue->height())
+            return QStringLiteral("la fin du texte ne peut être atteinte");
+        texte = QRect(defile->mapTo(&boite, QPoint(0, 0)), defile->size());
+    }
     const QRect rangee(boutons->mapTo(&boite, QPoint(0, 0)), boutons->size());
     if (!boite.rect().contains(texte))
         return QStringLiteral("l'étiquette dépasse de la boîte");

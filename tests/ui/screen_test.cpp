@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -65,6 +66,13 @@ QString Defaut(Sorte sorte, const QString& texte)
     if (!QTest::qWaitForWindowExposed(boite.get()))
         return QStringLiteral("la boîte ne s'affiche pas");
     QString defaut = BoiteFautive(*boite, texte);
+    // A long list that runs off the screen hides its end and the OK button.
+    if (defaut.isEmpty() && !boite->screen()->availableGeometry().contains(boite->frameGeometry()))
+        defaut = QStringLiteral("la boîte (%1x%2) dépasse de l'écran (%3x%4)")
+                     .arg(boite->frameGeometry().width())
+                     .arg(boite->frameGeometry().height())
+                     .arg(boite->screen()->availableGeometry().width())
+                     .arg(boite->screen()->availableGeometry().height());
     const QAbstractButton* parDefaut = boite->defaultButton();
     const auto attendu = sorte == Prudente ? QMessageBox::Cancel : QMessageBox::Ok;
     if (defaut.isEmpty() && sorte == Choix &&
@@ -161,6 +169,23 @@ void TestEcran::boiteMontreToutSonTexte_data()
     for (const auto& m : messages)
         QTest::addRow("%s", m.texte) << int(m.sorte) << Texte(m.texte);
     QTest::addRow("balises") << int(Info) << QStringLiteral("Le compte %1 existe déjà").arg(Texte(NomBalise));
+    // A start after months away: every posting on its line, then the records left out.
+    for (const int n : {12, 60}) {
+        QString postes = QStringLiteral("Virement automatique effectué");
+        for (int i = 0; i < n; ++i)
+            postes += QStringLiteral("\n%1/%2/2026 Abonnement du club de sport de la commune : 1234567,89 de "
+                                     "Compte joint du ménage")
+                          .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
+                          .arg(i / 28 + 1, 2, 10, QLatin1Char('0'));
+        postes += QStringLiteral("\nNon effectué : virement « Faux » du 31/02/2026, cette date n'existe pas."
+                                 "\nCorrigez sa fiche : Fichier > Virements automatiques.");
+        QTest::addRow("%d virements effectués", n) << int(Info) << postes;
+    }
+    QString debits = QStringLiteral("Débit différé effectué");
+    for (int i = 0; i < 24; ++i)
+        debits += QStringLiteral("\n05/%1/2026 Carte bleue de Camille <-- Compte joint du ménage : 1234,56")
+                      .arg(i % 12 + 1, 2, 10, QLatin1Char('0'));
+    QTest::addRow("débits différés effectués") << int(Info) << debits;
 }
 
 void TestEcran::boiteMontreToutSonTexte()
