@@ -29,6 +29,9 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QSettings>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -142,7 +145,68 @@ QString Q(const char16_t* t)
     return QString::fromUtf16(t);
 }
 
+// Every key of a command, as the menu shows them ("Alt+X, Ctrl+Q"): Qt's menus show the first one
+// only.
+QString ToutesLesTouches(const QAction& action)
+{
+    QStringList touches;
+    for (const QKeySequence& k : action.shortcuts())
+        touches << k.toString(QKeySequence::NativeText);
+    return touches.join(QStringLiteral(", "));
+}
+
+// The widest of the menu's keys, all of each command's and its first one alone.
+std::pair<int, int> LargeursTouches(const QMenu& menu, const QFontMetrics& fm)
+{
+    int toutes = 0, premieres = 0;
+    for (const QAction* a : menu.actions()) {
+        if (a->shortcut().isEmpty())
+            continue;
+        toutes = std::max(toutes, fm.horizontalAdvance(ToutesLesTouches(*a)));
+        premieres =
+            std::max(premieres, fm.horizontalAdvance(a->shortcut().toString(QKeySequence::NativeText)));
+    }
+    return {toutes, premieres};
+}
+
+// Widens the menu's items by what the second keys add, which Qt does not count.
+class StyleMenus : public QProxyStyle
+{
+public:
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& taille,
+                           const QWidget* widget) const override
+    {
+        QSize r = QProxyStyle::sizeFromContents(type, option, taille, widget);
+        if (const auto* menu = qobject_cast<const QMenu*>(widget); menu && type == CT_MenuItem) {
+            const auto [toutes, premieres] = LargeursTouches(*menu, option->fontMetrics);
+            r.rwidth() += toutes - premieres;
+        }
+        return r;
+    }
+};
+
 } // namespace
+
+QStyleOptionMenuItem MenuCadre::Option(const QAction* action) const
+{
+    QStyleOptionMenuItem option;
+    initStyleOption(&option, action);
+    return option;
+}
+
+void MenuCadre::initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const
+{
+    QMenu::initStyleOption(option, action);
+    if (!action)
+        return;
+    const qsizetype tab = option->text.indexOf(QLatin1Char('\t'));
+    if (tab < 0)
+        return;
+    option->text = option->text.left(tab + 1) + ToutesLesTouches(*action);
+    // One column for the keys, starting where the longest starts.
+    option->reservedShortcutWidth =
+        std::max(option->reservedShortcutWidth, LargeursTouches(*this, option->fontMetrics).first);
+}
 
 void SelecteurCompte::showPopup()
 {
@@ -197,12 +261,16 @@ void TMainForm::CreeActions()
 
 void TMainForm::CreeMenus()
 {
+    styleMenus_ = new StyleMenus;
+    styleMenus_->setParent(this);
     QMenu* menu = nullptr;
     for (const auto& d : Definitions) {
         if (d.menu) {
             for (const auto& t : TitresMenus)
                 if (Q(t[0]) == QString::fromLatin1(d.menu)) {
-                    menu = menuBar()->addMenu(Q(t[1]));
+                    menu = new MenuCadre(Q(t[1]), menuBar());
+                    menu->setStyle(styleMenus_);
+                    menuBar()->addMenu(menu);
                     menu->setObjectName(QString::fromLatin1(d.menu));
                 }
         }
@@ -229,8 +297,11 @@ void TMainForm::CreeBarre()
 
 void TMainForm::AccueilleBudget(TBudget& budget)
 {
+    // Resized and maximised at will: taller shows more rows, wider a wider description. No
+    // minimise or close button: the ledger stays for the whole run.
     sousFenetreBudget_ = ui_->zoneFenetres->addSubWindow(
-        &budget, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
+        &budget, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                     Qt::WindowMaximizeButtonHint);
     sousFenetreBudget_->setObjectName(QStringLiteral("BudgetSousFenetre"));
     sousFenetreBudget_->setWindowIcon(Image("document-edit"));
     connect(&budget, &TBudget::demandeComptes, Action(Commande::Comptes), &QAction::trigger);
@@ -318,6 +389,7 @@ void TMainForm::showEvent(QShowEvent* e)
         return;
     charge_ = true;
     Tic();
+    PlaceBudget();
     appli_.Charge();
     // The welcome is for a first start: a folder that holds some data already (a file that
     // could not be read, categories without accounts) gets the ledger's own notice instead, and
@@ -364,6 +436,10 @@ void TMainForm::ApresAnnulation(bool mois)
 
 bool TMainForm::eventFilter(QObject* objet, QEvent* e)
 {
+    // The place kept is the window's own, not the whole area it fills while maximised.
+    if (objet == sousFenetreBudget_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize) &&
+        !sousFenetreBudget_->isMaximized() && !sousFenetreBudget_->isMinimized())
+        placeBudget_ = sousFenetreBudget_->geometry();
     if (e->type() != QEvent::ShortcutOverride)
         return QMainWindow::eventFilter(objet, e);
     auto* champ = qobject_cast<QLineEdit*>(objet);
@@ -380,6 +456,48 @@ bool TMainForm::eventFilter(QObject* objet, QEvent* e)
         return true;
     }
     return QMainWindow::eventFilter(objet, e);
+}
+
+// The ledger's size and place belong to this computer's screen, not to the data, which may be
+// taken to another computer: they are kept in the user's settings, not in the data folder.
+namespace {
+QSettings Reglages()
+{
+    return QSettings(QStringLiteral("varnel-budget"), QStringLiteral("varnel-budget"));
+}
+const QString ClePlace = QStringLiteral("registre/place");
+const QString CleAgrandi = QStringLiteral("registre/agrandi");
+} // namespace
+
+void TMainForm::PlaceBudget()
+{
+    QWidget* budget = sousFenetreBudget_->widget();
+    const QSize cadre = sousFenetreBudget_->size() - budget->size();
+    const QSize minimum = budget->minimumSizeHint() + cadre;
+    const QSettings reglages = Reglages();
+    QRect place = reglages.value(ClePlace).toRect();
+    if (place.isValid()) {
+        // Saved on a larger screen, it stays within reach on this one.
+        const QRect ecran = screen()->availableGeometry();
+        place.setSize(place.size().expandedTo(minimum).boundedTo(ecran.size()));
+        place.moveTo(std::clamp(place.x(), 0, std::max(0, ecran.width() - place.width())),
+                     std::clamp(place.y(), 0, std::max(0, ecran.height() - place.height())));
+    } else {
+        place = QRect(QPoint(0, 0), QSize(770, 414).expandedTo(budget->minimumSizeHint()) + cadre);
+    }
+    sousFenetreBudget_->setGeometry(place);
+    placeBudget_ = place;
+    if (reglages.value(CleAgrandi, false).toBool())
+        sousFenetreBudget_->showMaximized();
+}
+
+void TMainForm::GardePlace()
+{
+    if (!sousFenetreBudget_ || !placeBudget_.isValid())
+        return;
+    QSettings reglages = Reglages();
+    reglages.setValue(ClePlace, placeBudget_);
+    reglages.setValue(CleAgrandi, sousFenetreBudget_->isMaximized());
 }
 
 void TMainForm::Saisie()
@@ -407,12 +525,12 @@ void TMainForm::closeEvent(QCloseEvent* e)
 {
     if (!quitte_) {
         appli_.Budget().RendPostes();
-        if (appli_.Donnees().Modifie() &&
-            !appli_.Msg().ConfirmePrudent(QStringLiteral("Quitter sans enregistrer les modifications ?"))) {
+        if (appli_.Donnees().Modifie() && !appli_.FermeAvecChanges()) {
             e->ignore();
             return;
         }
     }
+    GardePlace();
     appli_.Libere(); // the program ends: another copy may open the folder
     e->accept();
 }
