@@ -219,6 +219,10 @@ TMainForm::TMainForm(Appli& appli) : appli_(appli), ui_(std::make_unique<Ui::TMa
 {
     ui_->setupUi(this);
     statusBar()->addPermanentWidget(ui_->heure);
+    // A ledger taller or wider than the frame scrolls into view, rather than making the frame
+    // too large for a small screen.
+    ui_->zoneFenetres->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ui_->zoneFenetres->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     CreeActions();
     CreeMenus();

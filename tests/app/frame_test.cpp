@@ -46,6 +46,7 @@ private slots:
     void enregistrerDitLHeure();
     void registreAgrandiEtGarde();
     void registreRevientALEcran();
+    void cadreTientDansLEcran();
 };
 
 void TestCadre::menus_data()
@@ -521,6 +522,30 @@ void TestCadre::registreRevientALEcran()
                                                                                .arg(place.y())
                                                                                .arg(place.width())
                                                                                .arg(place.height())));
+}
+
+void TestCadre::cadreTientDansLEcran()
+{
+    // Large letters make the ledger taller than a small screen: the frame still fits, the
+    // ledger scrolls within it.
+    const QFont avant = QApplication::font();
+    QFont grande = avant;
+    grande.setPointSizeF(avant.pointSizeF() * 2);
+    QApplication::setFont(grande);
+    {
+        Programme p;
+        UnCompte(p);
+        p.Demarre();
+        auto& cadre = p.appli->Principale();
+        QVERIFY(QTest::qWaitForWindowExposed(&cadre));
+        const QSize ecran = cadre.screen()->availableSize();
+        QVERIFY(SousFenetreBudget(p)->minimumSizeHint().height() > ecran.height() / 2);
+        QVERIFY2(cadre.minimumSizeHint().height() <= ecran.height() / 2,
+                 qPrintable(QString::number(cadre.minimumSizeHint().height())));
+        QVERIFY(cadre.minimumSizeHint().width() <= ecran.width());
+        QVERIFY(cadre.close());
+    }
+    QApplication::setFont(avant);
 }
 
 QTEST_MAIN(TestCadre)
