@@ -287,10 +287,7 @@ bool Appli::SauveTout(const QString& suite, const char* commande)
         return false;
     if (suivi_)
         suivi_->Retire(); // saved: nothing is left to recover
-    const Heure h = horloge_.HeureDuJour();
-    principale_->MontreEtat(QStringLiteral("Enregistré à %1:%2")
-                                .arg(h.heures, 2, 10, QLatin1Char('0'))
-                                .arg(h.minutes, 2, 10, QLatin1Char('0')));
+    principale_->MontreEnregistrement(horloge_.HeureDuJour());
     return true;
 }
 

@@ -377,11 +377,23 @@ void TMainForm::MontreEtat(const QString& texte)
         statusBar()->addWidget(etat, 1);
     }
     etat->setText(texte);
+    enregistrementMontre_ = false;
+}
+
+void TMainForm::MontreEnregistrement(const Heure& heure)
+{
+    MontreEtat(QStringLiteral("Enregistré à %1:%2")
+                   .arg(heure.heures, 2, 10, QLatin1Char('0'))
+                   .arg(heure.minutes, 2, 10, QLatin1Char('0')));
+    enregistrementMontre_ = true;
 }
 
 void TMainForm::Tic()
 {
     ui_->heure->setText(VersQ(TexteHeure(appli_.Horl().HeureDuJour())));
+    // Once something changed again, the time of the last save no longer says all is saved.
+    if (enregistrementMontre_ && appli_.Donnees().Modifie())
+        MontreEtat(QString());
     if (!ui_->selecteurCompte->view()->isVisible())
         MontreCompteCourant();
 }

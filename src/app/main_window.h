@@ -10,6 +10,7 @@
 #include <string>
 
 class Appli;
+struct Heure;
 class PileAnnulation;
 class QAction;
 class QComboBox;
@@ -129,6 +130,8 @@ public:
     void Pointage();
     // A lasting notice in the status line; empty clears it.
     void MontreEtat(const QString& texte);
+    // "Enregistré à 16:02", until the next change.
+    void MontreEnregistrement(const Heure& heure);
     TAide& Aide() { return *aide_; }
 
 protected:
@@ -152,6 +155,7 @@ private:
     std::string compteCourant_;
     bool charge_ = false;
     bool quitte_ = false;
+    bool enregistrementMontre_ = false;
 
     std::unique_ptr<Ui::TMainForm> ui_;
     std::array<QAction*, NbCommandes> actions_{};

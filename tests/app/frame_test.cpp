@@ -439,11 +439,18 @@ void TestCadre::enregistrerDitLHeure()
     p.horloge.heure = {9, 5, 0};
     p.Action("Enregistrer1")->trigger();
     QCOMPARE(etat->text(), QStringLiteral("Enregistré à 09:05"));
+    // Still true a while later, with nothing changed; no longer once something changes again.
+    QTest::qWait(1200);
+    QCOMPARE(etat->text(), QStringLiteral("Enregistré à 09:05"));
+    p.appli->Budget().Core().Month().Valide({"06/03/1998", "P", "beurre", "1", ""});
+    QTRY_VERIFY(etat->text().isEmpty());
+    p.Action("Enregistrer1")->trigger();
+    QCOMPARE(etat->text(), QStringLiteral("Enregistré à 09:05"));
 
     // A save that fails says so in its box and does not claim a save.
     etat->clear();
     QVERIFY(p.dossier.remove());
-    p.appli->Budget().Core().Month().Valide({"06/03/1998", "P", "lait", "1", ""});
+    p.appli->Budget().Core().Month().Valide({"07/03/1998", "P", "lait", "1", ""});
     p.Action("Enregistrer1")->trigger();
     QCOMPARE(p.messages.recus.size(), 1);
     QVERIFY(etat->text().isEmpty());
