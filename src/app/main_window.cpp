@@ -29,7 +29,6 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QProxyStyle>
 #include <QScreen>
 #include <QSettings>
 #include <QStyle>
@@ -155,35 +154,15 @@ QString ToutesLesTouches(const QAction& action)
     return touches.join(QStringLiteral(", "));
 }
 
-// The widest of the menu's keys, all of each command's and its first one alone.
-std::pair<int, int> LargeursTouches(const QMenu& menu, const QFontMetrics& fm)
+// The widest of the menu's keys, every key of each command.
+int LargeurTouches(const QMenu& menu, const QFontMetrics& fm)
 {
-    int toutes = 0, premieres = 0;
-    for (const QAction* a : menu.actions()) {
-        if (a->shortcut().isEmpty())
-            continue;
-        toutes = std::max(toutes, fm.horizontalAdvance(ToutesLesTouches(*a)));
-        premieres =
-            std::max(premieres, fm.horizontalAdvance(a->shortcut().toString(QKeySequence::NativeText)));
-    }
-    return {toutes, premieres};
+    int largeur = 0;
+    for (const QAction* a : menu.actions())
+        if (!a->shortcut().isEmpty())
+            largeur = std::max(largeur, fm.horizontalAdvance(ToutesLesTouches(*a)));
+    return largeur;
 }
-
-// Widens the menu's items by what the second keys add, which Qt does not count.
-class StyleMenus : public QProxyStyle
-{
-public:
-    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& taille,
-                           const QWidget* widget) const override
-    {
-        QSize r = QProxyStyle::sizeFromContents(type, option, taille, widget);
-        if (const auto* menu = qobject_cast<const QMenu*>(widget); menu && type == CT_MenuItem) {
-            const auto [toutes, premieres] = LargeursTouches(*menu, option->fontMetrics);
-            r.rwidth() += toutes - premieres;
-        }
-        return r;
-    }
-};
 
 } // namespace
 
@@ -203,9 +182,9 @@ void MenuCadre::initStyleOption(QStyleOptionMenuItem* option, const QAction* act
     if (tab < 0)
         return;
     option->text = option->text.left(tab + 1) + ToutesLesTouches(*action);
-    // One column for the keys, starting where the longest starts.
+    // One column for the keys, as wide as the longest: the style widens the menu to it.
     option->reservedShortcutWidth =
-        std::max(option->reservedShortcutWidth, LargeursTouches(*this, option->fontMetrics).first);
+        std::max(option->reservedShortcutWidth, LargeurTouches(*this, option->fontMetrics));
 }
 
 void SelecteurCompte::showPopup()
@@ -265,15 +244,12 @@ void TMainForm::CreeActions()
 
 void TMainForm::CreeMenus()
 {
-    styleMenus_ = new StyleMenus;
-    styleMenus_->setParent(this);
     QMenu* menu = nullptr;
     for (const auto& d : Definitions) {
         if (d.menu) {
             for (const auto& t : TitresMenus)
                 if (Q(t[0]) == QString::fromLatin1(d.menu)) {
                     menu = new MenuCadre(Q(t[1]), menuBar());
-                    menu->setStyle(styleMenus_);
                     menuBar()->addMenu(menu);
                     menu->setObjectName(QString::fromLatin1(d.menu));
                 }

@@ -15,7 +15,6 @@ class PileAnnulation;
 class QAction;
 class QComboBox;
 class QMdiSubWindow;
-class QStyle;
 class QTimer;
 class TAccueil;
 class TAide;
@@ -160,7 +159,6 @@ private:
     std::unique_ptr<Ui::TMainForm> ui_;
     std::array<QAction*, NbCommandes> actions_{};
     QMdiSubWindow* sousFenetreBudget_ = nullptr;
-    QStyle* styleMenus_ = nullptr;
     // The ledger's place when not maximised.
     QRect placeBudget_;
     QTimer* minuterie_;
