@@ -244,6 +244,24 @@ bool Appli::Enregistre()
     return SauveTout(QStringLiteral("Enregistrer quand même ?"), CommandeEnregistrer);
 }
 
+bool Appli::FermeAvecChanges()
+{
+    // Nothing can be saved in a read-only run: the one question is whether to lose the changes.
+    if (dossier_->EnLectureSeule() != Dossier::LectureSeule::Non)
+        return messages_.ConfirmePrudent(QStringLiteral("Quitter sans enregistrer les modifications ?"));
+    // Enter saves: the default answer loses nothing.
+    switch (messages_.Choisit(QStringLiteral("Enregistrer les modifications avant de quitter ?"),
+                              {QStringLiteral("Enregistrer"), QStringLiteral("Quitter sans enregistrer"),
+                               QStringLiteral("Annuler")})) {
+    case 0:
+        return Quitte();
+    case 1:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool Appli::SauveTout(const QString& suite, const char* commande)
 {
     const auto nonLus = dossier_->NonLus();
@@ -270,6 +288,7 @@ bool Appli::SauveTout(const QString& suite, const char* commande)
         return false;
     if (suivi_)
         suivi_->Retire(); // saved: nothing is left to recover
+    principale_->MontreEnregistrement(horloge_.HeureDuJour());
     return true;
 }
 

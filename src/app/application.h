@@ -61,6 +61,9 @@ public:
     bool Quitte();
     // "Enregistrer": the same save, the program going on.
     bool Enregistre();
+    // The frame closed with unsaved changes: the user saves them, leaves them, or stays; true
+    // when the frame may close.
+    bool FermeAvecChanges();
     // "Restaurer une sauvegarde...": the chosen backup's files through the save, then the
     // program starts again on them.
     void Restaure();

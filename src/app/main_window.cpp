@@ -29,6 +29,8 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
+#include <QSettings>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -144,7 +146,48 @@ QString Q(const char16_t* t)
     return QString::fromUtf16(t);
 }
 
+// Every key of a command, as the menu shows them ("Alt+X, Ctrl+Q"): Qt's menus show the first one
+// only.
+QString ToutesLesTouches(const QAction& action)
+{
+    QStringList touches;
+    for (const QKeySequence& k : action.shortcuts())
+        touches << k.toString(QKeySequence::NativeText);
+    return touches.join(QStringLiteral(", "));
+}
+
+// The widest of the menu's keys, every key of each command.
+int LargeurTouches(const QMenu& menu, const QFontMetrics& fm)
+{
+    int largeur = 0;
+    for (const QAction* a : menu.actions())
+        if (!a->shortcut().isEmpty())
+            largeur = std::max(largeur, fm.horizontalAdvance(ToutesLesTouches(*a)));
+    return largeur;
+}
+
 } // namespace
+
+QStyleOptionMenuItem MenuCadre::Option(const QAction* action) const
+{
+    QStyleOptionMenuItem option;
+    initStyleOption(&option, action);
+    return option;
+}
+
+void MenuCadre::initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const
+{
+    QMenu::initStyleOption(option, action);
+    if (!action)
+        return;
+    const qsizetype tab = option->text.indexOf(QLatin1Char('\t'));
+    if (tab < 0)
+        return;
+    option->text = option->text.left(tab + 1) + ToutesLesTouches(*action);
+    // One column for the keys, as wide as the longest: the style widens the menu to it.
+    option->reservedShortcutWidth =
+        std::max(option->reservedShortcutWidth, LargeurTouches(*this, option->fontMetrics));
+}
 
 void SelecteurCompte::showPopup()
 {
@@ -157,6 +200,10 @@ TMainForm::TMainForm(Appli& appli) : appli_(appli), ui_(std::make_unique<Ui::TMa
 {
     ui_->setupUi(this);
     statusBar()->addPermanentWidget(ui_->heure);
+    // A ledger taller or wider than the frame scrolls into view, rather than making the frame
+    // too large for a small screen.
+    ui_->zoneFenetres->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ui_->zoneFenetres->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     CreeActions();
     CreeMenus();
@@ -204,7 +251,8 @@ void TMainForm::CreeMenus()
         if (d.menu) {
             for (const auto& t : TitresMenus)
                 if (Q(t[0]) == QString::fromLatin1(d.menu)) {
-                    menu = menuBar()->addMenu(Q(t[1]));
+                    menu = new MenuCadre(Q(t[1]), menuBar());
+                    menuBar()->addMenu(menu);
                     menu->setObjectName(QString::fromLatin1(d.menu));
                 }
         }
@@ -231,8 +279,11 @@ void TMainForm::CreeBarre()
 
 void TMainForm::AccueilleBudget(TBudget& budget)
 {
+    // Resized and maximised at will: taller shows more rows, wider a wider description. No
+    // minimise or close button: the ledger stays for the whole run.
     sousFenetreBudget_ = ui_->zoneFenetres->addSubWindow(
-        &budget, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
+        &budget, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                     Qt::WindowMaximizeButtonHint);
     sousFenetreBudget_->setObjectName(QStringLiteral("BudgetSousFenetre"));
     sousFenetreBudget_->setWindowIcon(Image("document-edit"));
     connect(&budget, &TBudget::demandeComptes, Action(Commande::Comptes), &QAction::trigger);
@@ -304,11 +355,23 @@ void TMainForm::MontreEtat(const QString& texte)
         statusBar()->addWidget(etat, 1);
     }
     etat->setText(texte);
+    enregistrementMontre_ = false;
+}
+
+void TMainForm::MontreEnregistrement(const Heure& heure)
+{
+    MontreEtat(QStringLiteral("Enregistré à %1:%2")
+                   .arg(heure.heures, 2, 10, QLatin1Char('0'))
+                   .arg(heure.minutes, 2, 10, QLatin1Char('0')));
+    enregistrementMontre_ = true;
 }
 
 void TMainForm::Tic()
 {
     ui_->heure->setText(VersQ(TexteHeure(appli_.Horl().HeureDuJour())));
+    // Once something changed again, the time of the last save no longer says all is saved.
+    if (enregistrementMontre_ && appli_.Donnees().Modifie())
+        MontreEtat(QString());
     if (!ui_->selecteurCompte->view()->isVisible())
         MontreCompteCourant();
 }
@@ -320,6 +383,7 @@ void TMainForm::showEvent(QShowEvent* e)
         return;
     charge_ = true;
     Tic();
+    PlaceBudget();
     appli_.Charge();
     // The welcome is for a first start: a folder that holds some data already (a file that
     // could not be read, categories without accounts) gets the ledger's own notice instead, and
@@ -366,6 +430,10 @@ void TMainForm::ApresAnnulation(bool mois)
 
 bool TMainForm::eventFilter(QObject* objet, QEvent* e)
 {
+    // The place kept is the window's own, not the whole area it fills while maximised.
+    if (objet == sousFenetreBudget_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize) &&
+        !sousFenetreBudget_->isMaximized() && !sousFenetreBudget_->isMinimized())
+        placeBudget_ = sousFenetreBudget_->geometry();
     if (e->type() != QEvent::ShortcutOverride)
         return QMainWindow::eventFilter(objet, e);
     auto* champ = qobject_cast<QLineEdit*>(objet);
@@ -382,6 +450,48 @@ bool TMainForm::eventFilter(QObject* objet, QEvent* e)
         return true;
     }
     return QMainWindow::eventFilter(objet, e);
+}
+
+// The ledger's size and place belong to this computer's screen, not to the data, which may be
+// taken to another computer: they are kept in the user's settings, not in the data folder.
+namespace {
+QSettings Reglages()
+{
+    return QSettings(QStringLiteral("varnel-budget"), QStringLiteral("varnel-budget"));
+}
+const QString ClePlace = QStringLiteral("registre/place");
+const QString CleAgrandi = QStringLiteral("registre/agrandi");
+} // namespace
+
+void TMainForm::PlaceBudget()
+{
+    QWidget* budget = sousFenetreBudget_->widget();
+    const QSize cadre = sousFenetreBudget_->size() - budget->size();
+    const QSize minimum = budget->minimumSizeHint() + cadre;
+    const QSettings reglages = Reglages();
+    QRect place = reglages.value(ClePlace).toRect();
+    if (place.isValid()) {
+        // Saved on a larger screen, it stays within reach on this one.
+        const QRect ecran = screen()->availableGeometry();
+        place.setSize(place.size().expandedTo(minimum).boundedTo(ecran.size()));
+        place.moveTo(std::clamp(place.x(), 0, std::max(0, ecran.width() - place.width())),
+                     std::clamp(place.y(), 0, std::max(0, ecran.height() - place.height())));
+    } else {
+        place = QRect(QPoint(0, 0), QSize(770, 414).expandedTo(budget->minimumSizeHint()) + cadre);
+    }
+    sousFenetreBudget_->setGeometry(place);
+    placeBudget_ = place;
+    if (reglages.value(CleAgrandi, false).toBool())
+        sousFenetreBudget_->showMaximized();
+}
+
+void TMainForm::GardePlace()
+{
+    if (!sousFenetreBudget_ || !placeBudget_.isValid())
+        return;
+    QSettings reglages = Reglages();
+    reglages.setValue(ClePlace, placeBudget_);
+    reglages.setValue(CleAgrandi, sousFenetreBudget_->isMaximized());
 }
 
 void TMainForm::Saisie()
@@ -409,12 +519,12 @@ void TMainForm::closeEvent(QCloseEvent* e)
 {
     if (!quitte_) {
         appli_.Budget().RendPostes();
-        if (appli_.Donnees().Modifie() &&
-            !appli_.Msg().ConfirmePrudent(QStringLiteral("Quitter sans enregistrer les modifications ?"))) {
+        if (appli_.Donnees().Modifie() && !appli_.FermeAvecChanges()) {
             e->ignore();
             return;
         }
     }
+    GardePlace();
     appli_.Libere(); // the program ends: another copy may open the folder
     e->accept();
 }

@@ -2,12 +2,15 @@
 
 #include <QComboBox>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPointer>
+#include <QStyleOptionMenuItem>
 #include <array>
 #include <memory>
 #include <string>
 
 class Appli;
+struct Heure;
 class PileAnnulation;
 class QAction;
 class QComboBox;
@@ -72,6 +75,19 @@ private:
     const std::string* courant_ = nullptr;
 };
 
+// A menu of the frame: each command shows its every key ("Alt+X, Ctrl+Q"), where Qt's own
+// shows the first one only.
+class MenuCadre : public QMenu
+{
+public:
+    using QMenu::QMenu;
+    // What the menu draws for the command.
+    QStyleOptionMenuItem Option(const QAction* action) const;
+
+protected:
+    void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override;
+};
+
 // The frame: menus, tool bar with the account selector, status line with the clock, and the
 // ledger as its one child window.
 class TMainForm : public QMainWindow
@@ -114,6 +130,8 @@ public:
     void Pointage();
     // A lasting notice in the status line; empty clears it.
     void MontreEtat(const QString& texte);
+    // "Enregistré à 16:02", until the next change.
+    void MontreEnregistrement(const Heure& heure);
     TAide& Aide() { return *aide_; }
 
 protected:
@@ -129,15 +147,21 @@ private:
     void Tic();
     void CompteChoisi(int index);
     void MontreCompteCourant();
+    // The ledger's size and place of the last run, or its design size at the top left.
+    void PlaceBudget();
+    void GardePlace();
 
     Appli& appli_;
     std::string compteCourant_;
     bool charge_ = false;
     bool quitte_ = false;
+    bool enregistrementMontre_ = false;
 
     std::unique_ptr<Ui::TMainForm> ui_;
     std::array<QAction*, NbCommandes> actions_{};
     QMdiSubWindow* sousFenetreBudget_ = nullptr;
+    // The ledger's place when not maximised.
+    QRect placeBudget_;
     QTimer* minuterie_;
     TAide* aide_ = nullptr;
     // The first start's welcome, in the ledger's place while the folder has no account.

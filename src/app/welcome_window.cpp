@@ -18,8 +18,10 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -65,9 +67,10 @@ TPostesCourants::TPostesCourants(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("PostesCourants"));
     setWindowTitle(QStringLiteral("Postes courants"));
     auto* tout = new QVBoxLayout(this);
-    tout->addWidget(Texte(QStringLiteral("Décochez les postes dont vous n'avez pas besoin. Vous pourrez en "
-                                         "ajouter, renommer ou supprimer dans Fichier > Postes."),
-                          this));
+    auto* texte = Texte(QStringLiteral("Décochez les postes dont vous n'avez pas besoin. Vous pourrez en "
+                                       "ajouter, renommer ou supprimer dans Fichier > Postes."),
+                        this);
+    tout->addWidget(texte);
     liste_ = new QListWidget(this);
     liste_->setObjectName(QStringLiteral("Liste"));
     for (const QString& nom : Proposes()) {
@@ -75,10 +78,16 @@ TPostesCourants::TPostesCourants(QWidget* parent) : QDialog(parent)
         article->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         article->setCheckState(Qt::Checked);
     }
-    liste_->setMinimumHeight(liste_->sizeHintForRow(0) * 10);
+    const int rangee = liste_->sizeHintForRow(0);
+    const int cadreListe = 2 * liste_->frameWidth();
+    liste_->setMinimumHeight(rangee * 4 + cadreListe);
     liste_->setMinimumWidth(liste_->sizeHintForColumn(0) + liste_->verticalScrollBar()->sizeHint().width() +
-                            4 * liste_->frameWidth());
+                            2 * cadreListe);
     setMinimumWidth(fontMetrics().averageCharWidth() * 50);
+    // The layout counts a wrapped text's lines at its widest: at the narrowest, the text's height
+    // is reserved, or the list would run under the buttons.
+    const QMargins marges = tout->contentsMargins();
+    texte->setMinimumHeight(texte->heightForWidth(minimumWidth() - marges.left() - marges.right()));
     tout->addWidget(liste_, 1);
     auto* boutons = new QDialogButtonBox(this);
     auto* ajouter = boutons->addButton(QStringLiteral("&Ajouter"), QDialogButtonBox::AcceptRole);
@@ -88,6 +97,10 @@ TPostesCourants::TPostesCourants(QWidget* parent) : QDialog(parent)
     tout->addWidget(boutons);
     connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // Ten names in sight when it opens, fewer on a screen too small for them.
+    QSize taille = sizeHint();
+    taille.rheight() += std::max(0, rangee * 10 + cadreListe - liste_->sizeHint().height());
+    resize(taille.boundedTo(screen()->availableSize()));
     liste_->setFocus();
 }
 

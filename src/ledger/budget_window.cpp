@@ -177,10 +177,6 @@ void TBudget::Aligne()
 void TBudget::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    if (auto* sous = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        sous->resize(sous->size() - size() + QSize(770, 414).expandedTo(minimumSizeHint()));
-        sous->move(0, 0);
-    }
     RemplitPostes();
 }
 

@@ -142,7 +142,7 @@ void TestProgrammeSauvegardes::enregistrerSansQuitter()
     TapeEcriture(p.appli->Budget(), QStringLiteral("lait"));
     cadre.close();
     QCOMPARE(p.messages.Textes(),
-             QStringList{QStringLiteral("Quitter sans enregistrer les modifications ?")});
+             QStringList{QStringLiteral("Enregistrer les modifications avant de quitter ?")});
     QVERIFY(cadre.isVisible());
     // A second save writes the new entry after the first one, and keeps the first save's set.
     p.Action("Enregistrer1")->trigger();

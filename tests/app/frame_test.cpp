@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include "app/about_dialog.h"
+#include "app/data_folder.h"
 #include "app/splash_window.h"
 #include "ledger/budget_window.h"
 #include "tables/account_dialog.h"
@@ -12,9 +13,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
@@ -36,6 +41,12 @@ private slots:
     void pointageDeuxFois();
     void aProposSOuvreEtSeFerme();
     void horlogeDansLaLigneDEtat();
+    void fermetureAvecModifications_data();
+    void fermetureAvecModifications();
+    void enregistrerDitLHeure();
+    void registreAgrandiEtGarde();
+    void registreRevientALEcran();
+    void cadreTientDansLEcran();
 };
 
 void TestCadre::menus_data()
@@ -353,6 +364,196 @@ void TestCadre::horlogeDansLaLigneDEtat()
     QCOMPARE(horloge->text(), QStringLiteral("10:20:30"));
     p.horloge.heure = {10, 20, 31};
     QTRY_COMPARE_WITH_TIMEOUT(horloge->text(), QStringLiteral("10:20:31"), 5000);
+}
+
+namespace {
+
+QMdiSubWindow* SousFenetreBudget(Programme& p)
+{
+    return p.appli->Principale().findChild<QMdiSubWindow*>(QStringLiteral("BudgetSousFenetre"));
+}
+
+void UnCompte(Programme& p)
+{
+    p.Ecrit(QStringLiteral("Budget.cpt"), Lignes({"Banque\xA0"
+                                                  "1,00"}));
+}
+
+} // namespace
+
+void TestCadre::fermetureAvecModifications_data()
+{
+    QTest::addColumn<int>("reponse");
+    QTest::addColumn<bool>("disquePerdu");
+    QTest::addColumn<bool>("ferme");
+    QTest::addColumn<bool>("enregistre");
+    QTest::addRow("Enregistrer") << 0 << false << true << true;
+    QTest::addRow("Enregistrer, le disque perdu") << 0 << true << false << false;
+    QTest::addRow("Quitter sans enregistrer") << 1 << false << true << false;
+    QTest::addRow("Annuler") << 2 << false << false << false;
+}
+
+void TestCadre::fermetureAvecModifications()
+{
+    QFETCH(int, reponse);
+    QFETCH(bool, disquePerdu);
+    QFETCH(bool, ferme);
+    QFETCH(bool, enregistre);
+    Programme p;
+    UnCompte(p);
+    p.Demarre();
+    p.appli->Budget().Core().Month().Valide({"05/03/1998", "P", "pain", "1", ""});
+    if (disquePerdu)
+        QVERIFY(p.dossier.remove()); // nothing can be created in the folder any more
+    p.messages.choix = {reponse};
+    QCOMPARE(p.appli->Principale().close(), ferme);
+    QCOMPARE(p.appli->Principale().isVisible(), !ferme);
+    QCOMPARE(p.messages.recus.size(), disquePerdu ? 2 : 1);
+    QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Choix);
+    QCOMPARE(p.messages.recus[0].texte, QStringLiteral("Enregistrer les modifications avant de quitter ?"));
+    // Enter answers the first button, Esc the last.
+    QCOMPARE(p.messages.boutonsVus[0],
+             (QStringList{QStringLiteral("Enregistrer"), QStringLiteral("Quitter sans enregistrer"),
+                          QStringLiteral("Annuler")}));
+    if (disquePerdu)
+        QCOMPARE(p.messages.recus[1].sorte, MessagesScriptes::Erreur_);
+    QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")).contains("pain"), enregistre);
+    QCOMPARE(p.appli->Donnees().Modifie(), !enregistre);
+}
+
+void TestCadre::enregistrerDitLHeure()
+{
+    Programme p;
+    UnCompte(p);
+    p.Demarre();
+    auto* etat = p.appli->Principale().statusBar()->findChild<QLabel*>(QStringLiteral("etat"));
+    QVERIFY(!etat || etat->text().isEmpty());
+    p.appli->Budget().Core().Month().Valide({"05/03/1998", "P", "pain", "1", ""});
+    // The program's clock, not the system's.
+    p.horloge.heure = {16, 2, 59};
+    p.Action("Enregistrer1")->trigger();
+    etat = p.appli->Principale().statusBar()->findChild<QLabel*>(QStringLiteral("etat"));
+    QVERIFY(etat);
+    QCOMPARE(etat->text(), QStringLiteral("Enregistré à 16:02"));
+    QVERIFY(etat->isVisible());
+    QVERIFY(p.messages.recus.isEmpty());
+    p.horloge.heure = {9, 5, 0};
+    p.Action("Enregistrer1")->trigger();
+    QCOMPARE(etat->text(), QStringLiteral("Enregistré à 09:05"));
+    // Still true a while later, with nothing changed; no longer once something changes again.
+    QTest::qWait(1200);
+    QCOMPARE(etat->text(), QStringLiteral("Enregistré à 09:05"));
+    p.appli->Budget().Core().Month().Valide({"06/03/1998", "P", "beurre", "1", ""});
+    QTRY_VERIFY(etat->text().isEmpty());
+    p.Action("Enregistrer1")->trigger();
+    QCOMPARE(etat->text(), QStringLiteral("Enregistré à 09:05"));
+
+    // A save that fails says so in its box and does not claim a save.
+    etat->clear();
+    QVERIFY(p.dossier.remove());
+    p.appli->Budget().Core().Month().Valide({"07/03/1998", "P", "lait", "1", ""});
+    p.Action("Enregistrer1")->trigger();
+    QCOMPARE(p.messages.recus.size(), 1);
+    QVERIFY(etat->text().isEmpty());
+}
+
+void TestCadre::registreAgrandiEtGarde()
+{
+    Programme p;
+    UnCompte(p);
+    p.Demarre();
+    auto& cadre = p.appli->Principale();
+    QVERIFY(QTest::qWaitForWindowExposed(&cadre));
+    QMdiSubWindow* sous = SousFenetreBudget(p);
+    QVERIFY(sous);
+    QVERIFY(sous->windowFlags() & Qt::WindowMaximizeButtonHint);
+    QVERIFY(!(sous->windowFlags() & Qt::WindowMinimizeButtonHint));
+    // The design's size at the top left on a first start.
+    TBudget& budget = p.appli->Budget();
+    QCOMPARE(sous->pos(), QPoint(0, 0));
+    QCOMPARE(budget.size(), QSize(770, 414).expandedTo(budget.minimumSizeHint()));
+    const QRect depart = sous->geometry();
+
+    auto* grille = budget.findChild<QTableView*>(QStringLiteral("grilleMois"));
+    const auto derniereVue = [grille] { return grille->rowAt(grille->viewport()->height() - 1); };
+    const int rangees = derniereVue();
+    const int description = grille->columnWidth(2);
+    QVERIFY(rangees > 0);
+    // Taller shows more rows, wider widens the description.
+    sous->resize(depart.size() + QSize(300, 200));
+    QTRY_COMPARE(grille->columnWidth(2), description + 300);
+    QVERIFY2(derniereVue() >= rangees + 200 / grille->rowHeight(0) - 1,
+             qPrintable(QString::number(derniereVue())));
+    // Maximised, it fills the frame's area.
+    sous->showMaximized();
+    QTRY_COMPARE(sous->size(), sous->mdiArea()->viewport()->size());
+
+    // A place within the screen comes back as it was, and so does the maximised state.
+    sous->showNormal();
+    const QRect place(QPoint(15, 25), depart.size() + QSize(0, 40));
+    sous->setGeometry(place);
+    QVERIFY(cadre.close());
+    p.Redemarre();
+    sous = SousFenetreBudget(p);
+    QVERIFY(QTest::qWaitForWindowExposed(&p.appli->Principale()));
+    QCOMPARE(sous->geometry(), place);
+    QVERIFY(!sous->isMaximized());
+    sous->showMaximized();
+    QVERIFY(p.appli->Principale().close());
+    p.Redemarre();
+    sous = SousFenetreBudget(p);
+    QVERIFY(QTest::qWaitForWindowExposed(&p.appli->Principale()));
+    QVERIFY(sous->isMaximized());
+    sous->showNormal();
+    QCOMPARE(sous->geometry(), place);
+    // Kept in the user's settings, never in the data folder.
+    QCOMPARE(p.Fichiers(), (QStringList{QStringLiteral("Budget.cpt"), QStringLiteral("Budget.lck")}));
+    QFile reglages(p.reglages.filePath(QStringLiteral("varnel-budget/varnel-budget.conf")));
+    QVERIFY(reglages.open(QIODevice::ReadOnly));
+    QVERIFY(reglages.readAll().contains("[registre]"));
+    QVERIFY(p.appli->Principale().close());
+}
+
+void TestCadre::registreRevientALEcran()
+{
+    Programme p;
+    UnCompte(p);
+    // Saved on a far larger screen.
+    QSettings(QStringLiteral("varnel-budget"), QStringLiteral("varnel-budget"))
+        .setValue(QStringLiteral("registre/place"), QRect(5000, 3000, 3000, 2000));
+    p.Demarre();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.appli->Principale()));
+    const QRect ecran = p.appli->Principale().screen()->availableGeometry();
+    const QRect place = SousFenetreBudget(p)->geometry();
+    QVERIFY2(QRect(QPoint(0, 0), ecran.size()).contains(place), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                               .arg(place.x())
+                                                                               .arg(place.y())
+                                                                               .arg(place.width())
+                                                                               .arg(place.height())));
+}
+
+void TestCadre::cadreTientDansLEcran()
+{
+    // Large letters make the ledger taller than a small screen: the frame still fits, the
+    // ledger scrolls within it.
+    const QFont avant = QApplication::font();
+    QFont grande = avant;
+    grande.setPointSizeF(avant.pointSizeF() * 2);
+    QApplication::setFont(grande);
+    {
+        Programme p;
+        UnCompte(p);
+        p.Demarre();
+        auto& cadre = p.appli->Principale();
+        QVERIFY(QTest::qWaitForWindowExposed(&cadre));
+        const QSize ecran = cadre.screen()->availableSize();
+        QVERIFY(SousFenetreBudget(p)->minimumSizeHint().height() > ecran.height() / 2);
+        QVERIFY2(cadre.minimumSizeHint().height() <= ecran.height() / 2,
+                 qPrintable(QString::number(cadre.minimumSizeHint().height())));
+        QVERIFY(cadre.minimumSizeHint().width() <= ecran.width());
+        QVERIFY(cadre.close());
+    }
+    QApplication::setFont(avant);
 }
 
 QTEST_MAIN(TestCadre)

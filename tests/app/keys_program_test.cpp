@@ -47,21 +47,40 @@ void TestTouches::chaqueCommandeMontreSaTouche()
     p.Demarre();
     QSet<QKeySequence> prises;
     int commandes = 0;
-    for (auto* titre : p.appli->Principale().menuBar()->actions())
-        for (auto* a : titre->menu()->actions()) {
+    for (auto* titre : p.appli->Principale().menuBar()->actions()) {
+        auto* menu = dynamic_cast<MenuCadre*>(titre->menu());
+        QVERIFY(menu);
+        for (auto* a : menu->actions()) {
             if (a->isSeparator())
                 continue;
             ++commandes;
             QVERIFY2(!a->shortcut().isEmpty(), qPrintable(a->text()));
+            // Every key drawn, beside the whole text, within the item.
+            const QStyleOptionMenuItem vu = menu->Option(a);
+            QStringList touches;
+            for (const auto& k : a->shortcuts())
+                touches << k.toString(QKeySequence::NativeText);
+            QCOMPARE(vu.text.section(QLatin1Char('\t'), 1), touches.join(QStringLiteral(", ")));
+            const int texte = vu.fontMetrics.horizontalAdvance(vu.text.section(QLatin1Char('\t'), 0, 0));
+            QVERIFY2(texte + vu.reservedShortcutWidth < menu->actionGeometry(a).width(),
+                     qPrintable(a->text()));
+            QVERIFY2(vu.fontMetrics.horizontalAdvance(touches.join(QStringLiteral(", "))) <=
+                         vu.reservedShortcutWidth,
+                     qPrintable(a->text()));
             for (const auto& k : a->shortcuts()) {
                 QVERIFY2(!prises.contains(k), qPrintable(a->text() + QLatin1Char(' ') + k.toString()));
                 prises << k;
             }
         }
+    }
     QVERIFY(commandes >= 24);
     // The program's own key stays the one shown; the desktop's comes beside it.
     QCOMPARE(p.Action("Quitter1")->shortcuts(),
              (QList<QKeySequence>{QKeySequence(Qt::ALT | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_Q)}));
+    auto* fichier = dynamic_cast<MenuCadre*>(p.Action("Quitter1")->associatedObjects().constFirst());
+    QVERIFY(fichier);
+    QCOMPARE(fichier->Option(p.Action("Quitter1")).text.section(QLatin1Char('\t'), 1),
+             QStringLiteral("Alt+X, Ctrl+Q"));
     QCOMPARE(p.Action("Rechercher1")->shortcut(), QKeySequence(QKeySequence::Find));
     QCOMPARE(p.Action("Sommaire1")->shortcut(), QKeySequence(Qt::Key_F1));
 }

@@ -80,7 +80,7 @@ void TestProgrammeNotes::notesTapeesJusquAuFichier()
     p.messages.reponses = {false};
     QVERIFY(!p.appli->Principale().close());
     QCOMPARE(p.messages.Textes(),
-             QStringList{QStringLiteral("Quitter sans enregistrer les modifications ?")});
+             QStringList{QStringLiteral("Enregistrer les modifications avant de quitter ?")});
     QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.bnt")));
 
     p.messages.recus.clear();

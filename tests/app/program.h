@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -19,7 +20,13 @@
 class Programme
 {
 public:
-    Programme() : ancien_(QDir::currentPath()) { QDir::setCurrent(dossier.path()); }
+    Programme() : ancien_(QDir::currentPath())
+    {
+        QDir::setCurrent(dossier.path());
+        // The user's settings (the ledger's place) of this run only, kept over a restart.
+        for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, reglages.path());
+    }
     ~Programme()
     {
         appli.reset();
@@ -62,6 +69,7 @@ public:
     QStringList Fichiers() const { return QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden); }
 
     QTemporaryDir dossier;
+    QTemporaryDir reglages;
     MessagesScriptes messages;
     HorlogeFixe horloge;
     std::unique_ptr<Appli> appli;

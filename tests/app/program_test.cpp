@@ -103,15 +103,16 @@ void TestProgramme::fermetureSansQuitterDemandeQuandModifie()
     Programme p;
     p.Demarre();
     p.appli->Budget().Core().Month().Valide({"05/03/1998", "P", "", "1", ""});
-    p.messages.reponses = {false, true};
+    // Annuler, then Quitter sans enregistrer.
+    p.messages.choix = {2, 1};
     QVERIFY(!p.appli->Principale().close());
     QVERIFY(p.appli->Principale().isVisible());
     QVERIFY(p.appli->Principale().close());
     QCOMPARE(p.messages.Textes(),
-             QStringList(2, QStringLiteral("Quitter sans enregistrer les modifications ?")));
-    QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Confirmation);
-    // Enter in that box must not end the run without saving.
-    QVERIFY(p.messages.recus[0].annulerParDefaut);
+             QStringList(2, QStringLiteral("Enregistrer les modifications avant de quitter ?")));
+    QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Choix);
+    // Enter in that box (the first button) must not end the run without saving.
+    QCOMPARE(p.messages.boutonsVus[0].constFirst(), QStringLiteral("Enregistrer"));
     QVERIFY(p.Fichiers().isEmpty());
 }
 

@@ -200,7 +200,7 @@ void TestProgrammeRecurrents::fenetresOuvertesDepuisLeMenu()
     p.messages.recus.clear();
     QVERIFY(!p.appli->Principale().close());
     QCOMPARE(p.messages.Textes(),
-             QStringList{QStringLiteral("Quitter sans enregistrer les modifications ?")});
+             QStringList{QStringLiteral("Enregistrer les modifications avant de quitter ?")});
     p.Quitte();
     QVERIFY(p.Lit(QStringLiteral("Budget.vrt"))
                 .startsWith("Banque\tLoyer\t15/02/1998\tLoyer avril\t500,00\t\r\n"));

@@ -41,6 +41,12 @@ QStringList Donnees(const Programme& p)
     return r;
 }
 
+// The whole of a child, in the window's coordinates.
+QRect Dans(QWidget& fenetre, QWidget* w)
+{
+    return QRect(w->mapTo(&fenetre, QPoint(0, 0)), w->size());
+}
+
 } // namespace
 
 class TestAccueil : public QObject
@@ -51,6 +57,8 @@ private slots:
     void lesEtapesOuvrentLeursFenetres();
     void postesCourantsPrisOuLaisses();
     void absentDesQuUnCompteExiste();
+    void postesCourantsALeurPlace_data();
+    void postesCourantsALeurPlace();
 };
 
 void TestAccueil::dossierVideMontreLAccueilSansRienEcrire()
@@ -197,6 +205,53 @@ void TestAccueil::absentDesQuUnCompteExiste()
     QVERIFY(!Enfant<TAccueil>(p.appli->Principale(), "Accueil"));
     QVERIFY(
         p.appli->Principale().findChild<QMdiSubWindow*>(QStringLiteral("BudgetSousFenetre"))->isVisible());
+}
+
+void TestAccueil::postesCourantsALeurPlace_data()
+{
+    QTest::addColumn<double>("police");
+    QTest::addColumn<bool>("reduite");
+    QTest::addRow("ouverte") << 1.0 << false;
+    QTest::addRow("reduite") << 1.0 << true;
+    QTest::addRow("police double, ouverte") << 2.0 << false;
+    QTest::addRow("police double, reduite") << 2.0 << true;
+}
+
+void TestAccueil::postesCourantsALeurPlace()
+{
+    QFETCH(double, police);
+    QFETCH(bool, reduite);
+    const QFont avant = QApplication::font();
+    QFont grande = avant;
+    grande.setPointSizeF(avant.pointSizeF() * police);
+    QApplication::setFont(grande);
+    {
+        TPostesCourants choix;
+        choix.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&choix));
+        if (reduite)
+            choix.resize(1, 1); // as small as the user can make it
+        QTest::qWait(20);
+        auto* texte = choix.findChild<QLabel*>();
+        auto* liste = Enfant<QListWidget>(choix, "Liste");
+        auto* ajouter = Enfant<QPushButton>(choix, "Ajouter");
+        auto* annuler = Enfant<QPushButton>(choix, "Annuler");
+        QVERIFY(texte && liste && ajouter && annuler);
+        const QRect boite = choix.rect();
+        // The text, the list and the buttons one under the other, each whole in the box.
+        QVERIFY(boite.contains(Dans(choix, texte)));
+        QVERIFY(boite.contains(Dans(choix, liste)));
+        QVERIFY(boite.contains(Dans(choix, ajouter)));
+        QVERIFY(boite.contains(Dans(choix, annuler)));
+        QVERIFY2(texte->height() >= texte->heightForWidth(texte->width()), "the text is cut");
+        QVERIFY2(Dans(choix, texte).bottom() < Dans(choix, liste).top(), "the list runs over the text");
+        QVERIFY2(Dans(choix, liste).bottom() < Dans(choix, ajouter).top(), "the list runs under the buttons");
+        QVERIFY2(Dans(choix, liste).bottom() < Dans(choix, annuler).top(), "the list runs under the buttons");
+        // A few names at least are always in sight, ten when it opens.
+        const int vus = liste->viewport()->height() / liste->sizeHintForRow(0);
+        QVERIFY2(vus >= (reduite ? 4 : 10), qPrintable(QString::number(vus)));
+    }
+    QApplication::setFont(avant);
 }
 
 QTEST_MAIN(TestAccueil)

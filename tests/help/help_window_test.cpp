@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextBrowser>
@@ -77,6 +78,7 @@ private slots:
     void f1OuvreLaPageDeLaFenetre();
     void f1DansLeCadre();
     void sommaireEtRecherche();
+    void pageDesTouchesSuitLesMenus();
 };
 
 void TestAide::chaqueFenetreASaPage()
@@ -277,6 +279,45 @@ void TestAide::sommaireEtRecherche()
     recherche->clear();
     QCOMPARE(aide.PagesListees().size(), int(PagesAide().size()));
     aide.close();
+}
+
+void TestAide::pageDesTouchesSuitLesMenus()
+{
+    const QString page = Source(QStringLiteral("touches.html"));
+    // The French names of the keys, as the menus show them with Qt's translation.
+    QVERIFY(!page.contains(QStringLiteral("Shift")));
+    const qsizetype debut = page.indexOf(QStringLiteral("<table id=\"menus\""));
+    QVERIFY(debut >= 0);
+    const QString table = page.mid(debut, page.indexOf(QStringLiteral("</table>"), debut) - debut);
+    const QRegularExpression ligne(QStringLiteral("<tr><td>([^<]*)</td><td>(.*?)</td></tr>"),
+                                   QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression balise(QStringLiteral("<[^>]*>"));
+    QStringList surLaPage;
+    for (auto m = ligne.globalMatch(table); m.hasNext();) {
+        const auto r = m.next();
+        QString commande = r.captured(2).remove(balise).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+        // What follows the command's name in brackets is a remark.
+        commande = commande.section(QStringLiteral(" ("), 0, 0).simplified();
+        surLaPage << r.captured(1) + QStringLiteral(" = ") + commande;
+    }
+
+    Programme p;
+    p.Demarre();
+    QStringList menus;
+    for (auto* titre : p.appli->Principale().menuBar()->actions())
+        for (auto* a : titre->menu()->actions()) {
+            if (a->isSeparator())
+                continue;
+            QStringList touches;
+            for (const auto& k : a->shortcuts())
+                touches << k.toString(QKeySequence::PortableText)
+                               .replace(QStringLiteral("Shift"), QStringLiteral("Maj"));
+            menus << touches.join(QStringLiteral(", ")) + QStringLiteral(" = ") +
+                         titre->text().remove(QLatin1Char('&')) + QStringLiteral(" > ") +
+                         a->text().remove(QLatin1Char('&'));
+        }
+    // Every command with its keys, in the menus' order, and nothing else.
+    QCOMPARE(surLaPage, menus);
 }
 
 QTEST_MAIN(TestAide)

@@ -28,11 +28,14 @@ private slots:
 
 namespace {
 
-enum Sorte { Info, Question, Prudente, Erreur, Choix };
+enum Sorte { Info, Question, Prudente, Erreur, Choix, Fermeture };
 
 // The buttons of the questions that offer a read-only run.
 const QStringList BoutonsLectureSeule = {QStringLiteral("Ouvrir en lecture seule"),
                                          QStringLiteral("Quitter")};
+// The buttons of the question asked when the frame closes with changes.
+const QStringList BoutonsFermeture = {QStringLiteral("Enregistrer"),
+                                      QStringLiteral("Quitter sans enregistrer"), QStringLiteral("Annuler")};
 
 QString Texte(const char* utf8)
 {
@@ -52,6 +55,8 @@ std::unique_ptr<QMessageBox> Boite(Sorte sorte, const QString& texte)
                             QMessageBox::Cancel, nullptr);
     case Choix:
         return BoiteChoix(texte, BoutonsLectureSeule, nullptr);
+    case Fermeture:
+        return BoiteChoix(texte, BoutonsFermeture, nullptr);
     case Erreur:
         break;
     }
@@ -75,10 +80,15 @@ QString Defaut(Sorte sorte, const QString& texte)
                      .arg(boite->screen()->availableGeometry().height());
     const QAbstractButton* parDefaut = boite->defaultButton();
     const auto attendu = sorte == Prudente ? QMessageBox::Cancel : QMessageBox::Ok;
-    if (defaut.isEmpty() && sorte == Choix &&
-        (!parDefaut || parDefaut->text() != BoutonsLectureSeule.first()))
+    const QStringList* choix = sorte == Choix       ? &BoutonsLectureSeule
+                               : sorte == Fermeture ? &BoutonsFermeture
+                                                    : nullptr;
+    if (defaut.isEmpty() && choix && (!parDefaut || parDefaut->text() != choix->first()))
         defaut = QStringLiteral("Entrée ne donne pas la réponse attendue");
-    else if (defaut.isEmpty() && sorte != Choix && parDefaut != boite->button(attendu))
+    else if (defaut.isEmpty() && choix &&
+             (!boite->escapeButton() || boite->escapeButton()->text() != choix->last()))
+        defaut = QStringLiteral("Echap ne donne pas la réponse attendue");
+    else if (defaut.isEmpty() && !choix && parDefaut != boite->button(attendu))
         defaut = QStringLiteral("Entrée ne donne pas la réponse attendue");
     return defaut;
 }
@@ -104,6 +114,7 @@ void TestEcran::boiteMontreToutSonTexte_data()
         {Info, "Date incorrecte : tapez une date du calendrier sous la forme jj/mm/aaaa, ou laissez le champ "
                "vide."},
         {Prudente, "Quitter sans enregistrer les modifications ?"},
+        {Fermeture, "Enregistrer les modifications avant de quitter ?"},
         {Info, "La fiche ne tient pas sur 255 caractères"},
         {Info, "Un enregistrement interrompu a été terminé : les fichiers de données sont ceux du dernier "
                "« Quitter »."},
