@@ -13,6 +13,7 @@ class QDialog;
 class VerrouDonnees;
 class SuiviReprise;
 class TRestauration;
+class TRapprochement;
 class TAboutBox;
 class TBnotes;
 class TBilan;
@@ -109,6 +110,7 @@ public:
     TRechercher& Rechercher();
     TGraphique& EvolutionSoldes();
     TImport& Import();
+    TRapprochement& Rapprochement();
 
 private:
     // The save, after the question about the files that could not be read, which ends on
@@ -124,6 +126,8 @@ private:
     void OuvreRecherche();
     void OuvreEvolutionSoldes();
     void Importe();
+    // Beside the ledger, which then ticks entries off.
+    void OuvreRapprochement();
     // A table whose file did not load is shown but not changed.
     void MarqueLectureSeule();
     // In a read-only run, says why a command that would change data cannot: true then.
@@ -158,4 +162,5 @@ private:
     TRechercher* rechercher_ = nullptr;
     TGraphique* evolution_ = nullptr;
     TImport* import_ = nullptr;
+    TRapprochement* rapprochement_ = nullptr;
 };
