@@ -285,32 +285,29 @@ int Nombre(std::string_view s)
 
 } // namespace
 
-const std::map<int, MouvementsCompte::Mois>& MouvementsCompte::Pour(const Ecritures& store,
-                                                                    std::string_view code)
-{
-    if (store_ == &store && generation_ == store.Generation() && code_ == code)
-        return parMois_;
-    store_ = &store;
-    generation_ = store.Generation();
-    code_ = code;
-    parMois_.clear();
-    ++passes_;
-    if (code.size() != 3)
-        return parMois_;
+namespace {
 
-    // Lines of one month stand together, and a row's cells in column order: the month's bucket
-    // is looked up when the key changes, and a row's amounts wait for its mark.
+// Reads one account's lines into their months. Lines of one month stand together, and a row's
+// cells in column order: the month's bucket is looked up when the key changes, and a row's
+// amounts wait for its mark.
+struct LecteurMouvements
+{
+    LecteurMouvements(std::map<int, MouvementsCompte::Mois>& p, std::string_view c) : parMois(p), code(c) {}
+    std::map<int, MouvementsCompte::Mois>& parMois;
+    std::string_view code;
     char cle[LongueurCle] = {};
-    Mois* mois = nullptr;
+    MouvementsCompte::Mois* mois = nullptr;
     std::string_view rangee; // the first 12 characters of the row being read
     std::string_view date, depense, recette;
-    store.PourTout([&](std::string_view l) {
+
+    void operator()(std::string_view l)
+    {
         if (l.size() < 13 || std::memcmp(l.data(), code.data(), 3) != 0)
             return;
         if (std::memcmp(l.data(), cle, LongueurCle) != 0) {
             std::memcpy(cle, l.data(), LongueurCle);
             const auto an = l.substr(3, 4), m = l.substr(7, 2);
-            mois = Chiffres(an) && Chiffres(m) ? &parMois_[Nombre(an) * 100 + Nombre(m)] : nullptr;
+            mois = Chiffres(an) && Chiffres(m) ? &parMois[Nombre(an) * 100 + Nombre(m)] : nullptr;
             rangee = {};
         }
         if (!mois)
@@ -340,8 +337,45 @@ const std::map<int, MouvementsCompte::Mois>& MouvementsCompte::Pour(const Ecritu
         default:
             break;
         }
+    }
+};
+
+} // namespace
+
+const std::map<int, MouvementsCompte::Mois>& MouvementsCompte::Pour(const Ecritures& store,
+                                                                    std::string_view code)
+{
+    if (store_ == &store && generation_ == store.Generation() && code_ == code)
+        return parMois_;
+    store_ = &store;
+    generation_ = store.Generation();
+    code_ = code;
+    parMois_.clear();
+    ++passes_;
+    if (code.size() != 3)
+        return parMois_;
+    LecteurMouvements lecteur(parMois_, code_);
+    // Most lines are other accounts': told apart before any call.
+    const char c0 = code_[0], c1 = code_[1], c2 = code_[2];
+    store.PourTout([&lecteur, c0, c1, c2](std::string_view l) {
+        if (l.size() >= 13 && l[0] == c0 && l[1] == c1 && l[2] == c2)
+            lecteur(l);
     });
     return parMois_;
+}
+
+void MouvementsCompte::ApresEcriture(const Ecritures& store, std::uint64_t avant, std::string_view cle)
+{
+    // Kept for the store as it was just before: only that month changed.
+    if (store_ != &store || generation_ != avant || cle.size() != LongueurCle || code_ != cle.substr(0, 3))
+        return;
+    const auto an = cle.substr(3, 4), m = cle.substr(7, 2);
+    if (!Chiffres(an) || !Chiffres(m))
+        return;
+    parMois_.erase(Nombre(an) * 100 + Nombre(m));
+    LecteurMouvements lecteur(parMois_, code_);
+    store.PourMois(cle, [&lecteur](std::string_view l) { lecteur(l); });
+    generation_ = store.Generation();
 }
 
 SoldesMois CalculeSoldes(const std::map<int, MouvementsCompte::Mois>& parMois, int annee, int mois,

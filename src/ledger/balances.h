@@ -55,7 +55,11 @@ public:
     };
     // The movements of the account `code`, by the key yyyymm of the month they are filed in.
     const std::map<int, Mois>& Pour(const Ecritures& store, std::string_view code);
-    // How many passes over the store were made: one per change of the store or of account.
+    // A month of the store was written back, the store's generation being `avant` before it:
+    // only that month is read again, when nothing else changed since the last pass.
+    void ApresEcriture(const Ecritures& store, std::uint64_t avant, std::string_view cle);
+    // How many passes over the store were made: one per change of the store or of account, a
+    // write-back of one month aside.
     int Passes() const { return passes_; }
 
 private:

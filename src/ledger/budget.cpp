@@ -46,8 +46,12 @@ void Budget::Enregistre()
 
 void Budget::EcritMois()
 {
-    if (mois_.EcritMois(ecritures_))
+    const std::uint64_t avant = ecritures_.Generation();
+    if (mois_.EcritMois(ecritures_)) {
         storeModifie_ = true;
+        // The balances kept by month follow that month alone, without a pass over the store.
+        mouvements_.ApresEcriture(ecritures_, avant, mois_.Cle());
+    }
 }
 
 void Budget::RelitMois()

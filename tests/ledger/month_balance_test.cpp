@@ -117,8 +117,20 @@ TEST_F(SoldesDuMoisAffiche, OnePassOverTheStorePerChangeOfTheStoreOrOfAccount)
     budget.Month().Marque(ColPointage, 0);
     budget.SoldesDuMois(0); // a mark on screen reads the grid, not the store
     EXPECT_EQ(budget.PassesSoldes(), passes);
-    budget.AllerA(2027, 4); // March written back
+    budget.AllerA(2027, 4); // March written back: that month alone is read again
     EXPECT_DOUBLE_EQ(budget.SoldesDuMois(0).pointe, 1820);
+    EXPECT_EQ(budget.PassesSoldes(), passes);
+    // What a fresh pass finds, month by month.
+    MouvementsCompte frais;
+    for (int mois = 1; mois <= 4; ++mois) {
+        const auto a = CalculeSoldes(frais.Pour(budget.Store(), "25C"), 2027, mois, 0, nullptr);
+        budget.AllerA(2027, mois);
+        EXPECT_DOUBLE_EQ(budget.SoldesDuMois(0).fin, a.fin) << mois;
+        EXPECT_DOUBLE_EQ(budget.SoldesDuMois(0).pointe, a.pointe) << mois;
+    }
+    // Any other change of the store is read again whole.
+    Rangee(budget.Store(), "25C", 2026, 12, 0, "01/12/2026", "", "           5,00", Pointe);
+    EXPECT_DOUBLE_EQ(budget.SoldesDuMois(0).pointe, 1825);
     EXPECT_EQ(budget.PassesSoldes(), passes + 1);
     budget.SetCompte("Compte courant", true);
     EXPECT_DOUBLE_EQ(budget.SoldesDuMois(0).pointe, -999);
