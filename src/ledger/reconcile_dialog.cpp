@@ -10,6 +10,7 @@
 #include "ui/qt_text.h"
 
 #include <QPushButton>
+#include <QScreen>
 
 TRapprochement::TRapprochement(TBudget& budget, QWidget* parent)
     : QDialog(parent), budget_(budget), ui_(std::make_unique<Ui::TRapprochement>())
@@ -34,6 +35,15 @@ void TRapprochement::Montre()
 {
     Calcule();
     show();
+    // The first time beside the ledger, never over its grid and balances; then where the user
+    // left it. Placed once shown: a window manager places a new window its own way.
+    if (!place_) {
+        place_ = true;
+        const QPoint coin = budget_.mapToGlobal(QPoint(budget_.width() + 12, 0));
+        const QRect ecran = budget_.screen() ? budget_.screen()->availableGeometry() : QRect();
+        if (ecran.isEmpty() || coin.x() + frameGeometry().width() <= ecran.right())
+            move(coin);
+    }
     raise();
     activateWindow();
     ui_->date->setFocus();

@@ -26,4 +26,5 @@ public:
 private:
     TBudget& budget_;
     std::unique_ptr<Ui::TRapprochement> ui_;
+    bool place_ = false;
 };
