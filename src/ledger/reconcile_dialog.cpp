@@ -49,6 +49,13 @@ void TRapprochement::Montre()
     ui_->date->setFocus();
 }
 
+void TRapprochement::Propose(const std::string& date, double solde)
+{
+    ui_->date->SetTexte(VersQ(date));
+    ui_->solde->setText(VersQ(FormatMontant(solde)));
+    Montre();
+}
+
 void TRapprochement::Calcule()
 {
     ui_->compte->setText(VersQ(budget_.Core().Month().NomCompte()));

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <memory>
+#include <string>
 
 class TBudget;
 namespace Ui {
@@ -20,6 +21,9 @@ public:
 
     // Shows it, or brings it forward, the statement's fields as they were left.
     void Montre();
+    // Shows it with a statement's date (dd/mm/yyyy) and closing balance already in place: what
+    // an imported statement that states its balance hands over.
+    void Propose(const std::string& date, double solde);
     // Computes the difference again from the fields and the ledger as it stands.
     void Calcule();
 

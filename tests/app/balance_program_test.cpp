@@ -93,6 +93,16 @@ void TestProgrammeSoldes::rapprochementEnPointant()
     Clique(grille, 1, 5);
     QCOMPARE(resultat->text(), QStringLiteral("Le relevé est rapproché"));
 
+    // A statement handed over whole (an import that knows its balance) is checked at once.
+    r.hide();
+    r.Propose("05/03/1998", 995);
+    QVERIFY(r.isVisible());
+    QCOMPARE(Enfant<MaskEdit>(r, "date")->Texte(), QStringLiteral("05/03/1998"));
+    QCOMPARE(Enfant<QLineEdit>(r, "solde")->text(), QStringLiteral("995,00"));
+    QCOMPARE(resultat->text(), QStringLiteral("Le relevé est rapproché"));
+    r.Propose("06/03/1998", 995);
+    QCOMPARE(ecart->text(), QStringLiteral("5,00"));
+
     // A balance that does not read is asked for again.
     Enfant<QLineEdit>(r, "solde")->setText(QStringLiteral("99x"));
     QVERIFY(ecart->text().isEmpty());
