@@ -45,6 +45,7 @@ private slots:
     void rapprochementEnPointant();
     void suppressionDitCommentLAnnuler();
     void comptesIllisiblesOffrentUneSauvegarde();
+    void uneDateDAvrilTapeeEnMars();
 };
 
 void TestProgrammeSoldes::rapprochementEnPointant()
@@ -159,6 +160,41 @@ void TestProgrammeSoldes::comptesIllisiblesOffrentUneSauvegarde()
     QCOMPARE(p.messages.Textes(),
              QStringList{QStringLiteral("Il n'y a encore aucune sauvegarde : une sauvegarde "
                                         "des fichiers est faite à chaque enregistrement.")});
+}
+
+void TestProgrammeSoldes::uneDateDAvrilTapeeEnMars()
+{
+    Programme p;
+    p.Ecrit(QStringLiteral("Budget.cpt"), FichierCpt);
+    p.Ecrit(QStringLiteral("Budget.pst"), Lignes({"alimentation"}));
+    p.Demarre();
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
+    TBudget& budget = p.appli->Budget();
+    const Mois& mois = budget.Core().Month();
+    p.messages.choix = {0};
+    Tape(budget, QStringLiteral("15041998"), QStringLiteral("avril"), QStringLiteral("5"));
+    QCOMPARE(p.messages.Textes(), QStringList{QStringLiteral("La date 15/04/1998 n'est pas en mars 1998 : "
+                                                             "classer l'écriture en avril 1998 ?")});
+    QCOMPARE(mois.NumeroMois(), 4);
+    QCOMPARE(mois.NbLignes(), 1);
+    QCOMPARE(Enfant<QLineEdit>(budget, "soldeFin")->text(), QStringLiteral("995,00"));
+    // One undo takes it back whole: March on screen again, April empty.
+    QTest::keyClick(Enfant<MaskEdit>(budget, "date"), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(mois.NumeroMois(), 3);
+    QTest::keyClick(Enfant<MaskEdit>(budget, "date"), Qt::Key_PageDown);
+    QCOMPARE(mois.NumeroMois(), 4);
+    QCOMPARE(mois.NbLignes(), 0);
+    QCOMPARE(Enfant<QLineEdit>(budget, "soldeFin")->text(), QStringLiteral("1000,00"));
+    // Redone and saved, the entry is filed under April's key.
+    QTest::keyClick(Enfant<MaskEdit>(budget, "date"), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(mois.NumeroMois(), 3); // the month the step began in
+    QTest::keyClick(Enfant<MaskEdit>(budget, "date"), Qt::Key_PageDown);
+    QCOMPARE(mois.NbLignes(), 1);
+    QCOMPARE(Enfant<QLineEdit>(budget, "soldeFin")->text(), QStringLiteral("995,00"));
+    p.Quitte();
+    const QByteArray bgt = p.Lit(QStringLiteral("Budget.bgt"));
+    QVERIFY(bgt.contains("25C1998040002avril"));
+    QVERIFY(!bgt.contains("25C199803"));
 }
 
 QTEST_MAIN(TestProgrammeSoldes)
