@@ -23,6 +23,7 @@
 #include "import/import_dialog.h"
 #include "import/rules_dialog.h"
 #include "ledger/budget_window.h"
+#include "ledger/reconcile_dialog.h"
 #include "recurring/deferred_debits_window.h"
 #include "recurring/transfers_window.h"
 #include "reports/annual_summary_window.h"
@@ -45,6 +46,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStatusBar>
 
 #include "app/data_lock.h"
 
@@ -82,6 +84,13 @@ Appli::Appli(Messages& messages, const Horloge& horloge)
     principale_ = std::make_unique<TMainForm>(*this);
     budget_ = new TBudget(messages_, horloge_, dossier_->budget(), dossier_->postes());
     principale_->AccueilleBudget(*budget_);
+    // The month's balances start from the accounts' opening balances; the ledger's notices go
+    // to the status line, and its offer of a backup to the command.
+    budget_->SuitComptes(&dossier_->comptes());
+    QObject::connect(budget_, &TBudget::etat, principale_.get(),
+                     [this](const QString& texte) { principale_->statusBar()->showMessage(texte, 10000); });
+    QObject::connect(budget_, &TBudget::demandeRestauration, principale_->Action(Commande::Restaurer),
+                     &QAction::trigger);
     // The program starts again on the same data folder, the current directory by now.
     relance_ = [] {
         return QProcess::startDetached(QCoreApplication::applicationFilePath(), {QDir::currentPath()});
@@ -201,6 +210,9 @@ void Appli::Charge()
     for (const auto& avis : rapport.avis)
         messages_.Informe(VersQ(avis));
     MarqueLectureSeule();
+    if (!dossier_->Lu(dossier_->comptes()))
+        budget_->SetComptesIllisibles(
+            QFileInfo(QString::fromLocal8Bit(NomFichier(dossier_->FichierBase(), ".cpt"))).fileName());
     principale_->ChoisitPremierCompte();
     budget_->Active();
     // The ledger's categories are those of the categories window only while no window is open
@@ -604,7 +616,28 @@ void Appli::Execute(Commande commande)
     case Commande::APropos:
         Ouvre(APropos());
         return;
+    case Commande::Rapprocher:
+        OuvreRapprochement();
+        return;
     }
+}
+
+void Appli::OuvreRapprochement()
+{
+    // Entries join the pointed balance by their marks: the ledger is to take them.
+    QAction* pointage = principale_->Action(Commande::Pointage);
+    if (!pointage->isChecked()) {
+        pointage->setChecked(true);
+        principale_->Pointage();
+    }
+    Rapprochement().Montre();
+}
+
+TRapprochement& Appli::Rapprochement()
+{
+    if (!rapprochement_)
+        rapprochement_ = new TRapprochement(*budget_, principale_.get());
+    return *rapprochement_;
 }
 
 void Appli::OuvreSoldes()

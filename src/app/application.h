@@ -13,6 +13,7 @@ class QDialog;
 class VerrouDonnees;
 class SuiviReprise;
 class TRestauration;
+class TRapprochement;
 class TAboutBox;
 class TBnotes;
 class TBilan;
@@ -112,6 +113,7 @@ public:
     TRechercher& Rechercher();
     TGraphique& EvolutionSoldes();
     TImport& Import();
+    TRapprochement& Rapprochement();
 
 private:
     // The save, after the question about the files that could not be read, which ends on
@@ -127,6 +129,8 @@ private:
     void OuvreRecherche();
     void OuvreEvolutionSoldes();
     void Importe();
+    // Beside the ledger, which then ticks entries off.
+    void OuvreRapprochement();
     // A table whose file did not load is shown but not changed.
     void MarqueLectureSeule();
     // In a read-only run, says why a command that would change data cannot: true then.
@@ -161,4 +165,5 @@ private:
     TRechercher* rechercher_ = nullptr;
     TGraphique* evolution_ = nullptr;
     TImport* import_ = nullptr;
+    TRapprochement* rapprochement_ = nullptr;
 };

@@ -97,6 +97,8 @@ constexpr Definition Definitions[] = {
     {Commande::Euro, nullptr, false, "Euro1", u"&Euro conversion", u"Convertisseur euro", "F12"},
     {Commande::Sommaire, "Aide", false, "Sommaire1", u"&Sommaire", u"Manuel de l'utilisateur", "F1"},
     {Commande::APropos, nullptr, false, "APropos1", u"&A propos...", u"Informations", "Ctrl+F1"},
+    {Commande::Rapprocher, "Budget", true, "Rapprocher1", u"Rapproc&her...",
+     u"Comparer le solde pointé au solde d'un relevé de la banque", "Ctrl+Shift+H"},
 };
 
 constexpr bool DansLOrdre()
@@ -249,12 +251,18 @@ void TMainForm::CreeMenus()
     QMenu* menu = nullptr;
     for (const auto& d : Definitions) {
         if (d.menu) {
-            for (const auto& t : TitresMenus)
-                if (Q(t[0]) == QString::fromLatin1(d.menu)) {
-                    menu = new MenuCadre(Q(t[1]), menuBar());
-                    menuBar()->addMenu(menu);
-                    menu->setObjectName(QString::fromLatin1(d.menu));
-                }
+            // A later row joins its menu where it already stands.
+            if (auto* existant =
+                    menuBar()->findChild<QMenu*>(QString::fromLatin1(d.menu), Qt::FindDirectChildrenOnly)) {
+                menu = existant;
+            } else {
+                for (const auto& t : TitresMenus)
+                    if (Q(t[0]) == QString::fromLatin1(d.menu)) {
+                        menu = new MenuCadre(Q(t[1]), menuBar());
+                        menuBar()->addMenu(menu);
+                        menu->setObjectName(QString::fromLatin1(d.menu));
+                    }
+            }
         }
         if (d.separe)
             menu->addSeparator();

@@ -1,11 +1,14 @@
 #include "ledger/balances.h"
 
 #include "common/amount.h"
+#include "common/date.h"
 #include "common/text.h"
+#include "tables/accounts.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -207,4 +210,207 @@ void Soldes(std::vector<std::string>& comptes, const Ecritures& store)
         comptes[i] =
             noms[i] + '\0' + FormatMontant(ouvertures[i] - m.depenses.Valeur() + m.recettes.Valeur());
     }
+}
+
+std::optional<double> SoldeOuverture(const std::vector<std::string>& comptes, std::string_view nom)
+{
+    for (const auto& ligne : comptes) {
+        std::string n, solde;
+        DecoupeCompte(ligne, n, solde);
+        if (n != nom)
+            continue;
+        double valeur;
+        if (!EssaieLitMontant(solde, valeur))
+            return std::nullopt;
+        return valeur;
+    }
+    return std::nullopt;
+}
+
+void Mouvement::AjouteCents(std::int64_t cents)
+{
+    if (__builtin_add_overflow(cents_, cents, &cents_))
+        autres_ += static_cast<double>(cents) / 100.0;
+}
+
+void Mouvement::Ajoute(std::string_view depense, std::string_view recette)
+{
+    // An amount that does not read is skipped, as in the balances of every account.
+    for (const auto& [texte, signe] : {std::pair{depense, -1}, std::pair{recette, 1}}) {
+        if (texte.empty())
+            continue;
+        std::int64_t cents;
+        double valeur;
+        if (LitCents(texte, cents))
+            AjouteCents(signe * cents);
+        else if (EssaieLitMontant(texte, valeur))
+            autres_ += signe * valeur;
+    }
+}
+
+void Mouvement::Ajoute(const Mouvement& autre)
+{
+    AjouteCents(autre.cents_);
+    autres_ += autre.autres_;
+}
+
+int CleJour(std::string_view date)
+{
+    if (!DateValide(date))
+        return 0;
+    const std::string cle = CleDate(date);
+    int v = 0;
+    for (char c : cle)
+        v = v * 10 + (c - '0');
+    return v;
+}
+
+namespace {
+
+bool Chiffres(std::string_view s)
+{
+    for (char c : s)
+        if (c < '0' || c > '9')
+            return false;
+    return !s.empty();
+}
+
+int Nombre(std::string_view s)
+{
+    int v = 0;
+    for (char c : s)
+        v = v * 10 + (c - '0');
+    return v;
+}
+
+} // namespace
+
+namespace {
+
+// Reads one account's lines into their months. Lines of one month stand together, and a row's
+// cells in column order: the month's bucket is looked up when the key changes, and a row's
+// amounts wait for its mark.
+struct LecteurMouvements
+{
+    LecteurMouvements(std::map<int, MouvementsCompte::Mois>& p, std::string_view c) : parMois(p), code(c) {}
+    std::map<int, MouvementsCompte::Mois>& parMois;
+    std::string_view code;
+    char cle[LongueurCle] = {};
+    MouvementsCompte::Mois* mois = nullptr;
+    std::string_view rangee; // the first 12 characters of the row being read
+    std::string_view date, depense, recette;
+
+    void operator()(std::string_view l)
+    {
+        if (l.size() < 13 || std::memcmp(l.data(), code.data(), 3) != 0)
+            return;
+        if (std::memcmp(l.data(), cle, LongueurCle) != 0) {
+            std::memcpy(cle, l.data(), LongueurCle);
+            const auto an = l.substr(3, 4), m = l.substr(7, 2);
+            mois = Chiffres(an) && Chiffres(m) ? &parMois[Nombre(an) * 100 + Nombre(m)] : nullptr;
+            rangee = {};
+        }
+        if (!mois)
+            return;
+        const std::string_view prefixe = l.substr(0, 12);
+        if (prefixe != rangee) {
+            rangee = prefixe;
+            date = depense = recette = {};
+        }
+        const std::string_view texte = l.substr(13);
+        switch (l[12]) {
+        case '0':
+            date = texte;
+            break;
+        case '3':
+            depense = texte;
+            mois->tout.Ajoute(texte, {});
+            break;
+        case '4':
+            recette = texte;
+            mois->tout.Ajoute({}, texte);
+            break;
+        case '5':
+            if (texte.size() == 1 && texte[0] == MarquePointage && prefixe.substr(9) != RangeeAttente)
+                mois->pointes[CleJour(date)].Ajoute(depense, recette);
+            break;
+        default:
+            break;
+        }
+    }
+};
+
+} // namespace
+
+const std::map<int, MouvementsCompte::Mois>& MouvementsCompte::Pour(const Ecritures& store,
+                                                                    std::string_view code)
+{
+    if (store_ == &store && generation_ == store.Generation() && code_ == code)
+        return parMois_;
+    store_ = &store;
+    generation_ = store.Generation();
+    code_ = code;
+    parMois_.clear();
+    ++passes_;
+    if (code.size() != 3)
+        return parMois_;
+    LecteurMouvements lecteur(parMois_, code_);
+    // Most lines are other accounts': told apart before any call.
+    const char c0 = code_[0], c1 = code_[1], c2 = code_[2];
+    store.PourTout([&lecteur, c0, c1, c2](std::string_view l) {
+        if (l.size() >= 13 && l[0] == c0 && l[1] == c1 && l[2] == c2)
+            lecteur(l);
+    });
+    return parMois_;
+}
+
+void MouvementsCompte::ApresEcriture(const Ecritures& store, std::uint64_t avant, std::string_view cle)
+{
+    // Kept for the store as it was just before: only that month changed.
+    if (store_ != &store || generation_ != avant || cle.size() != LongueurCle || code_ != cle.substr(0, 3))
+        return;
+    const auto an = cle.substr(3, 4), m = cle.substr(7, 2);
+    if (!Chiffres(an) || !Chiffres(m))
+        return;
+    parMois_.erase(Nombre(an) * 100 + Nombre(m));
+    LecteurMouvements lecteur(parMois_, code_);
+    store.PourMois(cle, [&lecteur](std::string_view l) { lecteur(l); });
+    generation_ = store.Generation();
+}
+
+SoldesMois CalculeSoldes(const std::map<int, MouvementsCompte::Mois>& parMois, int annee, int mois,
+                         double ouverture, const std::vector<RangeeSolde>* ecran, int auJour)
+{
+    const int courant = annee * 100 + mois;
+    Mouvement fin, pointe;
+    auto pointes = [&](const std::map<int, Mouvement>& parJour) {
+        for (const auto& [jour, m] : parJour)
+            if (auJour == 0 || jour <= auJour)
+                pointe.Ajoute(m);
+    };
+    for (const auto& [cle, m] : parMois) {
+        if (ecran && cle == courant)
+            continue;
+        if (cle <= courant)
+            fin.Ajoute(m.tout);
+        pointes(m.pointes);
+    }
+    if (ecran)
+        for (const auto& r : *ecran) {
+            fin.Ajoute(r.depense, r.recette);
+            if (r.pointage.size() == 1 && r.pointage[0] == MarquePointage &&
+                (auJour == 0 || CleJour(r.date) <= auJour))
+                pointe.Ajoute(r.depense, r.recette);
+        }
+    return {ouverture + fin.Valeur(), ouverture + pointe.Valeur()};
+}
+
+double EcartReleve(double soldeReleve, double soldePointe)
+{
+    return std::round((soldeReleve - soldePointe) * 100.0) / 100.0;
+}
+
+bool ReleveRapproche(double soldeReleve, double soldePointe)
+{
+    return std::llround((soldeReleve - soldePointe) * 100.0) == 0;
 }

@@ -4,6 +4,25 @@
 #include "ledger/balances.h"
 #include "undo/ledger_trace.h"
 
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// "dd/mm/yyyy", checked already.
+Date DateDuTexte(const std::string& texte)
+{
+    const auto n = [&texte](std::size_t debut, std::size_t longueur) {
+        int v = 0;
+        for (std::size_t i = debut; i < debut + longueur; ++i)
+            v = v * 10 + (texte[i] - '0');
+        return v;
+    };
+    return {n(6, 4), n(3, 2), n(0, 2)};
+}
+
+} // namespace
+
 void Budget::Charge(const std::string& base)
 {
     const bool lu = ecritures_.Charge(base);
@@ -27,8 +46,12 @@ void Budget::Enregistre()
 
 void Budget::EcritMois()
 {
-    if (mois_.EcritMois(ecritures_))
+    const std::uint64_t avant = ecritures_.Generation();
+    if (mois_.EcritMois(ecritures_)) {
         storeModifie_ = true;
+        // The balances kept by month follow that month alone, without a pass over the store.
+        mouvements_.ApresEcriture(ecritures_, avant, mois_.Cle());
+    }
 }
 
 void Budget::RelitMois()
@@ -97,4 +120,54 @@ void Budget::Marque(int col, int rangee)
     Pas pas(pile_, "le pointage");
     GardeMois(pas, *this);
     mois_.Marque(col, rangee);
+}
+
+SoldesMois Budget::SoldesDuMois(double ouverture, int auJour) const
+{
+    const auto& parMois = mouvements_.Pour(ecritures_, mois_.Code());
+    // A month not changed since it was read is what the store holds for it, pending postings and
+    // lines the grid cannot show included: the balances then agree with those of every account.
+    if (!mois_.MoisModifie())
+        return CalculeSoldes(parMois, mois_.Annee(), mois_.NumeroMois(), ouverture, nullptr, auJour);
+    std::vector<RangeeSolde> ecran;
+    for (int r = 0; r < mois_.NbLignes(); ++r)
+        ecran.push_back({mois_.Cellule(ColDate, r), mois_.Cellule(ColDepenses, r),
+                         mois_.Cellule(ColRecettes, r), mois_.Cellule(ColPointage, r)});
+    return CalculeSoldes(parMois, mois_.Annee(), mois_.NumeroMois(), ouverture, &ecran, auJour);
+}
+
+void Budget::ClasseDansSonMois(const Saisie& saisie)
+{
+    if (!DateValide(saisie.date))
+        throw std::runtime_error("Date incorrecte : " + saisie.date);
+    const Date date = DateDuTexte(saisie.date);
+    // The entry goes into its month read aside first: a refusal there leaves everything as it was.
+    auto cible = std::make_unique<Mois>(date.annee, date.mois);
+    cible->SetNomCompte(mois_.NomCompte());
+    cible->LitMois(ecritures_);
+    const bool correction = mois_.EnModif();
+    const std::string marque = correction ? mois_.Cellule(ColPointage, mois_.LigneModif()) : std::string();
+    cible->Valide(saisie, marque);
+
+    Pas pas(pile_, correction ? "la correction" : "la saisie");
+    GardeMois(pas, *this);
+    GardeStockage(pas, *this, cible->Cle());
+    if (correction)
+        mois_.Supprime(mois_.LigneModif());
+    EcritMois();
+    if (cible->EcritMois(ecritures_))
+        storeModifie_ = true;
+    // Shown as the store now holds it: an undo then finds nothing on screen left to write back.
+    mois_.SetMois(date.annee, date.mois);
+    LitMois();
+}
+
+std::optional<std::pair<int, int>> Budget::AutreMois(const std::string& date) const
+{
+    if (!DateValide(date))
+        return std::nullopt;
+    const Date d = DateDuTexte(date);
+    if (d.annee == mois_.Annee() && d.mois == mois_.NumeroMois())
+        return std::nullopt;
+    return std::pair{d.annee, d.mois};
 }

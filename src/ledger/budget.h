@@ -1,13 +1,16 @@
 #pragma once
 
 #include "common/data_owner.h"
+#include "ledger/balances.h"
 #include "ledger/month.h"
 #include "ledger/store.h"
 
 class PileAnnulation;
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 // The ledger: the store of every entry and the month on screen. Every change of month or
 // account writes the month back before reading the next one.
@@ -40,6 +43,11 @@ public:
     void MoisPrecedent();
     void Pst(std::vector<std::string>& dest) const { ecritures_.Pst(dest); }
     void Soldes(std::vector<std::string>& comptes) const;
+    // The current account's balances at the end of the month on screen, its rows as they stand
+    // there; `auJour` as CalculeSoldes. One pass over the store when it changed since the last
+    // call, none otherwise.
+    SoldesMois SoldesDuMois(double ouverture, int auJour = 0) const;
+    int PassesSoldes() const { return mouvements_.Passes(); }
 
     // --- the changes of the month on screen, each a step of the undo list when one follows
     void Suit(PileAnnulation* pile) { pile_ = pile; }
@@ -47,6 +55,12 @@ public:
     // "la saisie" or "la correction"; as Mois::Valide.
     bool Valide(const Saisie& saisie);
     void Supprime(int rangee);
+    // Files the entry in the month of its date, which is then the month on screen; a
+    // correction leaves its row here and keeps its mark there. Throws as Valide does (a bad
+    // amount, a full month), nothing changed then.
+    void ClasseDansSonMois(const Saisie& saisie);
+    // The year and month of a calendar date that falls outside the month on screen.
+    std::optional<std::pair<int, int>> AutreMois(const std::string& date) const;
     void Marque(int col, int rangee);
     // Whether a month was written back since loading; the undo list puts it back.
     bool StoreModifie() const { return storeModifie_; }
@@ -61,4 +75,5 @@ private:
     bool storeModifie_ = false;
     std::function<void(Ecritures&)> apresChargement_;
     PileAnnulation* pile_ = nullptr;
+    mutable MouvementsCompte mouvements_;
 };

@@ -1,9 +1,11 @@
 #include "ledger/budget_window.h"
 #include "ui_budget_window.h"
 
+#include "common/amount.h"
 #include "common/date.h"
 #include "common/text.h"
 #include "reports/search.h"
+#include "tables/accounts.h"
 #include "tables/categories.h"
 #include "ui/combo.h"
 #include "ui/grid.h"
@@ -15,8 +17,10 @@
 #include "ui/table_commands.h"
 #include "undo/history.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -105,7 +109,12 @@ TBudget::TBudget(Messages& messages, const Horloge& horloge, Budget& budget, Pos
             [this](const QModelIndex& i) { Corrige(i.row()); });
     connect(ui_->grilleMois, &QTableView::clicked, this,
             [this](const QModelIndex& i) { Marque(i.column(), i.row()); });
-    connect(ui_->boutonComptes, &QPushButton::clicked, this, &TBudget::demandeComptes);
+    connect(ui_->boutonComptes, &QPushButton::clicked, this, [this] {
+        if (comptesIllisibles_)
+            emit demandeRestauration();
+        else
+            emit demandeComptes();
+    });
     ui_->aucunCompte->hide();
 
     for (QWidget* w :
@@ -157,7 +166,8 @@ void TBudget::Aligne()
     }
     ui_->description->setMaximumWidth(description);
     for (auto [total, colonne] :
-         {std::pair{ui_->totalDepenses, ColDepenses}, std::pair{ui_->totalRecettes, ColRecettes}}) {
+         {std::pair{ui_->totalDepenses, ColDepenses}, std::pair{ui_->totalRecettes, ColRecettes},
+          std::pair{ui_->soldeFin, ColDepenses}, std::pair{ui_->soldePointe, ColRecettes}}) {
         total->setFixedWidth(grille->columnWidth(colonne));
         AfficheEntier(total, total->text()); // fitted again to its new width
     }
@@ -171,6 +181,11 @@ void TBudget::Aligne()
     if (ui_->espace7->sizeHint().width() != reste) {
         ui_->espace7->changeSize(reste, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
         ui_->totaux->invalidate();
+    }
+    // The pointed balance under the receipts, as the totals.
+    if (ui_->espaceSoldes5->sizeHint().width() != reste) {
+        ui_->espaceSoldes5->changeSize(reste, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        ui_->soldes->invalidate();
     }
 }
 
@@ -311,6 +326,36 @@ void TBudget::AfficheTotaux(bool signale)
     AfficheEntier(ui_->totalRecettes, VersQ(recettes));
     if (signale && !illisible.empty())
         messages_.Erreur(VersQ(illisible));
+    AfficheSoldes();
+}
+
+std::optional<SoldesMois> TBudget::SoldesAffiches(int auJour) const
+{
+    if (aucunCompte_)
+        return std::nullopt;
+    const std::optional<double> ouverture =
+        comptes_ ? SoldeOuverture(comptes_->Lignes(), budget_.Month().NomCompte()) : 0.0;
+    if (!ouverture)
+        return std::nullopt;
+    return budget_.SoldesDuMois(*ouverture, auJour);
+}
+
+void TBudget::AfficheSoldes()
+{
+    const auto soldes = SoldesAffiches();
+    // Without an account there is no balance; one whose opening balance does not read has one
+    // that cannot be told.
+    const QString inconnu = aucunCompte_ ? QString() : QStringLiteral("?");
+    const QString raison =
+        soldes || aucunCompte_
+            ? QString()
+            : QStringLiteral("Le solde d'ouverture du compte ne se lit pas comme un montant : "
+                             "corrigez-le dans Fichier > Comptes.");
+    AfficheEntier(ui_->soldeFin, soldes ? VersQ(FormatMontant(soldes->fin)) : inconnu);
+    AfficheEntier(ui_->soldePointe, soldes ? VersQ(FormatMontant(soldes->pointe)) : inconnu);
+    ui_->soldeFin->setToolTip(raison);
+    ui_->soldePointe->setToolTip(raison);
+    emit soldesChanges();
 }
 
 void TBudget::Raz()
@@ -368,9 +413,19 @@ void TBudget::SetLectureSeule(bool lectureSeule, const QString& raison)
     MetAJourSaisie();
 }
 
+void TBudget::SetComptesIllisibles(const QString& fichier)
+{
+    comptesIllisibles_ = true;
+    ui_->texteAucunCompte->setText(
+        QStringLiteral("Le fichier %1 n'a pas pu être lu : ses comptes ne sont pas disponibles.")
+            .arg(fichier));
+    ui_->boutonComptes->setText(QStringLiteral("&Restaurer une sauvegarde..."));
+}
+
 void TBudget::SetAucunCompte(bool aucun)
 {
     aucunCompte_ = aucun;
+    AfficheSoldes();
     ui_->aucunCompte->setVisible(aucun);
     MetAJourSaisie();
     if (aucun && isVisible())
@@ -427,15 +482,50 @@ void TBudget::Valide()
         ui_->poste->setItemText(i, VersQ(marque));
         saisie.poste = marque;
     }
+    // A date the user typed that falls in another month: its month, or this one, or neither.
+    std::optional<bool> ailleurs = false;
+    if (!(depuisRangee_ && Inchange(0)))
+        ailleurs = ClasseAilleurs(saisie);
+    if (!ailleurs) {
+        Focus(ui_->date);
+        return;
+    }
     // The categories' marks go back at once, in the entry's own step of the undo list.
     Pas pas(budget_.Pile(), budget_.Month().EnModif() ? "la correction" : "la saisie");
-    if (!Garde(messages_, [&] { budget_.Valide(saisie); }))
+    if (!Garde(messages_, [&] {
+            if (*ailleurs)
+                budget_.ClasseDansSonMois(saisie);
+            else
+                budget_.Valide(saisie);
+        }))
         return;
     RendPostes();
     Raz();
     Focus(ui_->date);
     Affiche();
     AfficheTotaux(false);
+}
+
+std::optional<bool> TBudget::ClasseAilleurs(const Saisie& saisie)
+{
+    const auto autre = budget_.AutreMois(saisie.date);
+    if (!autre)
+        return false;
+    const auto nom = [](int annee, int mois) {
+        return VersQ(NomMois(mois)).toLower() + QLatin1Char(' ') + QString::number(annee);
+    };
+    const Mois& m = budget_.Month();
+    switch (messages_.Choisit(
+        QStringLiteral("La date %1 n'est pas en %2 : classer l'écriture en %3 ?")
+            .arg(VersQ(saisie.date), nom(m.Annee(), m.NumeroMois()), nom(autre->first, autre->second)),
+        {QStringLiteral("Oui"), QStringLiteral("Non"), QStringLiteral("Annuler")})) {
+    case 0:
+        return true;
+    case 1:
+        return false;
+    default:
+        return std::nullopt;
+    }
 }
 
 void TBudget::CompleteDate()
@@ -518,9 +608,28 @@ void TBudget::Supprime()
     const QModelIndex courant = ui_->grilleMois->currentIndex();
     if (!courant.isValid())
         return;
+    const bool ecriture = courant.row() < budget_.Month().NbLignes();
     budget_.Supprime(courant.row());
     Affiche();
     AfficheTotaux(false);
+    if (ecriture)
+        emit etat(QStringLiteral("Écriture supprimée : Ctrl+Z pour l'annuler"));
+}
+
+void TBudget::CopieRangee()
+{
+    const QModelIndex courant = ui_->grilleMois->currentIndex();
+    if (!courant.isValid() || courant.row() >= budget_.Month().NbLignes())
+        return;
+    const auto& r = budget_.Month().Cellules(courant.row());
+    tampon_ = {r[ColDate], r[ColPoste], r[ColDescription], std::string(Rogne(r[ColDepenses])),
+               std::string(Rogne(r[ColRecettes]))};
+    // Other programs get the row as a line of tab-separated texts.
+    QGuiApplication::clipboard()->setText(QStringList{VersQ(tampon_.date), VersQ(tampon_.poste),
+                                                      VersQ(tampon_.description), VersQ(tampon_.depense),
+                                                      VersQ(tampon_.recette)}
+                                              .join(QLatin1Char('\t')));
+    emit etat(QStringLiteral("Écriture copiée : Ctrl+V la reprend dans la ligne de saisie"));
 }
 
 void TBudget::Marque(int col, int rangee)
@@ -531,6 +640,7 @@ void TBudget::Marque(int col, int rangee)
         return;
     budget_.Marque(col, rangee);
     modele_->Rafraichit();
+    AfficheSoldes();
 }
 
 void TBudget::SetPointage(bool actif)
@@ -583,6 +693,26 @@ bool TBudget::eventFilter(QObject* objet, QEvent* e)
     if (TouchePage(
             e, [this] { MoisSuivant(); }, [this] { MoisPrecedent(); }))
         return true;
+    if (e->type() == QEvent::KeyPress && objet == ui_->grilleMois) {
+        // The grid's own keys for its entries: Delete as the trash button, Ctrl+C and Ctrl+V
+        // beside the menu's Ctrl+Maj ones.
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Delete && k->modifiers() == Qt::NoModifier) {
+            Supprime();
+            return true;
+        }
+        if (k->matches(QKeySequence::Copy)) {
+            CopieRangee();
+            return true;
+        }
+        if (k->matches(QKeySequence::Paste)) {
+            if (!lectureSeule_ && !aucunCompte_) {
+                Coller();
+                Focus(ui_->date);
+            }
+            return true;
+        }
+    }
     if (e->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(e);
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&

@@ -6,11 +6,13 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct Date;
 struct EcritureTrouvee;
 class Messages;
 class Horloge;
+class Comptes;
 class Postes;
 class ModeleGrille;
 namespace Ui {
@@ -56,6 +58,13 @@ public:
     bool LectureSeule() const { return lectureSeule_; }
     // With no account to file under, the entry line takes nothing and says how to start.
     void SetAucunCompte(bool aucun);
+    // The accounts file could not be read: the notice says so and offers a backup instead.
+    void SetComptesIllisibles(const QString& fichier);
+    // The accounts whose opening balances the month's balances start from.
+    void SuitComptes(const Comptes* comptes) { comptes_ = comptes; }
+    // The current account's balances at the end of the month on screen; nothing while its
+    // opening balance does not read or there is no account. `auJour` as CalculeSoldes.
+    std::optional<SoldesMois> SoldesAffiches(int auJour = 0) const;
     // The balance of every account line; throws the conversion error of a bad opening balance.
     void Soldes(std::vector<std::string>& comptes) const { budget_.Soldes(comptes); }
 
@@ -71,6 +80,12 @@ public:
 signals:
     // The button of the no-account notice: the accounts window is to be opened.
     void demandeComptes();
+    // Its button when the accounts file could not be read: a backup is to be restored.
+    void demandeRestauration();
+    // The balances were computed again: a row, a mark, the month or the account changed.
+    void soldesChanges();
+    // A notice for the frame's status line.
+    void etat(const QString& texte);
 
 protected:
     bool eventFilter(QObject* objet, QEvent* e) override;
@@ -88,6 +103,12 @@ private:
     void Affiche();
     // `signale`: an amount that does not read is reported (once per read of a month).
     void AfficheTotaux(bool signale);
+    void AfficheSoldes();
+    // The selected row's entry into the copy buffer.
+    void CopieRangee();
+    // An entry dated in another month: filed there (true, shown there), or here (false); nothing
+    // when the user cancels.
+    std::optional<bool> ClasseAilleurs(const Saisie& saisie);
     void Navigue(const std::function<void()>& aller);
     void CompleteDate();
     void Focus(QWidget* champ);
@@ -126,6 +147,8 @@ private:
     const Horloge& horloge_;
     Budget& budget_;
     Postes& postes_;
+    const Comptes* comptes_ = nullptr;
+    bool comptesIllisibles_ = false;
     bool postesLectureSeule_ = false;
     bool actif_ = false;
     bool lectureSeule_ = false;

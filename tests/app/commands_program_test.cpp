@@ -16,6 +16,7 @@
 #include "import/import_dialog.h"
 #include "import/rules_dialog.h"
 #include "ledger/budget_window.h"
+#include "ledger/reconcile_dialog.h"
 #include "recurring/deferred_debits_window.h"
 #include "recurring/transfers_window.h"
 #include "reports/annual_summary_window.h"
@@ -77,9 +78,10 @@ const Cas Ouvrantes[] = {
 };
 
 // The commands that open no window of their own, tried one by one below.
-const Commande Autres[] = {Commande::Enregistrer, Commande::Restaurer, Commande::Importer, Commande::Sommaire,
-                           Commande::Saisie,      Commande::Pointage,  Commande::Copier,   Commande::Coller,
-                           Commande::Annuler,     Commande::Retablir,  Commande::Quitter};
+const Commande Autres[] = {Commande::Enregistrer, Commande::Restaurer, Commande::Importer,
+                           Commande::Sommaire,    Commande::Saisie,    Commande::Pointage,
+                           Commande::Copier,      Commande::Coller,    Commande::Annuler,
+                           Commande::Retablir,    Commande::Quitter,   Commande::Rapprocher};
 
 // The modal window that `faire` opens, closed again; null when none opened.
 QDialog* Ouverte(const std::function<void()>& faire)
@@ -187,6 +189,13 @@ void TestCommandes::lesAutresCommandes()
     QCOMPARE(grille->selectionBehavior(), QAbstractItemView::SelectItems); // one cell to check
     p.Action(Commande::Pointage)->trigger();
     QCOMPARE(grille->selectionBehavior(), QAbstractItemView::SelectRows);
+    // Rapprocher opens its window beside the ledger, whose marks it follows: nothing modal.
+    QCOMPARE(Ouverte([&] { p.Action(Commande::Rapprocher)->trigger(); }), nullptr);
+    QVERIFY(p.appli->Rapprochement().isVisible());
+    QVERIFY(!p.appli->Rapprochement().isModal());
+    QVERIFY(p.Action(Commande::Pointage)->isChecked());
+    p.appli->Rapprochement().hide();
+    p.Action(Commande::Pointage)->trigger();
     // Copier keeps the entry line, Coller gives it back.
     auto* description = budget.findChild<QLineEdit*>(QStringLiteral("description"));
     QVERIFY(description);

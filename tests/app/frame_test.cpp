@@ -86,8 +86,10 @@ void TestCadre::menus_data()
                                            QStringLiteral("&Pointage"),
                                            QString(),
                                            QStringLiteral("&Tableau prévisionnel"),
-                                           QStringLiteral("&Etat des prévisons")}
-                            << QStringLiteral("a-aaaaa-aa");
+                                           QStringLiteral("&Etat des prévisons"),
+                                           QString(),
+                                           QStringLiteral("Rapproc&her...")}
+                            << QStringLiteral("a-aaaaa-aa-a");
     QTest::addRow("Outils") << QStringLiteral("&Outils")
                             << QStringList{QStringLiteral("&Emprunts"), QStringLiteral("&Placements"),
                                            QString(), QStringLiteral("&Bloc-notes")}

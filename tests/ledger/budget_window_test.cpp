@@ -1,6 +1,7 @@
 #include "ledger/budget_window.h"
 #include "support/scripted.h"
 #include "support/visible_text.h"
+#include "tables/accounts.h"
 #include "tables/categories.h"
 #include "ui/mask_edit.h"
 
@@ -127,6 +128,10 @@ private slots:
     void uneAutreFenetreLaisseLaLigneEtLaCorrection();
     void laGrilleSuitLaFenetreEtLaPolice_data();
     void laGrilleSuitLaFenetreEtLaPolice();
+    void lesSoldesDuCompteSousLesTotaux();
+    void uneDateDUnAutreMoisEstOfferteASonMois();
+    void lesTouchesDeLaGrille();
+    void comptesIllisiblesOffrentUneSauvegarde();
 };
 
 void TestBudgetFenetre::routeDUneEcriture()
@@ -721,6 +726,173 @@ void TestBudgetFenetre::laGrilleSuitLaFenetreEtLaPolice()
     for (auto* mois : f.Champ<QWidget>("boutonsMois")->findChildren<QPushButton*>())
         QVERIFY2(mois->fontMetrics().horizontalAdvance(mois->text()) < mois->width(),
                  qPrintable(mois->text()));
+}
+
+void TestBudgetFenetre::lesSoldesDuCompteSousLesTotaux()
+{
+    Fenetre f;
+    Comptes comptes;
+    comptes.Ajoute("Banque", "1000,00");
+    f.budget.SuitComptes(&comptes);
+    f.budget.Active();
+    auto* fin = f.Edit("soldeFin");
+    auto* pointe = f.Edit("soldePointe");
+    QCOMPARE(f.Champ<QLabel>("texteSoldeFin")->text(), QStringLiteral("Solde à la fin du mois"));
+    QCOMPARE(f.Champ<QLabel>("texteSoldePointe")->text(), QStringLiteral("Solde pointé"));
+    QCOMPARE(f.Champ<QLabel>("texteSoldePointe")->buddy(), pointe);
+    QCOMPARE(fin->text(), QStringLiteral("1000,00"));
+    QCOMPARE(pointe->text(), QStringLiteral("1000,00"));
+    // Under the receipts column, as its total.
+    QCOMPARE(Etendue(pointe, &f.budget), Etendue(f.Edit("totalRecettes"), &f.budget));
+
+    f.Tape(QStringLiteral("05031998"), 1, QStringLiteral("courses"), QStringLiteral("12.5"));
+    f.Tape(QStringLiteral("06031998"), 1, QStringLiteral("salaire"), QString(), QStringLiteral("2000"));
+    QCOMPARE(fin->text(), QStringLiteral("2987,50"));
+    QCOMPARE(pointe->text(), QStringLiteral("1000,00"));
+    // A mark counts at once; a click elsewhere than the mark's column changes nothing.
+    f.budget.SetPointage(true);
+    QTest::mouseClick(f.Grille()->viewport(), Qt::LeftButton, {}, f.Centre(1, 5));
+    QCOMPARE(f.Cellule(1, 5), QString(QChar(0xD7)));
+    QCOMPARE(pointe->text(), QStringLiteral("3000,00"));
+    QTest::mouseClick(f.Grille()->viewport(), Qt::LeftButton, {}, f.Centre(0, 2));
+    QCOMPARE(pointe->text(), QStringLiteral("3000,00"));
+    // A later month carries the balance on, an earlier one has none of it; the pointed balance
+    // is the account's, whatever month is shown.
+    QTest::keyClick(f.Grille(), Qt::Key_PageDown);
+    QCOMPARE(fin->text(), QStringLiteral("2987,50"));
+    QCOMPARE(pointe->text(), QStringLiteral("3000,00"));
+    QTest::keyClick(f.Grille(), Qt::Key_PageUp);
+    QTest::keyClick(f.Grille(), Qt::Key_PageUp);
+    QCOMPARE(fin->text(), QStringLiteral("1000,00"));
+    QCOMPARE(pointe->text(), QStringLiteral("3000,00"));
+    QTest::keyClick(f.Grille(), Qt::Key_PageDown);
+    // A deletion counts at once too.
+    f.Grille()->setCurrentIndex(f.Grille()->model()->index(0, 0));
+    f.budget.Supprime();
+    QCOMPARE(fin->text(), QStringLiteral("3000,00"));
+
+    // A balance far wider than its field is shown whole.
+    f.Tape(QStringLiteral("07031998"), 1, QStringLiteral("gros"), QString(),
+           QStringLiteral("123456789012345"));
+    QCOMPARE(fin->text(), QStringLiteral("123456789015345,00"));
+    QVERIFY2(fin->fontMetrics().horizontalAdvance(fin->text()) <= LargeurTexte(fin),
+             qPrintable(fin->font().toString()));
+    QCOMPARE(fin->cursorPosition(), 0);
+
+    // An opening balance that does not read gives a balance that cannot be told, and says why.
+    comptes.Restaure({{"Banque\xA0"
+                       "abc"},
+                      false});
+    f.budget.Active();
+    QCOMPARE(fin->text(), QStringLiteral("?"));
+    QCOMPARE(pointe->text(), QStringLiteral("?"));
+    QVERIFY(fin->toolTip().contains(QStringLiteral("Fichier > Comptes")));
+    // Without an account there is none.
+    f.budget.SetAucunCompte(true);
+    QVERIFY(fin->text().isEmpty() && pointe->text().isEmpty());
+}
+
+void TestBudgetFenetre::uneDateDUnAutreMoisEstOfferteASonMois()
+{
+    Fenetre f; // March 1998
+    f.messages.choix = {0};
+    f.Tape(QStringLiteral("15051998"), 1, QStringLiteral("mai"), QStringLiteral("10"));
+    QCOMPARE(f.messages.Textes(),
+             QStringList{QStringLiteral(
+                 "La date 15/05/1998 n'est pas en mars 1998 : classer l'écriture en mai 1998 ?")});
+    QCOMPARE(f.messages.boutonsVus.first(),
+             (QStringList{QStringLiteral("Oui"), QStringLiteral("Non"), QStringLiteral("Annuler")}));
+    QCOMPARE(f.Titre(), QStringLiteral("Banque - Mai 1998"));
+    QCOMPARE(f.Cellule(0, 2), QStringLiteral("mai"));
+    QVERIFY(f.Date()->EstVide());
+
+    // Non files it in the month on screen, as always.
+    f.messages.choix = {1};
+    f.Tape(QStringLiteral("15081998"), 1, QStringLiteral("ici"), QStringLiteral("10"));
+    QCOMPARE(f.Titre(), QStringLiteral("Banque - Mai 1998"));
+    QCOMPARE(f.Cellule(1, 2), QStringLiteral("ici"));
+    // Annuler files nothing and leaves the line as typed.
+    f.messages.choix = {2};
+    f.Tape(QStringLiteral("16081998"), 1, QStringLiteral("rien"), QStringLiteral("10"));
+    QCOMPARE(f.budget.Core().Month().NbLignes(), 2);
+    QCOMPARE(f.Edit("description")->text(), QStringLiteral("rien"));
+    QCOMPARE(f.Date()->Texte(), QStringLiteral("16/08/1998"));
+    // The month on screen's own dates ask nothing.
+    f.messages.recus.clear();
+    f.Edit("description")->clear();
+    f.Date()->SetTexte(QStringLiteral("__/__/____"));
+    f.Tape(QStringLiteral("20051998"), 1, QStringLiteral("mai aussi"), QStringLiteral("1"));
+    QVERIFY(f.messages.recus.isEmpty());
+    // March never received the entry of May.
+    QTest::keyClick(f.Grille(), Qt::Key_PageUp);
+    QTest::keyClick(f.Grille(), Qt::Key_PageUp);
+    QCOMPARE(f.Titre(), QStringLiteral("Banque - Mars 1998"));
+    QCOMPARE(f.budget.Core().Month().NbLignes(), 0);
+}
+
+void TestBudgetFenetre::lesTouchesDeLaGrille()
+{
+    Fenetre f;
+    QSignalSpy etats(&f.budget, &TBudget::etat);
+    f.Tape(QStringLiteral("05031998"), 1, QStringLiteral("courses"), QStringLiteral("12.5"));
+    f.Tape(QStringLiteral("06031998"), 2, QStringLiteral("loyer"), QStringLiteral("500"));
+    // Ctrl+C on a row takes the entry, Ctrl+V puts it in the entry line, to be validated.
+    f.Grille()->setFocus();
+    f.Grille()->setCurrentIndex(f.Grille()->model()->index(1, 2));
+    QTest::keyClick(f.Grille(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("06/03/1998\tLoyer\tloyer\t500,00\t"));
+    QTest::keyClick(f.Grille(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.Date()->Texte(), QStringLiteral("06/03/1998"));
+    QCOMPARE(f.Poste()->currentText(), QStringLiteral("Loyer"));
+    QCOMPARE(f.Edit("description")->text(), QStringLiteral("loyer"));
+    QCOMPARE(f.Edit("depense")->text(), QStringLiteral("500,00"));
+    QVERIFY(f.Date()->hasFocus());
+    QCOMPARE(f.budget.Core().Month().NbLignes(), 2); // nothing added until validated
+    QTest::keyClick(f.Edit("description"), Qt::Key_Return);
+    QCOMPARE(f.budget.Core().Month().NbLignes(), 3);
+    QCOMPARE(f.Cellule(2, 2), QStringLiteral("loyer"));
+
+    // Delete deletes the selected entry, as the button, and says how to take it back.
+    etats.clear();
+    f.Grille()->setFocus();
+    f.Grille()->setCurrentIndex(f.Grille()->model()->index(0, 0));
+    QTest::keyClick(f.Grille(), Qt::Key_Delete);
+    QCOMPARE(f.budget.Core().Month().NbLignes(), 2);
+    QCOMPARE(f.Cellule(0, 2), QStringLiteral("loyer"));
+    QCOMPARE(f.Edit("totalDepenses")->text(), QStringLiteral("        1000,00"));
+    QCOMPARE(etats.size(), 1);
+    QCOMPARE(etats.first().first().toString(), QStringLiteral("Écriture supprimée : Ctrl+Z pour l'annuler"));
+    // Below the entries there is nothing to delete, and nothing is said.
+    f.Grille()->setCurrentIndex(f.Grille()->model()->index(10, 0));
+    QTest::keyClick(f.Grille(), Qt::Key_Delete);
+    QCOMPARE(etats.size(), 1);
+    // In the text fields Ctrl+C and Delete keep their own meaning.
+    f.Edit("description")->setText(QStringLiteral("abc"));
+    f.Edit("description")->setFocus();
+    f.Edit("description")->setCursorPosition(0);
+    QTest::keyClick(f.Edit("description"), Qt::Key_Delete);
+    QCOMPARE(f.Edit("description")->text(), QStringLiteral("bc"));
+    QCOMPARE(f.budget.Core().Month().NbLignes(), 2);
+}
+
+void TestBudgetFenetre::comptesIllisiblesOffrentUneSauvegarde()
+{
+    Fenetre f;
+    QSignalSpy comptes(&f.budget, &TBudget::demandeComptes);
+    QSignalSpy restauration(&f.budget, &TBudget::demandeRestauration);
+    f.budget.SetComptesIllisibles(QStringLiteral("Budget.cpt"));
+    f.budget.SetAucunCompte(true);
+    auto* texte = f.Champ<QLabel>("texteAucunCompte");
+    QVERIFY(texte->isVisible());
+    QCOMPARE(
+        texte->text(),
+        QStringLiteral("Le fichier Budget.cpt n'a pas pu être lu : ses comptes ne sont pas disponibles."));
+    QVERIFY(texte->fontMetrics().horizontalAdvance(texte->text()) <= texte->width());
+    auto* bouton = f.Champ<QPushButton>("boutonComptes");
+    QCOMPARE(bouton->text(), QStringLiteral("&Restaurer une sauvegarde..."));
+    bouton->click();
+    QCOMPARE(restauration.size(), 1);
+    QCOMPARE(comptes.size(), 0);
 }
 
 QTEST_MAIN(TestBudgetFenetre)
