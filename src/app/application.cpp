@@ -18,6 +18,7 @@
 #include "desk/pocket_window.h"
 #include "forecast/forecast_report_window.h"
 #include "forecast/forecast_table_window.h"
+#include "forecast/forecast_year_window.h"
 #include "help/help_window.h"
 #include "help/pages.h"
 #include "import/import_dialog.h"
@@ -29,6 +30,7 @@
 #include "reports/annual_summary_window.h"
 #include "reports/balances_window.h"
 #include "reports/breakdown_window.h"
+#include "reports/category_months_window.h"
 #include "reports/search_window.h"
 #include "tables/account_dialog.h"
 #include "tables/accounts_window.h"
@@ -619,6 +621,13 @@ void Appli::Execute(Commande commande)
     case Commande::Rapprocher:
         OuvreRapprochement();
         return;
+    case Commande::DepensesParPoste:
+        DepensesParPoste().SetComptes(dossier_->comptes().Noms());
+        Ouvre(DepensesParPoste());
+        return;
+    case Commande::PrevisionsAnnee:
+        Ouvre(PrevisionsAnnee());
+        return;
     }
 }
 
@@ -651,7 +660,7 @@ void Appli::OuvreSoldes()
     }
 }
 
-void Appli::OuvreRecherche()
+bool Appli::OuvreRecherche()
 {
     std::vector<std::string> comptes = dossier_->comptes().Noms();
     TRechercher& recherche = Rechercher();
@@ -661,11 +670,21 @@ void Appli::OuvreRecherche()
     Ouvre(recherche);
     recherche.SurChoix({});
     // The entry's month in the ledger once the search has closed, its row selected.
-    if (choisi && principale_->ChoisitCompte(choisi->compte)) {
-        dossier_->budget().AllerA(choisi->annee, choisi->mois);
-        budget_->AllerAuMois(choisi->mois);
-        budget_->SelectionneEcriture(choisi->ecriture);
-    }
+    if (!choisi || !principale_->ChoisitCompte(choisi->compte))
+        return false;
+    dossier_->budget().AllerA(choisi->annee, choisi->mois);
+    budget_->AllerAuMois(choisi->mois);
+    budget_->SelectionneEcriture(choisi->ecriture);
+    return true;
+}
+
+void Appli::DetailDansLaRecherche(FenetreRapportPeriode& rapport)
+{
+    rapport.SurDetail([this, &rapport](const DetailRapport& detail) {
+        Rechercher().PrepareDetail(detail);
+        if (OuvreRecherche())
+            rapport.reject();
+    });
 }
 
 void Appli::OuvreEvolutionSoldes()
@@ -799,8 +818,10 @@ TTableauP& Appli::TableauP()
 TEtatP& Appli::EtatP()
 {
     return AuBesoin(etatP_, [this] {
-        return new TEtatP(messages_, horloge_, dossier_->budget().Store(), dossier_->postes(),
-                          dossier_->previsions(), principale_.get());
+        auto* f = new TEtatP(messages_, horloge_, dossier_->budget().Store(), dossier_->postes(),
+                             dossier_->previsions(), principale_.get());
+        DetailDansLaRecherche(*f);
+        return f;
     });
 }
 
@@ -840,6 +861,7 @@ TRepartition& Appli::Repartition()
         auto* f =
             new TRepartition(dossier_->budget().Store(), dossier_->postes(), horloge_, principale_.get());
         f->AjouteCommandes(messages_);
+        DetailDansLaRecherche(*f);
         return f;
     });
 }
@@ -849,6 +871,7 @@ TBilan& Appli::Bilan()
     return AuBesoin(bilan_, [this] {
         auto* f = new TBilan(dossier_->budget().Store(), dossier_->postes(), horloge_, principale_.get());
         f->AjouteCommandes(messages_);
+        DetailDansLaRecherche(*f);
         return f;
     });
 }
@@ -876,5 +899,21 @@ TImport& Appli::Import()
     return AuBesoin(import_, [this] {
         return new TImport(messages_, dossier_->budget(), dossier_->postes(), dossier_->comptes(),
                            dossier_->imports(), principale_.get());
+    });
+}
+
+TDepensesParPoste& Appli::DepensesParPoste()
+{
+    return AuBesoin(depensesParPoste_, [this] {
+        return new TDepensesParPoste(dossier_->budget().Store(), dossier_->postes(), messages_, horloge_,
+                                     principale_.get());
+    });
+}
+
+TEtatAnnuel& Appli::PrevisionsAnnee()
+{
+    return AuBesoin(previsionsAnnee_, [this] {
+        return new TEtatAnnuel(messages_, horloge_, dossier_->budget().Store(), dossier_->postes(),
+                               dossier_->previsions(), principale_.get());
     });
 }

@@ -14,6 +14,9 @@ class VerrouDonnees;
 class SuiviReprise;
 class TRestauration;
 class TRapprochement;
+class TDepensesParPoste;
+class TEtatAnnuel;
+class FenetreRapportPeriode;
 class TAboutBox;
 class TBnotes;
 class TBilan;
@@ -114,6 +117,8 @@ public:
     TGraphique& EvolutionSoldes();
     TImport& Import();
     TRapprochement& Rapprochement();
+    TDepensesParPoste& DepensesParPoste();
+    TEtatAnnuel& PrevisionsAnnee();
 
 private:
     // The save, after the question about the files that could not be read, which ends on
@@ -126,7 +131,11 @@ private:
     TRestauration* restauration_ = nullptr;
 
     void OuvreSoldes();
-    void OuvreRecherche();
+    // True when the user chose an entry, which the ledger then shows.
+    bool OuvreRecherche();
+    // A report's double-click or Enter: the search on the entries behind the figure; an entry
+    // chosen there closes the report for the ledger.
+    void DetailDansLaRecherche(FenetreRapportPeriode& rapport);
     void OuvreEvolutionSoldes();
     void Importe();
     // Beside the ledger, which then ticks entries off.
@@ -166,4 +175,6 @@ private:
     TGraphique* evolution_ = nullptr;
     TImport* import_ = nullptr;
     TRapprochement* rapprochement_ = nullptr;
+    TDepensesParPoste* depensesParPoste_ = nullptr;
+    TEtatAnnuel* previsionsAnnee_ = nullptr;
 };

@@ -99,6 +99,10 @@ constexpr Definition Definitions[] = {
     {Commande::APropos, nullptr, false, "APropos1", u"&A propos...", u"Informations", "Ctrl+F1"},
     {Commande::Rapprocher, "Budget", true, "Rapprocher1", u"Rapproc&her...",
      u"Comparer le solde pointé au solde d'un relevé de la banque", "Ctrl+Shift+H"},
+    {Commande::DepensesParPoste, "Budget", true, "DepensesParPoste1", u"&Dépenses par poste",
+     u"Les dépenses de chaque poste mois par mois", "Ctrl+Shift+M"},
+    {Commande::PrevisionsAnnee, "Budget", false, "PrevisionsAnnee1", u"Prévisions de l'&année",
+     u"Prévu et réalisé des douze mois", "Ctrl+Shift+N"},
 };
 
 constexpr bool DansLOrdre()

@@ -61,8 +61,10 @@ enum class Commande {
     APropos,
     // Commands added later: their rows close the table and join their menus there.
     Rapprocher,
+    DepensesParPoste,
+    PrevisionsAnnee,
 };
-inline constexpr std::size_t NbCommandes = static_cast<std::size_t>(Commande::Rapprocher) + 1;
+inline constexpr std::size_t NbCommandes = static_cast<std::size_t>(Commande::PrevisionsAnnee) + 1;
 
 // The account selector; opening its list with an empty text shows the current account first.
 class SelecteurCompte : public QComboBox

@@ -24,6 +24,14 @@ constexpr std::array Pages = {
     PageAide{"rechercher.html", "Rechercher", "TRechercher"},
     PageAide{"tableau-previsionnel.html", "Tableau pr\xE9visionnel", "TTableauP"},
     PageAide{"etat-previsions.html", "Etat des pr\xE9visions", "TEtatP"},
+    PageAide{"depenses-par-poste.html",
+             "D\xE9"
+             "penses par poste",
+             "TDepensesParPoste"},
+    PageAide{"previsions-annee.html",
+             "Pr\xE9visions de l'ann\xE9"
+             "e",
+             "TEtatAnnuel"},
     PageAide{"graphique.html", "Graphiques, impression et export", "TGraphique"},
     PageAide{"emprunts.html", "Emprunts", "TEmprunt"},
     PageAide{"placements.html", "Placements", "TPlacement"},

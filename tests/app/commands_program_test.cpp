@@ -12,6 +12,7 @@
 #include "desk/pocket_window.h"
 #include "forecast/forecast_report_window.h"
 #include "forecast/forecast_table_window.h"
+#include "forecast/forecast_year_window.h"
 #include "help/help_window.h"
 #include "import/import_dialog.h"
 #include "import/rules_dialog.h"
@@ -22,6 +23,7 @@
 #include "reports/annual_summary_window.h"
 #include "reports/balances_window.h"
 #include "reports/breakdown_window.h"
+#include "reports/category_months_window.h"
 #include "reports/search_window.h"
 #include "tables/accounts_window.h"
 #include "tables/categories_window.h"
@@ -75,6 +77,8 @@ const Cas Ouvrantes[] = {
     {Commande::Horloge, "THorloge", De(&Appli::FenetreHorloge)},
     {Commande::Euro, "TEurof", De(&Appli::Eurof)},
     {Commande::APropos, "TAboutBox", De(&Appli::APropos)},
+    {Commande::DepensesParPoste, "TDepensesParPoste", De(&Appli::DepensesParPoste)},
+    {Commande::PrevisionsAnnee, "TEtatAnnuel", De(&Appli::PrevisionsAnnee)},
 };
 
 // The commands that open no window of their own, tried one by one below.

@@ -88,8 +88,11 @@ void TestCadre::menus_data()
                                            QStringLiteral("&Tableau prévisionnel"),
                                            QStringLiteral("&Etat des prévisons"),
                                            QString(),
-                                           QStringLiteral("Rapproc&her...")}
-                            << QStringLiteral("a-aaaaa-aa-a");
+                                           QStringLiteral("Rapproc&her..."),
+                                           QString(),
+                                           QStringLiteral("&Dépenses par poste"),
+                                           QStringLiteral("Prévisions de l'&année")}
+                            << QStringLiteral("a-aaaaa-aa-a-aa");
     QTest::addRow("Outils") << QStringLiteral("&Outils")
                             << QStringList{QStringLiteral("&Emprunts"), QStringLiteral("&Placements"),
                                            QString(), QStringLiteral("&Bloc-notes")}

@@ -108,6 +108,7 @@ private slots:
     void chaqueRapportDepuisSonMenu();
     void soldesAvecLEcritureTapeeJusteAvant();
     void soldeDOuvertureIllisible();
+    void duRapportAuxEcritures();
 };
 
 void TestProgrammeRapports::chaqueRapportDepuisSonMenu()
@@ -255,6 +256,47 @@ void TestProgrammeRapports::soldeDOuvertureIllisible()
     QVERIFY(!montre);
     QCOMPARE(p.messages.Textes(),
              QStringList({QStringLiteral("'12.50' n'est pas une valeur flottante correcte")}));
+    p.Quitte();
+}
+
+// Enter on a row of the annual summary opens the search on the entries behind its figure; an
+// entry chosen there closes the report and shows the entry in the ledger.
+void TestProgrammeRapports::duRapportAuxEcritures()
+{
+    Programme p;
+    PrepareFichiers(p);
+    p.Demarre();
+    auto& bilan = p.appli->Bilan();
+    auto& rechercher = p.appli->Rechercher();
+    QStringList trouvees;
+    bool choisie = false;
+    QTimer::singleShot(0, &bilan, [&] {
+        QTRY_VERIFY(bilan.isVisible());
+        auto* grille = Enfant<QTableView>(bilan, "grilleRapport");
+        QTimer::singleShot(0, &rechercher, [&] {
+            QTRY_VERIFY(rechercher.isVisible());
+            const auto* m = Enfant<QTableView>(rechercher, "listeResultats")->model();
+            for (int i = 0; i < m->rowCount(); ++i)
+                trouvees << m->index(i, 1).data().toString() + QLatin1Char(' ') +
+                                m->index(i, 2).data().toString() + QLatin1Char(' ') +
+                                m->index(i, 4).data().toString().trimmed();
+            rechercher.OuvreResultat(0);
+            choisie = true;
+        });
+        grille->setFocus();
+        grille->setCurrentIndex(grille->model()->index(1, 0)); // Loyer
+        QTest::keyClick(grille, Qt::Key_Return);
+    });
+    p.Action("Bilan1")->trigger();
+    QVERIFY(choisie);
+    QVERIFY(!bilan.isVisible());
+    // Loyer's two entries of 1998 on Banque, and nothing else.
+    trouvees.sort();
+    QCOMPARE(trouvees, (QStringList{QStringLiteral("01/04/1998 Loyer 100,00"),
+                                    QStringLiteral("02/03/1998 Loyer 500,00")}));
+    const QString titre = Enfant<QLabel>(p.appli->Budget(), "titre")->text();
+    QVERIFY2(titre == QStringLiteral("Banque - Mars 1998") || titre == QStringLiteral("Banque - Avril 1998"),
+             qPrintable(titre));
     p.Quitte();
 }
 

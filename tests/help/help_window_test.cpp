@@ -1,4 +1,6 @@
 #include "app/program.h"
+#include "forecast/forecast_year_window.h"
+#include "reports/category_months_window.h"
 
 #include "app/about_dialog.h"
 #include "app/welcome_window.h"
@@ -89,11 +91,12 @@ void TestAide::chaqueFenetreASaPage()
     // The other windows are built when first asked for.
     Appli& a = *p.appli;
     for (QWidget* w : std::initializer_list<QWidget*>{
-             &a.APropos(),   &a.FenetreHorloge(), &a.Pocket(),     &a.Eurof(),      &a.Comptes(),
-             &a.Form3(),     &a.Postes(),         &a.Calendrier(), &a.Bnotes(),     &a.Emprunt(),
-             &a.Placement(), &a.TableauP(),       &a.EtatP(),      &a.Virement(),   &a.DebitDiffere(),
-             &a.Soldes(),    &a.Repartition(),    &a.Bilan(),      &a.Rechercher(), &a.EvolutionSoldes(),
-             &a.Import(),    &a.Restauration()})
+             &a.APropos(),     &a.FenetreHorloge(), &a.Pocket(),           &a.Eurof(),
+             &a.Comptes(),     &a.Form3(),          &a.Postes(),           &a.Calendrier(),
+             &a.Bnotes(),      &a.Emprunt(),        &a.Placement(),        &a.TableauP(),
+             &a.EtatP(),       &a.Virement(),       &a.DebitDiffere(),     &a.Soldes(),
+             &a.Repartition(), &a.Bilan(),          &a.Rechercher(),       &a.EvolutionSoldes(),
+             &a.Import(),      &a.Restauration(),   &a.DepensesParPoste(), &a.PrevisionsAnnee()})
         QVERIFY(w->parentWidget() == &a.Principale());
     for (auto* d : p.appli->Principale().findChildren<QDialog*>())
         fenetres << d;
