@@ -182,8 +182,11 @@ std::string TexteDeRegle(const std::string& libelle)
         const std::string_view mot = std::string_view(n).substr(debut, fin - debut);
         // The bank's words before the merchant are left out; those after it stay, so that the
         // text is found whole in the description.
-        if (!r.empty() || (mot.size() >= 2 && !MotDeBanque(mot)))
-            r += (r.empty() ? "" : " ") + std::string(mot);
+        if (!r.empty() || (mot.size() >= 2 && !MotDeBanque(mot))) {
+            if (!r.empty())
+                r += ' ';
+            r += mot;
+        }
         debut = fin + 1;
     }
     // Nor the bank's words after it.
