@@ -150,6 +150,23 @@ ColonnesCsv Reconnait(const std::vector<std::string>& titres)
     return c;
 }
 
+// The bank's own categories: a sub-category before its category ("Sous categorie" of Caisse
+// d'Epargne), a category before its parent ("categoryParent" of Boursorama).
+std::vector<int> ColonnesDesPostes(const std::vector<std::string>& titres)
+{
+    std::vector<int> r;
+    for (const std::string_view rang : {"SOUS", "", "PARENT"})
+        for (std::size_t i = 0; i < titres.size(); ++i) {
+            const std::string& t = titres[i];
+            if (!ContientUn(t, {"CATEGORIE", "CATEGORY", "CATEGORIES"}))
+                continue;
+            const bool sous = ContientUn(t, {"SOUS", "SUB"}), parent = ContientUn(t, {"PARENT", "MERE"});
+            if (rang == "SOUS" ? sous : rang == "PARENT" ? parent && !sous : !sous && !parent)
+                r.push_back(static_cast<int>(i));
+        }
+    return r;
+}
+
 // A header's title as it is compared: "dateOp" gives "DATE OP".
 std::string Titre(const std::string& titre)
 {
@@ -237,18 +254,25 @@ Forme Examine(const std::vector<Enregistrement>& r)
     return meilleure;
 }
 
-// The columns of a table without a header, when its rows leave no doubt: dates in one column,
-// amounts in another, and the longest texts for the description.
-ColonnesCsv Devine(const std::vector<Enregistrement>& r, std::size_t debut, int largeur, int colDate)
+// The columns of a table without a header, when its rows point to them: dates in one column,
+// amounts in nine rows of ten of another, and the longest texts for the description. `sures`
+// when nothing is in doubt: every row has its date and its amount, and no other column holds
+// amounts.
+ColonnesCsv Devine(const std::vector<Enregistrement>& r, std::size_t debut, int largeur, int colDate,
+                   bool& sures)
 {
+    sures = false;
     std::vector<int> montants(static_cast<std::size_t>(largeur));
     std::vector<std::size_t> textes(static_cast<std::size_t>(largeur));
-    int lignes = 0;
+    int lignes = 0, sansDate = 0;
     for (std::size_t k = debut; k < r.size() && lignes < 2000; ++k) {
         const auto& e = r[k];
-        if (static_cast<int>(e.champs.size()) != largeur ||
-            !EstDate(e.champs[static_cast<std::size_t>(colDate)]))
+        if (static_cast<int>(e.champs.size()) != largeur)
             continue;
+        if (!EstDate(e.champs[static_cast<std::size_t>(colDate)])) {
+            sansDate += !Vide(e);
+            continue;
+        }
         ++lignes;
         for (int c = 0; c < largeur; ++c) {
             const auto& champ = e.champs[static_cast<std::size_t>(c)];
@@ -272,6 +296,8 @@ ColonnesCsv Devine(const std::vector<Enregistrement>& r, std::size_t debut, int 
     d.date = colDate;
     d.montant = colMontant;
     d.libelle = static_cast<int>(t - textes.begin());
+    sures = lignes >= 2 && sansDate == 0 && *m == lignes &&
+            std::count_if(montants.begin(), montants.end(), [&](int n) { return n * 10 >= lignes * 9; }) == 1;
     return d;
 }
 
@@ -441,6 +467,7 @@ LectureCsv LitCsv(std::string_view octets, const MemoireImport& memoire, const C
             l.entete += (l.entete.empty() ? "" : ";") + NormaliseLibelle(l.titres.back());
         }
         trouvees = Reconnait(n);
+        l.colonnesPostes = ColonnesDesPostes(n);
         debutDonnees = entete + 1;
     } else {
         // A split that failed on an open quote would have been the table: say so, not less.
@@ -456,12 +483,14 @@ LectureCsv LitCsv(std::string_view octets, const MemoireImport& memoire, const C
                 break;
             }
         }
-        l.devinees = Devine(enregistrements, debutDonnees, largeur, forme.colDate);
+        l.devinees = Devine(enregistrements, debutDonnees, largeur, forme.colDate, l.devineesSures);
     }
     if (choisies)
         l.colonnes = *choisies;
     else if (const ColonnesCsv* memo = memoire.Colonnes(l.entete))
         l.colonnes = *memo;
+    else if (l.devineesSures)
+        l.colonnes = l.devinees;
     else
         l.colonnes = trouvees;
     auto dans = [&](int c) { return c < largeur; };
@@ -531,6 +560,16 @@ LectureCsv LitCsv(std::string_view octets, const MemoireImport& memoire, const C
         op.libelle.erase(std::unique(op.libelle.begin(), op.libelle.end(),
                                      [](char a, char b) { return a == ' ' && b == ' '; }),
                          op.libelle.end());
+        for (const int c : l.colonnesPostes)
+            if (c < largeur) {
+                bool a = false;
+                const std::string poste = texte1252(e.champs[static_cast<std::size_t>(c)], a);
+                if (poste.empty() || poste.size() > 80)
+                    continue;
+                if (!op.posteFichier.empty())
+                    op.posteFichier += '\t';
+                op.posteFichier += poste;
+            }
         l.releve.operations.push_back(std::move(op));
     }
     return l;

@@ -243,7 +243,9 @@ bool TImport::Prepare(const std::string& chemin, const std::string& compteCouran
                      .arg(releve_.comptes.size());
     else if (!releve_.compteBanque.empty())
         titre += QStringLiteral(", compte de la banque : %1").arg(VersQ(releve_.compteBanque));
-    if (estCsv_ && !csv_.connues)
+    if (estCsv_ && csv_.connues && csv_.devineesSures && csv_.colonnes == csv_.devinees)
+        titre += QStringLiteral(". Colonnes déduites des lignes : changez-les au besoin, puis « Relire ».");
+    else if (estCsv_ && !csv_.connues)
         titre +=
             csv_.devinees.Complet()
                 ? QStringLiteral(". Vérifiez les colonnes proposées, puis « Relire ».")

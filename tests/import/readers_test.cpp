@@ -164,7 +164,8 @@ TEST(Lecteurs, ColonnesCsvReconnuesOuAChoisir)
          {0, 1, -1, 2, 3},
          ';',
          "DATE;NATURE DE L OPERATION;DEBIT EUROS;CREDIT EUROS;"},
-        {"sans_entete.csv", false, {-1, -1, -1, -1, -1}, ';', "sans en-t\xEAte, 4 colonnes"},
+        // Without a header, read at once: a date and an amount in every row.
+        {"sans_entete.csv", true, {0, 1, 2, -1, -1}, ';', "sans en-t\xEAte, 4 colonnes"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.fichier);
@@ -177,12 +178,14 @@ TEST(Lecteurs, ColonnesCsvReconnuesOuAChoisir)
             EXPECT_TRUE(l.releve.operations.empty());
         }
     }
-    // The columns picked once are found again for a file of the same header.
+    // The columns picked once are found again for a file of the same header, before those its
+    // rows point to.
     MemoireImport memoire;
-    memoire.NoteColonnes("sans en-t\xEAte, 4 colonnes", {0, 1, 2, -1, -1});
+    memoire.NoteColonnes("sans en-t\xEAte, 4 colonnes", {0, 3, 2, -1, -1});
     const LectureCsv l = LitCsv(Echantillon("sans_entete.csv"), memoire);
     EXPECT_TRUE(l.connues);
-    EXPECT_EQ(l.releve.operations.size(), 2u);
+    ASSERT_EQ(l.releve.operations.size(), 2u);
+    EXPECT_EQ(l.releve.operations[0].libelle, "EUR");
 }
 
 TEST(Lecteurs, MontantsEtDates)
