@@ -29,16 +29,17 @@ std::string Doublons::Raison(const Operation& op, const std::string& normalise)
     return r.empty() ? ParContenu(op, normalise, false) : r;
 }
 
-std::vector<std::string> Doublons::Raisons(const std::vector<Operation>& operations,
-                                           const std::vector<std::string>& normalises)
+std::vector<std::string> Doublons::Raisons(std::size_t n,
+                                           const std::function<const Operation&(std::size_t)>& operation,
+                                           const std::function<const std::string&(std::size_t)>& normalise)
 {
-    std::vector<std::string> r(operations.size());
-    for (std::size_t i = 0; i < operations.size(); ++i)
-        r[i] = ParId(operations[i]);
+    std::vector<std::string> r(n);
+    for (std::size_t i = 0; i < n; ++i)
+        r[i] = ParId(operation(i));
     for (const bool exact : {true, false})
-        for (std::size_t i = 0; i < operations.size(); ++i)
+        for (std::size_t i = 0; i < n; ++i)
             if (r[i].empty())
-                r[i] = ParContenu(operations[i], normalises[i], exact);
+                r[i] = ParContenu(operation(i), normalise(i), exact);
     return r;
 }
 

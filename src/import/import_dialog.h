@@ -74,6 +74,9 @@ private:
     LectureCsv csv_;
     bool estCsv_ = false;
     Apercu apercu_;
+    // The lines while no account is chosen, and whether the statement was just read.
+    Apercu enAttente_;
+    bool nouveau_ = false;
     ModeleApercu* modele_;
     TRegles* regles_ = nullptr;
 };
