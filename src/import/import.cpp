@@ -49,11 +49,12 @@ Apercu LignesDuReleve(Releve releve)
     a.compteBanque = std::move(releve.compteBanque);
     a.refusees = std::move(releve.refusees);
     a.lignes.reserve(releve.operations.size());
-    for (auto& op : releve.operations) {
+    while (!releve.operations.empty()) {
         LigneApercu l;
-        l.libelle = std::move(op.libelle);
-        op.libelle = std::string();
-        l.op = std::move(op);
+        l.op = std::move(releve.operations.front());
+        releve.operations.pop_front();
+        l.libelle = std::move(l.op.libelle);
+        l.op.libelle = std::string();
         if (l.libelle.size() > LongueurLibelle) {
             l.libelle.resize(LongueurLibelle);
             l.coupe = true;

@@ -370,7 +370,7 @@ void TImport::Analyse()
         r.compteBanque = releve_.compteBanque;
         r.refusees = releve_.refusees;
         r.operations = std::move(releve_.operations);
-        releve_.operations = std::vector<Operation>();
+        releve_.operations = std::deque<Operation>();
         lignes = LignesDuReleve(std::move(r));
     } else {
         lignes = apercu_.lignes.empty() ? std::move(enAttente_) : std::move(apercu_);

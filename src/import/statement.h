@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -38,7 +39,9 @@ struct Releve
     std::string compteBanque; // the bank's account id when the file gives one (the first)
     // Every bank account of the file, in its order, when there are transactions of several.
     std::vector<std::string> comptes;
-    std::vector<Operation> operations;
+    // A deque: a long statement grows without copies and is let go block by block as the
+    // preview takes its lines.
+    std::deque<Operation> operations;
     std::vector<LigneRefusee> refusees;
 };
 

@@ -492,6 +492,13 @@ TEST(Lecteurs, UnLongCsvEstLuEnEntier)
     EXPECT_TRUE(r.refusees.empty());
     EXPECT_EQ(r.operations.back().ligne, lignes);
     EXPECT_EQ(r.operations.back().libelle, "ACHAT " + std::to_string(n - 1));
+    // Without a header, behind an account line: read from its first row with a date to its end.
+    const std::string sans = "Compte courant;****1234;\r\n" + csv.substr(csv.find('\n') + 1);
+    const Releve s = LitReleve(sans, MemoireImport());
+    ASSERT_EQ(s.operations.size(), static_cast<std::size_t>(n));
+    EXPECT_TRUE(s.refusees.empty());
+    EXPECT_EQ(s.operations.front().ligne, 2);
+    EXPECT_EQ(s.operations.back().ligne, lignes);
     try {
         LitReleve(csv + "06/03/2024;\"NON FERM\xC9;-2,00\r\n", MemoireImport());
         ADD_FAILURE() << "accepted";
