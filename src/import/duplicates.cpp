@@ -2,7 +2,7 @@
 
 #include "import/normalise.h"
 
-#include <cstdio>
+#include <cstdlib>
 
 bool LibellesSemblables(const std::string& a, const std::string& b)
 {
@@ -20,7 +20,7 @@ Doublons::Doublons(const Historique& historique, const MemoireImport& memoire, s
 {
     const auto& e = historique_.Ecritures();
     for (std::size_t i = 0; i < e.size(); ++i)
-        libres_[{e[i].cleDate, e[i].centimes}].push_back(static_cast<int>(i));
+        libres_[{std::atoi(e[i].cleDate.c_str()), e[i].centimes}].push_back(static_cast<int>(i));
 }
 
 std::string Doublons::Raison(const Operation& op, const std::string& normalise)
@@ -58,9 +58,7 @@ std::string Doublons::ParId(const Operation& op)
 
 std::string Doublons::ParContenu(const Operation& op, const std::string& normalise, bool exact)
 {
-    char cle[16];
-    std::snprintf(cle, sizeof cle, "%04d%02d%02d", op.date.annee, op.date.mois, op.date.jour);
-    const auto t = libres_.find({cle, op.centimes});
+    const auto t = libres_.find({op.date.annee * 10000 + op.date.mois * 100 + op.date.jour, op.centimes});
     if (t == libres_.end())
         return {};
     auto& libres = t->second;

@@ -39,7 +39,7 @@ private:
     std::string compteBanque_;
     std::set<std::string> idsDuFichier_;
     // (yyyymmdd, cents) -> the matching entries not used yet.
-    std::map<std::pair<std::string, std::int64_t>, std::vector<int>> libres_;
+    std::map<std::pair<int, std::int64_t>, std::vector<int>> libres_;
 };
 
 // Same words for the most part, or one description holds the other (a cut one).

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <map>
 #include <sys/stat.h>
+#include <unordered_map>
 
 std::string LigneApercu::Jour() const
 {
@@ -48,7 +49,6 @@ Apercu LignesDuReleve(Releve releve)
     a.format = std::move(releve.format);
     a.compteBanque = std::move(releve.compteBanque);
     a.refusees = std::move(releve.refusees);
-    a.lignes.reserve(releve.operations.size());
     while (!releve.operations.empty()) {
         LigneApercu l;
         l.op = std::move(releve.operations.front());
@@ -72,8 +72,20 @@ void Repropose(Apercu& a, const Ecritures& store, const std::vector<std::string>
     const Historique historique(store, CodeCompte(nomCompte));
     const Proposeur proposeur(historique, postes, memoire);
     Doublons doublons(historique, memoire, a.compteBanque);
+    // A statement names the same shops month after month: each description is weighed once.
+    std::unordered_map<std::string, Proposition> vues;
     for (auto& l : a.lignes) {
-        const Proposition p = proposeur.Evalue(l.normalise, l.op.posteFichier);
+        const std::string cle =
+            l.op.posteFichier.empty() ? l.normalise : l.normalise + '\t' + l.op.posteFichier;
+        auto t = vues.find(cle);
+        Proposition nouvelle;
+        if (t == vues.end()) {
+            nouvelle = proposeur.Evalue(l.normalise, l.op.posteFichier);
+            // Kept for a few thousand descriptions: a statement of all different ones takes no more.
+            if (vues.size() < 20000)
+                t = vues.emplace(cle, nouvelle).first;
+        }
+        const Proposition& p = t == vues.end() ? nouvelle : t->second;
         l.propose = l.poste = p.poste;
         l.aVerifier = !p.poste.empty() && !p.sure;
         l.horsMois.clear();

@@ -4,6 +4,7 @@
 #include "import/statement.h"
 #include "ledger/store.h"
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,8 @@ struct LigneApercu
 struct Apercu
 {
     std::string format, compteBanque;
-    std::vector<LigneApercu> lignes;
+    // A deque: built from the statement's transactions as they are let go, in their place.
+    std::deque<LigneApercu> lignes;
     std::vector<LigneRefusee> refusees;
 };
 

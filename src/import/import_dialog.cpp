@@ -193,11 +193,11 @@ bool TImport::Prepare(const std::string& chemin, const std::string& compteCouran
     modele_->Recharge();
     releve_ = Releve();
     csv_ = LectureCsv();
-    octets_ = std::string();
+    chemin_ = chemin;
+    // The file's bytes are let go once read: "Relire" reads the file again.
     const bool lu = Garde(messages_, [&] {
-        octets_ = LitFichierReleve(chemin);
         csv_ = LectureCsv();
-        releve_ = LitReleve(octets_, memoire_, &csv_);
+        releve_ = LitReleve(LitFichierReleve(chemin_), memoire_, &csv_);
     });
     if (!lu)
         return false;
@@ -280,7 +280,7 @@ void TImport::Relit()
     }
     LectureCsv csv;
     Releve releve;
-    if (!Garde(messages_, [&] { releve = LitReleve(octets_, memoire_, &csv, &choisies); }))
+    if (!Garde(messages_, [&] { releve = LitReleve(LitFichierReleve(chemin_), memoire_, &csv, &choisies); }))
         return;
     csv_ = std::move(csv);
     releve_ = std::move(releve);

@@ -67,7 +67,7 @@ private:
     std::function<QString()> choixFichier_;
     std::unique_ptr<Ui::TImport> ui_;
 
-    std::string octets_, nomFichier_;
+    std::string chemin_, nomFichier_;
     // The ledger's account on screen when the command started, and the file's bank account shown.
     std::string compteCourant_, compteBanque_;
     Releve releve_;

@@ -34,7 +34,22 @@ constexpr double PartMinimale = 0.5;
 
 bool MotDeBanque(std::string_view mot)
 {
-    return std::binary_search(MotsDeBanque.begin(), MotsDeBanque.end(), mot);
+    // Most words of a statement are told apart by their length or first letter, without a search.
+    if (mot.empty() || mot.size() > 12 || mot.front() < 'A' || mot.front() > 'Y')
+        return false;
+    static const auto parLettre = [] {
+        std::array<std::pair<std::size_t, std::size_t>, 26> r{};
+        for (std::size_t i = 0; i < MotsDeBanque.size(); ++i) {
+            auto& p = r[static_cast<std::size_t>(MotsDeBanque[i].front() - 'A')];
+            if (p.second == 0)
+                p.first = i;
+            p.second = i + 1;
+        }
+        return r;
+    }();
+    const auto [debut, fin] = parLettre[static_cast<std::size_t>(mot.front() - 'A')];
+    return std::binary_search(MotsDeBanque.begin() + static_cast<std::ptrdiff_t>(debut),
+                              MotsDeBanque.begin() + static_cast<std::ptrdiff_t>(fin), mot);
 }
 
 Proposeur::Proposeur(const Historique& historique, const std::vector<std::string>& postes,
