@@ -244,7 +244,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
         Releve seule;
         seule.format = releve.format;
         seule.compteBanque = compteBanque;
+        // The line's description is its own, the transaction's moved into it.
         seule.operations.push_back(l.op);
+        seule.operations.back().libelle = l.libelle;
         const Apercu b = Prepare(seule, store, noms, memoire, Comptes[0]);
         fuzz::Verifie(!b.lignes[0].doublon.empty(), "a line imported is not its own duplicate");
     }
