@@ -373,7 +373,7 @@ void TImport::Analyse()
         releve_.operations = std::deque<Operation>();
         lignes = LignesDuReleve(std::move(r));
     } else {
-        lignes = apercu_.lignes.empty() ? std::move(enAttente_) : std::move(apercu_);
+        lignes = std::move(enAttente_.lignes.empty() && enAttente_.refusees.empty() ? apercu_ : enAttente_);
     }
     nouveau_ = false;
     apercu_ = Apercu();
