@@ -1,6 +1,7 @@
 // The statement import on a ledger of decades (500,000 entries, about 3 million lines): a bank's
 // export of 10,000 transactions in OFX and in CSV read, its categories proposed and its
-// duplicates found against the whole ledger, then the preview filled and painted, offscreen.
+// duplicates found against the whole ledger, then the preview filled and painted, offscreen; and
+// 10,000 transactions imported into an account of that ledger.
 #include "generator.h"
 
 #include "app/application.h"
@@ -14,6 +15,9 @@
 #include "support/scripted.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 
 #include <algorithm>
@@ -27,7 +31,7 @@ namespace {
 
 using Chrono = std::chrono::steady_clock;
 constexpr int Transactions = 10'000;
-constexpr double Limite = 200;
+constexpr double Limite = 200, LimiteImport = 300;
 
 double Ms(Chrono::duration d)
 {
@@ -93,6 +97,19 @@ void EcritCsv(const std::string& nom)
           << (i % 7 ? "" : std::to_string(1000 + i) + ",00") << "\r\n";
 }
 
+// A statement of 10,000 transactions the account's months can all take: about sixty a month
+// over fourteen years, beside the fifty rows the ledger's months hold.
+void EcritCsvImport(const std::string& nom)
+{
+    std::ofstream f(nom, std::ios::binary);
+    f << "Date;Libell\xE9;Montant\r\n";
+    for (int i = 0; i < Transactions; ++i) {
+        const int mois = i % 168;
+        f << TexteDate({2012 + mois / 12, 1 + mois % 12, 1 + i / 168 % 28}) << ";\"" << Libelle(i) << "\";-"
+          << 1 + i % 300 << "," << 10 + i % 90 << "\r\n";
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -104,6 +121,7 @@ int main(int argc, char** argv)
     EcritDonnees((dossier / "Budget.bgt").string(), GenereLedger(500'000));
     EcritOfx((dossier / "releve.ofx").string());
     EcritCsv((dossier / "releve.csv").string());
+    EcritCsvImport((dossier / "import.csv").string());
     std::filesystem::current_path(dossier);
 
     bool ok = true;
@@ -147,6 +165,28 @@ int main(int argc, char** argv)
                         apercu, Limite, apercu <= Limite ? "ok" : "OVER");
             ok = ok && apercu <= Limite;
         }
+        // The import itself, from "Importer" to the message, each time into another account.
+        std::vector<double> t;
+        std::string bilan;
+        TImport& d = appli.Import();
+        for (std::size_t k = 1; k <= 5; ++k) {
+            d.Prepare("import.csv", ComptesBench()[k]);
+            d.findChild<QTableView*>(QStringLiteral("lignes"))->selectAll();
+            auto* poste = d.findChild<QComboBox*>(QStringLiteral("poste"));
+            poste->setCurrentIndex(1);
+            emit poste->activated(1);
+            const auto debut = Chrono::now();
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("importer")), Qt::LeftButton);
+            t.push_back(Ms(Chrono::now() - debut));
+            bilan = messages.Textes().isEmpty() ? std::string() : messages.Textes().last().toStdString();
+            if (!bilan.starts_with(std::to_string(Transactions) + " "))
+                ok = false;
+        }
+        std::sort(t.begin(), t.end());
+        const double import = t[t.size() / 2];
+        std::printf("| import.csv: %s | %.1f ms | | | <= %.0f ms | %s |\n", bilan.c_str(), import,
+                    LimiteImport, import <= LimiteImport ? "ok" : "OVER");
+        ok = ok && import <= LimiteImport;
     }
     std::filesystem::current_path(std::filesystem::temp_directory_path());
     std::filesystem::remove_all(dossier);

@@ -164,10 +164,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
     const auto& noms = postes.Noms();
     fuzz::Verifie(a.lignes.size() == releve.operations.size(), "a preview without every line");
     std::set<std::string> idsVus;
-    for (const auto& l : a.lignes) {
-        fuzz::Verifie(l.libelle.size() <= LongueurLibelle && l.op.libelle.starts_with(l.libelle) &&
-                          l.coupe == (l.op.libelle.size() > LongueurLibelle),
+    for (std::size_t i = 0; i < a.lignes.size(); ++i) {
+        const auto& l = a.lignes[i];
+        const std::string& lu = releve.operations[i].libelle;
+        fuzz::Verifie(l.libelle.size() <= LongueurLibelle && lu.starts_with(l.libelle) &&
+                          l.coupe == (lu.size() > LongueurLibelle),
                       "a description cut otherwise than to its field");
+        fuzz::Verifie(l.Jour() == TexteDate(releve.operations[i].date) &&
+                          l.op.centimes == releve.operations[i].centimes &&
+                          l.op.id == releve.operations[i].id,
+                      "a preview line that is not its transaction");
         VerifieNormalise(l.libelle, l.normalise);
         fuzz::Verifie(l.propose.empty() || std::find(noms.begin(), noms.end(), l.propose) != noms.end(),
                       "a proposal not in the list");
@@ -177,7 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
                           (l.doublon.empty() && !l.poste.empty() && !l.aVerifier && l.horsMois.empty()),
                       "a line ticked against its state");
         fuzz::Verifie(!l.aVerifier || !l.poste.empty(), "a proposal to check without a proposal");
-        fuzz::Verifie(DateValide(l.date), "a preview date the ledger does not read");
+        fuzz::Verifie(DateValide(l.Jour()), "a preview date the ledger does not read");
         if (!l.op.id.empty()) {
             if (memoire.DejaImporte(compteBanque, l.op.id))
                 fuzz::Verifie(!l.doublon.empty(), "an id imported before not left out");
@@ -238,7 +244,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
         Releve seule;
         seule.format = releve.format;
         seule.compteBanque = compteBanque;
+        // The line's description is its own, the transaction's moved into it.
         seule.operations.push_back(l.op);
+        seule.operations.back().libelle = l.libelle;
         const Apercu b = Prepare(seule, store, noms, memoire, Comptes[0]);
         fuzz::Verifie(!b.lignes[0].doublon.empty(), "a line imported is not its own duplicate");
     }

@@ -5,6 +5,7 @@
 
 #include "import/normalise.h"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 #include <vector>
@@ -67,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
     bool autres = false;
     for (std::size_t i = 1; i < lignes.size(); ++i) {
         const auto c = Champs(lignes[i]);
-        int s = 4;
+        int s = 5;
         if (c.size() == 3 && c[0] == "COMPTE") {
             s = 0;
             fuzz::Verifie(memoire.Compte(c[1]) == c[2], "an account not found by its bank account");
@@ -83,12 +84,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
             s = 2;
             fuzz::Verifie(memoire.Poste(c[1]) == c[2], "a category not found by its description");
             postesAppris.emplace_back(c[1], c[2]);
-        } else if (c.size() == 3 && c[0] == "ID") {
+        } else if (c.size() == 3 && c[0] == "REGLE" && !c[1].empty() && !c[2].empty()) {
             s = 3;
+            const auto& regles = memoire.Regles();
+            fuzz::Verifie(std::find(regles.begin(), regles.end(), RegleImport{c[1], c[2]}) != regles.end(),
+                          "a rule written that is not among the rules");
+        } else if (c.size() == 3 && c[0] == "ID") {
+            s = 4;
             fuzz::Verifie(memoire.DejaImporte(c[1], c[2]), "an id not found as imported");
             ids.emplace_back(c[1], c[2]);
         }
-        if (s == 4) {
+        if (s == 5) {
             autres = true;
         } else {
             fuzz::Verifie(!autres && s >= sorte, "records not grouped by kind");

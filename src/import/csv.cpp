@@ -15,61 +15,81 @@ struct Enregistrement
     std::vector<std::string> champs; // raw bytes, quotes removed
 };
 
-// Splits the text into records; a quoted field may hold separators, doubled quotes and line
-// ends. A quote left open at the end throws with its line.
-std::vector<Enregistrement> Decoupe(std::string_view t, char sep)
+// Splits the text into records, one at a time; a quoted field may hold separators, doubled
+// quotes and line ends. A quote left open at the end throws with its line.
+class Decoupeur
 {
-    std::vector<Enregistrement> r;
-    int ligne = 1;
-    std::size_t i = 0;
-    while (i < t.size()) {
-        Enregistrement e;
-        e.ligne = ligne;
+public:
+    Decoupeur(std::string_view t, char sep) : t_(t), sep_(sep) {}
+    bool Suivant(Enregistrement& e)
+    {
+        if (i_ >= t_.size())
+            return false;
+        e.ligne = ligne_;
+        e.champs.clear();
         std::string champ;
         bool fin = false;
         while (!fin) {
-            if (i < t.size() && t[i] == '"' &&
+            if (i_ < t_.size() && t_[i_] == '"' &&
                 std::all_of(champ.begin(), champ.end(), [](char c) { return c == ' '; })) {
                 champ.clear();
-                const int debut = ligne;
-                ++i;
+                const int debut = ligne_;
+                ++i_;
                 while (true) {
-                    if (i >= t.size())
+                    if (i_ >= t_.size())
                         throw ErreurReleve(AvecLigne(debut,
                                                      "un guillemet n'est jamais ferm\xE9 : le fichier est "
                                                      "peut-\xEAtre tronqu\xE9."));
-                    if (t[i] == '"') {
-                        if (i + 1 < t.size() && t[i + 1] == '"') {
+                    if (t_[i_] == '"') {
+                        if (i_ + 1 < t_.size() && t_[i_ + 1] == '"') {
                             champ += '"';
-                            i += 2;
+                            i_ += 2;
                             continue;
                         }
-                        ++i;
+                        ++i_;
                         break;
                     }
-                    if (t[i] == '\n' || (t[i] == '\r' && (i + 1 >= t.size() || t[i + 1] != '\n')))
-                        ++ligne;
-                    champ += t[i++];
+                    if (t_[i_] == '\n' || (t_[i_] == '\r' && (i_ + 1 >= t_.size() || t_[i_ + 1] != '\n')))
+                        ++ligne_;
+                    champ += t_[i_++];
                 }
             }
-            while (i < t.size() && t[i] != sep && t[i] != '\r' && t[i] != '\n')
-                champ += t[i++];
+            // The rest of the field at once.
+            const std::size_t debut = i_;
+            while (i_ < t_.size() && t_[i_] != sep_ && t_[i_] != '\r' && t_[i_] != '\n')
+                ++i_;
+            champ.append(t_.substr(debut, i_ - debut));
             e.champs.push_back(std::move(champ));
             champ.clear();
-            if (i >= t.size()) {
+            if (i_ >= t_.size()) {
                 fin = true;
-            } else if (t[i] == sep) {
-                ++i;
+            } else if (t_[i_] == sep_) {
+                ++i_;
             } else {
-                if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n')
-                    ++i;
-                ++i;
-                ++ligne;
+                if (t_[i_] == '\r' && i_ + 1 < t_.size() && t_[i_ + 1] == '\n')
+                    ++i_;
+                ++i_;
+                ++ligne_;
                 fin = true;
             }
         }
-        r.push_back(std::move(e));
+        return true;
     }
+
+private:
+    std::string_view t_;
+    char sep_;
+    std::size_t i_ = 0;
+    int ligne_ = 1;
+};
+
+std::vector<Enregistrement> Decoupe(std::string_view t, char sep)
+{
+    std::vector<Enregistrement> r;
+    Decoupeur d(t, sep);
+    Enregistrement e;
+    while (d.Suivant(e))
+        r.push_back(std::move(e));
     return r;
 }
 
@@ -148,6 +168,23 @@ ColonnesCsv Reconnait(const std::vector<std::string>& titres)
             return Contient(t, "OPERATION") && !ContientUn(t, {"DATE", "TYPE", "NUMERO", "MONTANT", "N"});
         });
     return c;
+}
+
+// The bank's own categories: a sub-category before its category ("Sous categorie" of Caisse
+// d'Epargne), a category before its parent ("categoryParent" of Boursorama).
+std::vector<int> ColonnesDesPostes(const std::vector<std::string>& titres)
+{
+    std::vector<int> r;
+    for (const std::string_view rang : {"SOUS", "", "PARENT"})
+        for (std::size_t i = 0; i < titres.size(); ++i) {
+            const std::string& t = titres[i];
+            if (!ContientUn(t, {"CATEGORIE", "CATEGORY", "CATEGORIES"}))
+                continue;
+            const bool sous = ContientUn(t, {"SOUS", "SUB"}), parent = ContientUn(t, {"PARENT", "MERE"});
+            if (rang == "SOUS" ? sous : rang == "PARENT" ? parent && !sous : !sous && !parent)
+                r.push_back(static_cast<int>(i));
+        }
+    return r;
 }
 
 // A header's title as it is compared: "dateOp" gives "DATE OP".
@@ -237,18 +274,25 @@ Forme Examine(const std::vector<Enregistrement>& r)
     return meilleure;
 }
 
-// The columns of a table without a header, when its rows leave no doubt: dates in one column,
-// amounts in another, and the longest texts for the description.
-ColonnesCsv Devine(const std::vector<Enregistrement>& r, std::size_t debut, int largeur, int colDate)
+// The columns of a table without a header, when its rows point to them: dates in one column,
+// amounts in nine rows of ten of another, and the longest texts for the description. `sures`
+// when nothing is in doubt: every row has its date and its amount, and no other column holds
+// amounts.
+ColonnesCsv Devine(const std::vector<Enregistrement>& r, std::size_t debut, int largeur, int colDate,
+                   bool& sures)
 {
+    sures = false;
     std::vector<int> montants(static_cast<std::size_t>(largeur));
     std::vector<std::size_t> textes(static_cast<std::size_t>(largeur));
-    int lignes = 0;
+    int lignes = 0, sansDate = 0;
     for (std::size_t k = debut; k < r.size() && lignes < 2000; ++k) {
         const auto& e = r[k];
-        if (static_cast<int>(e.champs.size()) != largeur ||
-            !EstDate(e.champs[static_cast<std::size_t>(colDate)]))
+        if (static_cast<int>(e.champs.size()) != largeur)
             continue;
+        if (!EstDate(e.champs[static_cast<std::size_t>(colDate)])) {
+            sansDate += !Vide(e);
+            continue;
+        }
         ++lignes;
         for (int c = 0; c < largeur; ++c) {
             const auto& champ = e.champs[static_cast<std::size_t>(c)];
@@ -272,6 +316,8 @@ ColonnesCsv Devine(const std::vector<Enregistrement>& r, std::size_t debut, int 
     d.date = colDate;
     d.montant = colMontant;
     d.libelle = static_cast<int>(t - textes.begin());
+    sures = lignes >= 2 && sansDate == 0 && *m == lignes &&
+            std::count_if(montants.begin(), montants.end(), [&](int n) { return n * 10 >= lignes * 9; }) == 1;
     return d;
 }
 
@@ -378,10 +424,6 @@ LectureCsv LitCsv(std::string_view octets, const MemoireImport& memoire, const C
             entier = tout;
         }
     }
-    if (trouve && !entier) {
-        enregistrements.clear();
-        enregistrements = Decoupe(texte, l.separateur);
-    }
     const std::string inconnu = "Ce fichier est d'un format inconnu : ni un relev\xE9 OFX ou QIF, ni un "
                                 "tableau de dates et de montants.";
     if (!trouve)
@@ -438,9 +480,12 @@ LectureCsv LitCsv(std::string_view octets, const MemoireImport& memoire, const C
         for (const auto& c : enregistrements[entete].champs) {
             l.titres.push_back(texte1252(c, approche));
             n.push_back(Titre(l.titres.back()));
-            l.entete += (l.entete.empty() ? "" : ";") + NormaliseLibelle(l.titres.back());
+            if (!l.entete.empty())
+                l.entete += ';';
+            l.entete += NormaliseLibelle(l.titres.back());
         }
         trouvees = Reconnait(n);
+        l.colonnesPostes = ColonnesDesPostes(n);
         debutDonnees = entete + 1;
     } else {
         // A split that failed on an open quote would have been the table: say so, not less.
@@ -456,12 +501,14 @@ LectureCsv LitCsv(std::string_view octets, const MemoireImport& memoire, const C
                 break;
             }
         }
-        l.devinees = Devine(enregistrements, debutDonnees, largeur, forme.colDate);
+        l.devinees = Devine(enregistrements, debutDonnees, largeur, forme.colDate, l.devineesSures);
     }
     if (choisies)
         l.colonnes = *choisies;
     else if (const ColonnesCsv* memo = memoire.Colonnes(l.entete))
         l.colonnes = *memo;
+    else if (l.devineesSures)
+        l.colonnes = l.devinees;
     else
         l.colonnes = trouvees;
     auto dans = [&](int c) { return c < largeur; };
@@ -470,14 +517,13 @@ LectureCsv LitCsv(std::string_view octets, const MemoireImport& memoire, const C
     if (!l.connues)
         return l;
 
-    for (std::size_t k = debutDonnees; k < enregistrements.size(); ++k) {
-        const auto& e = enregistrements[k];
+    auto lit = [&](const Enregistrement& e) {
         if (Vide(e))
-            continue;
+            return;
         if (static_cast<int>(e.champs.size()) != largeur) {
             l.releve.refusees.push_back(
                 {e.ligne, std::to_string(e.champs.size()) + " champs au lieu de " + std::to_string(largeur)});
-            continue;
+            return;
         }
         // A balance line, at the start or at the end of the table, is not an operation.
         auto solde = [](const std::string& c) {
@@ -491,13 +537,13 @@ LectureCsv LitCsv(std::string_view octets, const MemoireImport& memoire, const C
         if (solde(libelle) || solde(e.champs[static_cast<std::size_t>(l.colonnes.date)]) ||
             (libelle.find_first_not_of(' ') == std::string::npos &&
              std::any_of(e.champs.begin(), e.champs.end(), solde)))
-            continue;
+            return;
         Operation op;
         op.ligne = e.ligne;
         std::string message;
         if (!LitDateReleve(e.champs[static_cast<std::size_t>(l.colonnes.date)], op.date, message)) {
             l.releve.refusees.push_back({e.ligne, message});
-            continue;
+            return;
         }
         auto montant = [&](int col, std::optional<std::int64_t>& v) {
             if (col < 0)
@@ -517,11 +563,11 @@ LectureCsv LitCsv(std::string_view octets, const MemoireImport& memoire, const C
         if (!montant(l.colonnes.montant, signe) || !montant(l.colonnes.debit, debit) ||
             !montant(l.colonnes.credit, credit)) {
             l.releve.refusees.push_back({e.ligne, message});
-            continue;
+            return;
         }
         if (!signe && !debit && !credit) {
             l.releve.refusees.push_back({e.ligne, "montant absent"});
-            continue;
+            return;
         }
         // A debit column may hold its amounts with or without a minus sign.
         op.centimes = signe.value_or(0) + (credit ? (*credit < 0 ? -*credit : *credit) : 0) -
@@ -531,7 +577,35 @@ LectureCsv LitCsv(std::string_view octets, const MemoireImport& memoire, const C
         op.libelle.erase(std::unique(op.libelle.begin(), op.libelle.end(),
                                      [](char a, char b) { return a == ' ' && b == ' '; }),
                          op.libelle.end());
+        for (const int c : l.colonnesPostes)
+            if (c < largeur) {
+                bool a = false;
+                const std::string poste = texte1252(e.champs[static_cast<std::size_t>(c)], a);
+                if (poste.empty() || poste.size() > 80)
+                    continue;
+                if (!op.posteFichier.empty())
+                    op.posteFichier += '\t';
+                op.posteFichier += poste;
+            }
         l.releve.operations.push_back(std::move(op));
+    };
+    if (entier) {
+        for (std::size_t k = debutDonnees; k < enregistrements.size(); ++k)
+            lit(enregistrements[k]);
+        return l;
     }
+    // The rows were told from the first megabyte: the whole text is read row by row, no table of
+    // all its fields beside it.
+    int apres = 0;
+    if (debutDonnees < enregistrements.size())
+        apres = enregistrements[debutDonnees].ligne - 1;
+    else if (debutDonnees > 0)
+        apres = enregistrements[debutDonnees - 1].ligne;
+    enregistrements = std::vector<Enregistrement>();
+    Decoupeur d(texte, l.separateur);
+    Enregistrement e;
+    while (d.Suivant(e))
+        if (e.ligne > apres)
+            lit(e);
     return l;
 }

@@ -21,9 +21,13 @@ struct LectureCsv
     std::vector<std::string> titres;
     std::string entete;
     int nbColonnes = 0;
+    // The columns of the bank's own categories, the narrowest first, from the header.
+    std::vector<int> colonnesPostes;
     ColonnesCsv colonnes;
-    // For a table without a header: the columns its rows point to, offered to the user.
+    // For a table without a header: the columns its rows point to, offered to the user, and
+    // read at once when they are sure (every row a date and an amount, in one column each).
     ColonnesCsv devinees;
+    bool devineesSures = false;
     // The columns are known (from the header, the memory or `choisies`); otherwise no
     // transaction is read and the user picks them.
     bool connues = false;

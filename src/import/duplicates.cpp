@@ -2,7 +2,7 @@
 
 #include "import/normalise.h"
 
-#include <cstdio>
+#include <cstdlib>
 
 bool LibellesSemblables(const std::string& a, const std::string& b)
 {
@@ -20,7 +20,7 @@ Doublons::Doublons(const Historique& historique, const MemoireImport& memoire, s
 {
     const auto& e = historique_.Ecritures();
     for (std::size_t i = 0; i < e.size(); ++i)
-        libres_[{e[i].cleDate, e[i].centimes}].push_back(static_cast<int>(i));
+        libres_[{std::atoi(e[i].cleDate.c_str()), e[i].centimes}].push_back(static_cast<int>(i));
 }
 
 std::string Doublons::Raison(const Operation& op, const std::string& normalise)
@@ -29,16 +29,17 @@ std::string Doublons::Raison(const Operation& op, const std::string& normalise)
     return r.empty() ? ParContenu(op, normalise, false) : r;
 }
 
-std::vector<std::string> Doublons::Raisons(const std::vector<Operation>& operations,
-                                           const std::vector<std::string>& normalises)
+std::vector<std::string> Doublons::Raisons(std::size_t n,
+                                           const std::function<const Operation&(std::size_t)>& operation,
+                                           const std::function<const std::string&(std::size_t)>& normalise)
 {
-    std::vector<std::string> r(operations.size());
-    for (std::size_t i = 0; i < operations.size(); ++i)
-        r[i] = ParId(operations[i]);
+    std::vector<std::string> r(n);
+    for (std::size_t i = 0; i < n; ++i)
+        r[i] = ParId(operation(i));
     for (const bool exact : {true, false})
-        for (std::size_t i = 0; i < operations.size(); ++i)
+        for (std::size_t i = 0; i < n; ++i)
             if (r[i].empty())
-                r[i] = ParContenu(operations[i], normalises[i], exact);
+                r[i] = ParContenu(operation(i), normalise(i), exact);
     return r;
 }
 
@@ -57,9 +58,7 @@ std::string Doublons::ParId(const Operation& op)
 
 std::string Doublons::ParContenu(const Operation& op, const std::string& normalise, bool exact)
 {
-    char cle[16];
-    std::snprintf(cle, sizeof cle, "%04d%02d%02d", op.date.annee, op.date.mois, op.date.jour);
-    const auto t = libres_.find({cle, op.centimes});
+    const auto t = libres_.find({op.date.annee * 10000 + op.date.mois * 100 + op.date.jour, op.centimes});
     if (t == libres_.end())
         return {};
     auto& libres = t->second;

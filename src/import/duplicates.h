@@ -4,6 +4,7 @@
 #include "import/memory.h"
 #include "import/statement.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -20,12 +21,13 @@ public:
     Doublons(const Historique& historique, const MemoireImport& memoire, std::string compteBanque);
     // Why it is a duplicate, or empty. A match is used up.
     std::string Raison(const Operation& op, const std::string& normalise);
-    // The same for each line of a statement (`normalises` beside `operations`). Entries of the
-    // very same description are matched first, over the whole statement: a line only like the
-    // entry of another line never takes it from that line, so a statement imported twice is
-    // all duplicates the second time.
-    std::vector<std::string> Raisons(const std::vector<Operation>& operations,
-                                     const std::vector<std::string>& normalises);
+    // The same for each of the `n` lines of a statement, read where the statement holds them.
+    // Entries of the very same description are matched first, over the whole statement: a line
+    // only like the entry of another line never takes it from that line, so a statement
+    // imported twice is all duplicates the second time.
+    std::vector<std::string> Raisons(std::size_t n,
+                                     const std::function<const Operation&(std::size_t)>& operation,
+                                     const std::function<const std::string&(std::size_t)>& normalise);
 
 private:
     std::string ParId(const Operation& op);
@@ -37,7 +39,7 @@ private:
     std::string compteBanque_;
     std::set<std::string> idsDuFichier_;
     // (yyyymmdd, cents) -> the matching entries not used yet.
-    std::map<std::pair<std::string, std::int64_t>, std::vector<int>> libres_;
+    std::map<std::pair<int, std::int64_t>, std::vector<int>> libres_;
 };
 
 // Same words for the most part, or one description holds the other (a cut one).

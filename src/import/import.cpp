@@ -18,48 +18,89 @@
 #include <fstream>
 #include <map>
 #include <sys/stat.h>
+#include <unordered_map>
 
-Apercu Prepare(const Releve& releve, const Ecritures& store, const std::vector<std::string>& postes,
+std::string LigneApercu::Jour() const
+{
+    return TexteDate(op.date);
+}
+
+std::string LigneApercu::Depense() const
+{
+    return op.centimes < 0 ? TexteCentimes(op.centimes) : std::string();
+}
+
+std::string LigneApercu::Recette() const
+{
+    return op.centimes < 0 ? std::string() : TexteCentimes(op.centimes);
+}
+
+Apercu Prepare(Releve releve, const Ecritures& store, const std::vector<std::string>& postes,
                const MemoireImport& memoire, const std::string& nomCompte)
 {
+    Apercu a = LignesDuReleve(std::move(releve));
+    Repropose(a, store, postes, memoire, nomCompte);
+    return a;
+}
+
+Apercu LignesDuReleve(Releve releve)
+{
     Apercu a;
-    a.format = releve.format;
-    a.compteBanque = releve.compteBanque;
-    a.refusees = releve.refusees;
-    const Historique historique(store, CodeCompte(nomCompte));
-    const Proposeur proposeur(historique, postes, memoire);
-    Doublons doublons(historique, memoire, releve.compteBanque);
-    a.lignes.reserve(releve.operations.size());
-    for (const auto& op : releve.operations) {
+    a.format = std::move(releve.format);
+    a.compteBanque = std::move(releve.compteBanque);
+    a.refusees = std::move(releve.refusees);
+    while (!releve.operations.empty()) {
         LigneApercu l;
-        l.op = op;
-        l.date = TexteDate(op.date);
-        l.libelle = op.libelle;
+        l.op = std::move(releve.operations.front());
+        releve.operations.pop_front();
+        l.libelle = std::move(l.op.libelle);
+        l.op.libelle = std::string();
         if (l.libelle.size() > LongueurLibelle) {
             l.libelle.resize(LongueurLibelle);
             l.coupe = true;
         }
-        (op.centimes < 0 ? l.depense : l.recette) = TexteCentimes(op.centimes);
         // Compared as it will stand in the ledger, so that importing it again finds it.
         l.normalise = NormaliseLibelle(l.libelle);
-        const Proposition p = proposeur.Evalue(l.normalise, op.posteFichier);
+        a.lignes.push_back(std::move(l));
+    }
+    return a;
+}
+
+void Repropose(Apercu& a, const Ecritures& store, const std::vector<std::string>& postes,
+               const MemoireImport& memoire, const std::string& nomCompte)
+{
+    const Historique historique(store, CodeCompte(nomCompte));
+    const Proposeur proposeur(historique, postes, memoire);
+    Doublons doublons(historique, memoire, a.compteBanque);
+    // A statement names the same shops month after month: each description is weighed once.
+    std::unordered_map<std::string, Proposition> vues;
+    for (auto& l : a.lignes) {
+        const std::string cle =
+            l.op.posteFichier.empty() ? l.normalise : l.normalise + '\t' + l.op.posteFichier;
+        auto t = vues.find(cle);
+        Proposition nouvelle;
+        if (t == vues.end()) {
+            nouvelle = proposeur.Evalue(l.normalise, l.op.posteFichier);
+            // Kept for a few thousand descriptions: a statement of all different ones takes no more.
+            if (vues.size() < 20000)
+                t = vues.emplace(cle, nouvelle).first;
+        }
+        const Proposition& p = t == vues.end() ? nouvelle : t->second;
         l.propose = l.poste = p.poste;
         l.aVerifier = !p.poste.empty() && !p.sure;
-        a.lignes.push_back(std::move(l));
+        l.horsMois.clear();
     }
     // Duplicates over the whole statement at once: exact descriptions first, then similar ones,
     // so that a short description cannot take another line's own entry.
-    std::vector<std::string> normalises;
-    normalises.reserve(a.lignes.size());
-    for (const auto& l : a.lignes)
-        normalises.push_back(l.normalise);
-    const auto raisons = doublons.Raisons(releve.operations, normalises);
+    auto raisons = doublons.Raisons(
+        a.lignes.size(), [&](std::size_t i) -> const Operation& { return a.lignes[i].op; },
+        [&](std::size_t i) -> const std::string& { return a.lignes[i].normalise; });
     for (std::size_t i = 0; i < a.lignes.size(); ++i) {
-        a.lignes[i].doublon = raisons[i];
-        a.lignes[i].coche = raisons[i].empty() && !a.lignes[i].poste.empty() && !a.lignes[i].aVerifier;
+        a.lignes[i].doublon = std::move(raisons[i]);
+        a.lignes[i].coche =
+            a.lignes[i].doublon.empty() && !a.lignes[i].poste.empty() && !a.lignes[i].aVerifier;
     }
     MarqueHorsMois(a, store, nomCompte);
-    return a;
 }
 
 void MarqueHorsMois(Apercu& apercu, const Ecritures& store, const std::string& nomCompte)
@@ -129,7 +170,7 @@ BilanImport Importe(const Apercu& apercu, Ecritures& store, Postes& postes, Memo
                                      "critures de plus : " +
                                      std::to_string(lignes.size()) + " sont \xE0 importer.");
         for (const LigneApercu* l : lignes)
-            m.Valide({l->date, MajusculeInitiale(l->poste), l->libelle, l->depense, l->recette},
+            m.Valide({l->Jour(), MajusculeInitiale(l->poste), l->libelle, l->Depense(), l->Recette()},
                      pointe ? std::string(1, MarquePointage) : std::string());
     }
     for (const auto& m : mois)

@@ -4,6 +4,7 @@
 #include "import/statement.h"
 #include "ledger/store.h"
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -12,13 +13,13 @@ class Postes;
 // The ledger's description field holds this many characters; a longer one is cut.
 inline constexpr std::size_t LongueurLibelle = 242;
 
-// One transaction of the statement as the preview shows it and the import files it.
+// One transaction of the statement as the preview shows it and the import files it. A statement
+// of hundreds of thousands of lines is held once: the transaction's description is moved here, and
+// the texts of its date and amount are made when they are shown.
 struct LigneApercu
 {
-    Operation op;
-    std::string date;             // dd/mm/yyyy
-    std::string libelle;          // as it will be filed: cut to the field
-    std::string depense, recette; // "12,50", one of them empty
+    Operation op;        // its description moved to `libelle`
+    std::string libelle; // as it will be filed: cut to the field
     std::string normalise;
     std::string propose; // the category proposed, empty when none
     std::string poste;   // the category it will be filed under; the user may change it
@@ -29,19 +30,30 @@ struct LigneApercu
     bool coche = false;
     // The category proposed is not sure: shown "à vérifier", unticked until the user confirms.
     bool aVerifier = false;
+
+    std::string Jour() const;    // dd/mm/yyyy
+    std::string Depense() const; // "12,50", empty for a receipt
+    std::string Recette() const;
 };
 
 struct Apercu
 {
     std::string format, compteBanque;
-    std::vector<LigneApercu> lignes;
+    // A deque: built from the statement's transactions as they are let go, in their place.
+    std::deque<LigneApercu> lignes;
     std::vector<LigneRefusee> refusees;
 };
 
 // Proposes a category for each transaction and leaves the duplicates unticked; a line without
 // a category, or whose category is not sure ("à vérifier"), is unticked too. `postes`: the categories list,
 // `nomCompte`: the account the entries go to.
-Apercu Prepare(const Releve& releve, const Ecritures& store, const std::vector<std::string>& postes,
+Apercu Prepare(Releve releve, const Ecritures& store, const std::vector<std::string>& postes,
+               const MemoireImport& memoire, const std::string& nomCompte);
+// Prepare's lines before anything is proposed: the statement's transactions moved in.
+Apercu LignesDuReleve(Releve releve);
+// The same again for the lines of a preview, for another account or after the rules changed:
+// the categories, duplicates and ticks of Prepare, the user's changes forgotten.
+void Repropose(Apercu& apercu, const Ecritures& store, const std::vector<std::string>& postes,
                const MemoireImport& memoire, const std::string& nomCompte);
 
 // Unticks, with their reason, the ticked lines beyond the free rows of their month in the

@@ -93,14 +93,14 @@ public:
             return {};
         switch (i.column()) {
         case TImport::ColDate:
-            return VersQ(l.date);
+            return VersQ(l.Jour());
         // A cut description shows its mark; the ledger receives the text before it.
         case TImport::ColDescription:
             return VersQ(l.libelle) + (l.coupe ? QStringLiteral("…") : QString());
         case TImport::ColDepenses:
-            return VersQ(l.depense);
+            return VersQ(l.Depense());
         case TImport::ColRecettes:
-            return VersQ(l.recette);
+            return VersQ(l.Recette());
         case TImport::ColPoste:
             return l.poste.empty() ? AChoisir : VersQ(l.poste);
         case TImport::ColRemarque: {
@@ -187,13 +187,21 @@ bool TImport::Lance(const std::string& compteCourant)
 bool TImport::Prepare(const std::string& chemin, const std::string& compteCourant)
 {
     nomFichier_ = Vers1252(QFileInfo(QString::fromLocal8Bit(chemin)).fileName());
+    // The statement shown before is let go first: two long ones are not held at once.
+    apercu_ = Apercu();
+    enAttente_ = Apercu();
+    modele_->Recharge();
+    releve_ = Releve();
+    csv_ = LectureCsv();
+    chemin_ = chemin;
+    // The file's bytes are let go once read: "Relire" reads the file again.
     const bool lu = Garde(messages_, [&] {
-        octets_ = LitFichierReleve(chemin);
         csv_ = LectureCsv();
-        releve_ = LitReleve(octets_, memoire_, &csv_);
+        releve_ = LitReleve(LitFichierReleve(chemin_), memoire_, &csv_);
     });
     if (!lu)
         return false;
+    nouveau_ = true;
     estCsv_ = releve_.format == "CSV";
 
     compteCourant_ = compteCourant;
@@ -243,7 +251,9 @@ bool TImport::Prepare(const std::string& chemin, const std::string& compteCouran
                      .arg(releve_.comptes.size());
     else if (!releve_.compteBanque.empty())
         titre += QStringLiteral(", compte de la banque : %1").arg(VersQ(releve_.compteBanque));
-    if (estCsv_ && !csv_.connues)
+    if (estCsv_ && csv_.connues && csv_.devineesSures && csv_.colonnes == csv_.devinees)
+        titre += QStringLiteral(". Colonnes déduites des lignes : changez-les au besoin, puis « Relire ».");
+    else if (estCsv_ && !csv_.connues)
         titre +=
             csv_.devinees.Complet()
                 ? QStringLiteral(". Vérifiez les colonnes proposées, puis « Relire ».")
@@ -270,10 +280,11 @@ void TImport::Relit()
     }
     LectureCsv csv;
     Releve releve;
-    if (!Garde(messages_, [&] { releve = LitReleve(octets_, memoire_, &csv, &choisies); }))
+    if (!Garde(messages_, [&] { releve = LitReleve(LitFichierReleve(chemin_), memoire_, &csv, &choisies); }))
         return;
     csv_ = std::move(csv);
     releve_ = std::move(releve);
+    nouveau_ = true;
     ui_->fichier->setText(QStringLiteral("%1 (%2)").arg(VersQ(nomFichier_), VersQ(releve_.format)));
     Analyse();
 }
@@ -320,17 +331,25 @@ void TImport::OuvreRegles(const RegleImport* nouvelle)
     if (!change)
         return;
     // The proposals again, the user's own choices kept.
-    const Apercu avant = apercu_;
+    struct Choix
+    {
+        std::size_t ligne;
+        std::string poste;
+        bool coche;
+    };
+    std::vector<Choix> choix;
+    for (std::size_t i = 0; i < apercu_.lignes.size(); ++i)
+        if (const auto& a = apercu_.lignes[i]; a.poste != a.propose)
+            choix.push_back({i, a.poste, a.coche});
+    const std::size_t avant = apercu_.lignes.size();
     Analyse();
-    if (avant.lignes.size() != apercu_.lignes.size())
+    if (avant != apercu_.lignes.size())
         return;
-    for (std::size_t i = 0; i < avant.lignes.size(); ++i) {
-        const auto& a = avant.lignes[i];
-        if (a.poste != a.propose) {
-            apercu_.lignes[i].poste = a.poste;
-            apercu_.lignes[i].coche = a.coche;
-            apercu_.lignes[i].aVerifier = false;
-        }
+    for (const auto& c : choix) {
+        auto& l = apercu_.lignes[c.ligne];
+        l.poste = c.poste;
+        l.coche = c.coche;
+        l.aVerifier = false;
     }
     Recompte();
     modele_->ToutChange();
@@ -340,13 +359,31 @@ void TImport::OuvreRegles(const RegleImport* nouvelle)
 void TImport::Analyse()
 {
     const std::string compte = Vers1252(ui_->compte->currentText());
-    if (!CodeCompteTientSurTrois(compte)) {
-        apercu_ = Apercu();
-    } else if (releve_.comptes.size() > 1) {
-        apercu_ =
-            ::Prepare(DuCompte(releve_, compteBanque_), budget_.Store(), postes_.Noms(), memoire_, compte);
+    // The lines: from the file's account shown, from a statement just read (its transactions
+    // moved, not copied), else those of the preview, proposed again.
+    Apercu lignes;
+    if (releve_.comptes.size() > 1) {
+        lignes = LignesDuReleve(DuCompte(releve_, compteBanque_));
+    } else if (nouveau_) {
+        Releve r;
+        r.format = releve_.format;
+        r.compteBanque = releve_.compteBanque;
+        r.refusees = releve_.refusees;
+        r.operations = std::move(releve_.operations);
+        releve_.operations = std::deque<Operation>();
+        lignes = LignesDuReleve(std::move(r));
     } else {
-        apercu_ = ::Prepare(releve_, budget_.Store(), postes_.Noms(), memoire_, compte);
+        lignes = std::move(enAttente_.lignes.empty() && enAttente_.refusees.empty() ? apercu_ : enAttente_);
+    }
+    nouveau_ = false;
+    apercu_ = Apercu();
+    enAttente_ = Apercu();
+    // Without an account the preview is empty; its lines wait for one.
+    if (CodeCompteTientSurTrois(compte)) {
+        apercu_ = std::move(lignes);
+        Repropose(apercu_, budget_.Store(), postes_.Noms(), memoire_, compte);
+    } else {
+        enAttente_ = std::move(lignes);
     }
     Remplit();
 }

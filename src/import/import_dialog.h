@@ -67,13 +67,16 @@ private:
     std::function<QString()> choixFichier_;
     std::unique_ptr<Ui::TImport> ui_;
 
-    std::string octets_, nomFichier_;
+    std::string chemin_, nomFichier_;
     // The ledger's account on screen when the command started, and the file's bank account shown.
     std::string compteCourant_, compteBanque_;
     Releve releve_;
     LectureCsv csv_;
     bool estCsv_ = false;
     Apercu apercu_;
+    // The lines while no account is chosen, and whether the statement was just read.
+    Apercu enAttente_;
+    bool nouveau_ = false;
     ModeleApercu* modele_;
     TRegles* regles_ = nullptr;
 };

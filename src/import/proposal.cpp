@@ -34,7 +34,22 @@ constexpr double PartMinimale = 0.5;
 
 bool MotDeBanque(std::string_view mot)
 {
-    return std::binary_search(MotsDeBanque.begin(), MotsDeBanque.end(), mot);
+    // Most words of a statement are told apart by their length or first letter, without a search.
+    if (mot.empty() || mot.size() > 12 || mot.front() < 'A' || mot.front() > 'Y')
+        return false;
+    static const auto parLettre = [] {
+        std::array<std::pair<std::size_t, std::size_t>, 26> r{};
+        for (std::size_t i = 0; i < MotsDeBanque.size(); ++i) {
+            auto& p = r[static_cast<std::size_t>(MotsDeBanque[i].front() - 'A')];
+            if (p.second == 0)
+                p.first = i;
+            p.second = i + 1;
+        }
+        return r;
+    }();
+    const auto [debut, fin] = parLettre[static_cast<std::size_t>(mot.front() - 'A')];
+    return std::binary_search(MotsDeBanque.begin() + static_cast<std::ptrdiff_t>(debut),
+                              MotsDeBanque.begin() + static_cast<std::ptrdiff_t>(fin), mot);
 }
 
 Proposeur::Proposeur(const Historique& historique, const std::vector<std::string>& postes,
@@ -153,7 +168,7 @@ Proposition Proposeur::ParMots(const std::string& normalise) const
 Proposition Proposeur::Evalue(const std::string& normalise, const std::string& posteFichier) const
 {
     if (normalise.empty())
-        return {posteFichier.empty() ? std::string() : Nom(posteFichier), !posteFichier.empty()};
+        return DuFichier(posteFichier);
     const std::string entoure = " " + normalise + " ";
     for (const auto& [texte, nom] : regles_)
         if (entoure.find(texte) != std::string::npos)
@@ -164,10 +179,31 @@ Proposition Proposeur::Evalue(const std::string& normalise, const std::string& p
     if (const int exact = historique_.Cherche(normalise); exact >= 0)
         if (Proposition p = LePlusUtilise(exact); !p.poste.empty())
             return p;
-    if (!posteFichier.empty())
-        if (const auto t = parNormalise_.find(NormaliseLibelle(posteFichier)); t != parNormalise_.end())
-            return {t->second, true};
+    if (Proposition p = DuFichier(posteFichier); !p.poste.empty())
+        return p;
     return ParMots(normalise);
+}
+
+Proposition Proposeur::DuFichier(const std::string& posteFichier) const
+{
+    if (posteFichier.empty())
+        return {};
+    // Sure when the file names a category as the list writes it (its first letter, the list's
+    // mark, aside); only to check when it does so with other capitals or accents.
+    std::vector<std::string_view> noms;
+    for (std::size_t debut = 0; debut <= posteFichier.size();) {
+        const auto fin = std::min(posteFichier.find('\t', debut), posteFichier.size());
+        if (fin > debut)
+            noms.push_back(std::string_view(posteFichier).substr(debut, fin - debut));
+        debut = fin + 1;
+    }
+    for (const auto n : noms)
+        if (std::string nom = Nom(std::string(n)); !nom.empty())
+            return {std::move(nom), true};
+    for (const auto n : noms)
+        if (const auto t = parNormalise_.find(NormaliseLibelle(std::string(n))); t != parNormalise_.end())
+            return {t->second, false};
+    return {};
 }
 
 std::string TexteDeRegle(const std::string& libelle)

@@ -16,9 +16,9 @@ struct Proposition
 
 // The category proposed for an imported description, in this order: the first of the user's
 // rules whose text the description holds; the one the user gave it in an earlier import; the
-// one most often used for the same description in the ledger; the file's own category when the
-// list has it; else the one its words point to, each word weighed by how specific it is to one
-// category across the ledger (see docs/import.md); else none.
+// one most often used for the same description in the ledger; the file's own category (a QIF `L`,
+// a bank's category column) when it names one of the list; else the one its words point to, each word weighed
+// by how specific it is to one category across the ledger (see docs/import.md); else none.
 class Proposeur
 {
 public:
@@ -36,6 +36,8 @@ private:
     std::string Nom(const std::string& poste) const;
     Proposition LePlusUtilise(int libelle) const;
     Proposition ParMots(const std::string& normalise) const;
+    // The file's own categories (TAB between them, the narrowest first) that name one of the list.
+    Proposition DuFichier(const std::string& posteFichier) const;
 
     const Historique& historique_;
     const MemoireImport& memoire_;

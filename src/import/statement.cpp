@@ -3,37 +3,44 @@
 #include "common/cp1252.h"
 
 #include <algorithm>
+#include <cstring>
 
 std::string AvecLigne(int ligne, std::string_view message)
 {
     return "Ligne " + std::to_string(ligne) + " : " + std::string(message);
 }
 
+namespace {
+
+// Line ends (CR LF, LF or CR) in a text, counted in passes the compiler can run many bytes at a time.
+std::size_t FinsDeLigne(std::string_view t)
+{
+    std::size_t n = static_cast<std::size_t>(std::count(t.begin(), t.end(), '\n'));
+    for (auto r = t.find('\r'); r != std::string_view::npos; r = t.find('\r', r + 1))
+        n += r + 1 == t.size() || t[r + 1] != '\n';
+    return n;
+}
+
+} // namespace
+
 void VerifieContenu(std::string_view octets)
 {
     if (octets.size() > TailleMaxReleve)
         throw ErreurReleve("Ce fichier est trop grand pour un relev\xE9 bancaire.");
-    std::size_t controles = 0, lignes = 1, ligneZero = 0;
-    bool blanc = true;
-    for (std::size_t i = 0; i < octets.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(octets[i]);
-        if (c == '\n' || (c == '\r' && (i + 1 == octets.size() || octets[i + 1] != '\n')))
-            ++lignes;
-        else if (c == 0 && ligneZero == 0)
-            ligneZero = lignes;
-        else if (c < 32 && c != '\t' && c != '\r' && c != '\f')
-            ++controles;
-        if (c > ' ')
-            blanc = false;
-    }
-    if (blanc)
+    if (std::all_of(octets.begin(), octets.end(),
+                    [](char c) { return static_cast<unsigned char>(c) <= ' '; }))
         throw ErreurReleve("Le fichier est vide.");
-    if (ligneZero != 0)
-        throw ErreurReleve(
-            AvecLigne(static_cast<int>(ligneZero), "ce fichier n'est pas un texte (fichier binaire ?)."));
+    if (const auto zero = octets.find('\0'); zero != std::string_view::npos)
+        throw ErreurReleve(AvecLigne(static_cast<int>(FinsDeLigne(octets.substr(0, zero)) + 1),
+                                     "ce fichier n'est pas un texte (fichier binaire ?)."));
+    std::size_t controles = 0;
+    for (const char c : octets) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        controles += u < 32 && u != '\t' && u != '\n' && u != '\r' && u != '\f';
+    }
     if (controles * 20 > octets.size())
         throw ErreurReleve("Ce fichier n'est pas un texte (fichier binaire ?).");
-    if (lignes > LignesMaxReleve)
+    if (const std::size_t lignes = FinsDeLigne(octets) + 1; lignes > LignesMaxReleve)
         throw ErreurReleve("Ce fichier a trop de lignes (" + std::to_string(lignes) +
                            ") pour un relev\xE9 bancaire.");
 }
@@ -42,6 +49,15 @@ bool EstUtf8(std::string_view t)
 {
     std::size_t i = 0;
     while (i < t.size()) {
+        // Plain ASCII, eight bytes at a time.
+        if (i + 8 <= t.size()) {
+            std::uint64_t huit;
+            std::memcpy(&huit, t.data() + i, 8);
+            if ((huit & 0x8080808080808080u) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const unsigned char c = static_cast<unsigned char>(t[i]);
         std::size_t n;
         if (c < 0x80)

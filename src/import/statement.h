@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -17,10 +18,12 @@ struct Operation
     std::string libelle;
     std::int64_t centimes = 0; // below zero: spent
     std::string id;            // the bank's own transaction id (OFX), else empty
-    std::string posteFichier;  // the category the file gives (QIF), else empty
-    std::string compteBanque;  // the bank account it belongs to (OFX), else empty
-    int ligne = 0;             // where it starts in the file, from 1
-    bool approche = false;     // a character had to be replaced by its nearest Windows-1252 form
+    // The categories the file gives (a QIF `L`, a CSV's category columns), the narrowest first,
+    // a TAB between them; else empty.
+    std::string posteFichier;
+    std::string compteBanque; // the bank account it belongs to (OFX), else empty
+    int ligne = 0;            // where it starts in the file, from 1
+    bool approche = false;    // a character had to be replaced by its nearest Windows-1252 form
 };
 
 // A line the reader could not take, and why.
@@ -36,7 +39,9 @@ struct Releve
     std::string compteBanque; // the bank's account id when the file gives one (the first)
     // Every bank account of the file, in its order, when there are transactions of several.
     std::vector<std::string> comptes;
-    std::vector<Operation> operations;
+    // A deque: a long statement grows without copies and is let go block by block as the
+    // preview takes its lines.
+    std::deque<Operation> operations;
     std::vector<LigneRefusee> refusees;
 };
 

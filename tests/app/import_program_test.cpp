@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -215,12 +216,28 @@ void TestProgrammeImport::colonnesChoisiesUneFois()
     Programme p;
     p.Ecrit(QStringLiteral("Budget.cpt"), "Banque" + Nbsp21 + "100,00\r\n");
     p.Ecrit(QStringLiteral("Budget.pst"), "loisirs\r\n");
+    // Without a header, a date and an amount in every row: read at once, the columns shown.
     p.Ecrit(QStringLiteral("sans.csv"), Echantillon("sans_entete.csv"));
+    // The balance beside the amount leaves a doubt: the columns are offered, the user confirms.
+    p.Ecrit(QStringLiteral("solde.csv"), "08/08/2024;Cr\xEAperie Ty Breizh;-18,40;981,60\r\n"
+                                         "09/08/2024;P\xE9"
+                                         "age A11;-9,70;971,90\r\n");
     p.Demarre();
     Importe(p, QStringLiteral("sans.csv"), [&](TImport& d) {
-        // Nothing to read until the columns are picked.
+        QCOMPARE(Colonne(d, TImport::ColDescription),
+                 (QStringList{QStringLiteral("Crêperie Ty Breizh"), QStringLiteral("Péage A11")}));
+        QCOMPARE(Enfant<QComboBox>(d, "colLibelle")->currentIndex(), 2);
+        QVERIFY(Enfant<QLabel>(d, "fichier")
+                    ->text()
+                    .endsWith(QStringLiteral(
+                        "Colonnes déduites des lignes : changez-les au besoin, puis « Relire ».")));
+        d.reject();
+    });
+    Importe(p, QStringLiteral("solde.csv"), [&](TImport& d) {
+        // Nothing to read until the columns are confirmed.
         QCOMPARE(Colonne(d, TImport::ColDate), QStringList());
         QVERIFY(!Enfant<QPushButton>(d, "importer")->isEnabled());
+        QCOMPARE(Enfant<QComboBox>(d, "colMontant")->currentIndex(), 3);
         const struct
         {
             const char* nom;
@@ -246,7 +263,7 @@ void TestProgrammeImport::colonnesChoisiesUneFois()
 
     // The next file of the same layout is read at once, and its lines are already there.
     p.Redemarre();
-    Importe(p, QStringLiteral("sans.csv"), [&](TImport& d) {
+    Importe(p, QStringLiteral("solde.csv"), [&](TImport& d) {
         QCOMPARE(Coches(d), QStringLiteral(".."));
         QCOMPARE(Colonne(d, TImport::ColPoste),
                  (QStringList{QStringLiteral("Loisirs"), QStringLiteral("Loisirs")}));

@@ -45,10 +45,10 @@ struct Banque
 const Banque Banques[] = {
     {"bnp_paribas.csv",
      "BNP Paribas",
-     "no header, decimal commas: ';' kept, the columns offered from the rows",
+     "no header, decimal commas: ';' kept, the columns read from the rows at once",
      ';',
      {0, 2, 3, -1, -1},
-     false,
+     true,
      {{"14/03/2024", "CB CARREFOUR MARKET 12/03", -4520, 2},
       {"13/03/2024", "PRLV SEPA EDF", -6210, 3},
       {"12/03/2024", "VIR SEPA SALAIRE ACME", 215000, 4}}},
@@ -88,7 +88,7 @@ const Banque Banques[] = {
      "no header, amount before the description, the balance line left out",
      ';',
      {0, 4, 1, -1, -1},
-     false,
+     true,
      {{"14/03/2024", "CB CARREFOUR 13/03", -4520, 1}, {"11/03/2024", "VIR ACME SALAIRE", 215000, 2}}},
     {"caisse_epargne.csv",
      "Caisse d'\xC9pargne",
@@ -162,6 +162,96 @@ TEST(Banques, ChaqueExportLuCommeLaBanqueLEcrit)
             EXPECT_EQ(r.operations[i].ligne, b.operations[i].ligne);
         }
     }
+}
+
+// A table without a header is read at once only when its rows leave no doubt; otherwise its
+// columns are offered and the user confirms them.
+TEST(Banques, SansEnTeteLuDEmbleeQuandLesColonnesSontSures)
+{
+    const struct
+    {
+        const char* quoi;
+        const char* octets;
+        bool sures;
+        ColonnesCsv devinees;
+    } cas[] = {
+        {"a date and an amount in every row",
+         "14/03/2024;CB CARREFOUR;-45,20\n13/03/2024;PRLV EDF;-62,10\n",
+         true,
+         {0, 1, 2, -1, -1}},
+        {"a balance beside the amount: two columns of amounts",
+         "14/03/2024;CB CARREFOUR;-45,20;1234,56\n13/03/2024;PRLV EDF;-62,10;1279,76\n",
+         false,
+         {0, 1, 2, -1, -1}},
+        {"one row of ten without its amount",
+         "01/03/2024;A;-1,00\n02/03/2024;B;-1,00\n03/03/2024;C;-1,00\n04/03/2024;D;-1,00\n"
+         "05/03/2024;E;-1,00\n06/03/2024;F;-1,00\n07/03/2024;G;-1,00\n08/03/2024;H;-1,00\n"
+         "09/03/2024;I;-1,00\n10/03/2024;J;\n",
+         false,
+         {0, 1, 2, -1, -1}},
+        {"a row without its date",
+         "14/03/2024;CB CARREFOUR;-45,20\nhier;PRLV EDF;-62,10\n15/03/2024;VIR;10,00\n",
+         false,
+         {0, 1, 2, -1, -1}},
+        {"one row only", "14/03/2024;CB CARREFOUR;-45,20\n", false, {0, 1, 2, -1, -1}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        const LectureCsv l = LitCsv(c.octets, MemoireImport());
+        EXPECT_EQ(l.devinees, c.devinees);
+        EXPECT_EQ(l.devineesSures, c.sures);
+        EXPECT_EQ(l.connues, c.sures);
+        EXPECT_EQ(l.releve.operations.empty(), !c.sures);
+    }
+}
+
+// The bank's own categories (Boursorama's category and its parent, Caisse d'Epargne's category
+// and sub-category) are proposed when they name one of the user's: sure only when exactly.
+TEST(Banques, LesPostesDeLaBanqueProposes)
+{
+    const MemoireImport memoire;
+    const Releve bourso = LitReleve(Echantillon("boursorama.csv"), memoire);
+    const Releve ce = LitReleve(Echantillon("caisse_epargne.csv"), memoire);
+    ASSERT_EQ(bourso.operations.size(), 2u);
+    ASSERT_EQ(ce.operations.size(), 2u);
+    EXPECT_EQ(bourso.operations[0].posteFichier, "Multim\xE9"
+                                                 "dia\tLoisirs");
+    EXPECT_EQ(ce.operations[0].posteFichier, "Supermarch\xE9\tAlimentation");
+    EXPECT_EQ(ce.operations[1].posteFichier, "Salaire\tRevenus");
+    const struct
+    {
+        const char* quoi;
+        const Releve& releve;
+        std::vector<std::string> postes;
+        const char* premier;
+        bool sur;
+    } cas[] = {
+        {"the parent named exactly", bourso, {"loisirs", "Salaire"}, "loisirs", true},
+        {"the narrowest first",
+         bourso,
+         {"Loisirs", "multim\xE9"
+                     "dia"},
+         "multim\xE9"
+         "dia",
+         true},
+        {"capitals and accents aside: to check", bourso, {"MULTIMEDIA"}, "MULTIMEDIA", false},
+        {"the category after its sub-category", ce, {"alimentation"}, "alimentation", true},
+        {"none named", ce, {"Courses"}, "", false},
+    };
+    const Ecritures store;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        const Apercu a = Prepare(c.releve, store, c.postes, memoire, "Banque");
+        ASSERT_EQ(a.lignes.size(), 2u);
+        EXPECT_EQ(a.lignes[0].propose, c.premier);
+        EXPECT_EQ(a.lignes[0].aVerifier, !c.sur && *c.premier);
+        EXPECT_EQ(a.lignes[0].coche, c.sur);
+    }
+    // A rule comes first.
+    MemoireImport regle;
+    regle.FixeRegles({{"fnac", "cadeaux"}});
+    const Apercu a = Prepare(bourso, store, {"cadeaux", "loisirs"}, regle, "Banque");
+    EXPECT_EQ(a.lignes[0].propose, "cadeaux");
 }
 
 // Prose, and a table of names without a date or an amount, do not open the column chooser.

@@ -89,6 +89,7 @@ private slots:
     void correctionFaitUneRegle();
     void reglesDepuisLeMenu();
     void posteAVerifier();
+    void autreCompteMemesLignes();
 };
 
 void TestApercuImport::deuxComptesLUnApresLAutre()
@@ -317,4 +318,42 @@ void TestApercuImport::posteAVerifier()
 }
 
 QTEST_MAIN(TestApercuImport)
+// Another account chosen: the same lines, checked for duplicates against its own entries, and
+// back again as they were.
+void TestApercuImport::autreCompteMemesLignes()
+{
+    Programme p;
+    p.Ecrit(QStringLiteral("Budget.cpt"), "Banque" + Nbsp21 + "100,00\r\nLivret" + Nbsp21 + "50,00\r\n");
+    p.Ecrit(QStringLiteral("Budget.pst"), "divers\r\n");
+    p.Ecrit(QStringLiteral("Budget.bgt"),
+            Lignes({"25C202402000005/02/2024", "25C2024020001Divers", "25C2024020002CB BOULANGERIE",
+                    "25C2024020003          10,00", "25C2024020004", "25C2024020005"}));
+    p.Ecrit(QStringLiteral("releve.csv"),
+            "Date;Libell\xE9;Montant\r\n12/03/2024;CB BOULANGERIE 12/03;-4,10\r\n"
+            "05/02/2024;CB BOULANGERIE;-10,00\r\n");
+    p.Demarre();
+    Importe(p, QStringLiteral("releve.csv"), [&](TImport& d) {
+        const QStringList libelles{QStringLiteral("CB BOULANGERIE 12/03"), QStringLiteral("CB BOULANGERIE")};
+        QCOMPARE(ColonneApercu(d, TImport::ColDescription), libelles);
+        QCOMPARE(ColonneApercu(d, TImport::ColPoste),
+                 (QStringList{QStringLiteral("divers"), QStringLiteral("divers")}));
+        QCOMPARE(Coches(d), QStringLiteral("x."));
+        auto* compte = Enfant<QComboBox>(d, "compte");
+        for (const char* nom : {"Livret", "Banque"}) {
+            compte->setCurrentIndex(compte->findText(QString::fromLatin1(nom)));
+            emit compte->activated(compte->currentIndex());
+            QCOMPARE(ColonneApercu(d, TImport::ColDescription), libelles);
+            QCOMPARE(ColonneApercu(d, TImport::ColDepenses),
+                     (QStringList{QStringLiteral("4,10"), QStringLiteral("10,00")}));
+            // Livret holds no entry: the second line is no duplicate there; the categories come
+            // from the whole ledger.
+            if (std::string(nom) == "Livret")
+                QCOMPARE(Coches(d), QStringLiteral("xx"));
+        }
+        // Back in Banque: its entry is the second line's duplicate again.
+        QCOMPARE(Coches(d), QStringLiteral("x."));
+        QVERIFY(ColonneApercu(d, TImport::ColRemarque)[1].startsWith(QStringLiteral("Doublon")));
+    });
+}
+
 #include "import_dialog_test.moc"

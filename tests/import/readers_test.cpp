@@ -164,7 +164,8 @@ TEST(Lecteurs, ColonnesCsvReconnuesOuAChoisir)
          {0, 1, -1, 2, 3},
          ';',
          "DATE;NATURE DE L OPERATION;DEBIT EUROS;CREDIT EUROS;"},
-        {"sans_entete.csv", false, {-1, -1, -1, -1, -1}, ';', "sans en-t\xEAte, 4 colonnes"},
+        // Without a header, read at once: a date and an amount in every row.
+        {"sans_entete.csv", true, {0, 1, 2, -1, -1}, ';', "sans en-t\xEAte, 4 colonnes"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.fichier);
@@ -177,12 +178,14 @@ TEST(Lecteurs, ColonnesCsvReconnuesOuAChoisir)
             EXPECT_TRUE(l.releve.operations.empty());
         }
     }
-    // The columns picked once are found again for a file of the same header.
+    // The columns picked once are found again for a file of the same header, before those its
+    // rows point to.
     MemoireImport memoire;
-    memoire.NoteColonnes("sans en-t\xEAte, 4 colonnes", {0, 1, 2, -1, -1});
+    memoire.NoteColonnes("sans en-t\xEAte, 4 colonnes", {0, 3, 2, -1, -1});
     const LectureCsv l = LitCsv(Echantillon("sans_entete.csv"), memoire);
     EXPECT_TRUE(l.connues);
-    EXPECT_EQ(l.releve.operations.size(), 2u);
+    ASSERT_EQ(l.releve.operations.size(), 2u);
+    EXPECT_EQ(l.releve.operations[0].libelle, "EUR");
 }
 
 TEST(Lecteurs, MontantsEtDates)
@@ -489,6 +492,13 @@ TEST(Lecteurs, UnLongCsvEstLuEnEntier)
     EXPECT_TRUE(r.refusees.empty());
     EXPECT_EQ(r.operations.back().ligne, lignes);
     EXPECT_EQ(r.operations.back().libelle, "ACHAT " + std::to_string(n - 1));
+    // Without a header, behind an account line: read from its first row with a date to its end.
+    const std::string sans = "Compte courant;****1234;\r\n" + csv.substr(csv.find('\n') + 1);
+    const Releve s = LitReleve(sans, MemoireImport());
+    ASSERT_EQ(s.operations.size(), static_cast<std::size_t>(n));
+    EXPECT_TRUE(s.refusees.empty());
+    EXPECT_EQ(s.operations.front().ligne, 2);
+    EXPECT_EQ(s.operations.back().ligne, lignes);
     try {
         LitReleve(csv + "06/03/2024;\"NON FERM\xC9;-2,00\r\n", MemoireImport());
         ADD_FAILURE() << "accepted";

@@ -68,7 +68,7 @@ TEST(Reimport, MemeReleveDeuxFoisToutEnDoublons)
     const Apercu second = Prepare(r, store, postes.Noms(), memoire, "Banque");
     for (std::size_t i = 0; i < second.lignes.size(); ++i) {
         SCOPED_TRACE(r.operations[i].libelle);
-        EXPECT_EQ(second.lignes[i].doublon, "d\xE9j\xE0 dans le compte le " + second.lignes[i].date);
+        EXPECT_EQ(second.lignes[i].doublon, "d\xE9j\xE0 dans le compte le " + second.lignes[i].Jour());
         EXPECT_FALSE(second.lignes[i].coche);
     }
     ImporteTout(r, store, postes, memoire);
