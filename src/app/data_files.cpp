@@ -150,6 +150,14 @@ void FichiersDonnees::Remplace(const std::string& commande, const std::function<
     }
 }
 
+bool FichiersDonnees::AEcrire(const Proprietaire& p) const
+{
+    // A table that only its own load touched (a list that lost its blank record to the load
+    // check) makes no file where there was none: one more file for a sync service to carry and
+    // to conflict on. The ledger is written at every save, as it always was.
+    return p.Modifie() || p.Extension() == ".bgt" || FichierExiste(NomFichier(base_, p.Extension()));
+}
+
 void FichiersDonnees::SauveTout(const std::string& commande)
 {
     // After a save of this run with nothing changed since, the files already hold what is about
@@ -164,7 +172,7 @@ void FichiersDonnees::SauveTout(const std::string& commande)
         commande,
         [&] {
             for (auto* p : proprietaires_)
-                if (Charge(*p)) {
+                if (Charge(*p) && AEcrire(*p)) {
                     p->Sauve(base_);
                     sauves.push_back(p);
                 }

@@ -77,6 +77,9 @@ private:
     void Remplace(const std::string& commande, const std::function<void()>& produit, bool garder = true,
                   const std::function<void(const std::string&)>& gardee = {});
 
+    // Whether a save writes the owner's file: changed by the user, or its file exists.
+    bool AEcrire(const Proprietaire& p) const;
+
     const Horloge* horloge_ = nullptr;
     // A save of the tables went through in this run: the files hold what the owners wrote.
     bool ecrits_ = false;

@@ -389,7 +389,8 @@ TEST_F(DossierDonnees, RestaureUneSauvegardeEnUnAppel)
     for (const auto& f : plan.ecrits)
         ecrits.push_back(f.nom);
     EXPECT_EQ(ecrits, (std::vector<std::string>{"Budget.cpt", "Budget.pst", "Budget.vrt", "Budget.bgt"}));
-    EXPECT_EQ(plan.retires, (std::vector<std::string>{"Budget.ddf", "Budget.prv"}));
+    // The deferred-debit list was never changed: the save made no file of it to remove.
+    EXPECT_EQ(plan.retires, (std::vector<std::string>{"Budget.prv"}));
     d.Restaure(plan);
 
     EXPECT_EQ(Contenu(dossier), premier);
