@@ -2,6 +2,7 @@
 
 #include "app/about_dialog.h"
 #include "app/data_folder.h"
+#include "app/data_seal.h"
 #include "app/main_window.h"
 #include "app/splash_window.h"
 #include "backup/backups.h"
@@ -41,12 +42,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
 
 #include "app/data_lock.h"
 
+#include <algorithm>
 #include <optional>
 #include <unistd.h>
 
@@ -98,7 +102,51 @@ bool Appli::Demarre()
     // folder cannot be locked the data can still be read: nothing is written there then.
     const std::string nom = NomFichier(dossier_->FichierBase(), ".lck");
     verrou_ = std::make_unique<VerrouDonnees>();
-    const auto etat = verrou_->Prend(nom);
+    auto etat = verrou_->Prend(nom);
+    if (etat == VerrouDonnees::Etat::AutreOrdinateur ||
+        etat == VerrouDonnees::Etat::AutreOrdinateurAbandonne) {
+        // Another computer's lock, carried by a sync service: never taken without the user's word.
+        const VerrouDonnees::Occupant& o = verrou_->Tenant();
+        const auto quand = [](long long secondes) {
+            const QDateTime t = QDateTime::fromSecsSinceEpoch(secondes);
+            return QStringLiteral("le %1 à %2")
+                .arg(t.toString(QStringLiteral("dd/MM/yyyy")), t.toString(QStringLiteral("HH:mm")));
+        };
+        const QString hote = VersQ(o.hote);
+        QString texte;
+        if (etat == VerrouDonnees::Etat::AutreOrdinateur)
+            texte =
+                QStringLiteral("Ces données sont ouvertes sur l'ordinateur « %1 » depuis %2. Les ouvrir ici "
+                               "aussi peut faire perdre les modifications de l'un des deux.")
+                    .arg(hote, quand(o.pris > 0 ? o.pris : o.rafraichi));
+        else if (o.pris > 0)
+            texte =
+                QStringLiteral("Ces données ont été ouvertes sur l'ordinateur « %1 » %2 et le programme ne "
+                               "s'y est pas terminé (dernier signe %3). Les ouvrir ici peut faire perdre "
+                               "les modifications restées sur cet ordinateur.")
+                    .arg(hote, quand(o.pris), quand(std::max(o.pris, o.rafraichi)));
+        else
+            texte =
+                QStringLiteral("Ces données ont été ouvertes sur l'ordinateur « %1 » et le programme ne s'y "
+                               "est pas terminé. Les ouvrir ici peut faire perdre les modifications restées "
+                               "sur cet ordinateur.")
+                    .arg(hote);
+        switch (messages_.Choisit(texte, {QStringLiteral("Ouvrir en lecture seule"),
+                                          QStringLiteral("Ouvrir quand même"), QStringLiteral("Quitter")})) {
+        case 0:
+            verrou_.reset();
+            dossier_->OuvreEnLectureSeule(Dossier::LectureSeule::Choisie);
+            principale_->MontreLectureSeule(VersQ(dossier_->RefusEcriture()));
+            principale_->showMaximized();
+            return true;
+        case 1:
+            etat = verrou_->Prend(nom, true);
+            break;
+        default:
+            verrou_.reset();
+            return false;
+        }
+    }
     if (etat != VerrouDonnees::Etat::Pris) {
         const QFileInfo fichier(QString::fromLocal8Bit(nom));
         const QString dossier = QDir::toNativeSeparators(fichier.absolutePath());
@@ -136,6 +184,8 @@ bool Appli::Demarre()
                         .arg(dossier, lck);
             break;
         case VerrouDonnees::Etat::AutreErreur:
+        case VerrouDonnees::Etat::AutreOrdinateur:
+        case VerrouDonnees::Etat::AutreOrdinateurAbandonne:
         case VerrouDonnees::Etat::Pris:
             texte =
                 QStringLiteral("Le verrou %2 ne peut pas être posé dans le dossier %1 (erreur système %3).")
@@ -151,6 +201,16 @@ bool Appli::Demarre()
             return false;
         dossier_->OuvreEnLectureSeule(pourquoi);
         principale_->MontreLectureSeule(VersQ(dossier_->RefusEcriture()));
+    } else {
+        // Another computer that gets the folder through a sync service sees the program is
+        // still running here.
+        rafraichit_ = std::make_unique<QTimer>();
+        rafraichit_->setInterval(VerrouDonnees::SecondesEntreRafraichissements * 1000);
+        QObject::connect(rafraichit_.get(), &QTimer::timeout, rafraichit_.get(), [this] {
+            if (verrou_)
+                verrou_->Rafraichit();
+        });
+        rafraichit_->start();
     }
     principale_->showMaximized();
     return true;
@@ -188,10 +248,28 @@ void Appli::Charge()
         else
             messages_.Informe(VersQ(r.recuperation));
     };
-    const Dossier::Rapport rapport = dossier_->Charge([&](const Dossier::Rapport& r) {
-        dit_(r);
-        OffreReprise();
-    });
+    // A set the sync between two computers is still carrying: nothing is posted nor written
+    // before the user says what to do.
+    const auto melange = [this](const Melange& m) {
+        switch (messages_.Choisit(VersQ(MessageMelange(m)), {QStringLiteral("Attendre et revoir"),
+                                                             QStringLiteral("Ouvrir en lecture seule"),
+                                                             QStringLiteral("Ouvrir quand même")})) {
+        case 0:
+            return Dossier::ChoixMelange::Attendre;
+        case 1:
+            return Dossier::ChoixMelange::LectureSeule;
+        default:
+            return Dossier::ChoixMelange::QuandMeme;
+        }
+    };
+    const Dossier::Rapport rapport = dossier_->Charge(
+        [&](const Dossier::Rapport& r) {
+            dit_(r);
+            OffreReprise();
+        },
+        melange);
+    if (dossier_->EnLectureSeule() != Dossier::LectureSeule::Non)
+        principale_->MontreLectureSeule(VersQ(dossier_->RefusEcriture()));
     if (!dit)
         dit_(rapport);
     // The read errors first, in the load order, then what the postings did.

@@ -10,6 +10,7 @@ class Pas;
 class Horloge;
 class Messages;
 class QDialog;
+class QTimer;
 class VerrouDonnees;
 class SuiviReprise;
 class TRestauration;
@@ -134,6 +135,8 @@ private:
     // Created before any window and gone after the last one.
     std::unique_ptr<Dossier> dossier_;
     std::unique_ptr<VerrouDonnees> verrou_;
+    // Refreshes the lock every minute while the folder is held.
+    std::unique_ptr<QTimer> rafraichit_;
     std::unique_ptr<TMainForm> principale_;
     TBudget* budget_ = nullptr;
     // Owned by the frame, as Qt children, once built.

@@ -97,7 +97,7 @@ Reprise Changements(FichiersDonnees& donnees, const Budget& ledger, const Instan
         CaptureSauvegarde capture;
         for (Proprietaire* p : donnees.Proprietaires())
             // Each owner writes only what it has to (a posting's changed dates too).
-            if (p != &ledger && donnees.Charge(*p))
+            if (p != &ledger && donnees.Charge(*p) && donnees.AEcrire(*p))
                 p->Sauve(donnees.FichierBase());
         for (auto& [nom, octets] : capture.fichiers)
             r.tables.push_back({NomSeul(nom), std::move(octets)});

@@ -705,6 +705,14 @@ void LotSauvegarde::Valide()
         throw ErreurFichier::Creation(echec->nom, erreur);
 }
 
+std::vector<LotSauvegarde::Ecrit> LotSauvegarde::Ecrits() const
+{
+    std::vector<Ecrit> r;
+    for (const auto& e : remplacements_)
+        r.push_back({NomSeul(e.nom), e.taille, e.empreinte});
+    return r;
+}
+
 LotSauvegarde* LotSauvegarde::Actif()
 {
     return actif;

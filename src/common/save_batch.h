@@ -54,6 +54,14 @@ public:
     // back failed, the journal stays for the next start).
     void Valide();
 
+    // The files handed over so far: bare name, size and digest of the new content.
+    struct Ecrit
+    {
+        std::string nom;
+        std::uint64_t taille, empreinte;
+    };
+    std::vector<Ecrit> Ecrits() const;
+
     // The batch that the file layer hands its finished temporaries to while one is open.
     static LotSauvegarde* Actif();
     class Portee

@@ -346,12 +346,13 @@ TEST_F(DossierDonnees, UneSauvegardeParEnregistrementQuiChangeLesFichiers)
 
 namespace {
 
-// The data files of the folder by name, the backups' folder aside.
+// The data files of the folder by name, the backups' folder and the seal of the set (dated,
+// checked by tests of its own) aside.
 std::map<std::string, std::string> Contenu(const DossierTemporaire& d)
 {
     std::map<std::string, std::string> r;
     for (const auto& f : std::filesystem::directory_iterator(d / ""))
-        if (f.is_regular_file())
+        if (f.is_regular_file() && f.path().filename() != "Budget.sce")
             r[f.path().filename().string()] = d.Lit(f.path().filename().string());
     return r;
 }

@@ -1,12 +1,23 @@
 #include "app/data_folder.h"
+#include "app/data_lock.h"
+#include "app/data_seal.h"
 #include "common/date.h"
+#include "common/direct_write.h"
+#include "common/file_io.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
+#include <map>
+#include <random>
 #include <string>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -14,8 +25,10 @@ namespace {
 class HorlogeReglee : public Horloge
 {
 public:
-    Date Aujourdhui() const override { return {2027, 1, 3}; }
-    Heure HeureDuJour() const override { return {10, 15, 0}; }
+    Date Aujourdhui() const override { return jour; }
+    Heure HeureDuJour() const override { return heure; }
+    Date jour{2027, 1, 20};
+    Heure heure{10, 15, 0};
 };
 
 std::vector<std::string> Noms(const DossierTemporaire& dossier)
@@ -56,4 +69,391 @@ TEST(EcritureDesTables, UneTableSansFichierNiChangementNEnCreePas)
         d.Sauve();
     }
     EXPECT_TRUE(std::filesystem::exists(dossier / "Budget.ddf"));
+}
+
+namespace {
+
+std::string Crlf(std::initializer_list<const char*> lignes)
+{
+    std::string r;
+    for (const char* l : lignes)
+        r += std::string(l) + "\r\n";
+    return r;
+}
+
+// Banque's code is 25C. A transfer due on the 15th: the first start posts it and moves its
+// date on, in two files.
+const std::string FichierCpt = Crlf({"Banque\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0"
+                                     "\xA0\xA0\xA0\xA0\xA0"
+                                     "1000,00"});
+const std::string FichierPst = Crlf({"Loyer", "Salaire"});
+const std::string FichierVrt = Crlf({"Banque\tLoyer\t15/01/2027\tLoyer\t450,00\t"});
+const std::string FichierBgt = Crlf({"25C202701000002/01/2027", "25C2027010001Salaire", "25C2027010002",
+                                     "25C2027010003", "25C2027010004       1200,00", "25C2027010005"});
+
+class SceauDuJeu : public ::testing::Test
+{
+protected:
+    void Prepare() const
+    {
+        dossier.Ecrit("Budget.cpt", FichierCpt);
+        dossier.Ecrit("Budget.pst", FichierPst);
+        dossier.Ecrit("Budget.vrt", FichierVrt);
+        dossier.Ecrit("Budget.bgt", FichierBgt);
+    }
+    // A first save seals the set: the transfer posted, its date moved on.
+    void PrepareScelle()
+    {
+        Prepare();
+        Dossier d(horloge, dossier.Base());
+        d.Charge();
+        d.Sauve();
+    }
+    // The file's time moved by `secondes` from the seal's.
+    void Date(const std::string& nom, int secondes) const
+    {
+        const auto t = std::filesystem::last_write_time(dossier / "Budget.sce");
+        std::filesystem::last_write_time(dossier / nom, t + std::chrono::seconds(secondes));
+    }
+
+    DossierTemporaire dossier;
+    HorlogeReglee horloge;
+};
+
+} // namespace
+
+TEST_F(SceauDuJeu, ChaqueEnregistrementScelleLeJeuEnDernier)
+{
+    PrepareScelle();
+    const auto sceau = LitSceau(dossier.Lit("Budget.sce"));
+    ASSERT_TRUE(sceau);
+    EXPECT_EQ(sceau->hote, NomHote());
+    EXPECT_EQ(TexteDate(sceau->instant.date), "20/01/2027");
+    EXPECT_EQ(TexteHeure(sceau->instant.heure), "10:15:00");
+    std::vector<EmpreinteFichier> attendus;
+    for (const char* nom : {"Budget.bgt", "Budget.cpt", "Budget.pst", "Budget.vrt"}) {
+        const std::string octets = dossier.Lit(nom);
+        attendus.push_back({nom, octets.size(), Empreinte64::De(octets)});
+    }
+    EXPECT_EQ(sceau->fichiers, attendus);
+    // The digest is XXH64: the journal's, the same values as ever.
+    EXPECT_EQ(Empreinte64::De("abc"), 0x44BC2CF5AD770999ull);
+    EXPECT_EQ(FormateSceau(*sceau), dossier.Lit("Budget.sce"));
+
+    // Its own start: the set matches, nothing is asked.
+    Dossier d(horloge, dossier.Base());
+    int demandes = 0;
+    d.Charge({}, [&](const Melange&) {
+        ++demandes;
+        return Dossier::ChoixMelange::QuandMeme;
+    });
+    EXPECT_EQ(demandes, 0);
+}
+
+TEST_F(SceauDuJeu, UnSceauAbimeOuAbsentOuvreCommeAvant)
+{
+    const std::string bon =
+        FormateSceau({"portable", {{2027, 1, 3}, {10, 15, 0}}, {{"Budget.bgt", 12, 0xABCDEF}}});
+    ASSERT_TRUE(LitSceau(bon));
+    EXPECT_EQ(LitSceau(bon)->fichiers.front().empreinte, 0xABCDEFu);
+    struct
+    {
+        const char* quoi;
+        std::string texte;
+    } const abimes[] = {
+        {"vide", ""},
+        {"coupe", bon.substr(0, bon.size() - 1)},
+        {"sans fin", bon.substr(0, bon.size() - 4)},
+        {"autre en-tete", "VARNEL-SCEAU 2" + bon.substr(14)},
+        {"empreinte courte",
+         "VARNEL-SCEAU 1\nOrdinateur p\nInstant 03/01/2027 10:15:00\nFichier\t1\tabc\tBudget.bgt\nFIN\n"},
+        {"taille", "VARNEL-SCEAU 1\nOrdinateur p\nInstant 03/01/2027 "
+                   "10:15:00\nFichier\t-1\t0000000000000000\tBudget.bgt\nFIN\n"},
+        {"chemin", "VARNEL-SCEAU 1\nOrdinateur p\nInstant 03/01/2027 "
+                   "10:15:00\nFichier\t1\t0000000000000000\t../Budget.bgt\nFIN\n"},
+        {"deux fois", "VARNEL-SCEAU 1\nOrdinateur p\nInstant 03/01/2027 "
+                      "10:15:00\nFichier\t1\t0000000000000000\tBudget.bgt\n"
+                      "Fichier\t1\t0000000000000000\tBudget.bgt\nFIN\n"},
+        {"instant", "VARNEL-SCEAU 1\nOrdinateur p\nInstant 3/1/2027 10:15\nFIN\n"},
+        {"trop grand", bon + std::string(TailleMaxSceau, 'x')},
+    };
+    for (const auto& c : abimes)
+        EXPECT_FALSE(LitSceau(c.texte)) << c.quoi;
+
+    // A damaged seal, or none, is no seal: the folder opens as one of an earlier version.
+    for (const char* texte : {"n'importe quoi", ""}) {
+        DossierTemporaire ici;
+        ici.Ecrit("Budget.bgt", FichierBgt);
+        if (*texte)
+            ici.Ecrit("Budget.sce", texte);
+        Dossier d(horloge, ici.Base());
+        int demandes = 0;
+        d.Charge({}, [&](const Melange&) {
+            ++demandes;
+            return Dossier::ChoixMelange::LectureSeule;
+        });
+        EXPECT_EQ(demandes, 0);
+        EXPECT_EQ(d.EnLectureSeule(), Dossier::LectureSeule::Non);
+    }
+}
+
+// The case: the other computer's new Budget.vrt beside the old ledger. Nothing is
+// posted nor written before the user chooses; each choice does what it says.
+TEST_F(SceauDuJeu, UnJeuMeleEstDitAvantToutPassage)
+{
+    Prepare();
+    {
+        // Sealed before the transfer was due: the next start posts it.
+        HorlogeReglee tot;
+        tot.jour = {2027, 1, 2};
+        Dossier d(tot, dossier.Base());
+        d.Charge();
+        d.Sauve();
+    }
+    // The other computer posted it: its transfers file arrived, its ledger not yet.
+    dossier.Ecrit("Budget.vrt", Crlf({"Banque\tLoyer\t15/02/2027\tLoyer\t450,00\t"}));
+    Date("Budget.vrt", 60);
+    const auto avant = dossier.Lit("Budget.bgt");
+
+    struct
+    {
+        std::vector<Dossier::ChoixMelange> reponses;
+        Dossier::LectureSeule lecture;
+    } const cas[] = {
+        {{Dossier::ChoixMelange::LectureSeule}, Dossier::LectureSeule::Choisie},
+        {{Dossier::ChoixMelange::Attendre, Dossier::ChoixMelange::QuandMeme}, Dossier::LectureSeule::Non},
+    };
+    for (const auto& c : cas) {
+        Dossier d(horloge, dossier.Base());
+        std::vector<std::string> messages;
+        std::size_t i = 0;
+        d.Charge({}, [&](const Melange& m) {
+            messages.push_back(MessageMelange(m));
+            EXPECT_EQ(m.plusRecents, std::vector<std::string>{"Budget.vrt"});
+            EXPECT_TRUE(m.plusAnciens.empty());
+            // Nothing posted nor written while the user is asked.
+            EXPECT_FALSE(d.Lu(d.budget()));
+            EXPECT_EQ(dossier.Lit("Budget.bgt"), avant);
+            return c.reponses[i++];
+        });
+        ASSERT_EQ(messages.size(), c.reponses.size());
+        EXPECT_EQ(
+            messages.front(),
+            "Budget.vrt vient d'un enregistrement plus r\xE9"
+            "cent que Budget.bgt : la synchronisation avec un autre ordinateur est peut-\xEAtre en cours. "
+            "Le dernier enregistrement complet a \xE9t\xE9 fait sur l'ordinateur \xAB " +
+                NomHote() + " \xBB le 02/01/2027 \xE0 10:15.");
+        EXPECT_EQ(d.EnLectureSeule(), c.lecture);
+        // Its transfer is not due again: nothing to post either way, nothing doubled.
+        EXPECT_EQ(dossier.Lit("Budget.bgt"), avant);
+    }
+
+    // An older ledger is told as such, a missing file too.
+    dossier.Ecrit("Budget.vrt", Crlf({"Banque\tLoyer\t15/01/2027\tLoyer\t450,00\t"}));
+    std::filesystem::remove(dossier / "Budget.pst");
+    Dossier d(horloge, dossier.Base());
+    Melange vu;
+    d.Charge({}, [&](const Melange& m) {
+        vu = m;
+        return Dossier::ChoixMelange::LectureSeule;
+    });
+    EXPECT_TRUE(vu.plusRecents.empty());
+    EXPECT_EQ(vu.manquants, std::vector<std::string>{"Budget.pst"});
+}
+
+namespace {
+
+using Instantane = std::map<std::string, std::string>;
+
+// Every file of the folder but the backups: data files, seal, journal, temporaries.
+Instantane Prend(const DossierTemporaire& d)
+{
+    Instantane r;
+    for (const auto& f : std::filesystem::directory_iterator(d / ""))
+        if (f.is_regular_file())
+            r[f.path().filename().string()] = d.Lit(f.path().filename().string());
+    return r;
+}
+
+std::size_t Compte(const std::string& texte, const std::string& motif)
+{
+    std::size_t n = 0;
+    for (auto p = texte.find(motif); p != std::string::npos; p = texte.find(motif, p + 1))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+// A sync service copies the files one by one, whenever it sees them change: the other computer
+// gets a mixture of the folder taken at several moments of a save, every step of which may be
+// the one where the program was killed. Opened there, the set is whole (the transfer posted
+// exactly once, by one computer or the other) or the user is asked: never a silent double
+// posting, never a silent loss.
+TEST_F(SceauDuJeu, UneSynchronisationAuMilieuDUnEnregistrementNeDoubleNiNePerdRien)
+{
+    Prepare();
+    {
+        HorlogeReglee tot;
+        tot.jour = {2027, 1, 2};
+        Dossier d(tot, dossier.Base());
+        d.Charge();
+        d.Sauve(); // sealed, the transfer not yet due
+    }
+    const Instantane depart = Prend(dossier);
+    // The folder at each step of the save that posts the transfer, killed there.
+    std::vector<Instantane> etapes{depart};
+    for (long n = 1; n < 400; ++n) {
+        for (const auto& f : std::filesystem::directory_iterator(dossier / ""))
+            if (f.is_regular_file())
+                std::filesystem::remove(f.path());
+        for (const auto& [nom, octets] : depart)
+            dossier.Ecrit(nom, octets);
+        const pid_t enfant = ::fork();
+        ASSERT_GE(enfant, 0);
+        if (enfant == 0) {
+            try {
+                Dossier d(horloge, dossier.Base());
+                d.Charge();
+                es::ArretAu(n);
+                d.Sauve();
+            } catch (...) {
+                ::_exit(2);
+            }
+            ::_exit(0);
+        }
+        int statut = 0;
+        ::waitpid(enfant, &statut, 0);
+        etapes.push_back(Prend(dossier));
+        if (WIFEXITED(statut))
+            break;
+    }
+    ASSERT_GT(etapes.size(), 10u);
+    ASSERT_EQ(Compte(etapes.back().at("Budget.bgt"), "450,00"), 1u);
+
+    std::mt19937 hasard(20270103);
+    int demandes = 0, entiers = 0;
+    for (int essai = 0; essai < 300; ++essai) {
+        SCOPED_TRACE(essai);
+        DossierTemporaire copie;
+        // Each file as the sync saw it at one moment or another, later or earlier, or not yet.
+        std::uniform_int_distribution<std::size_t> moment(0, etapes.size() - 1);
+        std::map<std::string, std::string> pris;
+        for (const auto& etape : {etapes[moment(hasard)], etapes[moment(hasard)], etapes.back()})
+            for (const auto& [nom, octets] : etape)
+                if (hasard() % 2 == 0 || !pris.count(nom))
+                    pris[nom] = octets;
+        for (const auto& [nom, octets] : pris)
+            copie.Ecrit(nom, octets);
+        Dossier d(horloge, copie.Base());
+        bool demande = false;
+        d.Charge({}, [&](const Melange&) {
+            demande = true;
+            return Dossier::ChoixMelange::LectureSeule;
+        });
+        if (demande) {
+            ++demandes;
+            EXPECT_EQ(d.EnLectureSeule(), Dossier::LectureSeule::Choisie);
+            continue;
+        }
+        // Not asked: a whole set, which holds the posting once, or posts it now.
+        ++entiers;
+        d.Sauve();
+        EXPECT_EQ(Compte(copie.Lit("Budget.bgt"), "450,00"), 1u) << copie.Lit("Budget.vrt");
+        EXPECT_EQ(copie.Lit("Budget.vrt"), Crlf({"Banque\tLoyer\t15/02/2027\tLoyer\t450,00\t"}));
+    }
+    // Both happen: the test is not blind to either.
+    EXPECT_GT(demandes, 0);
+    EXPECT_GT(entiers, 0);
+}
+
+namespace {
+
+std::string MotsDuVerrou(long pid, const std::string& hote, long long pris, long long rafraichi)
+{
+    return std::to_string(pid) + "\n" + hote + "\n" + std::to_string(::getuid()) + "\nmarie\n" +
+           std::to_string(pris) + "\n" + std::to_string(rafraichi) + "\n";
+}
+
+} // namespace
+
+// Another computer's lock comes with the folder through a sync service, which carries no system
+// lock: fresh, that copy is running there; stale, it did not end there. Neither is taken
+// without the user's word. This computer's, its process gone, is taken over; its process alive
+// and holding it, it is another copy here.
+TEST(VerrouEntreOrdinateurs, QuatreCas)
+{
+    constexpr long long Maintenant = 1798972500; // 03/01/2027
+    VerrouDonnees::FixeMaintenant(Maintenant);
+    const std::string ici = NomHote();
+    struct Cas
+    {
+        const char* quoi;
+        std::string mots;
+        bool tenu; // a live process of this computer holds the system lock
+        VerrouDonnees::Etat etat;
+    } const cas[] = {
+        {"autre ordinateur, frais", MotsDuVerrou(4242, "portable", Maintenant - 3600, Maintenant - 30), false,
+         VerrouDonnees::Etat::AutreOrdinateur},
+        {"autre ordinateur, a la limite", MotsDuVerrou(4242, "portable", Maintenant - 3600, Maintenant - 599),
+         false, VerrouDonnees::Etat::AutreOrdinateur},
+        {"autre ordinateur, ancien", MotsDuVerrou(4242, "portable", Maintenant - 3600, Maintenant - 600),
+         false, VerrouDonnees::Etat::AutreOrdinateurAbandonne},
+        {"autre ordinateur, version anterieure", "4242\nportable\n1000\n", false,
+         VerrouDonnees::Etat::AutreOrdinateurAbandonne},
+        {"ce poste, processus disparu", MotsDuVerrou(999999, ici, Maintenant - 30, Maintenant - 30), false,
+         VerrouDonnees::Etat::Pris},
+        {"ce poste, vivant", MotsDuVerrou(::getpid(), ici, Maintenant - 30, Maintenant - 30), true,
+         VerrouDonnees::Etat::AutreExemplaire},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        DossierTemporaire dossier;
+        dossier.Ecrit("Budget.lck", c.mots);
+        const std::string chemin = (dossier / "Budget.lck").string();
+        const int tenu = c.tenu ? ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+        if (c.tenu) {
+            ASSERT_EQ(::flock(tenu, LOCK_EX | LOCK_NB), 0);
+        }
+        VerrouDonnees v;
+        EXPECT_EQ(v.Prend(chemin), c.etat);
+        if (c.etat == VerrouDonnees::Etat::Pris) {
+            const auto o = VerrouDonnees::LitOccupant(dossier.Lit("Budget.lck"));
+            EXPECT_EQ(o.pid, ::getpid());
+            EXPECT_EQ(o.hote, ici);
+            EXPECT_EQ(o.pris, Maintenant);
+            EXPECT_EQ(o.rafraichi, Maintenant);
+        } else {
+            EXPECT_EQ(dossier.Lit("Budget.lck"), c.mots); // left as it was
+        }
+        if (c.etat == VerrouDonnees::Etat::AutreOrdinateur ||
+            c.etat == VerrouDonnees::Etat::AutreOrdinateurAbandonne) {
+            EXPECT_EQ(v.Tenant().hote, "portable");
+            // The user chose to open the data here all the same.
+            EXPECT_EQ(v.Prend(chemin, true), VerrouDonnees::Etat::Pris);
+            EXPECT_EQ(VerrouDonnees::LitOccupant(dossier.Lit("Budget.lck")).hote, ici);
+        }
+        if (tenu >= 0)
+            ::close(tenu);
+    }
+    VerrouDonnees::FixeMaintenant(0);
+}
+
+TEST(VerrouEntreOrdinateurs, RafraichiChaqueMinuteLePrisReste)
+{
+    DossierTemporaire dossier;
+    const std::string chemin = (dossier / "Budget.lck").string();
+    VerrouDonnees::FixeMaintenant(1798972500);
+    VerrouDonnees v;
+    ASSERT_EQ(v.Prend(chemin), VerrouDonnees::Etat::Pris);
+    VerrouDonnees::FixeMaintenant(1798972560);
+    EXPECT_TRUE(v.Rafraichit());
+    const auto o = VerrouDonnees::LitOccupant(dossier.Lit("Budget.lck"));
+    EXPECT_EQ(o.pris, 1798972500);
+    EXPECT_EQ(o.rafraichi, 1798972560);
+    EXPECT_EQ(o.uid, static_cast<long>(::getuid()));
+    VerrouDonnees::FixeMaintenant(0);
+    v.Libere();
+    EXPECT_FALSE(std::filesystem::exists(chemin));
+    EXPECT_FALSE(v.Rafraichit());
 }
