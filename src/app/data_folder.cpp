@@ -1,5 +1,6 @@
 #include "app/data_folder.h"
 
+#include "app/conflict_copies.h"
 #include "app/in_use.h"
 #include "backup/backups.h"
 #include "backup/recovery.h"
@@ -96,6 +97,10 @@ Dossier::Rapport Dossier::Charge(const std::function<void(const Rapport&)>& avan
     for (auto& echec : fichiers_.ChargeTout())
         rapport.erreurs.push_back(std::move(echec.message));
     rapport.avis = std::move(enSuspens);
+    // The other computer's work that a sync service could not merge: told, never touched.
+    if (std::string copies = MessageCopies(CopiesEnConflit(fichiers_.Dossier(), fichiers_.Cibles()));
+        !copies.empty())
+        rapport.avis.push_back(std::move(copies));
     rapport.avis.insert(rapport.avis.end(), avis_.begin(), avis_.end());
     avis_.clear();
     return rapport;

@@ -1,3 +1,4 @@
+#include "app/conflict_copies.h"
 #include "app/data_folder.h"
 #include "app/data_lock.h"
 #include "app/data_seal.h"
@@ -456,4 +457,72 @@ TEST(VerrouEntreOrdinateurs, RafraichiChaqueMinuteLePrisReste)
     v.Libere();
     EXPECT_FALSE(std::filesystem::exists(chemin));
     EXPECT_FALSE(v.Rafraichit());
+}
+
+// The names each service gives the copy it keeps beside a file changed on both computers.
+TEST(CopiesEnConflit, NomsDeChaqueService)
+{
+    struct
+    {
+        const char* nom;
+        const char* service; // empty: not a conflict copy of Budget.bgt
+    } const cas[] = {
+        {"Budget.sync-conflict-20270103-101500-ABCDEFG.bgt", "Syncthing"},
+        {"Budget (conflicted copy 2027-01-03 101500).bgt", "Nextcloud ou ownCloud"},
+        {"Budget (conflicted copy marie 2027-01-03 101500).bgt", "Nextcloud ou ownCloud"},
+        {"Budget_conflict-20270103-101500.bgt", "ownCloud"},
+        {"Budget (Ordinateur's conflicted copy 2027-01-03).bgt", "Dropbox"},
+        {"Budget (Ordinateur's conflicting copy 2027-01-03).bgt", "Dropbox"},
+        {"Budget (copie en conflit de Ordinateur 2027-01-03).bgt", "Dropbox"},
+        {"Budget (Copie en conflit de Ordinateur 2027-01-03).bgt", "Dropbox"},
+        {"Budget-PORTABLE.bgt", "OneDrive"},
+        {"Budget-portable-2.bgt", "OneDrive"},
+        {"Budget (SFConflict marie 2027-01-03-10-15-00).bgt", "Seafile"},
+        {"Budget (1).bgt", "Google Drive"},
+        // Not copies: the file itself, other files, a temporary of a save, a backup, other stems.
+        {"Budget.bgt", ""},
+        {"Budget.cpt", ""},
+        {"Budget.bgt.~varnel-N-Ab12Cd", ""},
+        {"Budget.sync-conflict-2027-101500-ABCDEFG.bgt", ""},
+        {"Budget.sync-conflict-20270103-101500-.bgt", ""},
+        {"Budget_conflict-2027.bgt", ""},
+        {"Budget (copie).bgt", ""},
+        {"Budget-.bgt", ""},
+        {"Budget-2.bgt", ""},
+        {"Autre (conflicted copy 2027-01-03 101500).bgt", ""},
+        {"Budget (conflicted copy 2027-01-03 101500).cpt", ""},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(ServiceDeConflit(c.nom, "Budget.bgt"), c.service) << c.nom;
+    EXPECT_EQ(ServiceDeConflit("Budget (conflicted copy 2027-01-03 101500).cpt", "Budget.cpt"),
+              "Nextcloud ou ownCloud");
+}
+
+// Told once at start, in one message with their dates; never touched.
+TEST(CopiesEnConflit, DitesAuDemarrageEtLaissees)
+{
+    DossierTemporaire dossier;
+    dossier.Ecrit("Budget.bgt", FichierBgt);
+    dossier.Ecrit("Budget.sync-conflict-20270103-101500-ABCDEFG.bgt", FichierBgt);
+    dossier.Ecrit("Budget-PORTABLE.vrt", FichierVrt);
+    std::filesystem::create_directory(dossier / "Budget (1).bgt"); // not a file
+    const auto copies = CopiesEnConflit((dossier / "").string(), {"Budget.bgt", "Budget.vrt"});
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_EQ(copies[0].nom, "Budget-PORTABLE.vrt");
+    EXPECT_EQ(copies[0].de, "Budget.vrt");
+    EXPECT_EQ(copies[1].service, "Syncthing");
+
+    HorlogeReglee h;
+    Dossier d(h, dossier.Base());
+    const auto rapport = d.Charge();
+    ASSERT_EQ(rapport.avis.size(), 1u);
+    const std::string& m = rapport.avis[0];
+    EXPECT_TRUE(m.starts_with("Des copies en conflit laiss\xE9"
+                              "es par un service de synchronisation sont dans le dossier des donn\xE9"
+                              "es : Budget-PORTABLE.vrt (OneDrive, du "))
+        << m;
+    EXPECT_NE(m.find("Budget.sync-conflict-20270103-101500-ABCDEFG.bgt (Syncthing, du "), std::string::npos)
+        << m;
+    EXPECT_EQ(dossier.Lit("Budget.sync-conflict-20270103-101500-ABCDEFG.bgt"), FichierBgt);
+    EXPECT_TRUE(MessageCopies({}).empty());
 }
