@@ -428,11 +428,23 @@ void Appli::OffreReprise()
     }
     // Taken back through the save, the files they change kept as a backup first; refused, they
     // are a backup of their own. Failing either way, the file stays for the next start.
-    if (messages_.Confirme(
-            QStringLiteral("Des modifications non enregistrées du %1 ont été retrouvées : les "
-                           "reprendre ? Annuler les garde dans une sauvegarde, que « Restaurer "
-                           "une sauvegarde... » peut reprendre.")
-                .arg(quand))) {
+    // Another computer's, brought by a sync service, says so and asks with Annuler the default.
+    if (!c.reprise.hote.empty() && c.reprise.hote != NomHote()) {
+        if (messages_.ConfirmePrudent(
+                QStringLiteral(
+                    "Des modifications non enregistrées faites sur l'ordinateur « %1 » le %2 ont été "
+                    "retrouvées : elles ne sont pas celles de cet ordinateur et ont pu y être "
+                    "reprises depuis. Les reprendre ici ? Annuler les garde dans une sauvegarde, que "
+                    "« Restaurer une sauvegarde... » peut reprendre.")
+                    .arg(VersQ(c.reprise.hote), quand))) {
+            Garde(messages_, [&] { ReprendReprise(fichiers, c.reprise); });
+            return;
+        }
+    } else if (messages_.Confirme(
+                   QStringLiteral("Des modifications non enregistrées du %1 ont été retrouvées : les "
+                                  "reprendre ? Annuler les garde dans une sauvegarde, que « Restaurer "
+                                  "une sauvegarde... » peut reprendre.")
+                       .arg(quand))) {
         Garde(messages_, [&] { ReprendReprise(fichiers, c.reprise); });
         return;
     }

@@ -155,7 +155,9 @@ std::string MessageCopies(const std::vector<CopieEnConflit>& copies)
                           "es : ";
     for (std::size_t i = 0; i < copies.size(); ++i) {
         const auto& c = copies[i];
-        t += (i == 0 ? "" : ", ") + c.nom + " (" + c.service + ", " + Quand(c.temps) + ")";
+        if (i > 0)
+            t += ", ";
+        t += c.nom + " (" + c.service + ", " + Quand(c.temps) + ")";
     }
     t += ". Elles peuvent contenir le travail fait sur l'autre ordinateur ; le programme les laisse telles "
          "quelles.";

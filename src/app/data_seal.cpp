@@ -48,8 +48,10 @@ std::string Hex(std::uint64_t v)
 std::string Liste(const std::vector<std::string>& noms)
 {
     std::string r;
-    for (std::size_t i = 0; i < noms.size(); ++i)
-        r += (i == 0 ? "" : i + 1 == noms.size() ? " et " : ", ") + noms[i];
+    for (std::size_t i = 0; i < noms.size(); ++i) {
+        r += i == 0 ? "" : i + 1 == noms.size() ? " et " : ", ";
+        r += noms[i];
+    }
     return r;
 }
 
@@ -162,14 +164,17 @@ std::string MessageMelange(const Melange& m)
     auto phrase = [&](const std::vector<std::string>& noms, const char* quoi) {
         if (noms.empty())
             return;
-        t += (t.empty() ? "" : " ") + Liste(noms) + (noms.size() == 1 ? " vient" : " viennent") +
-             " d'un enregistrement plus " + quoi + " que " + que + ".";
+        if (!t.empty())
+            t += ' ';
+        t += Liste(noms);
+        t += noms.size() == 1 ? " vient" : " viennent";
+        t += std::string(" d'un enregistrement plus ") + quoi + " que " + que + ".";
     };
     phrase(m.plusRecents, "r\xE9"
                           "cent");
     phrase(m.plusAnciens, "ancien");
     if (!m.manquants.empty())
-        t += (t.empty() ? "" : " ") + Liste(m.manquants) +
+        t += std::string(t.empty() ? "" : " ") + Liste(m.manquants) +
              (m.manquants.size() == 1 ? " manque alors que le dernier enregistrement l'a \xE9"
                                         "crit."
                                       : " manquent alors que le dernier enregistrement les a \xE9"

@@ -2,6 +2,7 @@
 #include "app/data_folder.h"
 #include "app/data_lock.h"
 #include "app/data_seal.h"
+#include "backup/recovery.h"
 #include "common/date.h"
 #include "common/direct_write.h"
 #include "common/file_io.h"
@@ -525,4 +526,37 @@ TEST(CopiesEnConflit, DitesAuDemarrageEtLaissees)
         << m;
     EXPECT_EQ(dossier.Lit("Budget.sync-conflict-20270103-101500-ABCDEFG.bgt"), FichierBgt);
     EXPECT_TRUE(MessageCopies({}).empty());
+}
+
+// The recovery file names its computer; a file of an earlier version, without the line, still
+// reads, and a damaged line is refused.
+TEST(RepriseEtOrdinateur, LaLigneOrdinateur)
+{
+    Reprise r;
+    r.instant = {{2027, 1, 3}, {10, 15, 0}};
+    r.hote = "portable";
+    r.tailleLedger = 12;
+    r.ajouts = {"25C2027010000"
+                "03/01/2027"};
+    const std::string texte = FormateReprise(r);
+    EXPECT_NE(texte.find("\nOrdinateur portable\nLedger 12\n"), std::string::npos) << texte;
+    Reprise lu;
+    ASSERT_TRUE(LitReprise(texte, lu));
+    EXPECT_EQ(lu.hote, "portable");
+    EXPECT_TRUE(lu.MemesChangements(r));
+
+    r.hote.clear();
+    const std::string ancien = FormateReprise(r);
+    EXPECT_EQ(ancien.find("Ordinateur"), std::string::npos);
+    ASSERT_TRUE(LitReprise(ancien, lu));
+    EXPECT_EQ(lu.hote, "");
+    EXPECT_EQ(lu.ajouts, r.ajouts);
+
+    // What a start records is this computer's name.
+    DossierTemporaire dossier;
+    dossier.Ecrit("Budget.bgt", FichierBgt);
+    HorlogeReglee h;
+    Dossier d(h, dossier.Base());
+    d.Charge();
+    EXPECT_EQ(Changements(d.Fichiers(), d.budget(), h.Maintenant()).hote, NomHote());
 }
