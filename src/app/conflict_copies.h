@@ -8,7 +8,7 @@
 
 // The copies that sync services leave beside a file both computers changed before they could
 // carry it over: the other computer's work is in them. The program never touches them; it tells
-// them at start-up, and the ledger's can be taken in entry by entry (see ledger_merge.h).
+// them at start-up (see docs/sync.md).
 
 struct CopieEnConflit
 {

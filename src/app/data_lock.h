@@ -62,7 +62,7 @@ public:
 
     // What a holder wrote in the file: its process, host, user id, user name, the time it took
     // the lock and the time it last refreshed it (seconds since 1970), one a line (format in
-    // docs/data_lock.md). Whatever the bytes, the numbers are 0 (the user -1) where they do not
+    // docs/sync.md). Whatever the bytes, the numbers are 0 (the user -1) where they do not
     // read; a lock of an earlier version has the first three lines only.
     struct Occupant
     {

@@ -12,7 +12,7 @@
 // that names each data file of the set with its size and digest, the computer and the time.
 // A sync service copies files one by one: at the next start on the other computer, files that
 // do not match the seal are a set taken in the middle of a save, and nothing is posted or
-// written before the user says what to do. Its format is in docs/data_seal.md.
+// written before the user says what to do. Its format is in docs/sync.md.
 
 struct EmpreinteFichier
 {

@@ -1,4 +1,5 @@
 #include "app/conflict_copies.h"
+#include "app/conflict_merge.h"
 #include "app/data_folder.h"
 #include "app/data_lock.h"
 #include "app/data_seal.h"
@@ -6,6 +7,8 @@
 #include "common/date.h"
 #include "common/direct_write.h"
 #include "common/file_io.h"
+#include "common/text.h"
+#include "ledger/store.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -559,4 +562,89 @@ TEST(RepriseEtOrdinateur, LaLigneOrdinateur)
     Dossier d(h, dossier.Base());
     d.Charge();
     EXPECT_EQ(Changements(d.Fichiers(), d.budget(), h.Maintenant()).hote, NomHote());
+}
+
+namespace {
+
+// An entry's six store lines: account code, year, month, row, column, then the cell.
+std::string Entree(const std::string& code, int rangee, const char* date, const char* poste,
+                   const char* libelle, const char* depense, const char* recette)
+{
+    const std::string cle = code + "199803" + NumeroRangee(rangee);
+    return cle + "0" + date + "\r\n" + cle + "1" + poste + "\r\n" + cle + "2" + libelle + "\r\n" + cle + "3" +
+           depense + "\r\n" + cle + "4" + recette + "\r\n" + cle + "5\r\n";
+}
+
+} // namespace
+
+// The other computer's copy holds the common entries and its own; this ledger has its own too.
+// Taken in: each entry of the copy this ledger lacks, once, in its account; nothing of this
+// ledger lost; the copy untouched; one undo puts the ledger back.
+TEST(RepriseDUneCopie, EntreesDesDeuxCotes)
+{
+    DossierTemporaire dossier;
+    const std::string banque = CodeCompte("Banque"), livret = CodeCompte("Livret");
+    dossier.Ecrit("Budget.cpt", "Banque\xA0"
+                                "1,00\r\nLivret\xA0"
+                                "2,00\r\n");
+    dossier.Ecrit("Budget.pst", "Loyer\r\nCourses\r\nEpargne\r\n");
+    const std::string communes =
+        Entree(banque, 0, "05/03/1998", "Courses", "pain", "           5,00", "") +
+        Entree(banque, 1, "10/03/1998", "Loyer", "loyer mars", "         500,00", "");
+    // Here: the common entries and one typed here since.
+    dossier.Ecrit("Budget.bgt",
+                  communes + Entree(banque, 2, "11/03/1998", "Courses", "marche", "          12,00", ""));
+    // There: the common ones, one more in the same account, two equal payments on one day (one
+    // of which matches nothing here), and one in another account.
+    const std::string copie = communes +
+                              Entree(banque, 2, "12/03/1998", "Courses", "essence", "          40,00", "") +
+                              Entree(banque, 3, "05/03/1998", "Courses", "pain", "           5,00", "") +
+                              Entree(livret, 0, "15/03/1998", "Epargne", "versement", "", "         100,00");
+    dossier.Ecrit("Budget.sync-conflict-19980315-101500-ABCDEFG.bgt", copie);
+
+    HorlogeReglee h;
+    h.jour = {1998, 3, 20};
+    Dossier d(h, dossier.Base());
+    d.Charge();
+    const auto avant = d.budget().Store().Lignes();
+    const auto repris =
+        PrepareReprise(dossier.Lit("Budget.sync-conflict-19980315-101500-ABCDEFG.bgt"), d.budget().Store(),
+                       d.comptes().Noms(), d.postes().Noms(), d.imports());
+    ASSERT_EQ(repris.size(), 2u);
+    EXPECT_EQ(repris[0].compte, "Banque");
+    std::vector<std::string> coches, doublons;
+    for (const auto& l : repris[0].apercu.lignes)
+        (l.coche ? coches : doublons).push_back(l.libelle);
+    EXPECT_EQ(coches, (std::vector<std::string>{"essence", "pain"}));
+    EXPECT_EQ(doublons, (std::vector<std::string>{"pain", "loyer mars"}));
+    ASSERT_EQ(repris[1].apercu.lignes.size(), 1u);
+    EXPECT_TRUE(repris[1].apercu.lignes[0].coche);
+    EXPECT_EQ(repris[1].apercu.lignes[0].poste, "Epargne");
+
+    EXPECT_EQ(ReprendCopie(repris, d.budget(), d.postes(), d.imports()), 3);
+    std::string apres;
+    for (const auto& l : d.budget().Store().Lignes())
+        apres += l + "\n";
+    const auto compte = [&](const std::string& motif) {
+        std::size_t n = 0;
+        for (auto p = apres.find(motif); p != std::string::npos; p = apres.find(motif, p + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(compte("2essence\n"), 1u);
+    EXPECT_EQ(compte("2pain\n"), 2u); // the copy's second payment of that day, not the first again
+    EXPECT_EQ(compte("2loyer mars\n"), 1u);
+    EXPECT_EQ(compte("2marche\n"), 1u);
+    EXPECT_EQ(compte(livret + "199803"), 6u);
+    EXPECT_EQ(dossier.Lit("Budget.sync-conflict-19980315-101500-ABCDEFG.bgt"), copie);
+
+    // Taken in again: nothing more, everything is a duplicate now.
+    const auto encore =
+        PrepareReprise(copie, d.budget().Store(), d.comptes().Noms(), d.postes().Noms(), d.imports());
+    for (const auto& c : encore)
+        for (const auto& l : c.apercu.lignes)
+            EXPECT_FALSE(l.coche) << l.libelle;
+
+    ASSERT_TRUE(d.annulations().Annule());
+    EXPECT_EQ(d.budget().Store().Lignes(), avant);
 }
