@@ -87,12 +87,11 @@ bool Etat(const std::string& chemin, struct stat& st)
     return ::stat(chemin.c_str(), &st) == 0 && S_ISREG(st.st_mode) && LienSuivi(chemin);
 }
 
-std::uint64_t EmpreinteDisque(const std::string& chemin)
+Empreinte128 EmpreinteDisque(const std::string& chemin)
 {
     if (ReserveLectures* r = ReserveLectures::Active())
         return r->Lit(chemin);
-    const Octets o = ChargeOctets(chemin);
-    return Empreinte64::De(o.Vue());
+    return EmpreinteDe(ChargeOctets(chemin).Vue());
 }
 
 } // namespace
@@ -110,7 +109,7 @@ void FichiersDonnees::EcritSceau(const LotSauvegarde& lot, const std::vector<std
         const auto e =
             std::find_if(ecrits.begin(), ecrits.end(), [&](const auto& x) { return x.nom == nom; });
         if (e != ecrits.end()) {
-            sceau.fichiers.push_back({nom, e->taille, e->empreinte});
+            sceau.fichiers.push_back({nom, e->taille, e->sceau});
             continue;
         }
         // A file the save leaves as it is: read for its digest (a small table; the ledger is
@@ -121,7 +120,7 @@ void FichiersDonnees::EcritSceau(const LotSauvegarde& lot, const std::vector<std
             continue;
         try {
             const Octets o = ChargeOctets(Dossier() + nom);
-            sceau.fichiers.push_back({nom, o.taille, Empreinte64::De(o.Vue())});
+            sceau.fichiers.push_back({nom, o.taille, EmpreinteDe(o.Vue())});
         } catch (const ErreurFichier&) {
         }
     }

@@ -38,10 +38,11 @@ bool LitInstant(std::string_view t, Instant& i)
            Nombre(t.substr(14, 2), i.heure.minutes) && Nombre(t.substr(17, 2), i.heure.secondes);
 }
 
-std::string Hex(std::uint64_t v)
+std::string Hex(const Empreinte128& v)
 {
-    char t[17];
-    std::snprintf(t, sizeof t, "%016llx", static_cast<unsigned long long>(v));
+    char t[33];
+    std::snprintf(t, sizeof t, "%016llx%016llx", static_cast<unsigned long long>(v.haut),
+                  static_cast<unsigned long long>(v.bas));
     return t;
 }
 
@@ -114,8 +115,10 @@ std::optional<Sceau> LitSceau(std::string_view texte)
         EmpreinteFichier f;
         f.nom = std::string(l.substr(t2 + 1));
         const std::string_view hex = l.substr(t1 + 1, t2 - t1 - 1);
-        if (!Nombre(l.substr(0, t1), f.taille) || hex.size() != 16 || !Nombre(hex, f.empreinte, 16) ||
-            f.nom.empty() || !TexteSimple(f.nom) || f.nom.find('/') != std::string::npos)
+        if (!Nombre(l.substr(0, t1), f.taille) || hex.size() != 32 ||
+            !Nombre(hex.substr(0, 16), f.empreinte.haut, 16) ||
+            !Nombre(hex.substr(16), f.empreinte.bas, 16) || f.nom.empty() || !TexteSimple(f.nom) ||
+            f.nom.find('/') != std::string::npos)
             return std::nullopt;
         for (const auto& autre : s.fichiers)
             if (autre.nom == f.nom)

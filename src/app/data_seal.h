@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/date.h"
+#include "common/list_file.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,7 +19,7 @@ struct EmpreinteFichier
 {
     std::string nom; // bare name
     std::uint64_t taille = 0;
-    std::uint64_t empreinte = 0; // XXH64, seed 0
+    Empreinte128 empreinte; // XXH3-128
     bool operator==(const EmpreinteFichier&) const = default;
 };
 

@@ -64,6 +64,29 @@ std::uint64_t Empreinte64::Valeur() const
     return XXH64_digest(&etat_);
 }
 
+Empreinte128Flux::Empreinte128Flux() : etat_(XXH3_createState())
+{
+    if (!etat_)
+        throw std::bad_alloc();
+    XXH3_128bits_reset(etat_);
+}
+
+Empreinte128Flux::~Empreinte128Flux()
+{
+    XXH3_freeState(etat_);
+}
+
+void Empreinte128Flux::Ajoute(const char* octets, std::size_t longueur)
+{
+    XXH3_128bits_update(etat_, octets, longueur);
+}
+
+Empreinte128 Empreinte128Flux::Valeur() const
+{
+    const XXH128_hash_t h = XXH3_128bits_digest(etat_);
+    return {h.high64, h.low64};
+}
+
 std::uint64_t Empreinte64::De(std::string_view octets)
 {
     return XXH64(octets.data(), octets.size(), 0);
@@ -162,6 +185,7 @@ bool EcritureDirecte::Vide(bool dernier)
         std::memset(tampon_ + rempli_, 0, longueur - rempli_);
     }
     empreinte_.Ajoute(tampon_, rempli_);
+    sceau_.Ajoute(tampon_, rempli_);
     const bool ok = EcritTout(tampon_, longueur, rempli_);
     rempli_ = 0;
     return ok;

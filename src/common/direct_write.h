@@ -25,6 +25,21 @@ private:
     XXH64_state_t etat_;
 };
 
+// The same stream's XXH3-128, for the seal of the set.
+class Empreinte128Flux
+{
+public:
+    Empreinte128Flux();
+    ~Empreinte128Flux();
+    Empreinte128Flux(const Empreinte128Flux&) = delete;
+    Empreinte128Flux& operator=(const Empreinte128Flux&) = delete;
+    void Ajoute(const char* octets, std::size_t longueur);
+    Empreinte128 Valeur() const;
+
+private:
+    XXH3_state_t* etat_;
+};
+
 // A temporary file's bytes written without going through the page cache: a user quits after
 // minutes of work, when the memory the kernel would take for the cache has gone cold, and
 // filling it then costs several times the disk's own time. The bytes are copied into one
@@ -46,6 +61,8 @@ public:
     std::uint64_t Total() const { return total_; }
     // The digest of the bytes handed over, once Termine has run.
     std::uint64_t Empreinte() const { return empreinte_.Valeur(); }
+    // Their XXH3-128, for the seal of the set.
+    Empreinte128 EmpreinteSceau() const { return sceau_.Valeur(); }
     // The system's error number of the write that failed (EIO when it gave none).
     int Erreur() const { return erreur_; }
     // Whether the bytes went straight to the disk, once Termine has run.
@@ -76,4 +93,5 @@ private:
     bool ok_ = true;
     int erreur_ = 0;
     Empreinte64 empreinte_;
+    Empreinte128Flux sceau_;
 };

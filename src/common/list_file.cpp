@@ -180,7 +180,13 @@ ReserveLectures* ReserveLectures::Active()
     return reserveActive;
 }
 
-std::uint64_t ReserveLectures::Lit(const std::string& nom)
+Empreinte128 EmpreinteDe(std::string_view octets)
+{
+    const XXH128_hash_t h = XXH3_128bits(octets.data(), octets.size());
+    return {h.high64, h.low64};
+}
+
+Empreinte128 ReserveLectures::Lit(const std::string& nom)
 {
     std::erase_if(gardes_, [&](const Garde& g) { return g.nom == nom; });
     struct stat st = {};
@@ -192,7 +198,7 @@ std::uint64_t ReserveLectures::Lit(const std::string& nom)
     g.taille = static_cast<std::uint64_t>(st.st_size);
     g.secondes = st.st_mtim.tv_sec;
     g.nanos = st.st_mtim.tv_nsec;
-    const std::uint64_t empreinte = XXH64(g.octets.Donnees(), g.octets.taille, 0);
+    const Empreinte128 empreinte = EmpreinteDe(g.octets.Vue());
     // A file that changed while it was read is not kept: it is read again at the load.
     if (g.octets.taille == g.taille)
         gardes_.push_back(std::move(g));
@@ -398,6 +404,7 @@ void SauveGroupe(const std::string& nomDonne, const std::function<void(EcritureG
     // The first failure's reason, for the message: the calls after it would change errno.
     int erreur = ::fchmod(fd, remplace.mode) == 0 ? 0 : errno;
     std::uint64_t taille = 0, empreinte = 0;
+    Empreinte128 sceau;
     if (erreur == 0) {
         try {
             EcritureDirecte lot(fd);
@@ -406,6 +413,7 @@ void SauveGroupe(const std::string& nomDonne, const std::function<void(EcritureG
                 erreur = lot.Erreur();
             taille = lot.Total();
             empreinte = lot.Empreinte();
+            sceau = lot.EmpreinteSceau();
         } catch (...) {
             ::close(fd);
             ::unlink(temporaire.c_str());
@@ -418,7 +426,7 @@ void SauveGroupe(const std::string& nomDonne, const std::function<void(EcritureG
         erreur = errno;
     if (erreur == 0 && LotSauvegarde::Actif()) {
         // The batch renames it with the other files of the save, all or none.
-        LotSauvegarde::Actif()->Ajoute(temporaire, nom, nomDonne, taille, empreinte);
+        LotSauvegarde::Actif()->Ajoute(temporaire, nom, nomDonne, taille, empreinte, sceau);
         return;
     }
     if (erreur == 0 && es::Renomme(temporaire.c_str(), nom.c_str()) != 0)

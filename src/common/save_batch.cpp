@@ -604,9 +604,9 @@ LotSauvegarde::~LotSauvegarde()
 }
 
 void LotSauvegarde::Ajoute(const std::string& temporaire, const std::string& cible, const std::string& nom,
-                           std::uint64_t taille, std::uint64_t empreinte)
+                           std::uint64_t taille, std::uint64_t empreinte, Empreinte128 sceau)
 {
-    remplacements_.push_back({temporaire, cible, nom, std::string(), taille, empreinte});
+    remplacements_.push_back({temporaire, cible, nom, std::string(), taille, empreinte, sceau});
 }
 
 void LotSauvegarde::Valide()
@@ -709,7 +709,7 @@ std::vector<LotSauvegarde::Ecrit> LotSauvegarde::Ecrits() const
 {
     std::vector<Ecrit> r;
     for (const auto& e : remplacements_)
-        r.push_back({NomSeul(e.nom), e.taille, e.empreinte});
+        r.push_back({NomSeul(e.nom), e.taille, e.empreinte, e.sceau});
     return r;
 }
 

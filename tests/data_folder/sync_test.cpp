@@ -138,10 +138,11 @@ TEST_F(SceauDuJeu, ChaqueEnregistrementScelleLeJeuEnDernier)
     std::vector<EmpreinteFichier> attendus;
     for (const char* nom : {"Budget.bgt", "Budget.cpt", "Budget.pst", "Budget.vrt"}) {
         const std::string octets = dossier.Lit(nom);
-        attendus.push_back({nom, octets.size(), Empreinte64::De(octets)});
+        attendus.push_back({nom, octets.size(), EmpreinteDe(octets)});
     }
     EXPECT_EQ(sceau->fichiers, attendus);
-    // The digest is XXH64: the journal's, the same values as ever.
+    // XXH3-128 of the system's library; the journal keeps its XXH64, the same values as ever.
+    EXPECT_EQ(EmpreinteDe(""), (Empreinte128{0x99aa06d3014798d8ull, 0x6001c324468d497full}));
     EXPECT_EQ(Empreinte64::De("abc"), 0x44BC2CF5AD770999ull);
     EXPECT_EQ(FormateSceau(*sceau), dossier.Lit("Budget.sce"));
 
@@ -158,9 +159,10 @@ TEST_F(SceauDuJeu, ChaqueEnregistrementScelleLeJeuEnDernier)
 TEST_F(SceauDuJeu, UnSceauAbimeOuAbsentOuvreCommeAvant)
 {
     const std::string bon =
-        FormateSceau({"portable", {{2027, 1, 3}, {10, 15, 0}}, {{"Budget.bgt", 12, 0xABCDEF}}});
+        FormateSceau({"portable", {{2027, 1, 3}, {10, 15, 0}}, {{"Budget.bgt", 12, {0x12, 0xABCDEF}}}});
     ASSERT_TRUE(LitSceau(bon));
-    EXPECT_EQ(LitSceau(bon)->fichiers.front().empreinte, 0xABCDEFu);
+    EXPECT_EQ(LitSceau(bon)->fichiers.front().empreinte, (Empreinte128{0x12, 0xABCDEF}));
+    EXPECT_NE(bon.find("\t00000000000000120000000000abcdef\t"), std::string::npos) << bon;
     struct
     {
         const char* quoi;
@@ -173,12 +175,12 @@ TEST_F(SceauDuJeu, UnSceauAbimeOuAbsentOuvreCommeAvant)
         {"empreinte courte",
          "VARNEL-SCEAU 1\nOrdinateur p\nInstant 03/01/2027 10:15:00\nFichier\t1\tabc\tBudget.bgt\nFIN\n"},
         {"taille", "VARNEL-SCEAU 1\nOrdinateur p\nInstant 03/01/2027 "
-                   "10:15:00\nFichier\t-1\t0000000000000000\tBudget.bgt\nFIN\n"},
+                   "10:15:00\nFichier\t-1\t00000000000000000000000000000000\tBudget.bgt\nFIN\n"},
         {"chemin", "VARNEL-SCEAU 1\nOrdinateur p\nInstant 03/01/2027 "
-                   "10:15:00\nFichier\t1\t0000000000000000\t../Budget.bgt\nFIN\n"},
+                   "10:15:00\nFichier\t1\t00000000000000000000000000000000\t../Budget.bgt\nFIN\n"},
         {"deux fois", "VARNEL-SCEAU 1\nOrdinateur p\nInstant 03/01/2027 "
-                      "10:15:00\nFichier\t1\t0000000000000000\tBudget.bgt\n"
-                      "Fichier\t1\t0000000000000000\tBudget.bgt\nFIN\n"},
+                      "10:15:00\nFichier\t1\t00000000000000000000000000000000\tBudget.bgt\n"
+                      "Fichier\t1\t00000000000000000000000000000000\tBudget.bgt\nFIN\n"},
         {"instant", "VARNEL-SCEAU 1\nOrdinateur p\nInstant 3/1/2027 10:15\nFIN\n"},
         {"trop grand", bon + std::string(TailleMaxSceau, 'x')},
     };
