@@ -1,6 +1,9 @@
 #include "app/application.h"
 
 #include "app/about_dialog.h"
+#include "app/conflict_copies.h"
+#include "app/conflict_merge.h"
+#include "app/conflict_merge_dialog.h"
 #include "app/data_folder.h"
 #include "app/data_seal.h"
 #include "app/main_window.h"
@@ -667,7 +670,87 @@ void Appli::Execute(Commande commande)
     case Commande::APropos:
         Ouvre(APropos());
         return;
+    case Commande::RepriseCopie:
+        ReprendCopieEnConflit();
+        return;
     }
+}
+
+void Appli::ReprendCopieEnConflit()
+{
+    if (RefuseEnLectureSeule())
+        return;
+    if (!dossier_->Lu(dossier_->budget()) || !dossier_->Lu(dossier_->imports())) {
+        messages_.Erreur(
+            QStringLiteral("Les données n'ont pas pu être lues au démarrage : aucune copie ne peut "
+                           "être reprise."));
+        return;
+    }
+    FichiersDonnees& fichiers = dossier_->Fichiers();
+    const std::string ledger = QFileInfo(QString::fromLocal8Bit(NomFichier(fichiers.FichierBase(), ".bgt")))
+                                   .fileName()
+                                   .toLocal8Bit()
+                                   .toStdString();
+    std::vector<CopieEnConflit> copies;
+    for (auto& c : CopiesEnConflit(fichiers.Dossier(), {ledger}))
+        copies.push_back(std::move(c));
+    if (copies.empty()) {
+        messages_.Informe(
+            QStringLiteral("Aucune copie en conflit du fichier des écritures n'est dans le dossier "
+                           "des données."));
+        return;
+    }
+    // The newest first; a choice among three at most, the others named by the start-up.
+    std::sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) { return a.temps > b.temps; });
+    if (copies.size() > 3)
+        copies.resize(3);
+    std::size_t choisie = 0;
+    if (copies.size() > 1) {
+        QStringList boutons;
+        for (const auto& c : copies)
+            boutons << VersQ(c.nom);
+        boutons << QStringLiteral("Annuler");
+        const int i = messages_.Choisit(QStringLiteral("Quelle copie en conflit reprendre ?"), boutons);
+        if (i < 0 || i >= static_cast<int>(copies.size()))
+            return;
+        choisie = static_cast<std::size_t>(i);
+    }
+    const QString nom = VersQ(copies[choisie].nom);
+    std::vector<CompteRepris> comptes;
+    // The month on screen goes back to the store first, as for an import: its entries count.
+    budget_->Desactive();
+    const bool lu = Garde(messages_, [&] {
+        comptes = PrepareReprise(ChargeOctets(fichiers.Dossier() + copies[choisie].nom).Vue(),
+                                 dossier_->budget().Store(), dossier_->comptes().Noms(),
+                                 dossier_->postes().Noms(), dossier_->imports());
+    });
+    if (!lu) {
+        budget_->Active();
+        return;
+    }
+    const bool rien = std::none_of(comptes.begin(), comptes.end(), [](const CompteRepris& c) {
+        return std::any_of(c.apercu.lignes.begin(), c.apercu.lignes.end(),
+                           [](const auto& l) { return l.coche; });
+    });
+    if (rien) {
+        messages_.Informe(
+            QStringLiteral("La copie %1 ne contient aucune écriture absente de ce fichier des écritures.")
+                .arg(nom));
+        budget_->Active();
+        return;
+    }
+    TRepriseCopie fenetre(nom, std::move(comptes), principale_.get());
+    if (fenetre.exec() == QDialog::Accepted) {
+        int faites = 0;
+        if (Garde(messages_, [&] {
+                faites = ::ReprendCopie(fenetre.Choix(), dossier_->budget(), dossier_->postes(),
+                                        dossier_->imports());
+            }))
+            messages_.Informe(
+                faites == 1 ? QStringLiteral("Une écriture de %1 a été ajoutée.").arg(nom)
+                            : QStringLiteral("%1 écritures de %2 ont été ajoutées.").arg(faites).arg(nom));
+    }
+    budget_->Active();
 }
 
 void Appli::OuvreSoldes()

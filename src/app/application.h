@@ -65,6 +65,8 @@ public:
     // "Restaurer une sauvegarde...": the chosen backup's files through the save, then the
     // program starts again on them.
     void Restaure();
+    // "Fichier > Reprendre une copie en conflit...".
+    void ReprendCopieEnConflit();
     // The frame's tick: the recovery of unsaved work follows the changes.
     void SuitReprise();
     SuiviReprise* Suivi() { return suivi_.get(); }

@@ -93,6 +93,10 @@ constexpr Definition Definitions[] = {
     {Commande::Euro, nullptr, false, "Euro1", u"&Euro conversion", u"Convertisseur euro", "F12"},
     {Commande::Sommaire, "Aide", false, "Sommaire1", u"&Sommaire", u"Manuel de l'utilisateur", "F1"},
     {Commande::APropos, nullptr, false, "APropos1", u"&A propos...", u"Informations", "Ctrl+F1"},
+    // Rows for a menu made above go in before its last group (Fichier: before Quitter).
+    {Commande::RepriseCopie, "Fichier", false, "RepriseCopie1", u"Reprendre une copie en &conflit...",
+     u"Ajouter les écritures d'une copie en conflit laissée par un service de synchronisation",
+     "Ctrl+Shift+Y"},
 };
 
 constexpr bool DansLOrdre()
@@ -200,6 +204,16 @@ void TMainForm::CreeMenus()
     QMenu* menu = nullptr;
     for (const auto& d : Definitions) {
         if (d.menu) {
+            if (QMenu* fait =
+                    menuBar()->findChild<QMenu*>(QString::fromLatin1(d.menu), Qt::FindDirectChildrenOnly)) {
+                // A menu made above: in before its last group.
+                QAction* avant = nullptr;
+                for (QAction* a : fait->actions())
+                    if (a->isSeparator())
+                        avant = a;
+                fait->insertAction(avant, Action(d.commande));
+                continue;
+            }
             for (const auto& t : TitresMenus)
                 if (Q(t[0]) == QString::fromLatin1(d.menu)) {
                     menu = menuBar()->addMenu(Q(t[1]));

@@ -55,8 +55,9 @@ enum class Commande {
     Euro,
     Sommaire,
     APropos,
+    RepriseCopie,
 };
-inline constexpr std::size_t NbCommandes = static_cast<std::size_t>(Commande::APropos) + 1;
+inline constexpr std::size_t NbCommandes = static_cast<std::size_t>(Commande::RepriseCopie) + 1;
 
 // The account selector; opening its list with an empty text shows the current account first.
 class SelecteurCompte : public QComboBox

@@ -73,11 +73,13 @@ const Cas Ouvrantes[] = {
     {Commande::Euro, "TEurof", De(&Appli::Eurof)},
     {Commande::APropos, "TAboutBox", De(&Appli::APropos)},
 };
+// Without a conflict copy, "Reprendre une copie en conflit..." says so and opens nothing.
 
 // The commands that open no window of their own, tried one by one below.
-const Commande Autres[] = {Commande::Enregistrer, Commande::Restaurer, Commande::Importer, Commande::Sommaire,
-                           Commande::Saisie,      Commande::Pointage,  Commande::Copier,   Commande::Coller,
-                           Commande::Annuler,     Commande::Retablir,  Commande::Quitter};
+const Commande Autres[] = {Commande::Enregistrer, Commande::Restaurer, Commande::Importer,
+                           Commande::Sommaire,    Commande::Saisie,    Commande::Pointage,
+                           Commande::Copier,      Commande::Coller,    Commande::Annuler,
+                           Commande::Retablir,    Commande::Quitter,   Commande::RepriseCopie};
 
 // The modal window that `faire` opens, closed again; null when none opened.
 QDialog* Ouverte(const std::function<void()>& faire)

@@ -1,13 +1,20 @@
 #include "program.h"
 
+#include "app/conflict_merge_dialog.h"
 #include "app/data_folder.h"
 #include "app/data_lock.h"
 #include "app/data_seal.h"
 #include "backup/recovery.h"
+#include "ledger/budget_window.h"
 #include "ui/qt_text.h"
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
 #include <ctime>
 #include <unistd.h>
 #include <utime.h>
@@ -51,6 +58,7 @@ private slots:
     void verrouDUnAutreOrdinateur();
     void jeuMeleDemandeAvantDeRienFaire();
     void modificationsDUnAutreOrdinateurDitesCommeTelles();
+    void reprendreUneCopieEnConflit();
 };
 
 void TestSynchronisation::verrouDUnAutreOrdinateur_data()
@@ -178,6 +186,67 @@ void TestSynchronisation::modificationsDUnAutreOrdinateurDitesCommeTelles()
                  "Restaurer une sauvegarde... » peut reprendre."));
     QVERIFY(p.messages.recus[0].annulerParDefaut);
     QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), Avril);
+}
+
+// The other computer's entry in a Syncthing copy of the ledger: the command lists the copy's
+// entries with their ticks (the common one unticked, said why), takes the ticked one in, and
+// Annuler puts the ledger back; the copy stays as it was.
+void TestSynchronisation::reprendreUneCopieEnConflit()
+{
+    Programme p;
+    p.Ecrit(QStringLiteral("Budget.cpt"), Lignes({"Banque\xA0"
+                                                  "1,00"}));
+    p.Ecrit(QStringLiteral("Budget.pst"), Lignes({"Courses"}));
+    const QByteArray commune = Lignes({"25C1998030000"
+                                       "05/03/1998",
+                                       "25C1998030001Courses", "25C1998030002pain",
+                                       "25C1998030003           5,00", "25C1998030004", "25C1998030005"});
+    const QByteArray autre = Lignes({"25C1998030010"
+                                     "07/03/1998",
+                                     "25C1998030011Courses", "25C1998030012essence",
+                                     "25C1998030013          40,00", "25C1998030014", "25C1998030015"});
+    p.Ecrit(QStringLiteral("Budget.bgt"), commune);
+    const QString nom = QStringLiteral("Budget.sync-conflict-19980314-101500-ABCDEFG.bgt");
+    p.Ecrit(nom, commune + autre);
+    p.Demarre();
+    QVERIFY(p.messages.Textes().value(0).contains(nom));
+    p.messages.recus.clear();
+
+    // In the Fichier menu, before Quitter, with its key.
+    QAction* action = p.Action(Commande::RepriseCopie);
+    QCOMPARE(action->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+Y")));
+    auto* fichier = p.appli->Principale().menuBar()->findChild<QMenu*>(QStringLiteral("Fichier"));
+    QVERIFY(fichier);
+    const auto actions = fichier->actions();
+    const auto ici = actions.indexOf(action), quitter = actions.indexOf(p.Action(Commande::Quitter));
+    QVERIFY(ici > 0 && ici < quitter);
+
+    QStringList vues;
+    QList<bool> coches;
+    QTimer::singleShot(0, [&] {
+        auto* f = qobject_cast<TRepriseCopie*>(QApplication::activeModalWidget());
+        QVERIFY(f);
+        auto* liste = f->findChild<QListWidget*>(QStringLiteral("ecritures"));
+        for (int i = 0; i < liste->count(); ++i) {
+            vues << liste->item(i)->text();
+            coches << (liste->item(i)->checkState() == Qt::Checked);
+        }
+        f->findChild<QPushButton*>(QStringLiteral("reprendre"))->click();
+    });
+    const int lignes = p.appli->Budget().Core().Month().NbLignes();
+    action->trigger();
+    QCOMPARE(vues.size(), 3);
+    QCOMPARE(vues[0], QStringLiteral("Banque"));
+    QVERIFY2(vues[1].startsWith(QStringLiteral("05/03/1998   pain   -5,00   Courses   (déjà là")),
+             qPrintable(vues[1]));
+    QCOMPARE(vues[2], QStringLiteral("07/03/1998   essence   -40,00   Courses"));
+    QCOMPARE(coches, (QList<bool>{false, false, true}));
+    QCOMPARE(p.messages.Textes(), QStringList{QStringLiteral("Une écriture de %1 a été ajoutée.").arg(nom)});
+    QCOMPARE(p.appli->Budget().Core().Month().NbLignes(), lignes + 1);
+    QCOMPARE(p.Lit(nom), commune + autre);
+
+    p.Action(Commande::Annuler)->trigger();
+    QCOMPARE(p.appli->Budget().Core().Month().NbLignes(), lignes);
 }
 
 QTEST_MAIN(TestSynchronisation)
