@@ -69,8 +69,9 @@ std::string Service(std::string_view milieu)
             return "Seafile";
         // Dropbox: " (Ordinateur's conflicted copy 2027-01-03)", in French " (copie en conflit
         // de Ordinateur 2027-01-03)", and the older " (Ordinateur's conflicting copy ...)".
-        if (Contient(r, "'s conflicted copy ") || Contient(r, "'s conflicting copy ") ||
-            Commence(r, "copie en conflit de ", false) || Contient(r, "\xE2\x80\x99s conflicted copy "))
+        // (The apostrophe may be a typographic one, in UTF-8 bytes.)
+        if (Contient(r, "s conflicted copy ") || Contient(r, "s conflicting copy ") ||
+            Commence(r, "copie en conflit de ", false))
             return "Dropbox";
         // Google Drive keeps both sides as "Budget (1).bgt".
         if (!r.empty() && r.size() <= 3 && Chiffres(r, r.size()))

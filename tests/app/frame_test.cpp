@@ -55,9 +55,10 @@ void TestCadre::menus_data()
                                             QString(),
                                             QStringLiteral("&Enregistrer"),
                                             QStringLiteral("&Restaurer une sauvegarde..."),
+                                            QStringLiteral("Reprendre une copie en &conflit..."),
                                             QString(),
                                             QStringLiteral("&Quitter")}
-                             << QStringLiteral("aa-a-aa-aa-a");
+                             << QStringLiteral("aa-a-aa-aaa-a");
     QTest::addRow("Edition")
         << QStringLiteral("&Edition")
         << QStringList{QStringLiteral("&Annuler"),   QStringLiteral("Ré&tablir"), QString(),

@@ -479,6 +479,7 @@ TEST(CopiesEnConflit, NomsDeChaqueService)
         {"Budget_conflict-20270103-101500.bgt", "ownCloud"},
         {"Budget (Ordinateur's conflicted copy 2027-01-03).bgt", "Dropbox"},
         {"Budget (Ordinateur's conflicting copy 2027-01-03).bgt", "Dropbox"},
+        {"Budget (Ordinateur\xE2\x80\x99s conflicted copy 2027-01-03).bgt", "Dropbox"},
         {"Budget (copie en conflit de Ordinateur 2027-01-03).bgt", "Dropbox"},
         {"Budget (Copie en conflit de Ordinateur 2027-01-03).bgt", "Dropbox"},
         {"Budget-PORTABLE.bgt", "OneDrive"},
