@@ -118,10 +118,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         switch (sorte) {
         case Fichier:
         case Rien:
-            fuzz::Verifie(etat == VerrouDonnees::Etat::Pris, "a plain file or none is taken over");
-            fuzz::Verifie(la && S_ISREG(st.st_mode) && (st.st_mode & 0777) == 0600,
+            // Another computer's words (a sync service brought the file) are never taken over
+            // without the user's word.
+            if (sorte == Fichier && !o.hote.empty() && o.hote != Hote()) {
+                fuzz::Verifie(etat == VerrouDonnees::Etat::AutreOrdinateur ||
+                                  etat == VerrouDonnees::Etat::AutreOrdinateurAbandonne,
+                              "another computer's lock is not taken");
+                fuzz::Verifie(la && Contenu(chemin) == octets,
+                              "another computer's lock is left byte for byte");
+                fuzz::Verifie(verrou.Prend(chemin, true) == VerrouDonnees::Etat::Pris,
+                              "taken when the user says so");
+            } else {
+                fuzz::Verifie(etat == VerrouDonnees::Etat::Pris, "a plain file or none is taken over");
+            }
+            fuzz::Verifie(::lstat(chemin.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                              (st.st_mode & 0777) == 0600,
                           "the lock is the user's alone");
-            fuzz::Verifie(Contenu(chemin) == mots, "the lock holds this process's words");
+            fuzz::Verifie(Contenu(chemin).starts_with(mots), "the lock holds this process's words");
             verrou.Libere();
             fuzz::Verifie(::lstat(chemin.c_str(), &st) != 0, "the lock let go is gone");
             break;

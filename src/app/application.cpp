@@ -1,7 +1,11 @@
 #include "app/application.h"
 
 #include "app/about_dialog.h"
+#include "app/conflict_copies.h"
+#include "app/conflict_merge.h"
+#include "app/conflict_merge_dialog.h"
 #include "app/data_folder.h"
+#include "app/data_seal.h"
 #include "app/main_window.h"
 #include "app/splash_window.h"
 #include "backup/backups.h"
@@ -45,13 +49,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStatusBar>
+#include <QTimer>
 
 #include "app/data_lock.h"
 
+#include <algorithm>
 #include <optional>
 #include <unistd.h>
 
@@ -110,7 +117,51 @@ bool Appli::Demarre()
     // folder cannot be locked the data can still be read: nothing is written there then.
     const std::string nom = NomFichier(dossier_->FichierBase(), ".lck");
     verrou_ = std::make_unique<VerrouDonnees>();
-    const auto etat = verrou_->Prend(nom);
+    auto etat = verrou_->Prend(nom);
+    if (etat == VerrouDonnees::Etat::AutreOrdinateur ||
+        etat == VerrouDonnees::Etat::AutreOrdinateurAbandonne) {
+        // Another computer's lock, carried by a sync service: never taken without the user's word.
+        const VerrouDonnees::Occupant& o = verrou_->Tenant();
+        const auto quand = [](long long secondes) {
+            const QDateTime t = QDateTime::fromSecsSinceEpoch(secondes);
+            return QStringLiteral("le %1 à %2")
+                .arg(t.toString(QStringLiteral("dd/MM/yyyy")), t.toString(QStringLiteral("HH:mm")));
+        };
+        const QString hote = VersQ(o.hote);
+        QString texte;
+        if (etat == VerrouDonnees::Etat::AutreOrdinateur)
+            texte =
+                QStringLiteral("Ces données sont ouvertes sur l'ordinateur « %1 » depuis %2. Les ouvrir ici "
+                               "aussi peut faire perdre les modifications de l'un des deux.")
+                    .arg(hote, quand(o.pris > 0 ? o.pris : o.rafraichi));
+        else if (o.pris > 0)
+            texte =
+                QStringLiteral("Ces données ont été ouvertes sur l'ordinateur « %1 » %2 et le programme ne "
+                               "s'y est pas terminé (dernier signe %3). Les ouvrir ici peut faire perdre "
+                               "les modifications restées sur cet ordinateur.")
+                    .arg(hote, quand(o.pris), quand(std::max(o.pris, o.rafraichi)));
+        else
+            texte =
+                QStringLiteral("Ces données ont été ouvertes sur l'ordinateur « %1 » et le programme ne s'y "
+                               "est pas terminé. Les ouvrir ici peut faire perdre les modifications restées "
+                               "sur cet ordinateur.")
+                    .arg(hote);
+        switch (messages_.Choisit(texte, {QStringLiteral("Ouvrir en lecture seule"),
+                                          QStringLiteral("Ouvrir quand même"), QStringLiteral("Quitter")})) {
+        case 0:
+            verrou_.reset();
+            dossier_->OuvreEnLectureSeule(Dossier::LectureSeule::Choisie);
+            principale_->MontreLectureSeule(VersQ(dossier_->RefusEcriture()));
+            principale_->showMaximized();
+            return true;
+        case 1:
+            etat = verrou_->Prend(nom, true);
+            break;
+        default:
+            verrou_.reset();
+            return false;
+        }
+    }
     if (etat != VerrouDonnees::Etat::Pris) {
         const QFileInfo fichier(QString::fromLocal8Bit(nom));
         const QString dossier = QDir::toNativeSeparators(fichier.absolutePath());
@@ -148,6 +199,8 @@ bool Appli::Demarre()
                         .arg(dossier, lck);
             break;
         case VerrouDonnees::Etat::AutreErreur:
+        case VerrouDonnees::Etat::AutreOrdinateur:
+        case VerrouDonnees::Etat::AutreOrdinateurAbandonne:
         case VerrouDonnees::Etat::Pris:
             texte =
                 QStringLiteral("Le verrou %2 ne peut pas être posé dans le dossier %1 (erreur système %3).")
@@ -163,6 +216,16 @@ bool Appli::Demarre()
             return false;
         dossier_->OuvreEnLectureSeule(pourquoi);
         principale_->MontreLectureSeule(VersQ(dossier_->RefusEcriture()));
+    } else {
+        // Another computer that gets the folder through a sync service sees the program is
+        // still running here.
+        rafraichit_ = std::make_unique<QTimer>();
+        rafraichit_->setInterval(VerrouDonnees::SecondesEntreRafraichissements * 1000);
+        QObject::connect(rafraichit_.get(), &QTimer::timeout, rafraichit_.get(), [this] {
+            if (verrou_)
+                verrou_->Rafraichit();
+        });
+        rafraichit_->start();
     }
     principale_->showMaximized();
     return true;
@@ -200,10 +263,29 @@ void Appli::Charge()
         else
             messages_.Informe(VersQ(r.recuperation));
     };
-    const Dossier::Rapport rapport = dossier_->Charge([&](const Dossier::Rapport& r) {
-        dit_(r);
-        OffreReprise();
-    });
+    // A set the sync between two computers is still carrying: nothing is posted nor written
+    // before the user says what to do.
+    // Esc answers the last button: the one that can lose nothing, read-only.
+    const auto melange = [this](const Melange& m) {
+        switch (messages_.Choisit(VersQ(MessageMelange(m)),
+                                  {QStringLiteral("Attendre et revoir"), QStringLiteral("Ouvrir quand même"),
+                                   QStringLiteral("Ouvrir en lecture seule")})) {
+        case 0:
+            return Dossier::ChoixMelange::Attendre;
+        case 1:
+            return Dossier::ChoixMelange::QuandMeme;
+        default:
+            return Dossier::ChoixMelange::LectureSeule;
+        }
+    };
+    const Dossier::Rapport rapport = dossier_->Charge(
+        [&](const Dossier::Rapport& r) {
+            dit_(r);
+            OffreReprise();
+        },
+        melange);
+    if (dossier_->EnLectureSeule() != Dossier::LectureSeule::Non)
+        principale_->MontreLectureSeule(VersQ(dossier_->RefusEcriture()));
     if (!dit)
         dit_(rapport);
     // The read errors first, in the load order, then what the postings did.
@@ -384,11 +466,23 @@ void Appli::OffreReprise()
     }
     // Taken back through the save, the files they change kept as a backup first; refused, they
     // are a backup of their own. Failing either way, the file stays for the next start.
-    if (messages_.Confirme(
-            QStringLiteral("Des modifications non enregistrées du %1 ont été retrouvées : les "
-                           "reprendre ? Annuler les garde dans une sauvegarde, que « Restaurer "
-                           "une sauvegarde... » peut reprendre.")
-                .arg(quand))) {
+    // Another computer's, brought by a sync service, says so and asks with Annuler the default.
+    if (!c.reprise.hote.empty() && c.reprise.hote != NomHote()) {
+        if (messages_.ConfirmePrudent(
+                QStringLiteral(
+                    "Des modifications non enregistrées faites sur l'ordinateur « %1 » le %2 ont été "
+                    "retrouvées : elles ne sont pas celles de cet ordinateur et ont pu y être "
+                    "reprises depuis. Les reprendre ici ? Annuler les garde dans une sauvegarde, que "
+                    "« Restaurer une sauvegarde... » peut reprendre.")
+                    .arg(VersQ(c.reprise.hote), quand))) {
+            Garde(messages_, [&] { ReprendReprise(fichiers, c.reprise); });
+            return;
+        }
+    } else if (messages_.Confirme(
+                   QStringLiteral("Des modifications non enregistrées du %1 ont été retrouvées : les "
+                                  "reprendre ? Annuler les garde dans une sauvegarde, que « Restaurer "
+                                  "une sauvegarde... » peut reprendre.")
+                       .arg(quand))) {
         Garde(messages_, [&] { ReprendReprise(fichiers, c.reprise); });
         return;
     }
@@ -628,6 +722,9 @@ void Appli::Execute(Commande commande)
     case Commande::PrevisionsAnnee:
         Ouvre(PrevisionsAnnee());
         return;
+    case Commande::RepriseCopie:
+        ReprendCopieEnConflit();
+        return;
     }
 }
 
@@ -647,6 +744,83 @@ TRapprochement& Appli::Rapprochement()
     if (!rapprochement_)
         rapprochement_ = new TRapprochement(*budget_, principale_.get());
     return *rapprochement_;
+}
+
+void Appli::ReprendCopieEnConflit()
+{
+    if (RefuseEnLectureSeule())
+        return;
+    if (!dossier_->Lu(dossier_->budget()) || !dossier_->Lu(dossier_->imports())) {
+        messages_.Erreur(
+            QStringLiteral("Les données n'ont pas pu être lues au démarrage : aucune copie ne peut "
+                           "être reprise."));
+        return;
+    }
+    FichiersDonnees& fichiers = dossier_->Fichiers();
+    const std::string ledger = QFileInfo(QString::fromLocal8Bit(NomFichier(fichiers.FichierBase(), ".bgt")))
+                                   .fileName()
+                                   .toLocal8Bit()
+                                   .toStdString();
+    std::vector<CopieEnConflit> copies;
+    for (auto& c : CopiesEnConflit(fichiers.Dossier(), {ledger}))
+        copies.push_back(std::move(c));
+    if (copies.empty()) {
+        messages_.Informe(
+            QStringLiteral("Aucune copie en conflit du fichier des écritures n'est dans le dossier "
+                           "des données."));
+        return;
+    }
+    // The newest first; a choice among three at most, the others named by the start-up.
+    std::sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) { return a.temps > b.temps; });
+    if (copies.size() > 3)
+        copies.resize(3);
+    std::size_t choisie = 0;
+    if (copies.size() > 1) {
+        QStringList boutons;
+        for (const auto& c : copies)
+            boutons << VersQ(c.nom);
+        boutons << QStringLiteral("Annuler");
+        const int i = messages_.Choisit(QStringLiteral("Quelle copie en conflit reprendre ?"), boutons);
+        if (i < 0 || i >= static_cast<int>(copies.size()))
+            return;
+        choisie = static_cast<std::size_t>(i);
+    }
+    const QString nom = VersQ(copies[choisie].nom);
+    std::vector<CompteRepris> comptes;
+    // The month on screen goes back to the store first, as for an import: its entries count.
+    budget_->Desactive();
+    const bool lu = Garde(messages_, [&] {
+        comptes = PrepareReprise(ChargeOctets(fichiers.Dossier() + copies[choisie].nom).Vue(),
+                                 dossier_->budget().Store(), dossier_->comptes().Noms(),
+                                 dossier_->postes().Noms(), dossier_->imports());
+    });
+    if (!lu) {
+        budget_->Active();
+        return;
+    }
+    const bool rien = std::none_of(comptes.begin(), comptes.end(), [](const CompteRepris& c) {
+        return std::any_of(c.apercu.lignes.begin(), c.apercu.lignes.end(),
+                           [](const auto& l) { return l.coche; });
+    });
+    if (rien) {
+        messages_.Informe(
+            QStringLiteral("La copie %1 ne contient aucune écriture absente de ce fichier des écritures.")
+                .arg(nom));
+        budget_->Active();
+        return;
+    }
+    TRepriseCopie fenetre(nom, std::move(comptes), principale_.get());
+    if (fenetre.exec() == QDialog::Accepted) {
+        int faites = 0;
+        if (Garde(messages_, [&] {
+                faites = ::ReprendCopie(fenetre.Choix(), dossier_->budget(), dossier_->postes(),
+                                        dossier_->imports());
+            }))
+            messages_.Informe(
+                faites == 1 ? QStringLiteral("Une écriture de %1 a été ajoutée.").arg(nom)
+                            : QStringLiteral("%1 écritures de %2 ont été ajoutées.").arg(faites).arg(nom));
+    }
+    budget_->Active();
 }
 
 void Appli::OuvreSoldes()

@@ -10,6 +10,7 @@ class Pas;
 class Horloge;
 class Messages;
 class QDialog;
+class QTimer;
 class VerrouDonnees;
 class SuiviReprise;
 class TRestauration;
@@ -71,6 +72,8 @@ public:
     // "Restaurer une sauvegarde...": the chosen backup's files through the save, then the
     // program starts again on them.
     void Restaure();
+    // "Fichier > Reprendre une copie en conflit...".
+    void ReprendCopieEnConflit();
     // The frame's tick: the recovery of unsaved work follows the changes.
     void SuitReprise();
     SuiviReprise* Suivi() { return suivi_.get(); }
@@ -150,6 +153,8 @@ private:
     // Created before any window and gone after the last one.
     std::unique_ptr<Dossier> dossier_;
     std::unique_ptr<VerrouDonnees> verrou_;
+    // Refreshes the lock every minute while the folder is held.
+    std::unique_ptr<QTimer> rafraichit_;
     std::unique_ptr<TMainForm> principale_;
     TBudget* budget_ = nullptr;
     // Owned by the frame, as Qt children, once built.

@@ -4,6 +4,7 @@
 #include "backup/recovery.h"
 #include "backup/restore.h"
 #include "common/date.h"
+#include "common/direct_write.h"
 #include "common/errors.h"
 #include "common/list_file.h"
 #include "common/text.h"
@@ -14,6 +15,7 @@
 #include <exception>
 #include <optional>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 std::vector<FichiersDonnees::Echec> FichiersDonnees::ChargeTout()
@@ -72,6 +74,92 @@ std::set<std::string> FichiersDonnees::Cibles() const
     return r;
 }
 
+std::string FichiersDonnees::CheminSceau() const
+{
+    return NomFichier(base_, ExtensionSceau);
+}
+
+namespace {
+
+// A regular file's size and time, not through a link that is not to be followed.
+bool Etat(const std::string& chemin, struct stat& st)
+{
+    return ::stat(chemin.c_str(), &st) == 0 && S_ISREG(st.st_mode) && LienSuivi(chemin);
+}
+
+Empreinte128 EmpreinteDisque(const std::string& chemin)
+{
+    if (ReserveLectures* r = ReserveLectures::Active())
+        return r->Lit(chemin);
+    return EmpreinteDe(ChargeOctets(chemin).Vue());
+}
+
+} // namespace
+
+void FichiersDonnees::EcritSceau(const LotSauvegarde& lot, const std::vector<std::string>& retires) const
+{
+    Sceau sceau;
+    sceau.hote = NomHote();
+    if (horloge_)
+        sceau.instant = horloge_->Maintenant();
+    const auto ecrits = lot.Ecrits();
+    for (const auto& nom : Cibles()) {
+        if (std::find(retires.begin(), retires.end(), nom) != retires.end())
+            continue;
+        const auto e =
+            std::find_if(ecrits.begin(), ecrits.end(), [&](const auto& x) { return x.nom == nom; });
+        if (e != ecrits.end()) {
+            sceau.fichiers.push_back({nom, e->taille, e->sceau});
+            continue;
+        }
+        // A file the save leaves as it is: read for its digest (a small table; the ledger is
+        // written at every save of the tables).
+        // A file that cannot be read (damaged, far too large) is named by neither side.
+        struct stat st;
+        if (!Etat(Dossier() + nom, st))
+            continue;
+        try {
+            const Octets o = ChargeOctets(Dossier() + nom);
+            sceau.fichiers.push_back({nom, o.taille, EmpreinteDe(o.Vue())});
+        } catch (const ErreurFichier&) {
+        }
+    }
+    const std::string texte = FormateSceau(sceau);
+    SauveGroupe(CheminSceau(), [&](EcritureGroupee& e) { e.Ajoute(texte.data(), texte.size()); });
+}
+
+Melange FichiersDonnees::VerifieSceau() const
+{
+    struct stat st;
+    if (!Etat(CheminSceau(), st) || static_cast<std::uint64_t>(st.st_size) > TailleMaxSceau)
+        return {};
+    std::optional<Sceau> sceau;
+    try {
+        sceau = LitSceau(ChargeOctets(CheminSceau()).Vue());
+    } catch (const ErreurFichier&) {
+    }
+    // A seal that does not read is no seal: the folder opens as one of an earlier version.
+    if (!sceau)
+        return {};
+    std::vector<FichierPresent> presents;
+    for (const auto& nom : Cibles()) {
+        struct stat f;
+        if (!Etat(Dossier() + nom, f))
+            continue;
+        FichierPresent p;
+        p.empreinte.nom = nom;
+        p.empreinte.taille = static_cast<std::uint64_t>(f.st_size);
+        p.temps = f.st_mtim.tv_sec;
+        try {
+            p.empreinte.empreinte = EmpreinteDisque(Dossier() + nom);
+        } catch (const ErreurFichier&) {
+            continue; // the load tells why it cannot be read
+        }
+        presents.push_back(std::move(p));
+    }
+    return Compare(*sceau, st.st_mtim.tv_sec, presents);
+}
+
 std::string FichiersDonnees::Dossier() const
 {
     return DossierDe(base_);
@@ -87,7 +175,8 @@ std::vector<std::string> FichiersDonnees::Existants() const
 }
 
 void FichiersDonnees::Remplace(const std::string& commande, const std::function<void()>& produit, bool garder,
-                               const std::function<void(const std::string&)>& gardee)
+                               const std::function<void(const std::string&)>& gardee,
+                               const std::vector<std::string>& retires)
 {
     // The backup reads the files on other cores while the temporaries are written; it is on
     // disk before the first rename.
@@ -108,12 +197,17 @@ void FichiersDonnees::Remplace(const std::string& commande, const std::function<
         }
         garde.emplace(*sauvegardes, quand, std::move(noms));
     }
-    LotSauvegarde lot(Dossier(), NomSeul(NomFichier(base_, ExtensionJournal)), Cibles(), commande);
+    std::set<std::string> cibles = Cibles();
+    cibles.insert(NomSeul(CheminSceau()));
+    LotSauvegarde lot(Dossier(), NomSeul(NomFichier(base_, ExtensionJournal)), cibles, commande);
     std::string nom;
     try {
         {
             LotSauvegarde::Portee portee(lot);
             produit();
+            // Last, so that a sync service that copies the files in the order they change
+            // carries the seal after the files it names.
+            EcritSceau(lot, retires);
         }
         if (garde) {
             try {
@@ -150,6 +244,14 @@ void FichiersDonnees::Remplace(const std::string& commande, const std::function<
     }
 }
 
+bool FichiersDonnees::AEcrire(const Proprietaire& p) const
+{
+    // A table that only its own load touched (a list that lost its blank record to the load
+    // check) makes no file where there was none: one more file for a sync service to carry and
+    // to conflict on. The ledger is written at every save, as it always was.
+    return p.ACreer() || p.Extension() == ".bgt" || FichierExiste(NomFichier(base_, p.Extension()));
+}
+
 void FichiersDonnees::SauveTout(const std::string& commande)
 {
     // After a save of this run with nothing changed since, the files already hold what is about
@@ -164,7 +266,7 @@ void FichiersDonnees::SauveTout(const std::string& commande)
         commande,
         [&] {
             for (auto* p : proprietaires_)
-                if (Charge(*p)) {
+                if (Charge(*p) && AEcrire(*p)) {
                     p->Sauve(base_);
                     sauves.push_back(p);
                 }
@@ -200,7 +302,7 @@ std::string FichiersDonnees::Restaure(const PlanRestauration& choix)
                     SauveGroupe(Dossier() + f.nom,
                                 [&](EcritureGroupee& e) { e.Ajoute(f.contenu.data(), f.contenu.size()); });
             },
-            true, [&](const std::string& garde) { EcritNote(Dossier(), plan, garde); });
+            true, [&](const std::string& garde) { EcritNote(Dossier(), plan, garde); }, plan.retires);
     } catch (...) {
         // Undone: the note would only be read against the old files. A journal left for the
         // next start keeps it, so that its end is finished there.
@@ -237,7 +339,9 @@ FinRestauration FichiersDonnees::TermineRestauration()
 
 BilanRecuperation FichiersDonnees::Recupere()
 {
-    return RecupereSauvegarde(DossierDe(base_), NomSeul(NomFichier(base_, ExtensionJournal)), Cibles());
+    std::set<std::string> cibles = Cibles();
+    cibles.insert(NomSeul(CheminSceau()));
+    return RecupereSauvegarde(DossierDe(base_), NomSeul(NomFichier(base_, ExtensionJournal)), cibles);
 }
 
 bool FichiersDonnees::Modifie() const

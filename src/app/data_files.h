@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/data_seal.h"
 #include "backup/restore.h"
 #include "common/data_owner.h"
 #include "common/save_batch.h"
@@ -64,7 +65,16 @@ public:
     // The bare names of the files a save may replace: the base's stem with each owner's
     // extension.
     std::set<std::string> Cibles() const;
+    // The seal of the set, written last by every save (see data_seal.h).
+    std::string CheminSceau() const;
+    // The files present against the seal; empty when there is no seal (a folder of an earlier
+    // version, files from elsewhere) or they match it. The files are read through the
+    // ReserveLectures open, if any, so that the load does not read them again.
+    Melange VerifieSceau() const;
     bool Modifie() const;
+    // Whether a save hands the owner its file to write: changed by the user, or its file
+    // exists, or the ledger (written at every save).
+    bool AEcrire(const Proprietaire& p) const;
     const std::vector<Proprietaire*>& Proprietaires() const { return proprietaires_; }
     const std::string& FichierBase() const { return base_; }
 
@@ -74,8 +84,13 @@ private:
     // `garder`: the set replaced goes to the backups first (when a clock was given).
     // `gardee`: called with the backup's name once it is on disk, before the journal; what it
     // throws stops the save, nothing replaced.
+    // `retires`: the files the save removes once its renames are done (a restore's), which the
+    // seal does not name.
     void Remplace(const std::string& commande, const std::function<void()>& produit, bool garder = true,
-                  const std::function<void(const std::string&)>& gardee = {});
+                  const std::function<void(const std::string&)>& gardee = {},
+                  const std::vector<std::string>& retires = {});
+    // The seal of the set the batch leaves, handed to it last.
+    void EcritSceau(const LotSauvegarde& lot, const std::vector<std::string>& retires) const;
 
     const Horloge* horloge_ = nullptr;
     // A save of the tables went through in this run: the files hold what the owners wrote.

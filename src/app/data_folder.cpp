@@ -1,5 +1,6 @@
 #include "app/data_folder.h"
 
+#include "app/conflict_copies.h"
 #include "app/in_use.h"
 #include "backup/backups.h"
 #include "backup/recovery.h"
@@ -39,13 +40,36 @@ Dossier::Dossier(const Horloge& horloge, std::string base, const Date& aujourdhu
     budget_.Suit(&annulations_);
 }
 
-Dossier::Rapport Dossier::Charge(const std::function<void(const Rapport&)>& avantLecture)
+Dossier::Rapport Dossier::Charge(const std::function<void(const Rapport&)>& avantLecture,
+                                 const std::function<ChoixMelange(const Melange&)>& surMelange)
 {
     Rapport rapport;
     std::vector<std::string> enSuspens;
+    // The files read for the seal are those the load takes: read once.
+    ReserveLectures reserve;
+    // An interrupted save is put right first: its set is then whole again, the seal with it.
+    auto verifieSceau = [&] {
+        for (;;) {
+            const Melange m = fichiers_.VerifieSceau();
+            if (m.Vide() || !surMelange)
+                return;
+            switch (surMelange(m)) {
+            case ChoixMelange::Attendre:
+                reserve.Oublie();
+                continue;
+            case ChoixMelange::LectureSeule:
+                if (lectureSeule_ == LectureSeule::Non)
+                    lectureSeule_ = LectureSeule::Choisie;
+                return;
+            case ChoixMelange::QuandMeme:
+                return;
+            }
+        }
+    };
     if (lectureSeule_ != LectureSeule::Non) {
         SignaleEnSuspens(rapport);
         enSuspens = std::move(rapport.avis);
+        verifieSceau();
     } else {
         const BilanRecuperation bilan = fichiers_.Recupere();
         rapport.recuperation = MessageRecuperation(bilan);
@@ -61,13 +85,25 @@ Dossier::Rapport Dossier::Charge(const std::function<void(const Rapport&)>& avan
                 rapport.recuperationEchouee = fin.etat == FinRestauration::Etat::Refusee;
             }
         }
-        if (avantLecture && repare)
+        if (repare)
+            verifieSceau();
+        // Chosen read-only: what an interrupted save left is told, the unsaved work left for a
+        // run that can write.
+        if (lectureSeule_ != LectureSeule::Non) {
+            Rapport enLecture;
+            SignaleEnSuspens(enLecture);
+            enSuspens = std::move(enLecture.avis);
+        } else if (avantLecture && repare)
             avantLecture(rapport);
     }
     avis_.clear();
     for (auto& echec : fichiers_.ChargeTout())
         rapport.erreurs.push_back(std::move(echec.message));
     rapport.avis = std::move(enSuspens);
+    // The other computer's work that a sync service could not merge: told, never touched.
+    if (std::string copies = MessageCopies(CopiesEnConflit(fichiers_.Dossier(), fichiers_.Cibles()));
+        !copies.empty())
+        rapport.avis.push_back(std::move(copies));
     rapport.avis.insert(rapport.avis.end(), avis_.begin(), avis_.end());
     avis_.clear();
     return rapport;

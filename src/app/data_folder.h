@@ -64,7 +64,13 @@ public:
     // `avantLecture` runs once the interrupted save is put right, before any file is read, with
     // what became of that save, so that it is told before the unsaved work is offered; never in
     // a read-only run, which tells what it leaves undone instead.
-    Rapport Charge(const std::function<void(const Rapport&)>& avantLecture = {});
+    // `surMelange` is asked, before anything is posted, written or taken back, when the files
+    // present do not match the seal of the last save (a sync between computers under way):
+    // Attendre looks again, LectureSeule opens the folder read-only (Choisie), QuandMeme opens
+    // it as it is. Without it the folder opens as it is.
+    enum class ChoixMelange { Attendre, LectureSeule, QuandMeme };
+    Rapport Charge(const std::function<void(const Rapport&)>& avantLecture = {},
+                   const std::function<ChoixMelange(const Melange&)>& surMelange = {});
     // The backups of the folder, newest first. Throws ErreurFichier, saying why, for a backups
     // folder that is not to be followed.
     std::vector<InfoSauvegarde> ListeSauvegardes() const;

@@ -1,11 +1,16 @@
 #include "app/data_lock.h"
 
+#include "app/data_seal.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <limits>
+#include <pwd.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -15,12 +20,27 @@
 namespace {
 
 int panneOuverture = 0;
+long long maintenantFixe = 0;
 
 std::string Hote()
 {
-    char nom[256] = {};
-    ::gethostname(nom, sizeof nom - 1);
-    return nom;
+    return NomHote();
+}
+
+long long Maintenant()
+{
+    return maintenantFixe != 0 ? maintenantFixe : static_cast<long long>(::time(nullptr));
+}
+
+std::string Utilisateur()
+{
+    std::string r;
+    if (const passwd* p = ::getpwuid(::getuid()); p && p->pw_name)
+        r = p->pw_name;
+    for (auto& c : r)
+        if (static_cast<unsigned char>(c) < 32)
+            c = '?';
+    return r.substr(0, 64);
 }
 
 VerrouDonnees::Etat Cause(int erreur)
@@ -121,22 +141,47 @@ VerrouDonnees::Occupant VerrouDonnees::LitOccupant(std::string_view texte)
     o.pid = Nombre(ligne(), 0);
     o.hote = ligne();
     o.uid = Nombre(ligne(), -1);
+    o.utilisateur = ligne();
+    o.pris = std::max(0L, Nombre(ligne(), 0));
+    o.rafraichi = std::max(0L, Nombre(ligne(), 0));
     return o;
 }
 
-VerrouDonnees::Etat VerrouDonnees::Prend(const std::string& chemin)
+bool VerrouDonnees::Ecrit(int fd)
+{
+    const std::string texte = std::to_string(::getpid()) + "\n" + Hote() + "\n" + std::to_string(::getuid()) +
+                              "\n" + Utilisateur() + "\n" + std::to_string(pris_) + "\n" +
+                              std::to_string(Maintenant()) + "\n";
+    // Shorter first, so that a reader never sees the end of a longer text left behind.
+    return ::ftruncate(fd, 0) == 0 &&
+           ::pwrite(fd, texte.data(), texte.size(), 0) == static_cast<ssize_t>(texte.size());
+}
+
+bool VerrouDonnees::Rafraichit()
+{
+    return fd_ >= 0 && Ecrit(fd_);
+}
+
+void VerrouDonnees::FixeMaintenant(long long secondes)
+{
+    maintenantFixe = secondes;
+}
+
+VerrouDonnees::Etat VerrouDonnees::Prend(const std::string& chemin, bool forcer)
 {
     Libere();
     erreur_ = 0;
+    tenant_ = Occupant();
+    pris_ = Maintenant();
     // Outside input names only a descriptor, never a path: it is taken over only when it is
     // this folder's lock file, and its lock is then that of this copy (same open file).
     if (const int transmis = DescripteurTransmis(); transmis >= 0 && EstLeVerrou(transmis, chemin)) {
         if (::flock(transmis, LOCK_EX | LOCK_NB) == 0) {
             ::fcntl(transmis, F_SETFD, FD_CLOEXEC);
-            const std::string texte =
-                std::to_string(::getpid()) + "\n" + Hote() + "\n" + std::to_string(::getuid()) + "\n";
-            if (::ftruncate(transmis, 0) == 0 &&
-                ::pwrite(transmis, texte.data(), texte.size(), 0) == static_cast<ssize_t>(texte.size())) {
+            // Taken when the copy that handed it over took it: the folder never changed hands.
+            if (const Occupant avant = Lit(transmis); avant.pris > 0)
+                pris_ = avant.pris;
+            if (Ecrit(transmis)) {
                 chemin_ = chemin;
                 fd_ = transmis;
                 return Etat::Pris;
@@ -175,6 +220,20 @@ VerrouDonnees::Etat VerrouDonnees::Prend(const std::string& chemin)
                 return Etat::AutreExemplaire;
             }
         }
+        // No process here holds it. Another computer's words came with the folder: that
+        // program may be running there, or ended without letting go. This computer's, with its
+        // process gone, are left from a crash here and taken over.
+        if (!forcer) {
+            const Occupant o = Lit(fd);
+            if (!o.hote.empty() && o.hote != Hote()) {
+                ::close(fd);
+                tenant_ = o;
+                const long long dernier = std::max(o.pris, o.rafraichi);
+                const long long age = Maintenant() - dernier;
+                return dernier > 0 && age < Fraicheur && age > -Fraicheur ? Etat::AutreOrdinateur
+                                                                          : Etat::AutreOrdinateurAbandonne;
+            }
+        }
         // The file may have been removed by the copy that held it just before: lock the one
         // that bears the name.
         struct stat nom;
@@ -182,10 +241,7 @@ VerrouDonnees::Etat VerrouDonnees::Prend(const std::string& chemin)
             ::close(fd);
             continue;
         }
-        const std::string texte =
-            std::to_string(::getpid()) + "\n" + Hote() + "\n" + std::to_string(::getuid()) + "\n";
-        bool ok = ::ftruncate(fd, 0) == 0;
-        ok = ok && ::pwrite(fd, texte.data(), texte.size(), 0) == static_cast<ssize_t>(texte.size());
+        bool ok = Ecrit(fd);
         if (ok && st.st_uid == ::geteuid())
             ok = ::fchmod(fd, 0600) == 0;
         if (!ok) {

@@ -67,6 +67,9 @@ constexpr Definition Definitions[] = {
      u"Enregistrer les modifications sans quitter", "Ctrl+S"},
     {Commande::Restaurer, nullptr, false, "Restaurer1", u"&Restaurer une sauvegarde...",
      u"Revenir aux fichiers d'un enregistrement passé", "Ctrl+Shift+U"},
+    {Commande::RepriseCopie, nullptr, false, "RepriseCopie1", u"Reprendre une copie en con&flit...",
+     u"Ajouter les écritures d'une copie en conflit laissée par un service de synchronisation",
+     "Ctrl+Shift+Y"},
     {Commande::Quitter, nullptr, true, "Quitter1", u"&Quitter", u"Quitter l'application", "Alt+X; Ctrl+Q"},
     {Commande::Annuler, "Edition", false, "Annuler1", u"&Annuler",
      u"Annuler la dernière modification des données", "Ctrl+Z"},
@@ -407,9 +410,16 @@ void TMainForm::showEvent(QShowEvent* e)
 void TMainForm::MontreLectureSeule(const QString& raison)
 {
     setWindowTitle(QStringLiteral("Varnel Budget (lecture seule)"));
+    // Said once, whichever reasons led there (the lock, then the set of files, say).
+    if (auto* deja = statusBar()->findChild<QLabel*>(QStringLiteral("lectureSeule"))) {
+        deja->setToolTip(raison);
+        return;
+    }
     auto* etiquette = new QLabel(QStringLiteral("Lecture seule : rien ne peut être enregistré"), this);
     etiquette->setObjectName(QStringLiteral("lectureSeule"));
     etiquette->setToolTip(raison);
+    // Whole, whatever else the status line shows beside it.
+    etiquette->setMinimumWidth(etiquette->sizeHint().width());
     // Left of the clock, never hidden by the commands' tips.
     statusBar()->insertPermanentWidget(0, etiquette);
 }

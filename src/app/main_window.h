@@ -36,6 +36,7 @@ enum class Commande {
     Debits,
     Enregistrer,
     Restaurer,
+    RepriseCopie,
     Quitter,
     Annuler,
     Retablir,

@@ -1,6 +1,7 @@
 #include "backup/recovery.h"
 
 #include "app/data_files.h"
+#include "app/data_seal.h"
 #include "common/errors.h"
 #include "common/file_io.h"
 #include "common/list_file.h"
@@ -93,11 +94,12 @@ Reprise Changements(FichiersDonnees& donnees, const Budget& ledger, const Instan
 {
     Reprise r;
     r.instant = quand;
+    r.hote = NomHote();
     {
         CaptureSauvegarde capture;
         for (Proprietaire* p : donnees.Proprietaires())
             // Each owner writes only what it has to (a posting's changed dates too).
-            if (p != &ledger && donnees.Charge(*p))
+            if (p != &ledger && donnees.Charge(*p) && donnees.AEcrire(*p))
                 p->Sauve(donnees.FichierBase());
         for (auto& [nom, octets] : capture.fichiers)
             r.tables.push_back({NomSeul(nom), std::move(octets)});
@@ -175,6 +177,8 @@ std::string FormateReprise(const Reprise& r)
 {
     std::string t(Signature);
     t += "Instant " + Horodatage(r.instant) + "\n";
+    if (!r.hote.empty())
+        t += "Ordinateur " + r.hote + "\n";
     t += "Ledger " + std::to_string(r.tailleLedger) + "\n";
     for (const auto& f : r.tables)
         t += "Fichier " + f.nom + " " + std::to_string(f.contenu.size()) + "\n" + f.contenu + "\n";
@@ -209,7 +213,18 @@ bool LitReprise(std::string_view o, Reprise& r)
     std::string_view l;
     if (!ligne(l) || !l.starts_with("Instant ") || !Instantane(l.substr(8), r.instant))
         return false;
-    if (!ligne(l) || !l.starts_with("Ledger ") || !Nombre(l.substr(7), r.tailleLedger) || r.tailleLedger < -1)
+    if (!ligne(l))
+        return false;
+    // The computer the changes were made on; a file of an earlier version does not say.
+    if (l.starts_with("Ordinateur ")) {
+        r.hote = std::string(l.substr(11));
+        if (r.hote.empty() || r.hote.size() > 255 ||
+            std::any_of(r.hote.begin(), r.hote.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 32; }) ||
+            !ligne(l))
+            return false;
+    }
+    if (!l.starts_with("Ledger ") || !Nombre(l.substr(7), r.tailleLedger) || r.tailleLedger < -1)
         return false;
     std::set<std::string> noms;
     while (ligne(l)) {

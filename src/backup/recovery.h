@@ -22,6 +22,9 @@
 struct Reprise
 {
     Instant instant;
+    // The computer they were made on, empty for a file of an earlier version: a folder kept in
+    // step by a sync service carries another computer's file too.
+    std::string hote;
     // The size of the ledger file these changes apply to; -1 when there was none.
     std::int64_t tailleLedger = -1;
     // Changed data files other than the ledger, whole.

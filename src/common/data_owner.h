@@ -20,6 +20,9 @@ public:
     virtual void Enregistre() {}
     // Changed since loading, so that quitting without saving can warn.
     virtual bool Modifie() const = 0;
+    // Whether a save makes its file where there is none: when the user changed the table, for
+    // most; an owner that the postings alone change says it itself.
+    virtual bool ACreer() const { return Modifie(); }
 };
 
 // A table kept as its lines and its modified flag: the state the undo list keeps of it.

@@ -47,92 +47,49 @@ struct Fin
     }
 } fin;
 
-constexpr std::uint64_t P1 = 0x9E3779B185EBCA87ull, P2 = 0xC2B2AE3D27D4EB4Full, P3 = 0x165667B19E3779F9ull,
-                        P4 = 0x85EBCA77C2B2AE63ull, P5 = 0x27D4EB2F165667C5ull;
-
-std::uint64_t Rotation(std::uint64_t x, int n)
-{
-    return (x << n) | (x >> (64 - n));
-}
-
-std::uint64_t Tour(std::uint64_t acc, std::uint64_t entree)
-{
-    return Rotation(acc + entree * P2, 31) * P1;
-}
-
-std::uint64_t Fusion(std::uint64_t h, std::uint64_t v)
-{
-    return (h ^ Tour(0, v)) * P1 + P4;
-}
-
-std::uint64_t Lit64(const unsigned char* p)
-{
-    std::uint64_t v;
-    std::memcpy(&v, p, 8);
-    return v; // little-endian hosts only, as the rest of the file layer
-}
-
-std::uint32_t Lit32(const unsigned char* p)
-{
-    std::uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
 } // namespace
+
+Empreinte64::Empreinte64()
+{
+    XXH64_reset(&etat_, 0);
+}
 
 void Empreinte64::Ajoute(const char* octets, std::size_t longueur)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(octets);
-    total_ += longueur;
-    if (nReste_ > 0) {
-        const std::size_t n = std::min(longueur, sizeof reste_ - nReste_);
-        std::memcpy(reste_ + nReste_, p, n);
-        nReste_ += n;
-        p += n;
-        longueur -= n;
-        if (nReste_ < sizeof reste_)
-            return;
-        for (int k = 0; k < 4; ++k)
-            v_[k] = Tour(v_[k], Lit64(reste_ + 8 * k));
-        nReste_ = 0;
-    }
-    for (; longueur >= 32; p += 32, longueur -= 32)
-        for (int k = 0; k < 4; ++k)
-            v_[k] = Tour(v_[k], Lit64(p + 8 * k));
-    if (longueur > 0)
-        std::memcpy(reste_, p, longueur);
-    nReste_ = longueur;
+    XXH64_update(&etat_, octets, longueur);
 }
 
 std::uint64_t Empreinte64::Valeur() const
 {
-    std::uint64_t h;
-    if (total_ >= 32) {
-        h = Rotation(v_[0], 1) + Rotation(v_[1], 7) + Rotation(v_[2], 12) + Rotation(v_[3], 18);
-        for (const std::uint64_t v : v_)
-            h = Fusion(h, v);
-    } else {
-        h = P5; // seed 0
-    }
-    h += total_;
-    const unsigned char* p = reste_;
-    std::size_t n = nReste_;
-    for (; n >= 8; p += 8, n -= 8)
-        h = Rotation(h ^ Tour(0, Lit64(p)), 27) * P1 + P4;
-    if (n >= 4) {
-        h = Rotation(h ^ (static_cast<std::uint64_t>(Lit32(p)) * P1), 23) * P2 + P3;
-        p += 4;
-        n -= 4;
-    }
-    for (; n > 0; ++p, --n)
-        h = Rotation(h ^ (*p * P5), 11) * P1;
-    h ^= h >> 33;
-    h *= P2;
-    h ^= h >> 29;
-    h *= P3;
-    h ^= h >> 32;
-    return h;
+    return XXH64_digest(&etat_);
+}
+
+Empreinte128Flux::Empreinte128Flux() : etat_(XXH3_createState())
+{
+    if (!etat_)
+        throw std::bad_alloc();
+    XXH3_128bits_reset(etat_);
+}
+
+Empreinte128Flux::~Empreinte128Flux()
+{
+    XXH3_freeState(etat_);
+}
+
+void Empreinte128Flux::Ajoute(const char* octets, std::size_t longueur)
+{
+    XXH3_128bits_update(etat_, octets, longueur);
+}
+
+Empreinte128 Empreinte128Flux::Valeur() const
+{
+    const XXH128_hash_t h = XXH3_128bits_digest(etat_);
+    return {h.high64, h.low64};
+}
+
+std::uint64_t Empreinte64::De(std::string_view octets)
+{
+    return XXH64(octets.data(), octets.size(), 0);
 }
 
 void EcritureDirecte::FixeSeuil(std::size_t octets)
@@ -228,6 +185,7 @@ bool EcritureDirecte::Vide(bool dernier)
         std::memset(tampon_ + rempli_, 0, longueur - rempli_);
     }
     empreinte_.Ajoute(tampon_, rempli_);
+    sceau_.Ajoute(tampon_, rempli_);
     const bool ok = EcritTout(tampon_, longueur, rempli_);
     rempli_ = 0;
     return ok;

@@ -4,23 +4,40 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
-// A 64-bit digest of a stream of bytes, the same whatever pieces they come in (XXH64, seed 0):
-// the save journal records it for each new file, so that a recovery can tell a file that holds
-// its new content from one still old. Several gigabytes a second, next to nothing beside the
-// write itself.
+#define XXH_STATIC_LINKING_ONLY
+#include <xxhash.h>
+
+// A 64-bit digest of a stream of bytes, the same whatever pieces they come in: XXH64, seed 0,
+// from the system's xxHash library. The save journal records it for each new file, so that a
+// recovery can tell a file that holds its new content from one still old, and the seal of the
+// set for each data file. Several gigabytes a second, next to nothing beside the write itself.
 class Empreinte64
 {
 public:
+    Empreinte64();
     void Ajoute(const char* octets, std::size_t longueur);
     std::uint64_t Valeur() const;
+    static std::uint64_t De(std::string_view octets);
 
 private:
-    std::uint64_t v_[4] = {0x9E3779B185EBCA87ull + 0xC2B2AE3D27D4EB4Full, 0xC2B2AE3D27D4EB4Full, 0,
-                           0 - 0x9E3779B185EBCA87ull};
-    unsigned char reste_[32];
-    std::size_t nReste_ = 0;
-    std::uint64_t total_ = 0;
+    XXH64_state_t etat_;
+};
+
+// The same stream's XXH3-128, for the seal of the set.
+class Empreinte128Flux
+{
+public:
+    Empreinte128Flux();
+    ~Empreinte128Flux();
+    Empreinte128Flux(const Empreinte128Flux&) = delete;
+    Empreinte128Flux& operator=(const Empreinte128Flux&) = delete;
+    void Ajoute(const char* octets, std::size_t longueur);
+    Empreinte128 Valeur() const;
+
+private:
+    XXH3_state_t* etat_;
 };
 
 // A temporary file's bytes written without going through the page cache: a user quits after
@@ -44,6 +61,8 @@ public:
     std::uint64_t Total() const { return total_; }
     // The digest of the bytes handed over, once Termine has run.
     std::uint64_t Empreinte() const { return empreinte_.Valeur(); }
+    // Their XXH3-128, for the seal of the set.
+    Empreinte128 EmpreinteSceau() const { return sceau_.Valeur(); }
     // The system's error number of the write that failed (EIO when it gave none).
     int Erreur() const { return erreur_; }
     // Whether the bytes went straight to the disk, once Termine has run.
@@ -74,4 +93,5 @@ private:
     bool ok_ = true;
     int erreur_ = 0;
     Empreinte64 empreinte_;
+    Empreinte128Flux sceau_;
 };

@@ -149,7 +149,91 @@ void LibereGrand(char* p, std::size_t taille) noexcept
         ::munmap(p, taille);
 }
 
+namespace {
+
+ReserveLectures* reserveActive = nullptr;
+
+bool MemeFichier(const struct stat& st, std::uint64_t ino, std::uint64_t dev, std::uint64_t taille,
+                 std::int64_t secondes, std::int64_t nanos)
+{
+    return static_cast<std::uint64_t>(st.st_ino) == ino && static_cast<std::uint64_t>(st.st_dev) == dev &&
+           static_cast<std::uint64_t>(st.st_size) == taille && st.st_mtim.tv_sec == secondes &&
+           st.st_mtim.tv_nsec == nanos;
+}
+
+Octets LitOctets(const std::string& nom, struct stat* lu);
+
+} // namespace
+
+ReserveLectures::ReserveLectures() : ancienne_(reserveActive)
+{
+    reserveActive = this;
+}
+
+ReserveLectures::~ReserveLectures()
+{
+    reserveActive = ancienne_;
+}
+
+ReserveLectures* ReserveLectures::Active()
+{
+    return reserveActive;
+}
+
+Empreinte128 EmpreinteDe(std::string_view octets)
+{
+    const XXH128_hash_t h = XXH3_128bits(octets.data(), octets.size());
+    return {h.high64, h.low64};
+}
+
+Empreinte128 ReserveLectures::Lit(const std::string& nom)
+{
+    std::erase_if(gardes_, [&](const Garde& g) { return g.nom == nom; });
+    struct stat st = {};
+    Garde g;
+    g.nom = nom;
+    g.octets = LitOctets(nom, &st);
+    g.ino = static_cast<std::uint64_t>(st.st_ino);
+    g.dev = static_cast<std::uint64_t>(st.st_dev);
+    g.taille = static_cast<std::uint64_t>(st.st_size);
+    g.secondes = st.st_mtim.tv_sec;
+    g.nanos = st.st_mtim.tv_nsec;
+    const Empreinte128 empreinte = EmpreinteDe(g.octets.Vue());
+    // A file that changed while it was read is not kept: it is read again at the load.
+    if (g.octets.taille == g.taille)
+        gardes_.push_back(std::move(g));
+    return empreinte;
+}
+
+bool ReserveLectures::Prend(const std::string& nom, Octets& octets)
+{
+    for (auto it = gardes_.begin(); it != gardes_.end(); ++it) {
+        if (it->nom != nom)
+            continue;
+        struct stat st;
+        const bool meme = ::stat(nom.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                          MemeFichier(st, it->ino, it->dev, it->taille, it->secondes, it->nanos);
+        if (meme)
+            octets = std::move(it->octets);
+        gardes_.erase(it);
+        return meme;
+    }
+    return false;
+}
+
 Octets ChargeOctets(const std::string& nom)
+{
+    if (reserveActive) {
+        Octets o;
+        if (reserveActive->Prend(nom, o))
+            return o;
+    }
+    return LitOctets(nom, nullptr);
+}
+
+namespace {
+
+Octets LitOctets(const std::string& nom, struct stat* lu)
 {
     VerifieFichierOrdinaire(nom);
     const int fd = ::open(nom.c_str(), O_RDONLY | O_CLOEXEC);
@@ -199,8 +283,12 @@ Octets ChargeOctets(const std::string& nom)
         throw ErreurFichier::Ouverture(nom, erreur);
     o.Donnees()[o.taille] = '\0';
     o.Donnees()[o.taille + 1] = '\0';
+    if (lu)
+        *lu = st;
     return o;
 }
+
+} // namespace
 
 std::vector<std::string> ChargeListe(const std::string& nom)
 {
@@ -316,6 +404,7 @@ void SauveGroupe(const std::string& nomDonne, const std::function<void(EcritureG
     // The first failure's reason, for the message: the calls after it would change errno.
     int erreur = ::fchmod(fd, remplace.mode) == 0 ? 0 : errno;
     std::uint64_t taille = 0, empreinte = 0;
+    Empreinte128 sceau;
     if (erreur == 0) {
         try {
             EcritureDirecte lot(fd);
@@ -324,6 +413,7 @@ void SauveGroupe(const std::string& nomDonne, const std::function<void(EcritureG
                 erreur = lot.Erreur();
             taille = lot.Total();
             empreinte = lot.Empreinte();
+            sceau = lot.EmpreinteSceau();
         } catch (...) {
             ::close(fd);
             ::unlink(temporaire.c_str());
@@ -336,7 +426,7 @@ void SauveGroupe(const std::string& nomDonne, const std::function<void(EcritureG
         erreur = errno;
     if (erreur == 0 && LotSauvegarde::Actif()) {
         // The batch renames it with the other files of the save, all or none.
-        LotSauvegarde::Actif()->Ajoute(temporaire, nom, nomDonne, taille, empreinte);
+        LotSauvegarde::Actif()->Ajoute(temporaire, nom, nomDonne, taille, empreinte, sceau);
         return;
     }
     if (erreur == 0 && es::Renomme(temporaire.c_str(), nom.c_str()) != 0)

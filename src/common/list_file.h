@@ -96,6 +96,46 @@ private:
 // is larger than any data file of its kind could be.
 Octets ChargeOctets(const std::string& nom);
 
+// A 128-bit digest (XXH3-128 of the system's xxHash library): the seal of the set names each
+// data file by it. Twice as fast as XXH64 on a ledger of decades, which the start-up reads.
+struct Empreinte128
+{
+    std::uint64_t haut = 0, bas = 0;
+    bool operator==(const Empreinte128&) const = default;
+};
+Empreinte128 EmpreinteDe(std::string_view octets);
+
+// While one is open, the files it was handed are read once: ChargeOctets takes their bytes from
+// it as long as the file on disk is still the one read (same inode, size and time), and reads
+// again otherwise. The start-up checks the set of data files against its seal before anything
+// is loaded, and the ledger is not read a second time for it.
+class ReserveLectures
+{
+public:
+    ReserveLectures();
+    ~ReserveLectures();
+    ReserveLectures(const ReserveLectures&) = delete;
+    ReserveLectures& operator=(const ReserveLectures&) = delete;
+    static ReserveLectures* Active();
+
+    // Reads the file (as ChargeOctets) and keeps its bytes; their digest.
+    Empreinte128 Lit(const std::string& nom);
+    // The kept bytes of `nom` when they are still the file's, handed over once.
+    bool Prend(const std::string& nom, Octets& octets);
+    void Oublie() { gardes_.clear(); }
+
+private:
+    struct Garde
+    {
+        std::string nom;
+        Octets octets;
+        std::uint64_t ino = 0, dev = 0, taille = 0;
+        std::int64_t secondes = 0, nanos = 0;
+    };
+    std::vector<Garde> gardes_;
+    ReserveLectures* ancienne_;
+};
+
 // Calls f(debut, longueur) for each line of the text, in order: CR LF, LF or a lone CR ends a
 // line, and a last line may have none. A ledger of decades is millions of short lines: the text
 // is looked at 64 bytes at a time, line feeds found by their bits, and only a block holding a

@@ -604,9 +604,9 @@ LotSauvegarde::~LotSauvegarde()
 }
 
 void LotSauvegarde::Ajoute(const std::string& temporaire, const std::string& cible, const std::string& nom,
-                           std::uint64_t taille, std::uint64_t empreinte)
+                           std::uint64_t taille, std::uint64_t empreinte, Empreinte128 sceau)
 {
-    remplacements_.push_back({temporaire, cible, nom, std::string(), taille, empreinte});
+    remplacements_.push_back({temporaire, cible, nom, std::string(), taille, empreinte, sceau});
 }
 
 void LotSauvegarde::Valide()
@@ -703,6 +703,14 @@ void LotSauvegarde::Valide()
     RetireAnciens(entrees);
     if (echec)
         throw ErreurFichier::Creation(echec->nom, erreur);
+}
+
+std::vector<LotSauvegarde::Ecrit> LotSauvegarde::Ecrits() const
+{
+    std::vector<Ecrit> r;
+    for (const auto& e : remplacements_)
+        r.push_back({NomSeul(e.nom), e.taille, e.empreinte, e.sceau});
+    return r;
 }
 
 LotSauvegarde* LotSauvegarde::Actif()

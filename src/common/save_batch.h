@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/list_file.h"
+
 #include <cstdint>
 #include <set>
 #include <string>
@@ -47,12 +49,22 @@ public:
     // A complete, flushed temporary file that is to replace `cible` (the file itself, past any
     // link); `nom` is the data file's path as the owner gave it (in the data folder); `taille`
     // and `empreinte` (Empreinte64) those of its bytes.
+    // `sceau`: the bytes' XXH3-128, for the seal of the set.
     void Ajoute(const std::string& temporaire, const std::string& cible, const std::string& nom,
-                std::uint64_t taille, std::uint64_t empreinte);
+                std::uint64_t taille, std::uint64_t empreinte, Empreinte128 sceau = {});
     // Throws ErreurFichier::Creation with the system's reason. When it throws, every file is as
     // it was before the save and nothing of the save is left (or, if even putting the old files
     // back failed, the journal stays for the next start).
     void Valide();
+
+    // The files handed over so far: bare name, size and digest of the new content.
+    struct Ecrit
+    {
+        std::string nom;
+        std::uint64_t taille, empreinte;
+        Empreinte128 sceau;
+    };
+    std::vector<Ecrit> Ecrits() const;
 
     // The batch that the file layer hands its finished temporaries to while one is open.
     static LotSauvegarde* Actif();
@@ -73,6 +85,7 @@ private:
     {
         std::string temporaire, cible, nom, ancien;
         std::uint64_t taille, empreinte;
+        Empreinte128 sceau;
     };
     std::string dossier_, journal_;
     std::set<std::string> cibles_;

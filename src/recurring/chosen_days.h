@@ -33,6 +33,8 @@ public:
     void Enregistre() override;
     // Only the postings change it, and the next start redoes them from the same files.
     bool Modifie() const override { return false; }
+    // Its file is made once a day is to be kept.
+    bool ACreer() const override { return !Lignes().empty(); }
     // Whether a list's file was read; a list that was not keeps its entries as they were.
     void SiLu(std::function<bool(const Proprietaire&)> lu) { lu_ = std::move(lu); }
 

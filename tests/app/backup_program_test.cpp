@@ -199,12 +199,11 @@ void TestProgrammeSauvegardes::restaurerUneSauvegarde()
     p.Action("Restaurer1")->trigger();
     QCOMPARE(vues, QStringList{QStringLiteral("15/03/1998 à 10:20:30|1|02/04/1998|") +
                                TexteTailleLue(DansLeDossier(p).Liste().back().taille)});
-    QCOMPARE(p.messages.Textes(),
-             QStringList{QStringLiteral("Restaurer la sauvegarde du 15/03/1998 à 10:20:30 (1 écriture) ? Ses "
-                                        "fichiers Budget.cpt, Budget.pst, Budget.bgt remplaceront ceux du "
-                                        "dossier, qui seront gardés dans une nouvelle sauvegarde. Le fichier "
-                                        "Budget.ddf, absent de cette sauvegarde, sera retiré. Le programme "
-                                        "redémarrera ensuite.")});
+    QCOMPARE(p.messages.Textes(), QStringList{QStringLiteral(
+                                      "Restaurer la sauvegarde du 15/03/1998 à 10:20:30 (1 écriture) ? Ses "
+                                      "fichiers Budget.cpt, Budget.pst, Budget.bgt remplaceront ceux du "
+                                      "dossier, qui seront gardés dans une nouvelle sauvegarde. Le programme "
+                                      "redémarrera ensuite.")});
     QVERIFY(p.messages.recus[0].annulerParDefaut);
     QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), Avril);
     QCOMPARE(p.Lit(QStringLiteral("Budget.cpt")), Compte);

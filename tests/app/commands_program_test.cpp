@@ -80,12 +80,14 @@ const Cas Ouvrantes[] = {
     {Commande::DepensesParPoste, "TDepensesParPoste", De(&Appli::DepensesParPoste)},
     {Commande::PrevisionsAnnee, "TEtatAnnuel", De(&Appli::PrevisionsAnnee)},
 };
+// Without a conflict copy, "Reprendre une copie en conflit..." says so and opens nothing.
 
 // The commands that open no window of their own, tried one by one below.
 const Commande Autres[] = {Commande::Enregistrer, Commande::Restaurer, Commande::Importer,
                            Commande::Sommaire,    Commande::Saisie,    Commande::Pointage,
                            Commande::Copier,      Commande::Coller,    Commande::Annuler,
-                           Commande::Retablir,    Commande::Quitter,   Commande::Rapprocher};
+                           Commande::Retablir,    Commande::Quitter,   Commande::Rapprocher,
+                           Commande::RepriseCopie};
 
 // The modal window that `faire` opens, closed again; null when none opened.
 QDialog* Ouverte(const std::function<void()>& faire)

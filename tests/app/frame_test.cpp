@@ -67,9 +67,10 @@ void TestCadre::menus_data()
                                             QString(),
                                             QStringLiteral("&Enregistrer"),
                                             QStringLiteral("&Restaurer une sauvegarde..."),
+                                            QStringLiteral("Reprendre une copie en con&flit..."),
                                             QString(),
                                             QStringLiteral("&Quitter")}
-                             << QStringLiteral("aa-aa-aa-aa-a");
+                             << QStringLiteral("aa-aa-aa-aaa-a");
     QTest::addRow("Edition")
         << QStringLiteral("&Edition")
         << QStringList{QStringLiteral("&Annuler"),   QStringLiteral("Ré&tablir"), QString(),

@@ -35,10 +35,10 @@ void TestProgramme::premierLancementEcritLeLedgerEtLesDebitsDifferesVides()
 
     p.Quitte();
     QVERIFY(!cadre.isVisible());
-    // The deferred-debit list has lost its blank record to the load check: it is written empty.
-    QCOMPARE(p.Fichiers(), (QStringList{QStringLiteral("Budget.bgt"), QStringLiteral("Budget.ddf")}));
+    // The deferred-debit list has lost its blank record to the load check, no change of the
+    // user's: no file is made for it. The ledger is written in any case.
+    QCOMPARE(p.Fichiers(), (QStringList{QStringLiteral("Budget.bgt"), QStringLiteral("Budget.sce")}));
     QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), QByteArray(" \r\n"));
-    QCOMPARE(p.Lit(QStringLiteral("Budget.ddf")), QByteArray());
     QVERIFY(p.messages.recus.isEmpty());
 }
 
@@ -83,10 +83,10 @@ void TestProgramme::sauvegardeImpossibleGardeLeProgrammeOuvert()
     // The data folder disappears under the program: nothing can be created in it.
     QVERIFY(p.dossier.remove());
     p.Quitte();
-    // The first file to write is the empty deferred-debit list.
+    // The first file to write is the ledger.
     QCOMPARE(
         p.messages.Textes(),
-        QStringList{QStringLiteral("Ne peut créer le fichier Budget.ddf : fichier ou dossier introuvable")});
+        QStringList{QStringLiteral("Ne peut créer le fichier Budget.bgt : fichier ou dossier introuvable")});
     QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Erreur_);
     QVERIFY(p.appli->Principale().isVisible());
 }

@@ -104,10 +104,10 @@ void TestProgrammeReprise::refuserGardeLesModificationsDansUneSauvegarde()
     QCOMPARE(liste.size(), std::size_t{1});
     QCOMPARE(TexteInstant(liste[0].instant), QStringLiteral("15/03/1998 à 10:20:31"));
     QCOMPARE(liste[0].ecritures, std::uint64_t{2});
-    // As the run's save would have written them: its first save writes the deferred debits too.
+    // As the run's save would have written them: no deferred-debit file, that list was not
+    // changed and had none.
     const std::map<std::string, std::string> attendu = {
         {"Budget.cpt", Compte.toStdString()},
-        {"Budget.ddf", ""},
         {"Budget.pst", LesPostes.toStdString()},
         {"Budget.bgt", (Avril + Entree("pain")).toStdString()}};
     const auto jeu = Jeu(s, liste[0].fichier);

@@ -106,7 +106,7 @@ void TestFiabilite::verrouDUnProgrammeArreteRepris()
     Prepare(p);
     // The lock a program killed by a crash left behind: its process is gone.
     p.Ecrit(QStringLiteral("Budget.lck"),
-            "999999\nvarnel-budget\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+            "999999\n" + QSysInfo::machineHostName().toUtf8() + "\n" + QByteArray::number(::getuid()) + "\n");
     p.Demarre();
     QTRY_VERIFY(p.appli->Principale().isVisible());
     QVERIFY(!p.messages.Textes().contains(Refus));
@@ -295,7 +295,6 @@ void TestFiabilite::casDuVerrou_data()
     const QString pasUnFichier = QStringLiteral("Budget.lck n'est pas un fichier ordinaire");
     QTest::addRow("empty (a power cut)") << QByteArray() << 0 << QString() << 0;
     QTest::addRow("garbage") << QByteArray("\x01\xFFzz\n\n") << 0 << QString() << 0;
-    QTest::addRow("another host's") << QByteArray("1\nune-autre-machine\n0\n") << 0 << QString() << 0;
     QTest::addRow("a dead process's")
         << ("999999\n" + QSysInfo::machineHostName().toUtf8() + "\n" + QByteArray::number(::getuid()) + "\n")
         << 0 << QString() << 0;

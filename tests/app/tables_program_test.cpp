@@ -136,10 +136,10 @@ void TestProgrammeTables::uneEcritureTapeeJusquAuFichier()
                                                           "         500,00",
                                                           "25C1998030004", "25C1998030005"}));
     QCOMPARE(p.Lit(QStringLiteral("Budget.pst")), Lignes({"Loyer", "salaire"}));
-    // No temporary file is left behind, and the untouched accounts file is not rewritten. (The
-    // empty deferred-debit list is written at the first quit.)
+    // No temporary file is left behind, and the untouched accounts file is not rewritten. (No
+    // deferred-debit file is made: that list was not changed.)
     QCOMPARE(p.Fichiers(), (QStringList{QStringLiteral("Budget.bgt"), QStringLiteral("Budget.cpt"),
-                                        QStringLiteral("Budget.ddf"), QStringLiteral("Budget.pst")}));
+                                        QStringLiteral("Budget.pst"), QStringLiteral("Budget.sce")}));
     QCOMPARE(p.Lit(QStringLiteral("Budget.cpt")), Lignes({"Banque\xA0"
                                                           "1000,00"}));
 }

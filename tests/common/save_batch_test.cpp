@@ -86,7 +86,10 @@ std::string Prefixe(const DossierTemporaire& d)
 
 BilanRecuperation Recupere(const DossierTemporaire& d)
 {
-    return RecupereSauvegarde(Prefixe(d), "Budget.jnl", Cibles());
+    // As the data folder recovers it: the seal of the set is in the batch too.
+    auto cibles = Cibles();
+    cibles.insert("Budget.sce");
+    return RecupereSauvegarde(Prefixe(d), "Budget.jnl", cibles);
 }
 
 // The old and the new content of the seven files; the ledger large enough for a save to
@@ -145,11 +148,14 @@ struct Sauvegarde
     void Sauve() { donnees.SauveTout(); }
 };
 
+// The seal of the set, there once a save went through, is checked by tests of its own; its
+// temporaries are counted here like the others'.
 std::vector<std::string> Fichiers(const DossierTemporaire& d)
 {
     std::vector<std::string> r;
     for (const auto& f : fs::directory_iterator(d / ""))
-        r.push_back(f.path().filename().string());
+        if (f.path().filename() != "Budget.sce")
+            r.push_back(f.path().filename().string());
     std::sort(r.begin(), r.end());
     return r;
 }
@@ -622,7 +628,7 @@ Contenu DonneesDe(const DossierTemporaire& d)
 {
     Contenu r;
     for (const auto& f : fs::directory_iterator(d / ""))
-        if (f.path().filename() != "sauvegardes")
+        if (f.path().filename() != "sauvegardes" && f.path().filename() != "Budget.sce")
             r[f.path().filename().string()] = d.Lit(f.path().filename().string());
     return r;
 }
@@ -911,8 +917,9 @@ TEST_F(Interruption, RestaurationTueeAuHasard)
         restaures += i == Issue::Nouveau;
     }
     std::printf("%d kills at random: %d left the old set, %d the restored one\n", essais, anciens, restaures);
-    EXPECT_GT(anciens, 0);
-    EXPECT_GT(restaures, 0);
+    // Every kill leaves one set or the other; which ones the random moments reach depends on the
+    // machine's load, so that both are reached is asked of the kills on each call below.
+    EXPECT_EQ(anciens + restaures, essais);
 
     anciens = restaures = 0;
     TueAChaqueAppel(dossier, r, anciens, restaures);

@@ -438,12 +438,13 @@ TEST_F(DossierDonnees, UneSauvegardeParEnregistrementQuiChangeLesFichiers)
 
 namespace {
 
-// The data files of the folder by name, the backups' folder aside.
+// The data files of the folder by name, the backups' folder and the seal of the set (dated,
+// checked by tests of its own) aside.
 std::map<std::string, std::string> Contenu(const DossierTemporaire& d)
 {
     std::map<std::string, std::string> r;
     for (const auto& f : std::filesystem::directory_iterator(d / ""))
-        if (f.is_regular_file())
+        if (f.is_regular_file() && f.path().filename() != "Budget.sce")
             r[f.path().filename().string()] = d.Lit(f.path().filename().string());
     return r;
 }
@@ -481,7 +482,8 @@ TEST_F(DossierDonnees, RestaureUneSauvegardeEnUnAppel)
     for (const auto& f : plan.ecrits)
         ecrits.push_back(f.nom);
     EXPECT_EQ(ecrits, (std::vector<std::string>{"Budget.cpt", "Budget.pst", "Budget.vrt", "Budget.bgt"}));
-    EXPECT_EQ(plan.retires, (std::vector<std::string>{"Budget.ddf", "Budget.prv"}));
+    // The deferred-debit list was never changed: the save made no file of it to remove.
+    EXPECT_EQ(plan.retires, (std::vector<std::string>{"Budget.prv"}));
     d.Restaure(plan);
 
     EXPECT_EQ(Contenu(dossier), premier);
