@@ -394,7 +394,22 @@ int main(int argc, char** argv)
     Serie peintPlein, finPlein, disparuChange, plancherChange, petit, cadreNu, peintPetit, peintNu, finPetit,
         finNu, peintVide, totalChange;
     std::vector<double> picVide, picPlein;
-    for (int i = 0; i < essais && ok; ++i) {
+    // ENTRIES 0: only the start-up in a folder of 10 entries beside the bare frame, the quick loop
+    // of whoever works on the start-up.
+    for (int i = 0; i < essais && ok && entrees == 0; ++i) {
+        const auto m = UnEssai(d, evenementDamage, minimal, vide, PauseMs);
+        const auto n = UnEssai(d, evenementDamage, programme, dix, PauseMs);
+        ok = m && n;
+        if (!ok)
+            break;
+        petit.Ajoute(n->peint + n->fin);
+        cadreNu.Ajoute(m->peint + m->fin);
+        peintPetit.Ajoute(n->peint);
+        peintNu.Ajoute(m->peint);
+        finPetit.Ajoute(n->fin);
+        finNu.Ajoute(m->fin);
+    }
+    for (int i = 0; i < essais && ok && entrees > 0; ++i) {
         const auto v = UnEssai(d, evenementDamage, programme, vide, 0);
         const std::size_t avant = Empreinte(grandLivre);
         const auto p = UnEssai(d, evenementDamage, programme, plein, 0);
@@ -444,6 +459,26 @@ int main(int argc, char** argv)
         std::printf("\nthe ledger file did not come out byte for byte after \"Quitter\" with no change\n");
 
     const auto juge = [](bool tient) { return tient ? "ok" : "OVER"; };
+    const unsigned pause = PauseMs / 1000;
+    const auto Petit = [&] {
+        const double pt = petit.Mediane(), nu = cadreNu.Mediane();
+        std::printf(
+            "| 10 entries: exec to the frame's first paint, then Alt+X after %u s idle to the process's "
+            "end | %s | %s (bench/minimal_frame) | %.2fx | <= 1.3x | %s |\n",
+            pause, petit.Texte().c_str(), cadreNu.Texte().c_str(), pt / nu, juge(pt <= 1.3 * nu));
+        std::printf("| (of which exec to the first paint) | %s | %s | %.2fx | | |\n",
+                    peintPetit.Texte().c_str(), peintNu.Texte().c_str(),
+                    peintPetit.Mediane() / peintNu.Mediane());
+        std::printf("| (of which Alt+X to the process's end) | %s | %s | %.2fx | | |\n",
+                    finPetit.Texte().c_str(), finNu.Texte().c_str(), finPetit.Mediane() / finNu.Mediane());
+    };
+    if (entrees == 0) {
+        std::printf("\nthe program on X with a window manager (medians of %d runs, ranges in brackets)\n\n",
+                    essais);
+        std::printf("| figure | now | floor | ratio | limit | |\n|---|---|---|---|---|---|\n");
+        Petit();
+        return 0;
+    }
     const auto mediane = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
@@ -451,7 +486,6 @@ int main(int argc, char** argv)
     const double mib = 1024.0 * 1024.0;
     const double tailleMib = static_cast<double>(taille) / mib;
     const double dessus = (mediane(picPlein) - mediane(picVide)) / 1024.0;
-    const unsigned pause = PauseMs / 1000;
     std::printf(
         "\nwhole program on X with a window manager, %zu entries, ledger file %.1f MiB (medians of %d "
         "runs, ranges in brackets; each floor measured in the same runs)\n\n",
@@ -471,15 +505,7 @@ int main(int argc, char** argv)
         "| exec to the first paint + \"Quitter\" after %u s idle to the process's end, one entry changed "
         "| %s | | | <= 400 ms | %s |\n",
         pause, totalChange.Texte().c_str(), juge(totalChange.Mediane() <= 400));
-    const double pt = petit.Mediane(), nu = cadreNu.Mediane();
-    std::printf(
-        "| 10 entries: exec to the frame's first paint, then Alt+X after %u s idle to the process's end "
-        "| %s | %s (bench/minimal_frame) | %.2fx | <= 1.3x | %s |\n",
-        pause, petit.Texte().c_str(), cadreNu.Texte().c_str(), pt / nu, juge(pt <= 1.3 * nu));
-    std::printf("| (of which exec to the first paint) | %s | %s | %.2fx | | |\n", peintPetit.Texte().c_str(),
-                peintNu.Texte().c_str(), peintPetit.Mediane() / peintNu.Mediane());
-    std::printf("| (of which Alt+X to the process's end) | %s | %s | %.2fx | | |\n", finPetit.Texte().c_str(),
-                finNu.Texte().c_str(), finPetit.Mediane() / finNu.Mediane());
+    Petit();
     std::printf(
         "| peak memory above the empty program's (%.0f MiB) | %.1f MiB | file %.1f MiB | %.2fx | <= 1.5x | "
         "%s |\n",

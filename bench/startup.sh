@@ -4,7 +4,7 @@
 # gone, beside a bare Qt frame and a safe save of the same bytes measured in the same runs, and
 # its peak memory. Under a virtual X server of its own with a window manager, so that the frame
 # is maximised as on a desktop.
-#   bench/startup.sh [BUILD_FOLDER [ENTRIES [RUNS]]]
+#   bench/startup.sh [BUILD_FOLDER [ENTRIES [RUNS]]]   (ENTRIES 0: only the 10-entry start-up)
 set -e
 build=${1:-build/release}
 entries=${2:-500000}
