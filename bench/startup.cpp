@@ -445,11 +445,15 @@ int main(int argc, char** argv)
         peintNu.Ajoute(m->peint);
         finPetit.Ajoute(n->fin);
         finNu.Ajoute(m->fin);
+        std::string noms;
+        for (const auto& f : ecrits)
+            noms += " " + f.filename().string();
         std::fprintf(
             stderr,
             "run %d: 10 entries %.0f+%.0f ms (frame mapped at %.0f), bare frame %.0f+%.0f ms (mapped at "
-            "%.0f); one change: window gone %.0f ms, process end %.0f ms, floor %.0f ms\n",
-            i + 1, n->peint, n->fin, n->carte, m->peint, m->fin, m->carte, q->disparu, q->fin, f);
+            "%.0f); one change: window gone %.0f ms, process end %.0f ms, floor %.0f ms (%s)\n",
+            i + 1, n->peint, n->fin, n->carte, m->peint, m->fin, m->carte, q->disparu, q->fin, f,
+            noms.c_str() + 1);
     }
     fs::remove_all(racine);
     XCloseDisplay(d);
