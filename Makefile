@@ -5,7 +5,7 @@ PACKAGES := build-essential cmake ninja-build qt6-base-dev qt6-translations-l10n
             libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick faketime \
             fonts-liberation2 openbox qt6-svg-dev desktop-file-utils appstream dpkg-dev \
             clang clang-format libclang-rt-14-dev libzstd-dev pkg-config qt6-charts-dev libqt6opengl6-dev \
-            poppler-utils libofx-dev libxxhash-dev
+            poppler-utils libofx-dev libxxhash-dev libxdamage-dev libxtst-dev
 # The package's own check, run by `make test` on the package `make deb` builds.
 PACKAGES += lintian
 JOBS := $(shell nproc 2>/dev/null || echo 2)

@@ -1,44 +1,48 @@
-// The whole program on a ledger of decades, as a user meets it: from exec to the frame mapped on
-// the X display, then "Quitter" (Alt+X) to the end of the process, both right after the frame
-// and after the program has been idle a few seconds, as a user quits after minutes of work; and
-// the peak memory above the same program's in an empty folder. The floor of "Quitter" after the
-// pause is a safe save of the same bytes (write, fsync, rename, the folder's fsync) by a fresh
-// process that read them and stayed idle as long, measured in the same run. Run under an X
-// server (bench/startup.sh starts one).
-//   varnel_startup PROGRAM [ENTRIES] [RUNS]
-#include "after_idle.h"
+// The whole program as a user meets it, timed from outside on an X display with a window
+// manager: from exec to the frame's first paint (the first damage of the frame window once it is
+// mapped, not its mapping, nor the splash), and from the Alt+X key press (XTest, as the keyboard
+// sends it) to the end of the process, or to the frame gone from the screen. Every run is a
+// fresh process; the key comes after the program has been idle a few seconds, as a user quits
+// after minutes of work. The yardsticks are measured the same way in the same runs: a bare Qt
+// frame for the start-up, and for "Quitter" a fresh process that writes the same bytes safely
+// after the same pause (safe_save_floor). Run under an X server (bench/startup.sh starts one).
+//   varnel_startup PROGRAM ENTRIES RUNS MINIMAL_FRAME SAFE_SAVE_FLOOR
 #include "generator.h"
 
 #include "common/list_file.h"
-#include "common/text.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 using Horloge = std::chrono::steady_clock;
+
+// As long as a user stays idle before the key, long enough for what the system kept warm to go.
+constexpr unsigned PauseMs = 3000;
 
 double Ms(Horloge::duration d)
 {
@@ -47,20 +51,35 @@ double Ms(Horloge::duration d)
 
 struct Essai
 {
-    double demarrage, quitter; // ms
-    long pic;                  // KiB
+    double peint = 0;   // exec to the frame's first paint, ms
+    double carte = 0;   // exec to the frame mapped, ms
+    double fin = 0;     // Alt+X to the process's end, ms
+    double disparu = 0; // Alt+X to the frame unmapped, ms
+    long pic = 0;       // peak resident size, KiB
 };
 
-bool EstLeCadre(Display* d, Window w)
+int ErreurX(Display*, XErrorEvent*)
+{
+    // A window destroyed before the bench looked at it: nothing to time there.
+    return 0;
+}
+
+std::string Titre(Display* d, Window w)
 {
     char* nom = nullptr;
-    if (!XFetchName(d, w, &nom) || !nom)
+    std::string titre;
+    if (XFetchName(d, w, &nom) && nom) {
+        titre = nom;
+        XFree(nom);
+    }
+    return titre;
+}
+
+// The frame: the program's title on a normal window (the splash has no title).
+bool EstLeCadre(Display* d, Window w)
+{
+    if (Titre(d, w) != "Varnel Budget")
         return false;
-    const bool titre = std::strcmp(nom, "Varnel Budget") == 0;
-    XFree(nom);
-    if (!titre)
-        return false;
-    // The splash screen carries the program's name too; the frame is the normal window.
     const Atom type = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
     const Atom normal = XInternAtom(d, "_NET_WM_WINDOW_TYPE_NORMAL", False);
     Atom recu;
@@ -78,8 +97,6 @@ bool EstLeCadre(Display* d, Window w)
     return estNormal;
 }
 
-// The process's peak resident size so far, in KiB: the kernel keeps it for the program's own
-// image, which the rusage of a child does not (it counts what the parent held before exec).
 long Pic(pid_t pid)
 {
     std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
@@ -94,25 +111,54 @@ long Pic(pid_t pid)
     return kib;
 }
 
-pid_t Lance(const std::vector<std::string>& args)
+// One key through XTest, with Shift for the characters that need it.
+void Touche(Display* d, KeySym symbole, bool majuscule = false, unsigned modificateur = 0)
 {
-    std::vector<char*> argv;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    return pid;
+    const unsigned shift = XKeysymToKeycode(d, XK_Shift_L);
+    const unsigned code = XKeysymToKeycode(d, symbole);
+    if (modificateur)
+        XTestFakeKeyEvent(d, modificateur, True, 0);
+    if (majuscule)
+        XTestFakeKeyEvent(d, shift, True, 0);
+    XTestFakeKeyEvent(d, code, True, 0);
+    XTestFakeKeyEvent(d, code, False, 0);
+    if (majuscule)
+        XTestFakeKeyEvent(d, shift, False, 0);
+    if (modificateur)
+        XTestFakeKeyEvent(d, modificateur, False, 0);
 }
 
-std::optional<Essai> UnEssai(Display* d, const std::string& programme, const fs::path& dossier,
-                             unsigned pauseMs)
+void Tape(Display* d, const std::string& texte)
+{
+    for (const char c : texte) {
+        if (c == '\t')
+            Touche(d, XK_Tab);
+        else if (c == '\n')
+            Touche(d, XK_Return);
+        else
+            Touche(d, static_cast<KeySym>(std::tolower(static_cast<unsigned char>(c))), std::isupper(c) != 0);
+        XSync(d, False);
+        // As fast as a quick typist, slow enough for each field to take its key.
+        ::usleep(20'000);
+    }
+}
+
+void Termine(pid_t pid)
+{
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+}
+
+// `programme` started in `dossier`; `saisie` is typed once the frame has painted, then the
+// program stays idle `pauseMs` before Alt+X.
+std::optional<Essai> UnEssai(Display* d, int evenementDamage, const std::string& programme,
+                             const fs::path& dossier, unsigned pauseMs, const std::string& saisie = {})
 {
     const Window racine = DefaultRootWindow(d);
     XSelectInput(d, racine, SubstructureNotifyMask);
     XSync(d, True);
 
+    Essai essai;
     const auto debut = Horloge::now();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -120,90 +166,212 @@ std::optional<Essai> UnEssai(Display* d, const std::string& programme, const fs:
             ::execl(programme.c_str(), programme.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    Window cadre = 0;
-    while (!cadre) {
-        while (!cadre && XPending(d)) {
-            XEvent e;
-            XNextEvent(d, &e);
-            if (e.type == MapNotify && EstLeCadre(d, e.xmap.window))
-                cadre = e.xmap.window;
-        }
-        if (cadre)
-            break;
-        pollfd p{ConnectionNumber(d), POLLIN, 0};
-        if (::poll(&p, 1, 30000) <= 0 || Ms(Horloge::now() - debut) > 30000) {
-            std::fprintf(stderr, "the frame did not show within 30 s\n");
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-            return std::nullopt;
-        }
-    }
-    const auto montre = Horloge::now();
-    long pic = Pic(pid);
-    if (pauseMs > 0) {
-        ::usleep(pauseMs * 1000);
-        pic = std::max(pic, Pic(pid));
-    }
-
-    // "Quitter" through its short-cut, as a user would, once the frame has the focus.
-    const auto touche = Horloge::now();
-    const pid_t xdotool = Lance(
-        {"xdotool", "windowfocus", "--sync", std::to_string(cadre), "key", "--clearmodifiers", "alt+x"});
-    if (xdotool > 0)
-        ::waitpid(xdotool, nullptr, 0);
-    int etat = 0;
-    rusage r{};
-    pid_t fini = 0;
-    for (int tour = 0; (fini = ::wait4(pid, &etat, WNOHANG, &r)) == 0; ++tour) {
-        if (tour % 10 == 0)
-            pic = std::max(pic, Pic(pid));
-        if (Ms(Horloge::now() - touche) > 30000) {
-            std::fprintf(stderr, "the program did not end within 30 s of \"Quitter\"\n");
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-            return std::nullopt;
-        }
-        ::usleep(200);
-    }
-    const auto termine = Horloge::now();
-    if (!WIFEXITED(etat) || WEXITSTATUS(etat) != 0) {
-        std::fprintf(stderr, "the program ended with status %d\n", etat);
+    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd < 0) {
+        Termine(pid);
         return std::nullopt;
     }
+    // Every top-level window of the program is watched from its creation, before it can be
+    // mapped: its own map, unmap and paints.
+    std::map<Window, Damage> surveillees;
+    Window cadre = 0;
+    bool fini = false;
+    int etat = 0;
+    std::optional<Horloge::time_point> touche;
+    const auto Traite = [&](const XEvent& e) {
+        const auto t = Horloge::now();
+        if (e.type == CreateNotify && e.xcreatewindow.parent == racine) {
+            const Window w = e.xcreatewindow.window;
+            XSelectInput(d, w, StructureNotifyMask);
+            surveillees[w] = XDamageCreate(d, w, XDamageReportRawRectangles);
+        } else if (e.type == MapNotify && e.xmap.event == e.xmap.window && !cadre &&
+                   surveillees.count(e.xmap.window) && EstLeCadre(d, e.xmap.window)) {
+            cadre = e.xmap.window;
+            essai.carte = Ms(t - debut);
+        } else if (e.type == evenementDamage + XDamageNotify) {
+            const auto& dn = reinterpret_cast<const XDamageNotifyEvent&>(e);
+            if (cadre && dn.drawable == cadre && essai.peint == 0)
+                essai.peint = Ms(t - debut);
+        } else if ((e.type == UnmapNotify && e.xunmap.window == cadre) ||
+                   (e.type == DestroyNotify && e.xdestroywindow.window == cadre)) {
+            if (cadre && touche && essai.disparu == 0)
+                essai.disparu = Ms(t - *touche);
+        }
+    };
+    // Until `fait`, at most 30 s; false when the program ended or the time ran out.
+    const auto Attend = [&](auto fait, const char* quoi) {
+        const auto depart = Horloge::now();
+        while (!fait()) {
+            while (XPending(d)) {
+                XEvent e;
+                XNextEvent(d, &e);
+                Traite(e);
+            }
+            if (fait())
+                break;
+            if (fini || Ms(Horloge::now() - depart) > 30000) {
+                std::fprintf(stderr, "%s: %s\n", programme.c_str(), fini ? "ended too soon" : quoi);
+                return false;
+            }
+            pollfd p[2] = {{ConnectionNumber(d), POLLIN, 0}, {pidfd, POLLIN, 0}};
+            ::poll(p, 2, 100);
+            if (p[1].revents & POLLIN) {
+                if (::waitpid(pid, &etat, WNOHANG) == pid) {
+                    fini = true;
+                    if (touche)
+                        essai.fin = Ms(Horloge::now() - *touche);
+                }
+            }
+        }
+        return true;
+    };
+    if (!Attend([&] { return essai.peint > 0; }, "the frame did not paint within 30 s")) {
+        if (!fini)
+            Termine(pid);
+        ::close(pidfd);
+        return std::nullopt;
+    }
+    essai.pic = Pic(pid);
+    // The key goes where the keyboard's focus is: the frame's, as the window manager gave it.
+    XSetInputFocus(d, cadre, RevertToParent, CurrentTime);
+    XSync(d, False);
+    const auto peint = Horloge::now();
+    if (!saisie.empty()) {
+        ::usleep(300'000);
+        Tape(d, saisie);
+    }
+    while (Ms(Horloge::now() - peint) < pauseMs) {
+        ::usleep(100'000);
+        essai.pic = std::max(essai.pic, Pic(pid));
+        while (XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+            Traite(e);
+        }
+    }
+    essai.pic = std::max(essai.pic, Pic(pid));
+
+    const unsigned alt = XKeysymToKeycode(d, XK_Alt_L);
+    touche = Horloge::now();
+    Touche(d, XK_x, false, alt);
+    XFlush(d);
+    const bool termine =
+        Attend([&] { return fini && essai.disparu > 0; }, "did not end within 30 s of Alt+X");
+    ::close(pidfd);
     XSelectInput(d, racine, NoEventMask);
-    return Essai{Ms(montre - debut), Ms(termine - touche), pic};
+    XSync(d, True);
+    if (!termine) {
+        if (!fini)
+            Termine(pid);
+        return std::nullopt;
+    }
+    if (!WIFEXITED(etat) || WEXITSTATUS(etat) != 0) {
+        std::fprintf(stderr, "%s ended with status %d\n", programme.c_str(), etat);
+        return std::nullopt;
+    }
+    return essai;
 }
 
-double Mediane(std::vector<double> v)
+// The data files of `dossier` with their change times: those a save wrote are the ones whose
+// time moved.
+std::map<fs::path, fs::file_time_type> Fichiers(const fs::path& dossier)
 {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    std::map<fs::path, fs::file_time_type> fichiers;
+    for (const auto& f : fs::directory_iterator(dossier)) {
+        const auto ext = f.path().extension();
+        if (f.is_regular_file() && f.path().stem() == "Budget" && ext != ".lck" && ext != ".rec")
+            fichiers[f.path()] = f.last_write_time();
+    }
+    return fichiers;
+}
+
+// The floor of "Quitter": the same files written safely by a fresh process after the same
+// pause; NaN when it failed.
+double Plancher(const std::string& programme, const std::vector<fs::path>& fichiers)
+{
+    std::string commande = programme + " " + std::to_string(PauseMs);
+    for (const auto& f : fichiers)
+        commande += " '" + f.string() + "'";
+    std::FILE* p = ::popen(commande.c_str(), "r");
+    if (!p)
+        return NAN;
+    double ms = NAN;
+    if (std::fscanf(p, "%lf", &ms) != 1)
+        ms = NAN;
+    return ::pclose(p) == 0 ? ms : NAN;
+}
+
+struct Serie
+{
+    std::vector<double> v;
+    void Ajoute(double x) { v.push_back(x); }
+    double Mediane() const
+    {
+        auto w = v;
+        std::sort(w.begin(), w.end());
+        return w[w.size() / 2];
+    }
+    std::string Texte() const
+    {
+        char t[96];
+        std::snprintf(t, sizeof t, "%.0f ms (%.0f-%.0f)", Mediane(), *std::min_element(v.begin(), v.end()),
+                      *std::max_element(v.begin(), v.end()));
+        return t;
+    }
+};
+
+std::size_t Empreinte(const fs::path& fichier)
+{
+    return std::hash<std::string_view>()(ChargeOctets(fichier.string()).Vue());
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s PROGRAM [ENTRIES] [RUNS] [MINIMAL_FRAME]\n", argv[0]);
+    if (argc < 6) {
+        std::fprintf(stderr, "usage: %s PROGRAM ENTRIES RUNS MINIMAL_FRAME SAFE_SAVE_FLOOR\n", argv[0]);
         return 2;
     }
     const std::string programme = fs::absolute(argv[1]).string();
-    const std::size_t entrees = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 500'000;
-    const int essais = argc > 3 ? std::atoi(argv[3]) : 5;
-    // The yardstick of the start-up: a bare Qt frame, timed beside the program in the same runs.
-    const std::string minimal = argc > 4 ? fs::absolute(argv[4]).string() : std::string();
+    const std::size_t entrees = std::strtoul(argv[2], nullptr, 10);
+    const int essais = std::max(1, std::atoi(argv[3]));
+    const std::string minimal = fs::absolute(argv[4]).string();
+    const std::string plancher = fs::absolute(argv[5]).string();
+    XSetErrorHandler(ErreurX);
     Display* d = XOpenDisplay(nullptr);
-    if (!d) {
-        std::fprintf(stderr, "no X display\n");
+    int evenementDamage = 0, erreurDamage = 0, majeur = 0, mineur = 0, evenementXTest = 0, erreurXTest = 0;
+    if (!d || !XDamageQueryExtension(d, &evenementDamage, &erreurDamage) ||
+        !XTestQueryExtension(d, &evenementXTest, &erreurXTest, &majeur, &mineur)) {
+        std::fprintf(stderr, "no X display with the DAMAGE and XTEST extensions\n");
         return 2;
+    }
+
+    // The window manager started beside the bench: the frame is timed once it is maximised.
+    const Atom gestionnaire = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    for (int i = 0;; ++i) {
+        Atom recu;
+        int format;
+        unsigned long n, reste;
+        unsigned char* valeur = nullptr;
+        const bool la = XGetWindowProperty(d, DefaultRootWindow(d), gestionnaire, 0, 1, False, XA_WINDOW,
+                                           &recu, &format, &n, &reste, &valeur) == Success &&
+                        valeur && n == 1;
+        if (valeur)
+            XFree(valeur);
+        if (la)
+            break;
+        if (i == 100) {
+            std::fprintf(stderr, "no window manager on the display within 10 s\n");
+            return 2;
+        }
+        ::usleep(100'000);
     }
 
     const fs::path racine = fs::temp_directory_path() / ("varnel-startup-" + std::to_string(::getpid()));
     const fs::path vide = racine / "vide", plein = racine / "plein", dix = racine / "dix";
-    fs::create_directories(vide);
-    fs::create_directories(plein);
-    fs::create_directories(dix);
+    for (const auto& dossier : {vide, plein, dix})
+        fs::create_directories(dossier);
     // Generated in a child that ends before the program starts, so that the peak memory counted
     // for the program never includes the generator's.
     if (const pid_t generateur = fork(); generateur == 0) {
@@ -217,89 +385,134 @@ int main(int argc, char** argv)
             return 1;
     }
     const auto taille = fs::file_size(plein / "Budget.bgt");
-    const auto empreinte = [&] {
-        return std::hash<std::string_view>()(ChargeOctets((plein / "Budget.bgt").string()).Vue());
-    };
-    const std::size_t avant = empreinte();
+    const fs::path grandLivre = plein / "Budget.bgt";
+    // One entry of the current month, typed from the date field: today's date, a category of the
+    // list, a description, an amount, Enter.
+    const std::string uneEcriture = "\tAlimentation\tpain\t1\n";
 
-    bool ok = true;
-    std::vector<double> demarrage, quitter, quitterPause, total, plancher, demarrageVide, quitterVide,
-        totalVide;
-    std::vector<double> picVide, picPlein, petit, cadreNu;
-    const std::string fichier = (plein / "Budget.bgt").string();
-    for (int i = 0; i < essais && ok; ++i) {
-        const auto v = UnEssai(d, programme, vide, 0);
-        const auto p = UnEssai(d, programme, plein, 0);
-        const auto q = UnEssai(d, programme, plein, PauseMs);
-        Octets lus;
-        const double f =
-            ApresUnePause([&] { lus = ChargeOctets(fichier); }, [&] { EcritureSure(fichier, lus.Vue()); });
-        std::optional<Essai> m, n;
-        if (!minimal.empty()) {
-            m = UnEssai(d, minimal, vide, 0);
-            n = UnEssai(d, programme, dix, 0);
+    bool ok = true, pareil = true;
+    Serie peintPlein, finPlein, disparuChange, plancherChange, petit, cadreNu, peintPetit, peintNu, finPetit,
+        finNu, peintVide, totalChange;
+    std::vector<double> picVide, picPlein;
+    // ENTRIES 0: only the start-up in a folder of 10 entries beside the bare frame, the quick loop
+    // of whoever works on the start-up.
+    for (int i = 0; i < essais && ok && entrees == 0; ++i) {
+        const auto m = UnEssai(d, evenementDamage, minimal, vide, PauseMs);
+        const auto n = UnEssai(d, evenementDamage, programme, dix, PauseMs);
+        ok = m && n;
+        if (!ok)
+            break;
+        petit.Ajoute(n->peint + n->fin);
+        cadreNu.Ajoute(m->peint + m->fin);
+        peintPetit.Ajoute(n->peint);
+        peintNu.Ajoute(m->peint);
+        finPetit.Ajoute(n->fin);
+        finNu.Ajoute(m->fin);
+    }
+    for (int i = 0; i < essais && ok && entrees > 0; ++i) {
+        const auto v = UnEssai(d, evenementDamage, programme, vide, 0);
+        const std::size_t avant = Empreinte(grandLivre);
+        const auto p = UnEssai(d, evenementDamage, programme, plein, 0);
+        pareil = pareil && Empreinte(grandLivre) == avant;
+        const auto fichiersAvant = Fichiers(plein);
+        const auto q = UnEssai(d, evenementDamage, programme, plein, PauseMs, uneEcriture);
+        std::vector<fs::path> ecrits;
+        for (const auto& [nom, temps] : Fichiers(plein))
+            if (!fichiersAvant.count(nom) || fichiersAvant.at(nom) != temps)
+                ecrits.push_back(nom);
+        const bool change = Empreinte(grandLivre) != avant;
+        const double f = ecrits.empty() ? NAN : Plancher(plancher, ecrits);
+        const auto m = UnEssai(d, evenementDamage, minimal, vide, PauseMs);
+        const auto n = UnEssai(d, evenementDamage, programme, dix, PauseMs);
+        ok = v && p && q && m && n && !std::isnan(f);
+        if (ok && !change) {
+            std::fprintf(stderr, "the entry typed before \"Quitter\" did not reach the ledger file\n");
+            ok = false;
         }
-        ok = v && p && q && !std::isnan(f) && (minimal.empty() || (m && n));
         if (!ok)
             break;
         picVide.push_back(static_cast<double>(v->pic));
         picPlein.push_back(static_cast<double>(std::max(p->pic, q->pic)));
-        demarrage.push_back(q->demarrage);
-        quitter.push_back(p->quitter);
-        quitterPause.push_back(q->quitter);
-        total.push_back(q->demarrage + q->quitter);
-        plancher.push_back(f);
-        demarrageVide.push_back(v->demarrage);
-        quitterVide.push_back(v->quitter);
-        totalVide.push_back(v->demarrage + v->quitter);
-        if (m && n) {
-            cadreNu.push_back(m->demarrage + m->quitter);
-            petit.push_back(n->demarrage + n->quitter);
-        }
+        peintVide.Ajoute(v->peint);
+        peintPlein.Ajoute(p->peint);
+        finPlein.Ajoute(p->fin);
+        disparuChange.Ajoute(q->disparu);
+        totalChange.Ajoute(q->peint + q->fin);
+        plancherChange.Ajoute(f);
+        petit.Ajoute(n->peint + n->fin);
+        cadreNu.Ajoute(m->peint + m->fin);
+        peintPetit.Ajoute(n->peint);
+        peintNu.Ajoute(m->peint);
+        finPetit.Ajoute(n->fin);
+        finNu.Ajoute(m->fin);
+        std::string noms;
+        for (const auto& f : ecrits)
+            noms += " " + f.filename().string();
+        std::fprintf(
+            stderr,
+            "run %d: 10 entries %.0f+%.0f ms (frame mapped at %.0f), bare frame %.0f+%.0f ms (mapped at "
+            "%.0f); one change: window gone %.0f ms, process end %.0f ms, floor %.0f ms (%s)\n",
+            i + 1, n->peint, n->fin, n->carte, m->peint, m->fin, m->carte, q->disparu, q->fin, f,
+            noms.c_str() + 1);
     }
-    // Nothing was changed: every "Quitter" wrote the ledger back as it was.
-    const bool pareil = ok && empreinte() == avant;
     fs::remove_all(racine);
     XCloseDisplay(d);
     if (!ok)
         return 1;
     if (!pareil)
-        std::printf("\nthe ledger file did not come out byte for byte after \"Quitter\"\n");
+        std::printf("\nthe ledger file did not come out byte for byte after \"Quitter\" with no change\n");
 
     const auto juge = [](bool tient) { return tient ? "ok" : "OVER"; };
+    const unsigned pause = PauseMs / 1000;
+    const auto Petit = [&] {
+        const double pt = petit.Mediane(), nu = cadreNu.Mediane();
+        std::printf(
+            "| 10 entries: exec to the frame's first paint, then Alt+X after %u s idle to the process's "
+            "end | %s | %s (bench/minimal_frame) | %.2fx | <= 1.3x | %s |\n",
+            pause, petit.Texte().c_str(), cadreNu.Texte().c_str(), pt / nu, juge(pt <= 1.3 * nu));
+        std::printf("| (of which exec to the first paint) | %s | %s | %.2fx | | |\n",
+                    peintPetit.Texte().c_str(), peintNu.Texte().c_str(),
+                    peintPetit.Mediane() / peintNu.Mediane());
+        std::printf("| (of which Alt+X to the process's end) | %s | %s | %.2fx | | |\n",
+                    finPetit.Texte().c_str(), finNu.Texte().c_str(), finPetit.Mediane() / finNu.Mediane());
+    };
+    if (entrees == 0) {
+        std::printf("\nthe program on X with a window manager (medians of %d runs, ranges in brackets)\n\n",
+                    essais);
+        std::printf("| figure | now | floor | ratio | limit | |\n|---|---|---|---|---|---|\n");
+        Petit();
+        return 0;
+    }
+    const auto mediane = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
     const double mib = 1024.0 * 1024.0;
     const double tailleMib = static_cast<double>(taille) / mib;
-    const double dessus = (Mediane(picPlein) - Mediane(picVide)) / 1024.0;
-    const unsigned pause = PauseMs / 1000;
+    const double dessus = (mediane(picPlein) - mediane(picVide)) / 1024.0;
     std::printf(
-        "\nwhole program, %zu entries, ledger file %.1f MiB (medians of %d; floor: the same program in an "
-        "empty folder, or for \"Quitter\" after the pause a safe save of the same bytes after the "
-        "same pause)\n\n",
+        "\nwhole program on X with a window manager, %zu entries, ledger file %.1f MiB (medians of %d "
+        "runs, ranges in brackets; each floor measured in the same runs)\n\n",
         entrees, tailleMib, essais);
     std::printf("| figure | now | floor | ratio | limit | |\n|---|---|---|---|---|---|\n");
-    std::printf("| exec to the frame mapped | %.0f ms | %.0f ms | | | |\n", Mediane(demarrage),
-                Mediane(demarrageVide));
-    std::printf("| \"Quitter\" right after the frame, to the process's end | %.0f ms | %.0f ms | | | |\n",
-                Mediane(quitter), Mediane(quitterVide));
-    const double qp = Mediane(quitterPause), fp = Mediane(plancher);
+    std::printf("| exec to the frame's first paint | %s | %s (empty folder) | | | |\n",
+                peintPlein.Texte().c_str(), peintVide.Texte().c_str());
+    std::printf("| \"Quitter\" right after the first paint, key to the process's end | %s | | | | |\n",
+                finPlein.Texte().c_str());
+    const double qp = disparuChange.Mediane(), fp = plancherChange.Mediane();
     std::printf(
-        "| \"Quitter\" after %u s idle, to the process's end | %.0f ms | %.0f ms | %.2fx | <= 1.5x | %s |\n",
-        pause, qp, fp, qp / fp, juge(qp <= 1.5 * fp));
-    const double t = Mediane(total);
+        "| \"Quitter\" after %u s idle, one entry changed, key to window gone | %s | %s (safe save of the "
+        "same files after %u s idle) | %.2fx | <= 1.15x | %s |\n",
+        pause, disparuChange.Texte().c_str(), plancherChange.Texte().c_str(), pause, qp / fp,
+        juge(qp <= 1.15 * fp));
     std::printf(
-        "| start-up to the frame + \"Quitter\" after %u s idle, real program | %.0f ms | %.0f ms | | <= "
-        "400 ms | %s |\n",
-        pause, t, Mediane(totalVide), juge(t <= 400));
-    if (!petit.empty()) {
-        const double pt = Mediane(petit), nu = Mediane(cadreNu);
-        std::printf(
-            "| start-up to the frame + \"Quitter\", 10 entries (floor: a bare Qt frame) | %.0f ms | %.0f "
-            "ms | %.2fx | <= 1.3x | %s |\n",
-            pt, nu, pt / nu, juge(pt <= 1.3 * nu));
-    }
+        "| exec to the first paint + \"Quitter\" after %u s idle to the process's end, one entry changed "
+        "| %s | | | <= 400 ms | %s |\n",
+        pause, totalChange.Texte().c_str(), juge(totalChange.Mediane() <= 400));
+    Petit();
     std::printf(
         "| peak memory above the empty program's (%.0f MiB) | %.1f MiB | file %.1f MiB | %.2fx | <= 1.5x | "
         "%s |\n",
-        Mediane(picVide) / 1024.0, dessus, tailleMib, dessus / tailleMib, juge(dessus <= 1.5 * tailleMib));
+        mediane(picVide) / 1024.0, dessus, tailleMib, dessus / tailleMib, juge(dessus <= 1.5 * tailleMib));
     return 0;
 }

@@ -5,10 +5,13 @@
 #include "ui/pictures.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 
@@ -40,6 +43,24 @@ constexpr const char* Aide = "Usage : varnel-budget [DOSSIER]\n"
                              "                       du menu du bureau, le bon pour un usage réel\n"
                              "  -h, --help           affiche cette aide\n"
                              "  -v, --version        affiche la version\n";
+
+// The program's icon, drawn at every size a title bar and a task list show, costs a few ms:
+// it is given to the windows right after the frame's first paint, which is what the user waits
+// for.
+class IconeApresPeinture : public QObject
+{
+public:
+    bool eventFilter(QObject* objet, QEvent* e) override
+    {
+        const auto* fenetre = e->type() == QEvent::Expose ? qobject_cast<QWindow*>(objet) : nullptr;
+        if (fenetre && fenetre->isExposed()) {
+            QApplication::instance()->removeEventFilter(this);
+            // Queued: the window paints as it handles this event.
+            QTimer::singleShot(0, this, [] { QApplication::setWindowIcon(IconeProgramme()); });
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -76,13 +97,14 @@ int main(int argc, char* argv[])
     if (traduction.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&traduction);
-    QApplication::setWindowIcon(IconeProgramme());
     // Lets the desktop match the windows with the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.varnel.budget"));
 
     MessagesQt messages;
     HorlogeSysteme horloge;
     Appli appli(messages, horloge);
+    IconeApresPeinture icone;
+    application.installEventFilter(&icone);
     if (!appli.Demarre())
         return EXIT_FAILURE;
     return QApplication::exec();

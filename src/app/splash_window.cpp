@@ -5,6 +5,9 @@
 #include "ui/pictures.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QWindow>
 
 TSplash::TSplash(QWidget* parent)
     : QFrame(parent, Qt::SplashScreen | Qt::FramelessWindowHint), ui_(std::make_unique<Ui::TSplash>())
@@ -21,6 +24,18 @@ void TSplash::Montre()
     CentreSurEcran(this);
     show();
     raise();
-    repaint();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // A window manager maps the window in its own time, and what is painted before that never
+    // reaches the screen: the window is painted as it is exposed, which the event loop would
+    // only see once every window exists.
+    QElapsedTimer attente;
+    attente.start();
+    while (!(windowHandle() && windowHandle()->isExposed()) && attente.elapsed() < 200) {
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::usleep(200);
+    }
+    // Exposed, it was painted then; without a window system that tells, it is painted now.
+    if (!windowHandle() || !windowHandle()->isExposed()) {
+        repaint();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
 }
