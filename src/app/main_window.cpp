@@ -406,7 +406,6 @@ void TMainForm::Quitter()
 void TMainForm::closeEvent(QCloseEvent* e)
 {
     if (!quitte_) {
-        appli_.Budget().RendPostes();
         if (appli_.Donnees().Modifie() &&
             !appli_.Msg().ConfirmePrudent(QStringLiteral("Quitter sans enregistrer les modifications ?"))) {
             e->ignore();

@@ -9,7 +9,7 @@
 #include "ui/guard.h"
 #include "ui/messages.h"
 #include "ui/qt_text.h"
-#include "undo/ledger_trace.h"
+#include "ledger/ledger_trace.h"
 
 #include <QAbstractTableModel>
 #include <QFileDialog>
@@ -334,10 +334,9 @@ void TImport::Importe()
         // The month on screen is read again: it may have received entries.
         budget_.LitMois();
     });
-    if (!fait) {
-        pas.Abandonne();
-        return;
-    }
+    if (!fait)
+        return; // the step is abandoned: nothing of the import stays
+    pas.Termine();
     messages_.Informe(VersQ(TexteBilan(bilan)));
     accept();
 }

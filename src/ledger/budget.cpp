@@ -2,7 +2,13 @@
 
 #include "common/date.h"
 #include "ledger/balances.h"
-#include "undo/ledger_trace.h"
+#include "tables/categories.h"
+#include "ledger/ledger_trace.h"
+
+Budget::Budget(int annee, int mois) : mois_(annee, mois)
+{
+    ecritures_.Attend(mois_.Changements(), [this] { EcritMois(); });
+}
 
 void Budget::Charge(const std::string& base)
 {
@@ -82,7 +88,18 @@ bool Budget::Valide(const Saisie& saisie)
 {
     Pas pas(pile_, mois_.EnModif() ? "la correction" : "la saisie");
     GardeMois(pas, *this);
-    return mois_.Valide(saisie);
+    Postes* postes = postes_ ? postes_() : nullptr;
+    const std::optional<std::size_t> poste =
+        postes && !saisie.poste.empty() ? postes->Trouve(saisie.poste) : std::nullopt;
+    Saisie s = saisie;
+    if (poste)
+        s.poste = MajusculeInitiale(postes->Noms()[*poste]);
+    if (!mois_.Valide(s))
+        return false;
+    if (poste)
+        postes->Marque(*poste);
+    pas.Termine();
+    return true;
 }
 
 void Budget::Supprime(int rangee)
@@ -90,6 +107,7 @@ void Budget::Supprime(int rangee)
     Pas pas(pile_, "la suppression");
     GardeMois(pas, *this);
     mois_.Supprime(rangee);
+    pas.Termine();
 }
 
 void Budget::Marque(int col, int rangee)
@@ -97,4 +115,5 @@ void Budget::Marque(int col, int rangee)
     Pas pas(pile_, "le pointage");
     GardeMois(pas, *this);
     mois_.Marque(col, rangee);
+    pas.Termine();
 }

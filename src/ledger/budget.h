@@ -4,17 +4,22 @@
 #include "ledger/month.h"
 #include "ledger/store.h"
 
-class PileAnnulation;
-
 #include <functional>
 #include <string>
 
+class PileAnnulation;
+class Postes;
+
 // The ledger: the store of every entry and the month on screen. Every change of month or
-// account writes the month back before reading the next one.
+// account writes the month back before reading the next one, and so does any use of the store
+// after the month changed: no reader has to ask for it.
 class Budget : public Proprietaire
 {
 public:
-    Budget(int annee, int mois) : mois_(annee, mois) {}
+    Budget(int annee, int mois);
+    // The store refers to the month: the ledger stays where it was made.
+    Budget(const Budget&) = delete;
+    Budget& operator=(const Budget&) = delete;
 
     std::string Extension() const override { return ".bgt"; }
     void Charge(const std::string& base) override;
@@ -44,7 +49,12 @@ public:
     // --- the changes of the month on screen, each a step of the undo list when one follows
     void Suit(PileAnnulation* pile) { pile_ = pile; }
     PileAnnulation* Pile() const { return pile_; }
-    // "la saisie" or "la correction"; as Mois::Valide.
+    // The categories an entry marks as used; `postes` gives none while their table is not to
+    // be changed (its file did not load).
+    void MarquePostes(std::function<Postes*()> postes) { postes_ = std::move(postes); }
+    // "la saisie" or "la correction"; as Mois::Valide. The entry is filed under the category of
+    // that name in the table, its first letter's case aside, which gets its used mark (a
+    // capital initial) in the same step; a name the table does not hold is filed as typed.
     bool Valide(const Saisie& saisie);
     void Supprime(int rangee);
     void Marque(int col, int rangee);
@@ -61,4 +71,5 @@ private:
     bool storeModifie_ = false;
     std::function<void(Ecritures&)> apresChargement_;
     PileAnnulation* pile_ = nullptr;
+    std::function<Postes*()> postes_;
 };

@@ -8,7 +8,7 @@
 #include "tables/accounts.h"
 #include "tables/categories.h"
 #include "undo/history.h"
-#include "undo/ledger_trace.h"
+#include "ledger/ledger_trace.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +175,7 @@ TEST(PileAnnulation, NamesOrderAndSteps)
         Pas dehors(&pile, "l'import du relev\xE9");
         comptes.Ajoute("Autre", "0,00");
         EXPECT_FALSE(pile.Annule());
+        dehors.Termine();
     }
     EXPECT_EQ(pile.NomAnnulation(), "l'import du relev\xE9");
 
@@ -224,6 +225,7 @@ TEST(PileAnnulation, EverySmallTableGoesBackAndForth)
             Pas pas(&pile, "une modification");
             GardeTable(pas, table);
             faire();
+            pas.Termine();
         }
         const auto apres = table.Cliche();
         ASSERT_NE(avant, apres);
@@ -274,6 +276,7 @@ TEST(PileAnnulation, EverySmallTableGoesBackAndForth)
         {
             Pas pas(&pile, "rien");
             GardeTable(pas, previsions);
+            pas.Termine();
         }
         postes.Renomme(0, "   ");
         EXPECT_EQ(pile.NbFaites(), n);
@@ -380,6 +383,7 @@ void Applique(Programme& p, const Evenement& e)
         autre.Valide({date(autre), poste, "import " + Texte(e.a), "", "3,25"});
         autre.EcritMois(p.budget.Store());
         p.budget.LitMois();
+        pas.Termine();
         break;
     }
     case AjoutCompte:

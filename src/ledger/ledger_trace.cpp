@@ -1,4 +1,4 @@
-#include "undo/ledger_trace.h"
+#include "ledger/ledger_trace.h"
 
 void TraceStockage::Echange()
 {
