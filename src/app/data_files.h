@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backup/recovery.h"
 #include "backup/restore.h"
 #include "common/data_owner.h"
 #include "common/save_batch.h"
@@ -17,9 +18,8 @@ class PileAnnulation;
 // could not be loaded is never saved: writing its near-empty table would replace the file
 // that holds the user's data. A save error stops the save sequence at that step.
 class Horloge;
-struct Reprise;
 
-class FichiersDonnees
+class FichiersDonnees : public FichiersSuivis
 {
 public:
     explicit FichiersDonnees(std::string base = "Budget.bgt") : base_(std::move(base)) {}
@@ -36,7 +36,7 @@ public:
     // Every owner in order; the errors of those that did not load, in order.
     std::vector<Echec> ChargeTout();
     // False before the load and for an owner whose load failed.
-    bool Charge(const Proprietaire& p) const;
+    bool Charge(const Proprietaire& p) const override;
     // The files that did not load, for the question at quitting.
     std::vector<std::string> NonCharges() const;
     // All or nothing across the files: see LotSauvegarde. The owners count as saved only once
@@ -53,20 +53,20 @@ public:
     // throws: it returns what could not be removed and why (done again at the next start).
     std::string Restaure(const PlanRestauration& plan);
     // The recovered unsaved changes written over the files, in one save; before the load.
-    void Reprend(const Reprise& reprise);
+    void Reprend(const Reprise& reprise) override;
     // Finishes a restore interrupted after its renames; before the load, after Recupere.
     FinRestauration TermineRestauration();
     // The data files of the set that exist now.
     std::vector<std::string> Existants() const;
-    std::string Dossier() const;
+    std::string Dossier() const override;
     // Completes or undoes a save that was interrupted; before the load.
     BilanRecuperation Recupere();
     // The bare names of the files a save may replace: the base's stem with each owner's
     // extension.
-    std::set<std::string> Cibles() const;
-    bool Modifie() const;
-    const std::vector<Proprietaire*>& Proprietaires() const { return proprietaires_; }
-    const std::string& FichierBase() const { return base_; }
+    std::set<std::string> Cibles() const override;
+    bool Modifie() const override;
+    const std::vector<Proprietaire*>& Proprietaires() const override { return proprietaires_; }
+    const std::string& FichierBase() const override { return base_; }
 
 private:
     // The backup, the batch around `produit` (which writes the temporaries), the renames, then

@@ -9,7 +9,6 @@
 #include "ui/guard.h"
 #include "ui/messages.h"
 #include "ui/qt_text.h"
-#include "ledger/ledger_trace.h"
 
 #include <QAbstractTableModel>
 #include <QFileDialog>

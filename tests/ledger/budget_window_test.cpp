@@ -38,6 +38,8 @@ struct Fenetre
     {
         for (const char* c : categories)
             postes.Ajoute(c);
+        // As the data folder does: an entry marks its category in the table.
+        livre.MarquePostes([this] { return &postes; });
         budget.show();
         budget.Core().SetCompte("Banque", false);
         budget.activateWindow();
