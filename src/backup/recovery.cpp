@@ -567,8 +567,8 @@ void EcrivainReprise::Boucle()
     }
 }
 
-SuiviReprise::SuiviReprise(FichiersSuivis& donnees, const Budget& ledger, std::function<void()> avant)
-    : donnees_(donnees), ledger_(ledger), avant_(std::move(avant)), ecrivain_(Chemin(donnees))
+SuiviReprise::SuiviReprise(FichiersSuivis& donnees, const Budget& ledger)
+    : donnees_(donnees), ledger_(ledger), ecrivain_(Chemin(donnees))
 {}
 
 std::string SuiviReprise::Chemin(const FichiersSuivis& donnees)
@@ -591,12 +591,6 @@ void SuiviReprise::Tic(const Instant& maintenant)
     }
     if (!enAttente_ || (t - dernierChangement_ < Delai - 1 && t - premierChangement_ < Plafond - 1))
         return;
-    if (avant_) {
-        // Dated when they were seen, not when they are written.
-        const Instant quand = vue_.instant;
-        avant_();
-        vue_ = Changements(donnees_, ledger_, quand);
-    }
     enAttente_ = false;
     ecrite_ = vue_;
     if (vue_.Vide())
@@ -609,8 +603,6 @@ void SuiviReprise::EcritMaintenant(const Instant& maintenant)
 {
     if (!donnees_.Modifie() && !enAttente_ && ecrite_.Vide())
         return;
-    if (avant_)
-        avant_();
     vue_ = Changements(donnees_, ledger_, maintenant);
     enAttente_ = false;
     ecrite_ = vue_;

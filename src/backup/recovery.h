@@ -167,9 +167,7 @@ private:
 class SuiviReprise
 {
 public:
-    // `avant`: run before the changes are taken for the file (the ledger hands its categories'
-    // marks back).
-    SuiviReprise(FichiersSuivis& donnees, const Budget& ledger, std::function<void()> avant = {});
+    SuiviReprise(FichiersSuivis& donnees, const Budget& ledger);
     void Tic(const Instant& maintenant);
     // Before a save: the changes go to the file now, waited for, so that a save stopped before
     // it removes the file leaves the very changes it wrote, seen as saved at the next start.
@@ -197,7 +195,6 @@ public:
 private:
     FichiersSuivis& donnees_;
     const Budget& ledger_;
-    std::function<void()> avant_;
     EcrivainReprise ecrivain_;
     Reprise vue_, ecrite_;
     bool enAttente_ = false;

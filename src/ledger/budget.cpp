@@ -87,16 +87,21 @@ bool Budget::Valide(const Saisie& saisie)
 {
     Pas pas(pile_, mois_.EnModif() ? "la correction" : "la saisie");
     GardeMois(pas, *this);
-    Postes* postes = postes_ ? postes_() : nullptr;
-    const std::optional<std::size_t> poste =
-        postes && !saisie.poste.empty() ? postes->Trouve(saisie.poste) : std::nullopt;
+    Postes* postes = postes_ && !saisie.poste.empty() ? postes_() : nullptr;
+    std::size_t poste = 0;
+    if (postes) {
+        if (const auto i = postes->Trouve(saisie.poste))
+            poste = *i;
+        else
+            postes = nullptr; // not in the table: filed as typed
+    }
     Saisie s = saisie;
-    if (poste)
-        s.poste = MajusculeInitiale(postes->Noms()[*poste]);
+    if (postes)
+        s.poste = MajusculeInitiale(postes->Noms()[poste]);
     if (!mois_.Valide(s))
         return false;
-    if (poste)
-        postes->Marque(*poste);
+    if (postes)
+        postes->Marque(poste);
     pas.Termine();
     return true;
 }
