@@ -32,6 +32,8 @@ void Budget::Enregistre()
 
 void Budget::EcritMois()
 {
+    // Seen first, so that the write-back's own changes of the store do not ask for it again.
+    ecritures_.Vu();
     if (mois_.EcritMois(ecritures_))
         storeModifie_ = true;
 }

@@ -71,6 +71,7 @@ bool Ecritures::Charge(const std::string& base)
     const std::string nom = NomFichier(base, ExtensionBudget);
     if (!FichierExiste(nom))
         return false;
+    Vu(); // what was waiting to be written back belonged to the store being replaced
     Octets fichier = ChargeOctets(nom);
     const char* const d = fichier.Donnees();
 
@@ -406,8 +407,7 @@ void Ecritures::Remet(const LignesMois& m)
 
 void Ecritures::Rattrape() const
 {
-    // Seen first: the write-back itself changes the store.
-    vu_ = *attendu_;
+    Vu(); // first: the write-back itself changes the store
     ecrit_();
 }
 

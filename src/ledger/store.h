@@ -65,6 +65,12 @@ public:
         vu_ = changements;
         ecrit_ = std::move(ecrit);
     }
+    // What is held beside the store is being written into it: no need to ask for it.
+    void Vu() const
+    {
+        if (attendu_)
+            vu_ = *attendu_;
+    }
     // What is held beside the store is in it now.
     void AJour() const
     {
