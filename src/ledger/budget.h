@@ -110,10 +110,10 @@ private:
     bool relire_ = false;
     TraceStockage store_;
     bool storeModifie_;
-    // The month's reads when the step began, then when it (or its last undo or redo) was over,
-    // so that a step abandoned puts back just what it found. A read since means
-    // the month went back to the store, changes and all, and a run without the step would
-    // have written back the state before it just the same.
+    // The month's reads when the step began, then when it (or its last undo or redo) was
+    // over, so that a step abandoned puts back just what it found. A read since means the
+    // month went back to the store, changes and all, and a run without the step would have
+    // written back the state before it just the same.
     int lectures_ = 0;
 };
 
