@@ -439,13 +439,11 @@ void Appli::Ouvre(QDialog& fenetre)
 void Appli::Ouvre(QDialog& fenetre, const std::string& nom, const std::function<void(Pas&)>& garde)
 {
     budget_->Desactive();
-    {
-        Pas pas(&dossier_->annulations(), nom);
+    // Whatever the window changed, accepted or not, is one step: its cards write at every key.
+    EnUneEtape(dossier_->annulations(), nom, [&](Pas& pas) {
         garde(pas);
         fenetre.exec();
-        // Whatever the window changed, accepted or not, is one step: its cards write at every key.
-        pas.Termine();
-    }
+    });
     budget_->Active();
 }
 

@@ -115,6 +115,16 @@ private:
     PileAnnulation* pile_;
 };
 
+// One step around `change`, kept when it returns; what it throws abandons the step and goes on.
+// For a window that changes a table as a whole while it is open: `change` keeps the table, then
+// lets the user work.
+inline void EnUneEtape(PileAnnulation& pile, std::string nom, const std::function<void(Pas&)>& change)
+{
+    Pas pas(&pile, std::move(nom));
+    change(pas);
+    pas.Termine();
+}
+
 // The trace of a table whose whole state is a small value: `T::Cliche()` gives it and
 // `T::Restaure()` puts it back, flags included; its `AEcrire()` sets its modified flags.
 template <class T> class TraceTable : public Trace

@@ -641,3 +641,30 @@ TEST(Pas, LeftWithoutCommitChangesNothing)
         EXPECT_EQ(budget.Month().NbLignes(), 0);
     }
 }
+
+// A window's step: kept when the window closes, abandoned when what runs inside throws.
+TEST(Pas, AWindowsStepIsKeptWhenItCloses)
+{
+    PileAnnulation pile;
+    Comptes comptes;
+    comptes.Suit(&pile);
+    EnUneEtape(pile, "la modification des comptes", [&](Pas& pas) {
+        GardeTable(pas, comptes);
+        comptes.Ajoute("Banque", "1,00");
+        comptes.Ajoute("Livret", "2,00");
+    });
+    EXPECT_EQ(pile.NbFaites(), 1u);
+    EXPECT_EQ(pile.NomAnnulation(), "la modification des comptes");
+
+    const auto avant = comptes.Cliche();
+    EXPECT_THROW(EnUneEtape(pile, "la modification des comptes",
+                            [&](Pas& pas) {
+                                GardeTable(pas, comptes);
+                                comptes.Ajoute("Caisse", "3,00");
+                                throw std::runtime_error("stop");
+                            }),
+                 std::runtime_error);
+    EXPECT_EQ(comptes.Cliche(), avant);
+    EXPECT_EQ(pile.NbFaites(), 1u);
+    EXPECT_FALSE(pile.Ouverte());
+}
