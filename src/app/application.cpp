@@ -299,18 +299,12 @@ void Appli::Charge()
             QFileInfo(QString::fromLocal8Bit(NomFichier(dossier_->FichierBase(), ".cpt"))).fileName());
     principale_->ChoisitPremierCompte();
     budget_->Active();
-    // The ledger's categories are those of the categories window only while no window is open
-    // over it: only then may their marks be handed back.
-    suivi_ = std::make_unique<SuiviReprise>(dossier_->Fichiers(), dossier_->budget(), [this] {
-        if (!QApplication::activeModalWidget())
-            budget_->RendPostes();
-    });
+    suivi_ = std::make_unique<SuiviReprise>(dossier_->Fichiers(), dossier_->budget());
 }
 
 void Appli::MarqueLectureSeule()
 {
     budget_->SetLectureSeule(!dossier_->Lu(dossier_->budget()), VersQ(dossier_->RefusEcriture()));
-    budget_->SetPostesLectureSeule(!dossier_->Lu(dossier_->postes()));
     if (comptes_)
         comptes_->SetLectureSeule(!dossier_->Lu(dossier_->comptes()));
     if (postes_)
@@ -374,8 +368,6 @@ bool Appli::SauveTout(const QString& suite, const char* commande)
         if (!messages_.Confirme(question.arg(noms) + suite))
             return false;
     }
-    // A category first used in this run reaches the categories file with its mark.
-    budget_->RendPostes();
     // The recovery file first holds exactly what is saved: a save killed before it is removed
     // then finds its changes in the files, and says so, instead of calling them out of date.
     if (suivi_)
@@ -501,7 +493,6 @@ void Appli::Restaure()
 {
     if (RefuseEnLectureSeule())
         return;
-    dossier_->budget().EcritMois();
     std::vector<InfoSauvegarde> liste;
     if (!Garde(messages_, [&] { liste = dossier_->ListeSauvegardes(); }))
         return;
@@ -576,11 +567,11 @@ void Appli::Ouvre(QDialog& fenetre)
 void Appli::Ouvre(QDialog& fenetre, const std::string& nom, const std::function<void(Pas&)>& garde)
 {
     budget_->Desactive();
-    {
-        Pas pas(&dossier_->annulations(), nom);
+    // Whatever the window changed, accepted or not, is one step: its cards write at every key.
+    EnUneEtape(dossier_->annulations(), nom, [&](Pas& pas) {
         garde(pas);
         fenetre.exec();
-    }
+    });
     budget_->Active();
 }
 
@@ -589,11 +580,6 @@ void Appli::Defait(bool annule)
     PileAnnulation& pile = dossier_->annulations();
     if (QApplication::activeModalWidget() || pile.Ouverte())
         return;
-    // A category marked in the ledger's selector reaches its table first, as at any change of
-    // window; that is no step of its own.
-    dossier_->postes().Suit(nullptr);
-    budget_->RendPostes();
-    dossier_->postes().Suit(&pile);
     const auto mois = dossier_->budget().Month().Cliche();
     if (annule ? pile.Annule() : pile.Retablit())
         principale_->ApresAnnulation(!(dossier_->budget().Month().Cliche() == mois));
@@ -825,8 +811,6 @@ void Appli::ReprendCopieEnConflit()
 
 void Appli::OuvreSoldes()
 {
-    // The month on screen first, so that an entry just typed is in its balance.
-    dossier_->budget().EcritMois();
     std::vector<std::string> soldes = dossier_->comptes().Lignes();
     if (Garde(messages_, [&] { budget_->Soldes(soldes); })) {
         Soldes().Init(soldes);
@@ -863,8 +847,6 @@ void Appli::DetailDansLaRecherche(FenetreRapportPeriode& rapport)
 
 void Appli::OuvreEvolutionSoldes()
 {
-    // The month on screen first, as for the balances.
-    dossier_->budget().EcritMois();
     const std::vector<std::string> comptes = dossier_->comptes().Lignes();
     const Date jour = horloge_.Aujourdhui();
     const Periode debut = DebutParDefaut(Periode(jour.annee, jour.mois));

@@ -5,7 +5,7 @@
 #include "import/history.h"
 #include "ledger/budget.h"
 #include "undo/history.h"
-#include "undo/ledger_trace.h"
+#include "ledger/budget.h"
 
 #include <charconv>
 #include <map>
@@ -113,5 +113,6 @@ int ReprendCopie(const std::vector<CompteRepris>& choix, Budget& budget, Postes&
         pas.Abandonne();
         throw;
     }
+    pas.Termine();
     return faites;
 }

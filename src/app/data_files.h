@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/data_seal.h"
+#include "backup/recovery.h"
 #include "backup/restore.h"
 #include "common/data_owner.h"
 #include "common/save_batch.h"
@@ -18,9 +19,8 @@ class PileAnnulation;
 // could not be loaded is never saved: writing its near-empty table would replace the file
 // that holds the user's data. A save error stops the save sequence at that step.
 class Horloge;
-struct Reprise;
 
-class FichiersDonnees
+class FichiersDonnees : public FichiersSuivis
 {
 public:
     explicit FichiersDonnees(std::string base = "Budget.bgt") : base_(std::move(base)) {}
@@ -37,7 +37,7 @@ public:
     // Every owner in order; the errors of those that did not load, in order.
     std::vector<Echec> ChargeTout();
     // False before the load and for an owner whose load failed.
-    bool Charge(const Proprietaire& p) const;
+    bool Charge(const Proprietaire& p) const override;
     // The files that did not load, for the question at quitting.
     std::vector<std::string> NonCharges() const;
     // All or nothing across the files: see LotSauvegarde. The owners count as saved only once
@@ -54,29 +54,29 @@ public:
     // throws: it returns what could not be removed and why (done again at the next start).
     std::string Restaure(const PlanRestauration& plan);
     // The recovered unsaved changes written over the files, in one save; before the load.
-    void Reprend(const Reprise& reprise);
+    void Reprend(const Reprise& reprise) override;
     // Finishes a restore interrupted after its renames; before the load, after Recupere.
     FinRestauration TermineRestauration();
     // The data files of the set that exist now.
     std::vector<std::string> Existants() const;
-    std::string Dossier() const;
+    std::string Dossier() const override;
     // Completes or undoes a save that was interrupted; before the load.
     BilanRecuperation Recupere();
     // The bare names of the files a save may replace: the base's stem with each owner's
     // extension.
-    std::set<std::string> Cibles() const;
+    std::set<std::string> Cibles() const override;
     // The seal of the set, written last by every save (see data_seal.h).
     std::string CheminSceau() const;
     // The files present against the seal; empty when there is no seal (a folder of an earlier
     // version, files from elsewhere) or they match it. The files are read through the
     // ReserveLectures open, if any, so that the load does not read them again.
     Melange VerifieSceau() const;
-    bool Modifie() const;
+    bool Modifie() const override;
     // Whether a save hands the owner its file to write: changed by the user, or its file
     // exists, or the ledger (written at every save).
-    bool AEcrire(const Proprietaire& p) const;
-    const std::vector<Proprietaire*>& Proprietaires() const { return proprietaires_; }
-    const std::string& FichierBase() const { return base_; }
+    bool AEcrire(const Proprietaire& p) const override;
+    const std::vector<Proprietaire*>& Proprietaires() const override { return proprietaires_; }
+    const std::string& FichierBase() const override { return base_; }
 
 private:
     // The backup, the batch around `produit` (which writes the temporaries), the renames, then

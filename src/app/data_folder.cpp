@@ -38,6 +38,8 @@ Dossier::Dossier(const Horloge& horloge, std::string base, const Date& aujourdhu
     comptes_.Suit(&annulations_);
     postes_.Suit(&annulations_);
     budget_.Suit(&annulations_);
+    // An entry marks its category in the table, unless the table is only shown.
+    budget_.MarquePostes([this]() -> Postes* { return Lu(postes_) ? &postes_ : nullptr; });
 }
 
 Dossier::Rapport Dossier::Charge(const std::function<void(const Rapport&)>& avantLecture,

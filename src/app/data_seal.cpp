@@ -58,17 +58,6 @@ std::string Liste(const std::vector<std::string>& noms)
 
 } // namespace
 
-std::string NomHote()
-{
-    char nom[256] = {};
-    ::gethostname(nom, sizeof nom - 1);
-    std::string r = nom;
-    for (auto& c : r)
-        if (static_cast<unsigned char>(c) < 32 || c == 127)
-            c = '?';
-    return r;
-}
-
 std::string FormateSceau(const Sceau& s)
 {
     std::string hote = s.hote.substr(0, 255);

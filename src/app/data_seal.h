@@ -2,6 +2,7 @@
 
 #include "common/date.h"
 #include "common/list_file.h"
+#include "common/text.h"
 
 #include <cstdint>
 #include <optional>
@@ -37,8 +38,6 @@ inline constexpr std::size_t TailleMaxSceau = 16 * 1024;
 std::string FormateSceau(const Sceau& s);
 // Nothing when the text is not a seal of this program's (damaged, cut short, too large).
 std::optional<Sceau> LitSceau(std::string_view texte);
-// The name of this computer, as the seal, the lock and the recovery file give it.
-std::string NomHote();
 
 // What the files present say against the seal.
 struct Melange

@@ -540,7 +540,6 @@ void TMainForm::Quitter()
 void TMainForm::closeEvent(QCloseEvent* e)
 {
     if (!quitte_) {
-        appli_.Budget().RendPostes();
         if (appli_.Donnees().Modifie() && !appli_.FermeAvecChanges()) {
             e->ignore();
             return;

@@ -1,7 +1,6 @@
 #include "backup/recovery.h"
 
-#include "app/data_files.h"
-#include "app/data_seal.h"
+#include "common/data_owner.h"
 #include "common/errors.h"
 #include "common/file_io.h"
 #include "common/list_file.h"
@@ -90,7 +89,7 @@ std::int64_t TailleFichier(const std::string& chemin)
     return static_cast<std::int64_t>(st.st_size);
 }
 
-Reprise Changements(FichiersDonnees& donnees, const Budget& ledger, const Instant& quand)
+Reprise Changements(FichiersSuivis& donnees, const Budget& ledger, const Instant& quand)
 {
     Reprise r;
     r.instant = quand;
@@ -298,7 +297,7 @@ void EcritFichierEntier(const std::string& chemin, std::string_view octets)
 
 namespace {
 
-std::string Ledger(const FichiersDonnees& donnees)
+std::string Ledger(const FichiersSuivis& donnees)
 {
     return NomFichier(donnees.FichierBase(), ".bgt");
 }
@@ -352,7 +351,7 @@ bool LitSansAttendre(const std::string& chemin, bool suivre, std::string& octets
 
 // Whether every table of the changes is its file byte for byte, and the ledger file already
 // what the changes make of it.
-bool DejaDansLesFichiers(const FichiersDonnees& donnees, const Reprise& r)
+bool DejaDansLesFichiers(const FichiersSuivis& donnees, const Reprise& r)
 {
     for (const auto& t : r.tables) {
         const std::string chemin = donnees.Dossier() + t.nom;
@@ -377,7 +376,7 @@ bool DejaDansLesFichiers(const FichiersDonnees& donnees, const Reprise& r)
 
 } // namespace
 
-ConstatReprise ExamineReprise(const FichiersDonnees& donnees)
+ConstatReprise ExamineReprise(const FichiersSuivis& donnees)
 {
     ConstatReprise c;
     const std::string chemin = SuiviReprise::Chemin(donnees);
@@ -444,13 +443,13 @@ ConstatReprise ExamineReprise(const FichiersDonnees& donnees)
     return c;
 }
 
-void ReprendReprise(FichiersDonnees& donnees, const Reprise& r)
+void ReprendReprise(FichiersSuivis& donnees, const Reprise& r)
 {
     donnees.Reprend(r);
     OublieReprise(donnees);
 }
 
-std::string GardeReprise(const FichiersDonnees& donnees, const Reprise& r)
+std::string GardeReprise(const FichiersSuivis& donnees, const Reprise& r)
 {
     // The whole set, as a restore puts every file of it back and removes the others: the
     // unchanged files as they are, the tables as the changes hold them, the ledger replayed.
@@ -479,7 +478,7 @@ std::string GardeReprise(const FichiersDonnees& donnees, const Reprise& r)
     return fichier;
 }
 
-void OublieReprise(const FichiersDonnees& donnees)
+void OublieReprise(const FichiersSuivis& donnees)
 {
     const std::string chemin = SuiviReprise::Chemin(donnees);
     struct stat st;
@@ -582,11 +581,11 @@ void EcrivainReprise::Boucle()
     }
 }
 
-SuiviReprise::SuiviReprise(FichiersDonnees& donnees, const Budget& ledger, std::function<void()> avant)
-    : donnees_(donnees), ledger_(ledger), avant_(std::move(avant)), ecrivain_(Chemin(donnees))
+SuiviReprise::SuiviReprise(FichiersSuivis& donnees, const Budget& ledger)
+    : donnees_(donnees), ledger_(ledger), ecrivain_(Chemin(donnees))
 {}
 
-std::string SuiviReprise::Chemin(const FichiersDonnees& donnees)
+std::string SuiviReprise::Chemin(const FichiersSuivis& donnees)
 {
     return NomFichier(donnees.FichierBase(), ".rec");
 }
@@ -606,12 +605,6 @@ void SuiviReprise::Tic(const Instant& maintenant)
     }
     if (!enAttente_ || (t - dernierChangement_ < Delai - 1 && t - premierChangement_ < Plafond - 1))
         return;
-    if (avant_) {
-        // Dated when they were seen, not when they are written.
-        const Instant quand = vue_.instant;
-        avant_();
-        vue_ = Changements(donnees_, ledger_, quand);
-    }
     enAttente_ = false;
     ecrite_ = vue_;
     if (vue_.Vide())
@@ -624,8 +617,6 @@ void SuiviReprise::EcritMaintenant(const Instant& maintenant)
 {
     if (!donnees_.Modifie() && !enAttente_ && ecrite_.Vide())
         return;
-    if (avant_)
-        avant_();
     vue_ = Changements(donnees_, ledger_, maintenant);
     enAttente_ = false;
     ecrite_ = vue_;

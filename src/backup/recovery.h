@@ -8,6 +8,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -46,11 +47,29 @@ struct Reprise
 
 class Budget;
 class Ecritures;
-class FichiersDonnees;
+class Proprietaire;
+
+// What the recovery needs of the data files: their owners in order, which of them loaded, where
+// they stand and what a save may replace, and the one save that writes recovered changes over
+// them. The list of the data files gives it, so the recovery never includes that list.
+class FichiersSuivis
+{
+public:
+    virtual ~FichiersSuivis() = default;
+    virtual const std::vector<Proprietaire*>& Proprietaires() const = 0;
+    virtual bool Charge(const Proprietaire& p) const = 0;
+    // Whether a save writes that owner's file (see FichiersDonnees::AEcrire).
+    virtual bool AEcrire(const Proprietaire& p) const = 0;
+    virtual const std::string& FichierBase() const = 0;
+    virtual std::string Dossier() const = 0;
+    virtual std::set<std::string> Cibles() const = 0;
+    virtual bool Modifie() const = 0;
+    virtual void Reprend(const Reprise& reprise) = 0;
+};
 
 // The changes not yet saved: the tables a save would write, whole, as it would write them; of the ledger only
 // what changed since its file, the month on screen included.
-Reprise Changements(FichiersDonnees& donnees, const Budget& ledger, const Instant& quand);
+Reprise Changements(FichiersSuivis& donnees, const Budget& ledger, const Instant& quand);
 // The ledger file's lines with the recovered changes replayed: the store as it was.
 void Rejoue(Ecritures& store, const Reprise& r);
 // Whether the ledger `fichier` (as read from its file) is what replaying the changes gives on
@@ -100,17 +119,17 @@ struct ConstatReprise
 
 // After the save's recovery and before the load: removes the writer's leftover temporaries,
 // reads the recovery file of the data files and says what it is. Never waits on a named pipe.
-ConstatReprise ExamineReprise(const FichiersDonnees& donnees);
+ConstatReprise ExamineReprise(const FichiersSuivis& donnees);
 // Takes the changes back through the save (the files they replace kept as a backup), then
 // removes the file. Throws ErreurFichier, the file then kept for the next start.
-void ReprendReprise(FichiersDonnees& donnees, const Reprise& r);
+void ReprendReprise(FichiersSuivis& donnees, const Reprise& r);
 // Keeps the changes as a backup of their own, dated when they were seen, holding the data files
 // as they would be with the changes taken back, then removes the file; its name. Throws
 // ErreurFichier, the file then kept for the next start.
-std::string GardeReprise(const FichiersDonnees& donnees, const Reprise& r);
+std::string GardeReprise(const FichiersSuivis& donnees, const Reprise& r);
 // Removes the recovery file once reported (damaged, out of date, already saved). Only a
 // regular file or a link of its name is removed.
-void OublieReprise(const FichiersDonnees& donnees);
+void OublieReprise(const FichiersSuivis& donnees);
 
 // Writes the recovery file on a thread of its own, so that typing never waits for the disk.
 // Only the latest bytes handed over are written; Retire cancels what waits, waits for a write
@@ -153,9 +172,7 @@ private:
 class SuiviReprise
 {
 public:
-    // `avant`: run before the changes are taken for the file (the ledger hands its categories'
-    // marks back).
-    SuiviReprise(FichiersDonnees& donnees, const Budget& ledger, std::function<void()> avant = {});
+    SuiviReprise(FichiersSuivis& donnees, const Budget& ledger);
     void Tic(const Instant& maintenant);
     // Before a save: the changes go to the file now, waited for, so that a save stopped before
     // it removes the file leaves the very changes it wrote, seen as saved at the next start.
@@ -164,7 +181,7 @@ public:
     void Retire();
     // Waits for the file to be on disk.
     void Attend() { ecrivain_.Attend(); }
-    static std::string Chemin(const FichiersDonnees& donnees);
+    static std::string Chemin(const FichiersSuivis& donnees);
 
     // What the frame is to tell of the writes since the last call: the first failure of the run
     // (once, for a box), a failure while one is shown, or that the file is written again.
@@ -181,9 +198,8 @@ public:
     static constexpr int Pas = 250;
 
 private:
-    FichiersDonnees& donnees_;
+    FichiersSuivis& donnees_;
     const Budget& ledger_;
-    std::function<void()> avant_;
     EcrivainReprise ecrivain_;
     Reprise vue_, ecrite_;
     bool enAttente_ = false;

@@ -1,5 +1,7 @@
 #include "common/text.h"
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 
@@ -62,5 +64,16 @@ std::string NomFichier(std::string_view base, std::string_view extension)
 {
     std::string r(base.substr(0, base.find('.')));
     r += extension;
+    return r;
+}
+
+std::string NomHote()
+{
+    char nom[256] = {};
+    ::gethostname(nom, sizeof nom - 1);
+    std::string r = nom;
+    for (auto& c : r)
+        if (static_cast<unsigned char>(c) < 32 || c == 127)
+            c = '?';
     return r;
 }

@@ -25,6 +25,9 @@ std::string AligneDroite(std::string_view texte, std::size_t largeur);
 // The account code of a name: the sum of its bytes as a 16-bit signed integer, in upper-case
 // hexadecimal with at least three digits.
 std::string CodeCompte(std::string_view nom);
+// This computer's name as the system gives it, control characters made "?": what the lock, the
+// seal and the recovery file say of where they were written.
+std::string NomHote();
 // Whether the name's code fits the three characters of the ledger's account field.
 bool CodeCompteTientSurTrois(std::string_view nom);
 

@@ -11,7 +11,6 @@
 #include "ui/guard.h"
 #include "ui/messages.h"
 #include "ui/qt_text.h"
-#include "undo/ledger_trace.h"
 
 #include <QAbstractTableModel>
 #include <QBrush>
@@ -327,6 +326,9 @@ void TImport::OuvreRegles(const RegleImport* nouvelle)
         Pas pas(budget_.Pile(), "la modification des r\xE8gles d'affectation");
         GardeTable(pas, memoire_);
         change = r.exec() == QDialog::Accepted;
+        // Annuler leaves the rules as they were: the step goes with what it changed.
+        if (change)
+            pas.Termine();
     }
     if (!change)
         return;
@@ -504,10 +506,9 @@ void TImport::Importe()
         // The month on screen is read again: it may have received entries.
         budget_.LitMois();
     });
-    if (!fait) {
-        pas.Abandonne();
-        return;
-    }
+    if (!fait)
+        return; // the step is abandoned: nothing of the import stays
+    pas.Termine();
     messages_.Informe(VersQ(TexteBilan(bilan)));
     // The file's next bank account, if any, is shown in its turn.
     if (releve_.comptes.size() > 1) {

@@ -2,10 +2,15 @@
 
 #include "common/date.h"
 #include "ledger/balances.h"
-#include "undo/ledger_trace.h"
+#include "tables/categories.h"
 
 #include <memory>
 #include <stdexcept>
+
+Budget::Budget(int annee, int mois) : mois_(annee, mois)
+{
+    ecritures_.Attend(mois_.Changements(), [this] { EcritMois(); });
+}
 
 namespace {
 
@@ -46,6 +51,8 @@ void Budget::Enregistre()
 
 void Budget::EcritMois()
 {
+    // Seen first, so that the write-back's own changes of the store do not ask for it again.
+    ecritures_.Vu();
     const std::uint64_t avant = ecritures_.Generation();
     if (mois_.EcritMois(ecritures_)) {
         storeModifie_ = true;
@@ -101,11 +108,31 @@ void Budget::Soldes(std::vector<std::string>& comptes) const
     ::Soldes(comptes, ecritures_);
 }
 
+Budget::PosteSaisi Budget::PosteDe(const Saisie& saisie) const
+{
+    PosteSaisi p{nullptr, 0, saisie};
+    Postes* postes = postes_ && !saisie.poste.empty() ? postes_() : nullptr;
+    if (postes) {
+        // Not in the table: filed as typed.
+        if (const auto i = postes->Trouve(saisie.poste)) {
+            p = {postes, *i, saisie};
+            p.saisie.poste = MajusculeInitiale(postes->Noms()[*i]);
+        }
+    }
+    return p;
+}
+
 bool Budget::Valide(const Saisie& saisie)
 {
     Pas pas(pile_, mois_.EnModif() ? "la correction" : "la saisie");
     GardeMois(pas, *this);
-    return mois_.Valide(saisie);
+    const PosteSaisi p = PosteDe(saisie);
+    if (!mois_.Valide(p.saisie))
+        return false;
+    if (p.postes)
+        p.postes->Marque(p.rang);
+    pas.Termine();
+    return true;
 }
 
 void Budget::Supprime(int rangee)
@@ -113,6 +140,7 @@ void Budget::Supprime(int rangee)
     Pas pas(pile_, "la suppression");
     GardeMois(pas, *this);
     mois_.Supprime(rangee);
+    pas.Termine();
 }
 
 void Budget::Marque(int col, int rangee)
@@ -120,10 +148,85 @@ void Budget::Marque(int col, int rangee)
     Pas pas(pile_, "le pointage");
     GardeMois(pas, *this);
     mois_.Marque(col, rangee);
+    pas.Termine();
+}
+
+void TraceStockage::Echange()
+{
+    LignesMois actuelles = store_.Releve(lignes_.cle);
+    store_.Remet(lignes_);
+    lignes_ = std::move(actuelles);
+}
+
+TraceMois::TraceMois(Budget& budget)
+    : budget_(budget), etat_(budget.Month().Cliche()), store_(budget.Store(), budget.Month().Cle()),
+      storeModifie_(budget.StoreModifie()), lectures_(budget.Month().Lectures())
+{}
+
+bool TraceMois::SurEcran() const
+{
+    const Mois& m = budget_.Month();
+    return m.NomCompte() == etat_.nomCompte && m.Annee() == etat_.annee && m.NumeroMois() == etat_.mois;
+}
+
+bool TraceMois::Inchangee() const
+{
+    return SurEcran() && !relire_ && budget_.Month().Cliche() == etat_ && store_.Inchangee() &&
+           budget_.StoreModifie() == storeModifie_;
+}
+
+void TraceMois::Echange()
+{
+    Mois& m = budget_.Month();
+    const bool surEcran = SurEcran();
+    const bool relu = !surEcran || m.Lectures() != lectures_;
+    if (!surEcran) {
+        // The month on screen goes back to the store first, as at any change of month.
+        budget_.EcritMois();
+    }
+    Mois::Etat actuel = surEcran ? m.Cliche() : Mois::Etat{};
+    const bool storeModifie = budget_.StoreModifie();
+    store_.Echange();
+    budget_.SetStoreModifie(storeModifie_);
+    storeModifie_ = storeModifie;
+    if (relire_) {
+        m.SetNomCompte(etat_.nomCompte);
+        m.SetMois(etat_.annee, etat_.mois);
+        m.LitMois(budget_.Store());
+    } else {
+        m.Restaure(etat_);
+    }
+    if (relu && m.MoisModifie()) {
+        budget_.EcritMois();
+        budget_.LitMois();
+    }
+    if (surEcran) {
+        etat_ = std::move(actuel);
+    } else {
+        // Not on screen, the month was whatever the store holds for it: read again the next
+        // time.
+        etat_.moisModifie = false;
+    }
+    relire_ = !surEcran;
+    Fin();
+}
+
+void GardeMois(Pas& pas, Budget& budget)
+{
+    pas.Garde(&budget, budget.Month().Cle(), [&budget] { return std::make_unique<TraceMois>(budget); });
+}
+
+void GardeStockage(Pas& pas, Budget& budget, const std::string& cle)
+{
+    pas.Garde(&budget.Store(), cle,
+              [&budget, &cle] { return std::make_unique<TraceStockage>(budget.Store(), cle); });
 }
 
 SoldesMois Budget::SoldesDuMois(double ouverture, int auJour) const
 {
+    // A month changed on screen goes back to the store first, as for any reader, so that the
+    // balances kept by month follow that write-back alone rather than a whole pass.
+    (void)ecritures_.Taille();
     const auto& parMois = mouvements_.Pour(ecritures_, mois_.Code());
     // A month not changed since it was read is what the store holds for it, pending postings and
     // lines the grid cannot show included: the balances then agree with those of every account.
@@ -147,7 +250,8 @@ void Budget::ClasseDansSonMois(const Saisie& saisie)
     cible->LitMois(ecritures_);
     const bool correction = mois_.EnModif();
     const std::string marque = correction ? mois_.Cellule(ColPointage, mois_.LigneModif()) : std::string();
-    cible->Valide(saisie, marque);
+    const PosteSaisi p = PosteDe(saisie);
+    cible->Valide(p.saisie, marque);
 
     Pas pas(pile_, correction ? "la correction" : "la saisie");
     GardeMois(pas, *this);
@@ -160,6 +264,9 @@ void Budget::ClasseDansSonMois(const Saisie& saisie)
     // Shown as the store now holds it: an undo then finds nothing on screen left to write back.
     mois_.SetMois(date.annee, date.mois);
     LitMois();
+    if (p.postes)
+        p.postes->Marque(p.rang);
+    pas.Termine();
 }
 
 std::optional<std::pair<int, int>> Budget::AutreMois(const std::string& date) const

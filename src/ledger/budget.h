@@ -4,20 +4,25 @@
 #include "ledger/balances.h"
 #include "ledger/month.h"
 #include "ledger/store.h"
-
-class PileAnnulation;
+#include "undo/history.h"
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 
+class Postes;
+
 // The ledger: the store of every entry and the month on screen. Every change of month or
-// account writes the month back before reading the next one.
+// account writes the month back before reading the next one, and so does any use of the store
+// after the month changed: no reader has to ask for it.
 class Budget : public Proprietaire
 {
 public:
-    Budget(int annee, int mois) : mois_(annee, mois) {}
+    Budget(int annee, int mois);
+    // The store refers to the month: the ledger stays where it was made.
+    Budget(const Budget&) = delete;
+    Budget& operator=(const Budget&) = delete;
 
     std::string Extension() const override { return ".bgt"; }
     void Charge(const std::string& base) override;
@@ -52,7 +57,12 @@ public:
     // --- the changes of the month on screen, each a step of the undo list when one follows
     void Suit(PileAnnulation* pile) { pile_ = pile; }
     PileAnnulation* Pile() const { return pile_; }
-    // "la saisie" or "la correction"; as Mois::Valide.
+    // The categories an entry marks as used; `postes` gives none while their table is not to
+    // be changed (its file did not load).
+    void MarquePostes(std::function<Postes*()> postes) { postes_ = std::move(postes); }
+    // "la saisie" or "la correction"; as Mois::Valide. The entry is filed under the category of
+    // that name in the table, its first letter's case aside, which gets its used mark (a
+    // capital initial) in the same step; a name the table does not hold is filed as typed.
     bool Valide(const Saisie& saisie);
     void Supprime(int rangee);
     // Files the entry in the month of its date, which is then the month on screen; a
@@ -76,4 +86,62 @@ private:
     std::function<void(Ecritures&)> apresChargement_;
     PileAnnulation* pile_ = nullptr;
     mutable MouvementsCompte mouvements_;
+    std::function<Postes*()> postes_;
+    // The entry as it is filed: under the table's category of that name, marked, when there is one.
+    struct PosteSaisi
+    {
+        Postes* postes;
+        std::size_t rang;
+        Saisie saisie;
+    };
+    PosteSaisi PosteDe(const Saisie& saisie) const;
 };
+
+// --- the ledger's pieces of an undo step
+
+// One month's lines in the store, at their places: what an import touches.
+class TraceStockage : public Trace
+{
+public:
+    TraceStockage(Ecritures& store, const std::string& cle) : store_(store), lignes_(store.Releve(cle)) {}
+    void Echange() override;
+    bool Inchangee() const override { return store_.Releve(lignes_.cle) == lignes_; }
+
+private:
+    Ecritures& store_;
+    LignesMois lignes_;
+};
+
+// The month on screen as a change found it: its rows and flags, and its lines in the store,
+// which a write-back since may have moved. Going back shows that month again, whatever
+// account and month the ledger is on.
+class TraceMois : public Trace
+{
+public:
+    explicit TraceMois(Budget& budget);
+    void Echange() override;
+    bool Inchangee() const override;
+    void Fin() override { lectures_ = budget_.Month().Lectures(); }
+    void Enregistre() override { storeModifie_ = true; }
+
+private:
+    bool SurEcran() const;
+
+    Budget& budget_;
+    Mois::Etat etat_;
+    // Set when the month was no longer on screen: its state then is what the store holds.
+    bool relire_ = false;
+    TraceStockage store_;
+    bool storeModifie_;
+    // The month's reads when the step began, then when it (or its last undo or redo) was
+    // over, so that a step abandoned puts back just what it found. A read since means the
+    // month went back to the store, changes and all, and a run without the step would have
+    // written back the state before it just the same.
+    int lectures_ = 0;
+};
+
+// Keeps the month on screen in the open step of `pas`.
+void GardeMois(Pas& pas, Budget& budget);
+// Keeps a month of the ledger's store in the open step of `pas`. The step keeps the month on
+// screen too (GardeMois, before anything is written back), which shows it again.
+void GardeStockage(Pas& pas, Budget& budget, const std::string& cle);

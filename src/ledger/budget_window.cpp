@@ -4,7 +4,7 @@
 #include "common/amount.h"
 #include "common/date.h"
 #include "common/text.h"
-#include "reports/search.h"
+#include "ledger/found_entry.h"
 #include "tables/accounts.h"
 #include "tables/categories.h"
 #include "ui/combo.h"
@@ -15,7 +15,6 @@
 #include "ui/messages.h"
 #include "ui/qt_text.h"
 #include "ui/table_commands.h"
-#include "undo/history.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -254,11 +253,7 @@ void TBudget::Restaure(const Ligne& ligne)
 
 void TBudget::Desactive()
 {
-    if (!actif_)
-        return;
     actif_ = false;
-    budget_.EcritMois();
-    RendPostes();
 }
 
 void TBudget::Rafraichit(bool mois)
@@ -271,15 +266,6 @@ void TBudget::Rafraichit(bool mois)
         RemplitPostes();
         Restaure(ligne);
     }
-}
-
-void TBudget::RendPostes()
-{
-    std::vector<std::string> noms;
-    for (int i = 0; i < ui_->poste->count(); ++i)
-        noms.push_back(Vers1252(ui_->poste->itemText(i)));
-    if (!postesLectureSeule_)
-        postes_.EcritPostes(noms);
 }
 
 bool TBudget::SetCompte(const std::string& nom, bool lit)
@@ -477,10 +463,7 @@ void TBudget::Valide()
             Focus(ui_->poste);
             return;
         }
-        // Filed under it, the category is marked as used.
-        const std::string marque = MajusculeInitiale(Vers1252(ui_->poste->itemText(i)));
-        ui_->poste->setItemText(i, VersQ(marque));
-        saisie.poste = marque;
+        saisie.poste = Vers1252(ui_->poste->itemText(i));
     }
     // A date the user typed that falls in another month: its month, or this one, or neither.
     std::optional<bool> ailleurs = false;
@@ -490,8 +473,7 @@ void TBudget::Valide()
         Focus(ui_->date);
         return;
     }
-    // The categories' marks go back at once, in the entry's own step of the undo list.
-    Pas pas(budget_.Pile(), budget_.Month().EnModif() ? "la correction" : "la saisie");
+    // The core files the entry and marks its category in the table, one step of the undo list.
     if (!Garde(messages_, [&] {
             if (*ailleurs)
                 budget_.ClasseDansSonMois(saisie);
@@ -499,7 +481,7 @@ void TBudget::Valide()
                 budget_.Valide(saisie);
         }))
         return;
-    RendPostes();
+    RemplitPostes();
     Raz();
     Focus(ui_->date);
     Affiche();
@@ -576,12 +558,6 @@ void TBudget::MarquePoste()
     if (PosteUtilise(nom))
         return;
     const QString marque = VersQ(MajusculeInitiale(nom));
-    // After "Coller" or a correction no item is current: the item is the one of that text.
-    int i = ui_->poste->currentIndex();
-    if (i < 0 || ui_->poste->itemText(i) != texte)
-        i = TrouvePoste(nom);
-    if (i >= 0)
-        ui_->poste->setItemText(i, marque);
     const bool inchange = Inchange(1);
     ui_->poste->setEditText(marque);
     if (inchange) { // the stored text, marked, is still the program's own

@@ -34,14 +34,12 @@ public:
     // The window becomes active: the month is written back, then read again, and the
     // category selector refilled.
     void Active();
-    // Another window becomes active: the month and the categories' used marks go back.
+    // Another window becomes active. Nothing is handed back: the month reaches the store as
+    // soon as anyone uses the store, and the used marks are the table's own.
     void Desactive();
-    // Gives the category selector's list back to the categories table.
-    void RendPostes();
-    // Refills the category selector, its text kept: the categories changed elsewhere.
+    // Refills the category selector, its text kept: the categories changed elsewhere. The
+    // selector shows the table; it holds no mark of its own.
     void RemplitPostes();
-    // For a run whose categories file could not be read: the used marks are not given back.
-    void SetPostesLectureSeule(bool lectureSeule) { postesLectureSeule_ = lectureSeule; }
     // After an undo or redo: the category selector refilled and, when the step touched the
     // month (`mois`), the month shown again with an empty entry line.
     void Rafraichit(bool mois);
@@ -115,7 +113,8 @@ private:
     void FocusApres(QWidget* champ);
     // On leaving the selector: a category is required when there are some, then the mark.
     void VerifiePoste();
-    // The used mark: the first letter raised, in the selector's text and in its list item.
+    // The used mark shown: the first letter raised in the selector's text. The table gets it
+    // when the entry is filed.
     void MarquePoste();
     bool DateAcceptable();
     void Corrige(int rangee);
@@ -149,7 +148,6 @@ private:
     Postes& postes_;
     const Comptes* comptes_ = nullptr;
     bool comptesIllisibles_ = false;
-    bool postesLectureSeule_ = false;
     bool actif_ = false;
     bool lectureSeule_ = false;
     bool aucunCompte_ = false;

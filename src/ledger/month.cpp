@@ -42,6 +42,7 @@ void Mois::Restaure(const Etat& e)
     mois_ = e.mois;
     nbLignes_ = e.nbLignes;
     moisModifie_ = e.moisModifie;
+    ++changements_;
     cellules_ = e.cellules;
     hautes_ = NbRangees;
     while (hautes_ > 0 && cellules_[hautes_ - 1] == Rangee{})
@@ -312,6 +313,7 @@ bool Mois::Valide(const Saisie& saisie, const std::string* pointage)
         ++nbLignes_;
     Tri();
     moisModifie_ = true;
+    ++changements_;
     enModif_ = false;
     return true;
 }
@@ -361,6 +363,7 @@ bool Mois::Supprime(int rangee)
         }
     }
     moisModifie_ = true;
+    ++changements_;
     return finCorrection;
 }
 
@@ -434,4 +437,5 @@ void Mois::Marque(int col, int rangee)
     Touche(rangee);
     cellule = cellule == std::string(1, MarquePointage) ? std::string() : std::string(1, MarquePointage);
     moisModifie_ = true;
+    ++changements_;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -60,6 +61,9 @@ public:
     // How many times a month was read: a change of month or account reads one.
     int Lectures() const { return lectures_; }
     bool MoisModifie() const { return moisModifie_; }
+    // Counts the changes of the rows (an entry, a deletion, a mark, a state put back): the
+    // ledger writes the month back when a reader of the store finds this count moved.
+    const std::uint64_t& Changements() const { return changements_; }
     const std::string& Cellule(int col, int rangee) const { return cellules_[rangee][col]; }
     const std::array<std::string, NbColonnes>& Cellules(int rangee) const { return cellules_[rangee]; }
     std::string Titre() const;
@@ -109,6 +113,7 @@ private:
     int nbLignes_ = 0;
     int lectures_ = 0;
     bool moisModifie_ = false;
+    std::uint64_t changements_ = 0;
     bool enModif_ = false;
     int ligneModif_ = 0;
     // What Corrige offered, and the row's cells then.

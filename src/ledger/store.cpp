@@ -44,6 +44,7 @@ void Ecritures::Marque()
 
 std::vector<std::string_view> Ecritures::Ajouts() const
 {
+    AJour();
     // Lines added since the mark were appended, so they are the last ones.
     std::size_t i = positions_.size();
     while (i > 0 && longueurs_[i - 1] == Loin &&
@@ -70,6 +71,7 @@ bool Ecritures::Charge(const std::string& base)
     const std::string nom = NomFichier(base, ExtensionBudget);
     if (!FichierExiste(nom))
         return false;
+    Vu(); // what was waiting to be written back belonged to the store being replaced
     Octets fichier = ChargeOctets(nom);
     const char* const d = fichier.Donnees();
 
@@ -129,6 +131,7 @@ bool Ecritures::Charge(const std::string& base)
 
 void Ecritures::Sauve(const std::string& base) const
 {
+    AJour();
     SauveGroupe(NomFichier(base, ExtensionBudget), [this](EcritureGroupee& sortie) {
         // The load drops the single-space line that a new store writes, as every short line;
         // with nothing changed since, the file keeps the one it had, so that a save of nothing
@@ -166,6 +169,7 @@ void Ecritures::Sauve(const std::string& base) const
 
 void Ecritures::Pst(std::vector<std::string>& dest) const
 {
+    AJour();
     dest.clear();
     dest.reserve(taille_);
     for (std::size_t i = 0; i < taille_; ++i)
@@ -174,6 +178,7 @@ void Ecritures::Pst(std::vector<std::string>& dest) const
 
 const std::vector<std::string>& Ecritures::Lignes() const
 {
+    AJour();
     if (!copieAJour_) {
         Pst(copie_);
         copieAJour_ = true;
@@ -205,6 +210,7 @@ void Ecritures::Place(std::uint32_t position, std::uint8_t longueur)
 
 void Ecritures::Ajoute(std::string_view ligne)
 {
+    AJour();
     if (vues_.size() >= Trou)
         throw std::length_error("Ecritures::Ajoute");
     const std::size_t besoin = ligne.size() + 2;
@@ -231,6 +237,7 @@ void Ecritures::Ajoute(std::string_view ligne)
 
 bool Ecritures::ACode(std::string_view code) const
 {
+    AJour();
     // Every line of ten characters or more has a month key in the index.
     for (const auto& [cle, series] : index_)
         if (!series.empty() && std::string_view(cle.c.data(), LongueurCle).starts_with(code))
@@ -240,6 +247,7 @@ bool Ecritures::ACode(std::string_view code) const
 
 void Ecritures::RetireMois(std::string_view cle)
 {
+    AJour();
     copieAJour_ = false;
     ++generation_;
     if (std::find(retiresDepuis_.begin(), retiresDepuis_.end(), cle) == retiresDepuis_.end())
@@ -282,6 +290,7 @@ std::size_t Ecritures::Logique(std::size_t brute) const
 
 LignesMois Ecritures::Releve(std::string_view cle) const
 {
+    AJour();
     LignesMois m;
     m.cle = cle;
     if (cle.size() != LongueurCle)
@@ -302,6 +311,7 @@ LignesMois Ecritures::Releve(std::string_view cle) const
 
 void Ecritures::Remet(const LignesMois& m)
 {
+    AJour();
     if (m.cle.size() != LongueurCle || m.places.size() != m.positions.size() ||
         m.places.size() != m.longueurs.size())
         return;
@@ -393,6 +403,12 @@ void Ecritures::Remet(const LignesMois& m)
                 series.push_back({place, 1});
         }
     }
+}
+
+void Ecritures::Rattrape() const
+{
+    Vu(); // first: the write-back itself changes the store
+    ecrit_();
 }
 
 void Ecritures::Vide()

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,8 +55,35 @@ public:
     // The same copy, kept until the store changes.
     const std::vector<std::string>& Lignes() const;
 
+    // Something held beside the store whose changes reach it only when the store is used: the
+    // month on screen. Before any read or change, when `changements` moved since the last
+    // time, `ecrit` runs (and writes it back). So any reader of the store sees the month on
+    // screen without being told.
+    void Attend(const std::uint64_t& changements, std::function<void()> ecrit)
+    {
+        attendu_ = &changements;
+        vu_ = changements;
+        ecrit_ = std::move(ecrit);
+    }
+    // What is held beside the store is being written into it: no need to ask for it.
+    void Vu() const
+    {
+        if (attendu_)
+            vu_ = *attendu_;
+    }
+    // What is held beside the store is in it now.
+    void AJour() const
+    {
+        if (attendu_ && *attendu_ != vu_)
+            Rattrape();
+    }
+
     // Every line in store order, read in place: readers never copy the store.
-    std::size_t Taille() const { return taille_; }
+    std::size_t Taille() const
+    {
+        AJour();
+        return taille_;
+    }
     std::string_view Ligne(std::size_t i) const
     {
         if (!retraits_.empty()) {
@@ -69,6 +97,7 @@ public:
     // without the checks of a read by position.
     template <class F> void PourTout(F&& f) const
     {
+        AJour();
         Resserre();
         const Lecture lecture(lecteurs_);
         const char* const base = fichier_.Donnees();
@@ -80,6 +109,7 @@ public:
     // Calls f(std::string_view) for each line that starts with the month key, in store order.
     template <class F> void PourMois(std::string_view cle, F&& f) const
     {
+        AJour();
         if (cle.size() != LongueurCle) {
             for (std::size_t i = 0; i < Taille(); ++i)
                 if (const auto l = Ligne(i); l.starts_with(cle))
@@ -109,12 +139,20 @@ public:
     // and the lines added since that are still there, in store order. The file's lines without
     // those keys, followed by those lines, are this store line for line. Kept for the recovery
     // of unsaved work, which writes these rather than the whole store.
-    const std::vector<std::string>& Retraits() const { return retiresDepuis_; }
+    const std::vector<std::string>& Retraits() const
+    {
+        AJour();
+        return retiresDepuis_;
+    }
     std::vector<std::string_view> Ajouts() const;
     // The store now matches its file.
     void Marque();
     // Changes with every addition and removal.
-    std::uint64_t Generation() const { return generation_; }
+    std::uint64_t Generation() const
+    {
+        AJour();
+        return generation_;
+    }
 
 private:
     // A line is five bytes: its offset in the file's buffer and its length. A line added later,
@@ -175,6 +213,7 @@ private:
         Lecture& operator=(const Lecture&) = delete;
         int& n_;
     };
+    void Rattrape() const;
     void Vide();
     void Reconstruit();
     // Closes the holes left by removed lines, keeping every run's place.
@@ -202,6 +241,9 @@ private:
     // as added, so that the recovery holds them.
     std::vector<std::string> remisDepuis_;
     std::uint64_t generation_ = 0;
+    const std::uint64_t* attendu_ = nullptr;
+    mutable std::uint64_t vu_ = 0;
+    std::function<void()> ecrit_;
     // The generation the load left when the file began with the single-space line of a new
     // store, 0 otherwise.
     std::uint64_t generationEspace_ = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ledger/found_entry.h"
+
 #include "common/date.h"
 #include "export/table_export.h"
 #include "ledger/month.h"
@@ -117,20 +119,8 @@ struct ColonnesResultat
 };
 ColonnesResultat Colonnes(const Ecritures& store, std::size_t position);
 
-// What tells a result's entry from its neighbours in the ledger: its row number in its month
-// (999 for a pending posting) and its cells as stored.
-struct EcritureTrouvee
-{
-    int rangee = -1;
-    std::string date, poste, description, depense, recette;
-};
+// The entry of a result, as the ledger finds it again (see ledger/found_entry.h).
 EcritureTrouvee Ecriture(const Ecritures& store, std::size_t position);
-
-// The row of the month on screen that shows that entry: its own row when that row holds all
-// its cells, else the nearest row that does (the month's rows close up behind a row without
-// a date, pending postings follow the entries); -1 when no row holds them all. Amounts match
-// by value, as a pending posting shows its amounts in a form of its own.
-int RangeeEcriture(const Mois& mois, const EcritureTrouvee& ecriture);
 
 // The results' columns as a window shows them: "Compte", "Date", "Poste", "Description",
 // "D\xE9penses", "Recettes". The account is named from its code through `comptes` (names);

@@ -130,6 +130,7 @@ void Comptes::Ajoute(std::string_view nom, std::string_view solde)
     GardeTable(pas, *this);
     lignes_.push_back(LigneCompte(nom, solde));
     modifie_ = true;
+    pas.Termine();
 }
 
 void Comptes::ModifieSolde(std::size_t i, std::string_view solde)
@@ -142,6 +143,7 @@ void Comptes::ModifieSolde(std::size_t i, std::string_view solde)
     DecoupeCompte(lignes_[i], nom, ancien);
     lignes_[i] = LigneCompte(nom, solde);
     modifie_ = true;
+    pas.Termine();
 }
 
 std::optional<std::string> Comptes::RefusSuppression(std::size_t i, const Emploi& employe) const
@@ -170,4 +172,5 @@ void Comptes::Supprime(std::size_t i, bool confirme, const Emploi& employe)
     if (confirme)
         lignes_.erase(lignes_.begin() + static_cast<std::ptrdiff_t>(i));
     modifie_ = true;
+    pas.Termine();
 }

@@ -175,6 +175,7 @@ std::optional<std::size_t> Postes::Ajoute(std::string_view saisie)
     GardeTable(pas, *this);
     const std::size_t i = Insere(std::move(nom));
     modifie_ = true;
+    pas.Termine();
     return i;
 }
 
@@ -187,6 +188,7 @@ bool Postes::Renomme(std::size_t i, std::string_view saisie)
     GardeTable(pas, *this);
     noms_[i] = std::move(nom);
     modifie_ = true;
+    pas.Termine();
     return true;
 }
 
@@ -215,6 +217,30 @@ void Postes::Supprime(std::size_t i, bool confirme, const Emploi& employe)
     if (confirme)
         noms_.erase(noms_.begin() + static_cast<std::ptrdiff_t>(i));
     modifie_ = true;
+    pas.Termine();
+}
+
+std::optional<std::size_t> Postes::Trouve(std::string_view nom) const
+{
+    const std::string cherche = MajusculeInitiale(nom);
+    for (std::size_t i = 0; i < noms_.size(); ++i)
+        if (MajusculeInitiale(noms_[i]) == cherche)
+            return i;
+    return std::nullopt;
+}
+
+void Postes::Marque(std::size_t i)
+{
+    if (i >= noms_.size())
+        return;
+    std::string marque = MajusculeInitiale(noms_[i]);
+    if (marque == noms_[i])
+        return;
+    Pas pas(pile_, "le marquage des postes");
+    GardeTable(pas, *this);
+    noms_[i] = std::move(marque);
+    modifie_ = true;
+    pas.Termine();
 }
 
 void Postes::EcritPostes(const std::vector<std::string>& noms)
@@ -228,4 +254,5 @@ void Postes::EcritPostes(const std::vector<std::string>& noms)
             modifie_ = true;
         }
     }
+    pas.Termine();
 }

@@ -71,9 +71,13 @@ public:
     std::string QuestionSuppression(std::size_t i) const;
     void Supprime(std::size_t i, bool confirme, const Emploi& employe = {});
 
-    // Takes back the ledger's copy of the list, filled from Noms. Only raised first letters
-    // come back: a position whose name is not this one's with its first letter raised is left
-    // alone, so a copy that no longer matches this list changes nothing else.
+    // The first name that is this one, its first letter's case aside.
+    std::optional<std::size_t> Trouve(std::string_view nom) const;
+    // Name i gets its used mark, its first letter raised; nothing happens when it has one.
+    void Marque(std::size_t i);
+    // Takes back a copy of the list, filled from Noms, with marks raised in it. Only raised
+    // first letters come back: a position whose name is not this one's with its first letter
+    // raised is left alone, so a copy that no longer matches this list changes nothing else.
     void EcritPostes(const std::vector<std::string>& noms);
 
 private:

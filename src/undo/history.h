@@ -36,7 +36,8 @@ public:
     // Closes the step: kept when it changed something, which ends what could be redone.
     void Termine();
     // Closes the outermost step putting back everything it kept: an operation that stopped
-    // half-way changes nothing and leaves no step.
+    // half-way changes nothing and leaves no step. Inside another step it only closes its own
+    // level: what the outer step kept is all one change, and the outer step decides.
     void Abandonne();
     bool Ouverte() const { return profondeur_ > 0; }
 
@@ -75,7 +76,9 @@ private:
     std::function<void()> surChangement_;
 };
 
-// A step for the length of a scope; no step at all without a list (a table not followed).
+// A step for the length of a scope, kept only when the code that opened it commits it with
+// Termine(): an exception or an early return leaves the scope with the step abandoned and
+// everything it changed put back. No step at all without a list (a table not followed).
 class Pas
 {
 public:
@@ -84,10 +87,13 @@ public:
         if (pile_)
             pile_->Commence(std::move(nom));
     }
-    ~Pas()
+    ~Pas() { Abandonne(); }
+    // The change went through: the step is kept (joined to the open one, inside another).
+    void Termine()
     {
         if (pile_)
             pile_->Termine();
+        pile_ = nullptr;
     }
     void Abandonne()
     {
@@ -108,6 +114,16 @@ public:
 private:
     PileAnnulation* pile_;
 };
+
+// One step around `change`, kept when it returns; what it throws abandons the step and goes on.
+// For a window that changes a table as a whole while it is open: `change` keeps the table, then
+// lets the user work.
+inline void EnUneEtape(PileAnnulation& pile, std::string nom, const std::function<void(Pas&)>& change)
+{
+    Pas pas(&pile, std::move(nom));
+    change(pas);
+    pas.Termine();
+}
 
 // The trace of a table whose whole state is a small value: `T::Cliche()` gives it and
 // `T::Restaure()` puts it back, flags included; its `AEcrire()` sets its modified flags.

@@ -100,7 +100,9 @@ void TestProgrammeSaisie::chaqueRouteJusquAuxFichiers()
          },
          Lignes({Avril}),
          Fichier("Loyer", "courses", "          12,00"),
-         Lignes({"Alimentation", "Loyer"}),
+         // Only the category filed under is marked: leaving the selector on another only
+         // showed the mark.
+         Lignes({"alimentation", "Loyer"}),
          {}},
         {"Valider, le focus dans le sélecteur",
          [](Programme&, TBudget& b) {

@@ -39,6 +39,8 @@ struct Fenetre
     {
         for (const char* c : categories)
             postes.Ajoute(c);
+        // As the data folder does: an entry marks its category in the table.
+        livre.MarquePostes([this] { return &postes; });
         budget.show();
         budget.Core().SetCompte("Banque", false);
         budget.activateWindow();
@@ -109,6 +111,7 @@ class TestBudgetFenetre : public QObject
 private slots:
     void routeDUneEcriture();
     void lePosteSeChoisitEnTapant();
+    void leSelecteurMontreLaTable();
     void correctionGardeLaMarque();
     void pageDownChangeLeMoisSansAtteindreLeChamp();
     void copierPuisCollerReproduitLaLigne();
@@ -166,6 +169,35 @@ void TestBudgetFenetre::routeDUneEcriture()
     QVERIFY(f.postes.Modifie());
     QCOMPARE(f.budget.Core().Store().Lignes().size(), 13u); // the new store's line and two rows
     QVERIFY(f.messages.recus.isEmpty());
+}
+
+// Leaving the selector shows the mark in its text only: its list is the table's, which an entry
+// marks, and no change of window hands anything back.
+void TestBudgetFenetre::leSelecteurMontreLaTable()
+{
+    Fenetre f;
+    f.postes.Enregistre(); // as loaded
+    f.Date()->setFocus();
+    QTest::keyClicks(f.Date(), QStringLiteral("05031998"));
+    QTest::keyClick(f.Date(), Qt::Key_Tab);
+    QTest::keyClick(f.Poste(), Qt::Key_Down);
+    QTest::keyClick(f.Poste(), Qt::Key_Tab);
+    QCOMPARE(f.Poste()->currentText(), QStringLiteral("Alimentation"));
+    QCOMPARE(f.Poste()->itemText(0), QStringLiteral("alimentation"));
+    f.budget.Desactive();
+    f.budget.Active();
+    QCOMPARE(f.postes.Noms(), (std::vector<std::string>{"alimentation", "loyer"}));
+    QVERIFY(!f.postes.Modifie());
+
+    // Filed: the table holds the mark and the selector shows it.
+    QCOMPARE(f.Poste()->currentText(), QStringLiteral("Alimentation"));
+    f.Edit("depense")->setText(QStringLiteral("3"));
+    QTest::keyClick(f.Edit("depense"), Qt::Key_Return);
+    QCOMPARE(f.Cellule(0, 1), QStringLiteral("Alimentation"));
+    QCOMPARE(f.postes.Noms(), (std::vector<std::string>{"Alimentation", "loyer"}));
+    QVERIFY(f.postes.Modifie());
+    QCOMPARE(f.Poste()->itemText(0), QStringLiteral("Alimentation"));
+    QCOMPARE(f.Poste()->count(), 2);
 }
 
 // "Alimentation" typed then Tab keeps the category, as the arrows would; Enter validates.

@@ -8,14 +8,15 @@
 #include "tables/accounts.h"
 #include "tables/categories.h"
 #include "undo/history.h"
-#include "undo/ledger_trace.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
+#include <stdexcept>
 
 namespace {
 
@@ -175,6 +176,7 @@ TEST(PileAnnulation, NamesOrderAndSteps)
         Pas dehors(&pile, "l'import du relev\xE9");
         comptes.Ajoute("Autre", "0,00");
         EXPECT_FALSE(pile.Annule());
+        dehors.Termine();
     }
     EXPECT_EQ(pile.NomAnnulation(), "l'import du relev\xE9");
 
@@ -224,6 +226,7 @@ TEST(PileAnnulation, EverySmallTableGoesBackAndForth)
             Pas pas(&pile, "une modification");
             GardeTable(pas, table);
             faire();
+            pas.Termine();
         }
         const auto apres = table.Cliche();
         ASSERT_NE(avant, apres);
@@ -274,6 +277,7 @@ TEST(PileAnnulation, EverySmallTableGoesBackAndForth)
         {
             Pas pas(&pile, "rien");
             GardeTable(pas, previsions);
+            pas.Termine();
         }
         postes.Renomme(0, "   ");
         EXPECT_EQ(pile.NbFaites(), n);
@@ -294,6 +298,7 @@ struct Programme
         comptes.Suit(&pile);
         postes.Suit(&pile);
         budget.Suit(&pile);
+        budget.MarquePostes([this] { return &postes; });
         budget.SetCompte("Banque", true);
         budget.Month().SetPointage(true);
     }
@@ -380,6 +385,7 @@ void Applique(Programme& p, const Evenement& e)
         autre.Valide({date(autre), poste, "import " + Texte(e.a), "", "3,25"});
         autre.EcritMois(p.budget.Store());
         p.budget.LitMois();
+        pas.Termine();
         break;
     }
     case AjoutCompte:
@@ -563,4 +569,102 @@ TEST(PileAnnulation, LedgerStepShowsItsMonthAgain)
     ASSERT_TRUE(p.pile.Retablit());
     EXPECT_EQ(m.Cellule(ColDescription, 0), "lait");
     EXPECT_EQ(m.NbLignes(), 1);
+}
+
+// A step is kept only when it is committed: a step left by an exception or an early return puts
+// back everything it changed, the ledger's month and store included, and leaves no step.
+TEST(Pas, LeftWithoutCommitChangesNothing)
+{
+    const DossierTemporaire dossier;
+    struct Cas
+    {
+        const char* nom;
+        // Changes the data inside the open step; returns normally when it returns early.
+        std::function<void(Pas&, Comptes&, Budget&)> fait;
+    };
+    const auto saisie = [](Budget& b) { b.Valide({"05/01/2024", "loyer", "janvier", "500", ""}); };
+    const Cas cas[] = {
+        {"an exception after the changes",
+         [&](Pas&, Comptes& c, Budget& b) {
+             c.Ajoute("Livret", "5,00");
+             saisie(b);
+             throw std::runtime_error("stop");
+         }},
+        {"an early return",
+         [&](Pas&, Comptes& c, Budget& b) {
+             c.ModifieSolde(0, "99,00");
+             saisie(b);
+         }},
+        {"an exception after an inner step was committed",
+         [&](Pas& pas, Comptes& c, Budget& b) {
+             Pas dedans(pas.Pile(), "l'ajout du compte");
+             c.Ajoute("Livret", "5,00");
+             dedans.Termine();
+             saisie(b);
+             throw std::runtime_error("stop");
+         }},
+        {"an exception raised by the change itself (a bad amount)",
+         [&](Pas&, Comptes& c, Budget& b) {
+             c.Ajoute("Livret", "5,00");
+             b.Valide({"05/01/2024", "loyer", "janvier", "abc", ""});
+         }},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        PileAnnulation pile;
+        Comptes comptes;
+        Budget budget{2024, 1};
+        comptes.Suit(&pile);
+        budget.Suit(&pile);
+        comptes.Ajoute("Banque", "10,00");
+        budget.SetCompte("Banque", true);
+        saisie(budget); // one entry before: the state to come back to is not empty
+        const auto comptesAvant = comptes.Cliche();
+        const auto moisAvant = budget.Month().Cliche();
+        const auto lignesAvant = Lues(budget.Store());
+        const std::size_t faites = pile.NbFaites();
+        try {
+            Pas pas(&pile, "l'import du relev\xE9");
+            GardeTable(pas, comptes);
+            GardeMois(pas, budget);
+            c.fait(pas, comptes, budget);
+        } catch (const std::exception&) {
+        }
+        EXPECT_FALSE(pile.Ouverte());
+        EXPECT_EQ(pile.NbFaites(), faites);
+        EXPECT_EQ(pile.NomAnnulation(), "la saisie");
+        EXPECT_EQ(comptes.Cliche(), comptesAvant);
+        EXPECT_EQ(budget.Month().Cliche(), moisAvant);
+        EXPECT_EQ(Lues(budget.Store()), lignesAvant);
+        // The list still works: the entry before goes back.
+        EXPECT_TRUE(pile.Annule());
+        EXPECT_EQ(budget.Month().NbLignes(), 0);
+    }
+}
+
+// A window's step: kept when the window closes, abandoned when what runs inside throws.
+TEST(Pas, AWindowsStepIsKeptWhenItCloses)
+{
+    PileAnnulation pile;
+    Comptes comptes;
+    comptes.Suit(&pile);
+    EnUneEtape(pile, "la modification des comptes", [&](Pas& pas) {
+        GardeTable(pas, comptes);
+        comptes.Ajoute("Banque", "1,00");
+        comptes.Ajoute("Livret", "2,00");
+    });
+    EXPECT_EQ(pile.NbFaites(), 1u);
+    EXPECT_EQ(pile.NomAnnulation(), "la modification des comptes");
+
+    const auto avant = comptes.Cliche();
+    EXPECT_THROW(EnUneEtape(pile, "la modification des comptes",
+                            [&](Pas& pas) {
+                                GardeTable(pas, comptes);
+                                comptes.Ajoute("Caisse", "3,00");
+                                throw std::runtime_error("stop");
+                            }),
+                 std::runtime_error);
+    EXPECT_EQ(comptes.Cliche(), avant);
+    EXPECT_EQ(pile.NbFaites(), 1u);
+    EXPECT_FALSE(pile.Ouverte());
 }
