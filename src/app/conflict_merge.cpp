@@ -5,7 +5,6 @@
 #include "import/history.h"
 #include "ledger/budget.h"
 #include "undo/history.h"
-#include "ledger/budget.h"
 
 #include <charconv>
 #include <map>
