@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QHeaderView>
+#include <QScreen>
 #include <QStyle>
 #include <optional>
 
@@ -88,6 +89,9 @@ public:
             if (role == Qt::ForegroundRole)
                 return QBrush(QColor(0x9C, 0x5A, 0x00));
         }
+        // A remark too long for its column is read whole in its tip too.
+        if (role == Qt::ToolTipRole && i.column() == TImport::ColRemarque)
+            return data(i, Qt::DisplayRole);
         if (role != Qt::DisplayRole)
             return {};
         switch (i.column()) {
@@ -390,6 +394,11 @@ void TImport::Analyse()
     Remplit();
 }
 
+namespace {
+// The first lines whose remark is measured to wrap it.
+constexpr int LignesMesurees = 2000;
+} // namespace
+
 void TImport::Remplit()
 {
     modele_->Recharge();
@@ -407,6 +416,30 @@ void TImport::Remplit()
         if (c == ColDepenses || c == ColRecettes)
             largeur = std::max(largeur, m.horizontalAdvance(QStringLiteral("9999999999,99")));
         g->setColumnWidth(c, std::min(largeur + marge, c == ColDescription || c == ColRemarque ? 420 : 260));
+    }
+    // A remark wider than its column wraps, on three lines at most, in the first lines (beyond
+    // them its tip shows it whole): measuring every line of a long statement would delay it.
+    g->setWordWrap(true);
+    const int dispo = g->columnWidth(ColRemarque) - marge / 2;
+    const int ligne = g->verticalHeader()->defaultSectionSize();
+    for (int r = 0; r < std::min(modele_->rowCount(), LignesMesurees); ++r) {
+        const QString remarque = modele_->index(r, ColRemarque).data().toString();
+        const int largeur =
+            remarque.size() * m.averageCharWidth() / 2 < dispo ? 0 : m.horizontalAdvance(remarque);
+        const int lignes = largeur <= dispo ? 1 : std::min(3, (largeur + dispo - 1) / std::max(dispo, 1));
+        if (lignes > 1 || g->rowHeight(r) != ligne)
+            g->setRowHeight(r, ligne + (lignes - 1) * m.lineSpacing());
+    }
+    // The window opens wide enough for its columns, as far as the screen allows.
+    if (!isVisible()) {
+        int total = g->verticalHeader()->width() + g->frameWidth() * 2 +
+                    g->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + layout()->contentsMargins().left() +
+                    layout()->contentsMargins().right();
+        for (int c = 0; c < NbCols; ++c)
+            total += g->columnWidth(c);
+        const QScreen* ecran = screen();
+        const int large = ecran ? ecran->availableGeometry().width() - 40 : total;
+        resize(std::max(width(), std::min(total, large)), height());
     }
 
     QStringList refusees;

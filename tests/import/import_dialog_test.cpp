@@ -11,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTableWidget>
 #include <functional>
@@ -90,6 +91,7 @@ private slots:
     void reglesDepuisLeMenu();
     void posteAVerifier();
     void autreCompteMemesLignes();
+    void lesColonnesSeVoientEnEntier();
 };
 
 void TestApercuImport::deuxComptesLUnApresLAutre()
@@ -315,6 +317,36 @@ void TestApercuImport::posteAVerifier()
     QCOMPARE(p.messages.Textes().last(),
              QStringLiteral(
                  "2 écritures importées, 0 doublon laissé de côté, 0 opération sans poste non importée."));
+}
+
+// The preview opens wide enough for its columns (as the screen allows); a remark longer than its
+// column wraps in a row high enough for it, and its tip holds it whole.
+void TestApercuImport::lesColonnesSeVoientEnEntier()
+{
+    Programme p;
+    p.Ecrit(QStringLiteral("Budget.cpt"), "Banque" + Nbsp21 + "100,00\r\n");
+    const QByteArray longue = "PRLV SEPA " + QByteArray(300, 'X');
+    p.Ecrit(QStringLiteral("long.ofx"), Ofx({{"111", {longue.constData(), "CB BOULANGERIE"}}}));
+    p.Demarre();
+    Importe(p, QStringLiteral("long.ofx"), [&](TImport& d) {
+        auto* lignes = Enfant<QTableView>(d, "lignes");
+        int total = 0;
+        for (int c = 0; c < TImport::NbCols; ++c)
+            total += lignes->columnWidth(c);
+        const int ecran = d.screen()->availableGeometry().width() - 40;
+        QVERIFY2(d.width() >= std::min(total, ecran), qPrintable(QString::number(d.width())));
+        const QString remarque = lignes->model()->index(0, TImport::ColRemarque).data().toString();
+        QVERIFY(!remarque.isEmpty());
+        QCOMPARE(lignes->model()->index(0, TImport::ColRemarque).data(Qt::ToolTipRole).toString(), remarque);
+        // Each row is at least as high as its remark's lines in its column.
+        const QFontMetrics m(lignes->font());
+        const int dispo = lignes->columnWidth(TImport::ColRemarque) - m.horizontalAdvance(QLatin1Char('M'));
+        for (int r = 0; r < lignes->model()->rowCount(); ++r) {
+            const QString t = lignes->model()->index(r, TImport::ColRemarque).data().toString();
+            const int n = std::min(3, std::max(1, (m.horizontalAdvance(t) + dispo - 1) / dispo));
+            QVERIFY2(lignes->rowHeight(r) >= n * m.height(), qPrintable(t));
+        }
+    });
 }
 
 QTEST_MAIN(TestApercuImport)
