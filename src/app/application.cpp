@@ -27,6 +27,7 @@
 #include "help/pages.h"
 #include "import/import_dialog.h"
 #include "import/rules_dialog.h"
+#include "ledger/balances.h"
 #include "ledger/budget_window.h"
 #include "ledger/reconcile_dialog.h"
 #include "recurring/deferred_debits_window.h"
@@ -42,6 +43,7 @@
 #include "ui/guard.h"
 #include "ui/qt_text.h"
 
+#include "common/amount.h"
 #include "common/errors.h"
 #include "common/list_file.h"
 #include "common/text.h"
@@ -872,8 +874,36 @@ void Appli::Importe()
         return;
     }
     budget_->Desactive();
-    Import().Lance(principale_->CompteCourant());
+    const bool importe = Import().Lance(principale_->CompteCourant());
     budget_->Active();
+    if (importe)
+        DitSoldeDuReleve();
+}
+
+void Appli::DitSoldeDuReleve()
+{
+    // The bank's closing balance against the pointed one, for the account on screen (the usual
+    // import, into the current account).
+    const auto& solde = Import().SoldeReleve();
+    if (!solde || Import().CompteImporte() != principale_->CompteCourant())
+        return;
+    const std::string date = TexteDate(solde->date);
+    const double releve = static_cast<double>(solde->centimes) / 100;
+    const auto soldes = budget_->SoldesAffiches(CleJour(date));
+    if (!soldes)
+        return;
+    Rapprochement().Propose(date, releve);
+    if (ReleveRapproche(releve, soldes->pointe)) {
+        messages_.Informe(QStringLiteral("Le solde pointé au %1 est celui du relevé : %2.")
+                              .arg(VersQ(date), VersQ(FormatMontant(releve))));
+        return;
+    }
+    messages_.Informe(
+        QStringLiteral("Le relevé donne un solde de %1 au %2 ; le solde pointé à cette date est "
+                       "%3 (écart %4). « Rapprocher... » (Ctrl+Maj+H) aide à trouver la "
+                       "différence.")
+            .arg(VersQ(FormatMontant(releve)), VersQ(date), VersQ(FormatMontant(soldes->pointe)),
+                 VersQ(FormatMontant(EcartReleve(releve, soldes->pointe)))));
 }
 
 TRestauration& Appli::Restauration()

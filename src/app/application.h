@@ -141,6 +141,8 @@ private:
     void DetailDansLaRecherche(FenetreRapportPeriode& rapport);
     void OuvreEvolutionSoldes();
     void Importe();
+    // After an import that knows the bank's closing balance: whether the pointed balance is it.
+    void DitSoldeDuReleve();
     // Beside the ledger, which then ticks entries off.
     void OuvreRapprochement();
     // A table whose file did not load is shown but not changed.

@@ -202,6 +202,8 @@ bool TImport::Prepare(const std::string& chemin, const std::string& compteCouran
         csv_ = LectureCsv();
         releve_ = LitReleve(LitFichierReleve(chemin_), memoire_, &csv_);
     });
+    soldeReleve_ = lu ? releve_.solde : std::nullopt;
+    compteImporte_.clear();
     if (!lu)
         return false;
     nouveau_ = true;
@@ -542,6 +544,7 @@ void TImport::Importe()
     if (!fait)
         return; // the step is abandoned: nothing of the import stays
     pas.Termine();
+    compteImporte_ = compte;
     messages_.Informe(VersQ(TexteBilan(bilan)));
     // The file's next bank account, if any, is shown in its turn.
     if (releve_.comptes.size() > 1) {

@@ -34,6 +34,9 @@ public:
     // The command: a file is chosen, read and shown; the ledger's month on screen must have
     // been written back. False when nothing was imported.
     bool Lance(const std::string& compteCourant);
+    // After an import: the account it went to, and the bank's closing balance if the file gave one.
+    const std::string& CompteImporte() const { return compteImporte_; }
+    const std::optional<Releve::Solde>& SoldeReleve() const { return soldeReleve_; }
     // Reads the file and fills the preview; false, with the message shown, when it is refused.
     bool Prepare(const std::string& chemin, const std::string& compteCourant);
 
@@ -70,6 +73,8 @@ private:
     std::string chemin_, nomFichier_;
     // The ledger's account on screen when the command started, and the file's bank account shown.
     std::string compteCourant_, compteBanque_;
+    std::string compteImporte_;
+    std::optional<Releve::Solde> soldeReleve_;
     Releve releve_;
     LectureCsv csv_;
     bool estCsv_ = false;

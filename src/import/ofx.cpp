@@ -533,5 +533,23 @@ Releve LitOfx(std::string_view octets)
         }
         r.operations.push_back(std::move(op));
     }
+    // The bank's closing balance, for the check against the pointed balance after the import.
+    if (r.comptes.size() <= 1) {
+        const auto solde = Cherche(octets, "<LEDGERBAL>", racine);
+        if (solde != std::string_view::npos) {
+            const std::string_view bloc = octets.substr(solde, 400);
+            const std::string date = Valeur(bloc, "<DTASOF>");
+            const auto montant = LitCentimes(AuCentime(Valeur(bloc, "<BALAMT>")));
+            bool chiffres = date.size() >= 8;
+            for (std::size_t k = 0; k < 8 && chiffres; ++k)
+                chiffres = date[k] >= '0' && date[k] <= '9';
+            if (montant && chiffres) {
+                const Date d{std::atoi(date.substr(0, 4).c_str()), std::atoi(date.substr(4, 2).c_str()),
+                             std::atoi(date.substr(6, 2).c_str())};
+                if (DateExiste(d.annee, d.mois, d.jour))
+                    r.solde = Releve::Solde{d, *montant};
+            }
+        }
+    }
     return r;
 }

@@ -43,6 +43,14 @@ struct Releve
     // preview takes its lines.
     std::deque<Operation> operations;
     std::vector<LigneRefusee> refusees;
+    // The balance the bank gives at the statement's end (an OFX's LEDGERBAL), when the file
+    // holds one account and says it.
+    struct Solde
+    {
+        Date date;
+        std::int64_t centimes = 0;
+    };
+    std::optional<Solde> solde;
 };
 
 // The file as a whole cannot be read: nothing is imported.

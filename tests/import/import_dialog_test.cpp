@@ -8,6 +8,7 @@
 #include "import/rules_dialog.h"
 #include "support/visible_text.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
@@ -92,6 +93,7 @@ private slots:
     void posteAVerifier();
     void autreCompteMemesLignes();
     void lesColonnesSeVoientEnEntier();
+    void leSoldeDuReleveEstCompareAuSoldePointe();
 };
 
 void TestApercuImport::deuxComptesLUnApresLAutre()
@@ -347,6 +349,46 @@ void TestApercuImport::lesColonnesSeVoientEnEntier()
             QVERIFY2(lignes->rowHeight(r) >= n * m.height(), qPrintable(t));
         }
     });
+}
+
+// An OFX of one account gives the bank's closing balance (LEDGERBAL): after the import into the
+// account on screen, the program says whether the pointed balance at that date is it.
+void TestApercuImport::leSoldeDuReleveEstCompareAuSoldePointe()
+{
+    const struct
+    {
+        const char* solde;
+        QString message;
+    } cas[] = {
+        {"100.00", QStringLiteral("Le solde pointé au 15/03/2024 est celui du relevé : 100,00.")},
+        {"80.00",
+         QStringLiteral("Le relevé donne un solde de 80,00 au 15/03/2024 ; le solde pointé à cette date "
+                        "est 100,00 (écart -20,00). « Rapprocher... » (Ctrl+Maj+H) aide à trouver la "
+                        "différence.")},
+    };
+    for (const auto& c : cas) {
+        Programme p;
+        p.Ecrit(QStringLiteral("Budget.cpt"), "Banque" + Nbsp21 + "100,00\r\n");
+        p.Ecrit(QStringLiteral("Budget.pst"), "Divers\r\n");
+        // An earlier entry of the same shop, not pointed: the import's line gets its category.
+        p.Ecrit(QStringLiteral("Budget.bgt"),
+                "25C202402000001/02/2024\r\n25C2024020001Divers\r\n"
+                "25C2024020002CB BOULANGERIE\r\n25C2024020003           2,00\r\n"
+                "25C2024020004\r\n25C2024020005\r\n");
+        QByteArray f = Ofx({{"111", {"CB BOULANGERIE"}}});
+        f.replace("</BANKTRANLIST>\r\n", QByteArray("</BANKTRANLIST>\r\n<LEDGERBAL>\r\n<BALAMT>") + c.solde +
+                                             "\r\n<DTASOF>20240315120000\r\n</LEDGERBAL>\r\n");
+        p.Ecrit(QStringLiteral("releve.ofx"), f);
+        p.Demarre();
+        Importe(p, QStringLiteral("releve.ofx"), [&](TImport& d) {
+            QCOMPARE(Coches(d), QStringLiteral("x"));
+            Enfant<QCheckBox>(d, "pointe")->setChecked(false); // the pointed balance stays the opening one
+            QTest::mouseClick(Enfant<QPushButton>(d, "importer"), Qt::LeftButton);
+            QVERIFY(!d.isVisible());
+        });
+        QVERIFY(!p.messages.recus.isEmpty());
+        QCOMPARE(p.messages.Textes().last(), c.message);
+    }
 }
 
 QTEST_MAIN(TestApercuImport)
