@@ -122,9 +122,14 @@ void TestProgrammeImport::ofxPuisCsvJusquAuxFichiers()
         QCOMPARE(Coches(d), QStringLiteral("xxx"));
         QTest::mouseClick(Enfant<QPushButton>(d, "importer"), Qt::LeftButton);
     });
-    QCOMPARE(p.messages.Textes().last(),
+    // What was imported, then the bank's closing balance against the pointed one.
+    const QStringList textes = p.messages.Textes();
+    QVERIFY(textes.size() >= 2);
+    QCOMPARE(textes[textes.size() - 2],
              QStringLiteral(
                  "3 écritures importées, 0 doublon laissé de côté, 0 opération sans poste non importée."));
+    QVERIFY2(textes.last().startsWith(QStringLiteral("Le relevé donne un solde de 1800,20 au 31/03/2024")),
+             qPrintable(textes.last()));
 
     Importe(p, QStringLiteral("releve.csv"), [&](TImport& d) {
         QCOMPARE(Colonne(d, TImport::ColPoste),
