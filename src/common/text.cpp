@@ -77,3 +77,23 @@ std::string NomHote()
             c = '?';
     return r;
 }
+
+std::size_t HachageAZ::operator()(std::string_view s) const
+{
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : s) {
+        h ^= static_cast<unsigned char>(MajAZ(c));
+        h *= 1099511628211ull;
+    }
+    return static_cast<std::size_t>(h);
+}
+
+bool EgalAZ::operator()(std::string_view a, std::string_view b) const
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (MajAZ(a[i]) != MajAZ(b[i]))
+            return false;
+    return true;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,18 @@ inline constexpr char MarquePointage = '\xD7'; // "×"
 // Upper case where keys are compared or stored: only a to z change.
 char MajAZ(char c);
 std::string MajAZ(std::string_view texte);
+// Hash and equality that read a to z as A to Z, so that a store line's category cell is looked
+// up in place, without an upper-cased copy.
+struct HachageAZ
+{
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const;
+};
+struct EgalAZ
+{
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+};
 inline bool EstMajusculeAZ(char c)
 {
     return c >= 'A' && c <= 'Z';

@@ -18,36 +18,6 @@ namespace {
 constexpr std::size_t LargeurPrevu = 22;
 constexpr std::size_t LargeurRealise = 20;
 
-// Hash and equality that read a to z as A to Z, so that a store line's category cell is
-// looked up in place, without an upper-cased copy.
-struct HachageAZ
-{
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const
-    {
-        std::uint64_t h = 14695981039346656037ull;
-        for (char c : s) {
-            h ^= static_cast<unsigned char>(MajAZ(c));
-            h *= 1099511628211ull;
-        }
-        return static_cast<std::size_t>(h);
-    }
-};
-
-struct EgalAZ
-{
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const
-    {
-        if (a.size() != b.size())
-            return false;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (MajAZ(a[i]) != MajAZ(b[i]))
-                return false;
-        return true;
-    }
-};
-
 __extension__ typedef __int128 Entier128;
 
 // Spending and income in cents, each entry counted as the ledger shows it, so that a sum that

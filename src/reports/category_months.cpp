@@ -41,34 +41,6 @@ int Nombre(std::string_view t)
     return v;
 }
 
-// Hash and equality with a to z read as A to Z: a line's category looked up in place.
-struct HachageAZ
-{
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const
-    {
-        std::uint64_t h = 14695981039346656037ull;
-        for (const char c : s) {
-            h ^= static_cast<unsigned char>(MajAZ(c));
-            h *= 1099511628211ull;
-        }
-        return static_cast<std::size_t>(h);
-    }
-};
-struct EgalAZ
-{
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const
-    {
-        if (a.size() != b.size())
-            return false;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (MajAZ(a[i]) != MajAZ(b[i]))
-                return false;
-        return true;
-    }
-};
-
 } // namespace
 
 std::vector<std::string> EntetesMois(const Periode& debut, int nombreMois)
