@@ -8,6 +8,7 @@
 #include "app/data_seal.h"
 #include "app/main_window.h"
 #include "app/splash_window.h"
+#include "app/welcome_window.h"
 #include "backup/backups.h"
 #include "backup/recovery.h"
 #include "backup/restore_dialog.h"
@@ -82,6 +83,123 @@ void TitreLectureSeule(QWidget& fenetre, const Dossier& dossier)
         fenetre.setWindowTitle(fenetre.windowTitle() + QStringLiteral(" (lecture seule)"));
 }
 
+// Every command of the menu bar, in the order of Commande, with what it does. The first key is
+// shown in the menu. Ctrl+Shift keeps the Ctrl letters to the text fields (Ctrl+C copies the
+// selected text there); Quitter also answers the desktop's Ctrl+Q.
+constexpr Definition Definitions[] = {
+    {Commande::Comptes, "Fichier", false, "Comptes1", u"&Comptes", u"", "Ctrl+Shift+A",
+     [](Appli& a) { a.Ouvre(a.Comptes()); }},
+    {Commande::Postes, nullptr, false, "Postes1", u"&Postes", u"", "Ctrl+Shift+P",
+     [](Appli& a) {
+         a.Postes().raise();
+         a.Ouvre(a.Postes());
+     }},
+    {Commande::Importer, nullptr, true, "Importer1", u"&Importer un relevé...",
+     u"Importer un relevé de la banque (OFX, QIF, CSV)", "Ctrl+I", [](Appli& a) { a.Importe(); }},
+    {Commande::Regles, nullptr, false, "Regles1", u"Rè&gles d'affectation...",
+     u"Les postes donnés aux opérations importées", "Ctrl+Shift+I", [](Appli& a) { a.OuvreRegles(); }},
+    {Commande::Virements, nullptr, true, "Virements1", u"&Virements automatiques", u"", "Ctrl+Shift+T",
+     [](Appli& a) {
+         // What these windows change is one step per opening: their cards mark the list at every key.
+         a.Ouvre(a.Virement(), "la modification des virements",
+                 [&a](Pas& p) { GardeTable(p, a.Donnees().virements()); });
+     }},
+    {Commande::Debits, nullptr, false, "Debits1", u"&Débits différés", u"Comptes à débit différé",
+     "Ctrl+Shift+D",
+     [](Appli& a) {
+         a.Ouvre(a.DebitDiffere(),
+                 "la modification des d\xE9"
+                 "bits diff\xE9r\xE9s",
+                 [&a](Pas& p) { GardeTable(p, a.Donnees().debits()); });
+     }},
+    {Commande::Enregistrer, nullptr, true, "Enregistrer1", u"&Enregistrer",
+     u"Enregistrer les modifications sans quitter", "Ctrl+S", [](Appli& a) { a.Enregistre(); }},
+    {Commande::Restaurer, nullptr, false, "Restaurer1", u"&Restaurer une sauvegarde...",
+     u"Revenir aux fichiers d'un enregistrement passé", "Ctrl+Shift+U", [](Appli& a) { a.Restaure(); }},
+    {Commande::RepriseCopie, nullptr, false, "RepriseCopie1", u"Reprendre une copie en con&flit...",
+     u"Ajouter les écritures d'une copie en conflit laissée par un service de synchronisation",
+     "Ctrl+Shift+Y", [](Appli& a) { a.ReprendCopieEnConflit(); }},
+    {Commande::Quitter, nullptr, true, "Quitter1", u"&Quitter", u"Quitter l'application", "Alt+X; Ctrl+Q",
+     [](Appli& a) { a.Principale().Quitter(); }},
+    {Commande::Annuler, "Edition", false, "Annuler1", u"&Annuler",
+     u"Annuler la dernière modification des données", "Ctrl+Z", [](Appli& a) { a.Defait(true); }},
+    {Commande::Retablir, nullptr, false, "Retablir1", u"Ré&tablir",
+     u"Rétablir la dernière modification annulée", "Ctrl+Y; Ctrl+Shift+Z", [](Appli& a) { a.Defait(false); }},
+    {Commande::Copier, nullptr, true, "Copier1", u"&Copier", u"", "Ctrl+Shift+C",
+     [](Appli& a) { a.Budget().Copier(); }},
+    {Commande::Coller, nullptr, false, "Coller1", u"C&oller", u"", "Ctrl+Shift+V",
+     [](Appli& a) { a.Budget().Coller(); }},
+    {Commande::Rechercher, nullptr, true, "Rechercher1", u"&Rechercher", u"", "Ctrl+F",
+     [](Appli& a) { a.OuvreRecherche(); }},
+    {Commande::Saisie, "Budget", false, "Saisie1", u"&Saisie", u"Saisir une opération", "Ctrl+Shift+S",
+     [](Appli& a) { a.Principale().Saisie(); }},
+    {Commande::Soldes, nullptr, true, "Soldes1", u"S&oldes des comptes", u"Soldes des comptes",
+     "Ctrl+Shift+O", [](Appli& a) { a.OuvreSoldes(); }},
+    {Commande::Repartition, nullptr, false, "Repartition1", u"&Répartition par postes",
+     u"Répartition des opérations par postes", "Ctrl+Shift+R",
+     [](Appli& a) {
+         a.Repartition().SetCompte(a.Principale().CompteCourant());
+         a.Ouvre(a.Repartition());
+     }},
+    {Commande::Bilan, nullptr, false, "Bilan1", u"&Bilan annuel", u"Totaux par poste", "Ctrl+Shift+B",
+     [](Appli& a) { a.Ouvre(a.Bilan()); }},
+    {Commande::EvolutionSoldes, nullptr, false, "EvolutionSoldes1", u"É&volution des soldes",
+     u"Solde de chaque compte en fin de mois", "Ctrl+Shift+G", [](Appli& a) { a.OuvreEvolutionSoldes(); }},
+    {Commande::Pointage, nullptr, false, "Pointage1", u"&Pointage", u"Pointer les écritures", "Ctrl+Shift+K",
+     [](Appli& a) { a.Principale().Pointage(); }},
+    {Commande::Tableau, nullptr, true, "Tableau1", u"&Tableau prévisionnel", u"", "Ctrl+Shift+L",
+     [](Appli& a) {
+         a.Ouvre(a.TableauP(), "la modification des pr\xE9visions",
+                 [&a](Pas& p) { GardeTable(p, a.Donnees().previsions()); });
+     }},
+    {Commande::Etat, nullptr, false, "Etat1", u"&Etat des prévisons", u"", "Ctrl+Shift+E",
+     [](Appli& a) { a.Ouvre(a.EtatP()); }},
+    {Commande::Emprunts, "Outils", false, "Emprunts1", u"&Emprunts", u"Calcul d'amortissement d'un emprunt",
+     "F5", [](Appli& a) { a.Ouvre(a.Emprunt()); }},
+    {Commande::Placements, nullptr, false, "Placements1", u"&Placements",
+     u"Calcul de rentabilité d'un placmeent", "F6", [](Appli& a) { a.Ouvre(a.Placement()); }},
+    {Commande::BlocNotes, nullptr, true, "BlocNotes1", u"&Bloc-notes", u"Bloc-notes", "F7",
+     [](Appli& a) {
+         a.Ouvre(a.Bnotes(), "la modification du bloc-notes",
+                 [&a](Pas& p) { GardeTable(p, a.Donnees().notes()); });
+     }},
+    {Commande::Calendrier, "Utilitaires", false, "Calendrier1", u"&Calendrier", u"Calendrier", "F8",
+     [](Appli& a) { a.Ouvre(a.Calendrier()); }},
+    {Commande::Calculatrice, nullptr, false, "Calculatrice1", u"C&alculatrice", u"Calculatrice", "F9",
+     [](Appli& a) {
+         // The tools start afresh at each opening from the frame.
+         a.Pocket().FormActivate();
+         a.Ouvre(a.Pocket());
+     }},
+    {Commande::Horloge, nullptr, false, "Horloge1", u"&Horloge", u"Horloge", "F11",
+     [](Appli& a) {
+         a.FenetreHorloge().FormActivate();
+         a.Ouvre(a.FenetreHorloge());
+     }},
+    {Commande::Euro, nullptr, false, "Euro1", u"&Euro conversion", u"Convertisseur euro", "F12",
+     [](Appli& a) {
+         a.Eurof().FormActivate();
+         a.Ouvre(a.Eurof());
+     }},
+    {Commande::Sommaire, "Aide", false, "Sommaire1", u"&Sommaire", u"Manuel de l'utilisateur", "F1",
+     [](Appli& a) { a.Principale().Aide().Montre(PageSommaire); }},
+    {Commande::APropos, nullptr, false, "APropos1", u"&A propos...", u"Informations", "Ctrl+F1",
+     [](Appli& a) { a.Ouvre(a.APropos()); }},
+    {Commande::Rapprocher, "Budget", true, "Rapprocher1", u"Rapproc&her...",
+     u"Comparer le solde pointé au solde d'un relevé de la banque", "Ctrl+Shift+H",
+     [](Appli& a) { a.OuvreRapprochement(); }},
+    {Commande::DepensesParPoste, "Budget", true, "DepensesParPoste1", u"&Dépenses par poste",
+     u"Les dépenses de chaque poste mois par mois", "Ctrl+Shift+M",
+     [](Appli& a) {
+         a.DepensesParPoste().SetComptes(a.Donnees().comptes().Noms());
+         a.Ouvre(a.DepensesParPoste());
+     }},
+    {Commande::PrevisionsAnnee, "Budget", false, "PrevisionsAnnee1", u"Prévisions de l'&année",
+     u"Prévu et réalisé des douze mois", "Ctrl+Shift+N", [](Appli& a) { a.Ouvre(a.PrevisionsAnnee()); }},
+};
+static_assert(DansLOrdre(Definitions, std::size(Definitions)),
+              "one row per command, in the order of Commande");
+
 } // namespace
 
 Appli::Appli(Messages& messages, const Horloge& horloge)
@@ -92,7 +210,7 @@ Appli::Appli(Messages& messages, const Horloge& horloge)
     QApplication::setApplicationName(QStringLiteral("Varnel Budget"));
 
     // What the start-up shows: the frame and the ledger.
-    principale_ = std::make_unique<TMainForm>(*this);
+    principale_ = std::make_unique<TMainForm>(*this, *dossier_, horloge_, Definitions);
     budget_ = new TBudget(messages_, horloge_, dossier_->budget(), dossier_->postes());
     principale_->AccueilleBudget(*budget_);
     // The month's balances start from the accounts' opening balances; the ledger's notices go
@@ -302,6 +420,31 @@ void Appli::Charge()
     principale_->ChoisitPremierCompte();
     budget_->Active();
     suivi_ = std::make_unique<SuiviReprise>(dossier_->Fichiers(), dossier_->budget());
+    // The welcome is for a first start: a folder that holds some data already (a file that
+    // could not be read, categories without accounts) gets the ledger's own notice instead, and
+    // so does one where nothing can be created.
+    if (dossier_->Vide() && dossier_->EnLectureSeule() == Dossier::LectureSeule::Non)
+        Accueille();
+}
+
+void Appli::Accueille()
+{
+    TAccueil::Etapes etapes;
+    etapes.creeCompte = [this] {
+        budget_->Desactive();
+        Comptes().ajouterClicked();
+        // The first account becomes the current one at once, as it would at the next start.
+        if (!dossier_->comptes().Lignes().empty() && principale_->CompteCourant().empty())
+            principale_->ChoisitPremierCompte();
+        budget_->Active();
+    };
+    etapes.ajoutePostes = [this](const std::vector<std::string>& noms) {
+        if (dossier_->postes().AjouteAbsents(noms) > 0)
+            budget_->RemplitPostes();
+    };
+    etapes.saisie = principale_->Action(Commande::Saisie);
+    etapes.importer = principale_->Action(Commande::Importer);
+    new TAccueil(std::move(etapes), *dossier_, principale_->ZoneFenetres(), principale_->SousFenetreBudget());
 }
 
 void Appli::MarqueLectureSeule()
@@ -589,130 +732,15 @@ void Appli::Defait(bool annule)
 
 void Appli::Execute(Commande commande)
 {
-    switch (commande) {
-    case Commande::Comptes:
-        Ouvre(Comptes());
-        return;
-    case Commande::Postes:
-        Postes().raise();
-        Ouvre(Postes());
-        return;
-    // What these windows change is one step per opening: their cards mark the list at every key.
-    case Commande::Virements:
-        Ouvre(Virement(), "la modification des virements",
-              [this](Pas& p) { GardeTable(p, dossier_->virements()); });
-        return;
-    case Commande::Debits:
-        Ouvre(DebitDiffere(),
-              "la modification des d\xE9"
-              "bits diff\xE9r\xE9s",
-              [this](Pas& p) { GardeTable(p, dossier_->debits()); });
-        return;
-    case Commande::Annuler:
-        Defait(true);
-        return;
-    case Commande::Retablir:
-        Defait(false);
-        return;
-    case Commande::Enregistrer:
-        Enregistre();
-        break;
-    case Commande::Restaurer:
-        Restaure();
-        break;
-    case Commande::Quitter:
-        principale_->Quitter();
-        return;
-    case Commande::Copier:
-        budget_->Copier();
-        return;
-    case Commande::Coller:
-        budget_->Coller();
-        return;
-    case Commande::Rechercher:
-        OuvreRecherche();
-        return;
-    case Commande::Saisie:
-        principale_->Saisie();
-        return;
-    case Commande::Soldes:
-        OuvreSoldes();
-        return;
-    case Commande::Repartition:
-        Repartition().SetCompte(principale_->CompteCourant());
-        Ouvre(Repartition());
-        return;
-    case Commande::Bilan:
-        Ouvre(Bilan());
-        return;
-    case Commande::EvolutionSoldes:
-        OuvreEvolutionSoldes();
-        return;
-    case Commande::Importer:
-        Importe();
-        return;
-    case Commande::Regles:
-        if (dossier_->Lu(dossier_->imports())) {
-            Import().Regles().Charge(dossier_->postes().Noms());
-            Ouvre(Import().Regles(), "la modification des r\xE8gles d'affectation",
-                  [this](Pas& p) { GardeTable(p, dossier_->imports()); });
-        }
-        return;
-    case Commande::Pointage:
-        principale_->Pointage();
-        return;
-    case Commande::Tableau:
-        Ouvre(TableauP(), "la modification des pr\xE9visions",
-              [this](Pas& p) { GardeTable(p, dossier_->previsions()); });
-        return;
-    case Commande::Etat:
-        Ouvre(EtatP());
-        return;
-    case Commande::Emprunts:
-        Ouvre(Emprunt());
-        return;
-    case Commande::Placements:
-        Ouvre(Placement());
-        return;
-    case Commande::BlocNotes:
-        Ouvre(Bnotes(), "la modification du bloc-notes",
-              [this](Pas& p) { GardeTable(p, dossier_->notes()); });
-        return;
-    case Commande::Calendrier:
-        Ouvre(Calendrier());
-        return;
-    // These tools start afresh at each opening from the frame.
-    case Commande::Calculatrice:
-        Pocket().FormActivate();
-        Ouvre(Pocket());
-        return;
-    case Commande::Horloge:
-        FenetreHorloge().FormActivate();
-        Ouvre(FenetreHorloge());
-        return;
-    case Commande::Euro:
-        Eurof().FormActivate();
-        Ouvre(Eurof());
-        return;
-    case Commande::Sommaire:
-        principale_->Aide().Montre(PageSommaire);
-        return;
-    case Commande::APropos:
-        Ouvre(APropos());
-        return;
-    case Commande::Rapprocher:
-        OuvreRapprochement();
-        return;
-    case Commande::DepensesParPoste:
-        DepensesParPoste().SetComptes(dossier_->comptes().Noms());
-        Ouvre(DepensesParPoste());
-        return;
-    case Commande::PrevisionsAnnee:
-        Ouvre(PrevisionsAnnee());
-        return;
-    case Commande::RepriseCopie:
-        ReprendCopieEnConflit();
-        return;
+    Definitions[static_cast<std::size_t>(commande)].fait(*this);
+}
+
+void Appli::OuvreRegles()
+{
+    if (dossier_->Lu(dossier_->imports())) {
+        Import().Regles().Charge(dossier_->postes().Noms());
+        Ouvre(Import().Regles(), "la modification des r\xE8gles d'affectation",
+              [this](Pas& p) { GardeTable(p, dossier_->imports()); });
     }
 }
 

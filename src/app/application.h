@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/commands.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -41,12 +43,12 @@ class TVirement;
 class TRechercher;
 class TRepartition;
 class TSoldes;
-enum class Commande;
 
 // The run: the data folder, the frame and the ledger from the start, every other window built
 // when first asked for and kept until the end, so that what it shows between openings stays.
-// Windows are handed the data folder's tables, never each other.
-class Appli
+// Windows are handed the data folder's tables, never each other. Each menu command is a row of
+// the table of application.cpp, which says what it does.
+class Appli : public PiloteCadre
 {
 public:
     Appli(Messages& messages, const Horloge& horloge);
@@ -58,24 +60,25 @@ public:
     // folder, when the user declines.
     bool Demarre();
     // Gives the data folder up, when the frame closes.
-    void Libere();
-    // The load sequence, then the first account and the ledger's month.
-    void Charge();
+    void Libere() override;
+    // The load sequence, then the first account and the ledger's month; for a first start, the
+    // welcome in the ledger's place.
+    void Charge() override;
     // The save sequence; false, with the error shown, when a file could not be written. A
     // read-only run, where nothing could be changed, saves nothing and asks nothing.
-    bool Quitte();
+    bool Quitte() override;
     // "Enregistrer": the same save, the program going on.
     bool Enregistre();
     // The frame closed with unsaved changes: the user saves them, leaves them, or stays; true
     // when the frame may close.
-    bool FermeAvecChanges();
+    bool FermeAvecChanges() override;
     // "Restaurer une sauvegarde...": the chosen backup's files through the save, then the
     // program starts again on them.
     void Restaure();
     // "Fichier > Reprendre une copie en conflit...".
     void ReprendCopieEnConflit();
     // The frame's tick: the recovery of unsaved work follows the changes.
-    void SuitReprise();
+    void SuitReprise() override;
     SuiviReprise* Suivi() { return suivi_.get(); }
     // How the program starts again after a restore; false when it could not.
     void SetRelance(std::function<bool()> relance) { relance_ = std::move(relance); }
@@ -85,11 +88,26 @@ public:
     void Ouvre(QDialog& fenetre);
     // The same, what the window changes being one step of the undo list.
     void Ouvre(QDialog& fenetre, const std::string& nom, const std::function<void(Pas&)>& garde);
-    // What a menu command does.
-    void Execute(Commande commande);
+    // What a menu command does: its row's.
+    void Execute(Commande commande) override;
     // Undoes (or redoes) the last change, while no window is open over the frame; the ledger
     // then shows the month it touched, and the other windows their tables when next opened.
     void Defait(bool annule);
+
+    // The commands that are more than opening their window.
+    void OuvreSoldes();
+    // True when the user chose an entry, which the ledger then shows.
+    bool OuvreRecherche();
+    // A report's double-click or Enter: the search on the entries behind the figure; an entry
+    // chosen there closes the report for the ledger.
+    void DetailDansLaRecherche(FenetreRapportPeriode& rapport);
+    void OuvreEvolutionSoldes();
+    void Importe();
+    void OuvreRegles();
+    // Beside the ledger, which then ticks entries off.
+    void OuvreRapprochement();
+    // In a read-only run, says why a command that would change data cannot: true then.
+    bool RefuseEnLectureSeule();
 
     Messages& Msg() { return messages_; }
     const Horloge& Horl() const { return horloge_; }
@@ -133,22 +151,12 @@ private:
     std::function<bool()> relance_;
     TRestauration* restauration_ = nullptr;
 
-    void OuvreSoldes();
-    // True when the user chose an entry, which the ledger then shows.
-    bool OuvreRecherche();
-    // A report's double-click or Enter: the search on the entries behind the figure; an entry
-    // chosen there closes the report for the ledger.
-    void DetailDansLaRecherche(FenetreRapportPeriode& rapport);
-    void OuvreEvolutionSoldes();
-    void Importe();
     // After an import that knows the bank's closing balance: whether the pointed balance is it.
     void DitSoldeDuReleve();
-    // Beside the ledger, which then ticks entries off.
-    void OuvreRapprochement();
     // A table whose file did not load is shown but not changed.
     void MarqueLectureSeule();
-    // In a read-only run, says why a command that would change data cannot: true then.
-    bool RefuseEnLectureSeule();
+    // The first start's welcome, in the ledger's place while the folder has no account.
+    void Accueille();
 
     Messages& messages_;
     const Horloge& horloge_;

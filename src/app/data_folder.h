@@ -103,7 +103,9 @@ public:
     bool PosteEmploye(const std::string& nom) const;
 
     Comptes& comptes() { return comptes_; }
+    const Comptes& comptes() const { return comptes_; }
     Postes& postes() { return postes_; }
+    const Postes& postes() const { return postes_; }
     Virements& virements() { return virements_; }
     DebitsDifferes& debits() { return debits_; }
     // The ledger: its store and the month on screen.

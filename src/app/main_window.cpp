@@ -5,10 +5,7 @@
 #include "common/list_file.h"
 #include "common/text.h"
 
-#include "app/about_dialog.h"
-#include "app/application.h"
 #include "app/data_folder.h"
-#include "app/welcome_window.h"
 #include "backup/recovery.h"
 #include "help/help_window.h"
 #include "help/pages.h"
@@ -37,86 +34,6 @@
 #include <algorithm>
 
 namespace {
-
-// Every command of the menu bar, in the order of Commande. `menu` starts a new menu; `separe`
-// puts a separator before the command. The first key is shown in the menu. Ctrl+Shift keeps
-// the Ctrl letters to the text fields (Ctrl+C copies the selected text there); Quitter also
-// answers the desktop's Ctrl+Q.
-struct Definition
-{
-    Commande commande;
-    const char* menu;
-    bool separe;
-    const char* nom; // object name
-    const char16_t* texte;
-    const char16_t* bulle;
-    const char* touches;
-};
-
-constexpr Definition Definitions[] = {
-    {Commande::Comptes, "Fichier", false, "Comptes1", u"&Comptes", u"", "Ctrl+Shift+A"},
-    {Commande::Postes, nullptr, false, "Postes1", u"&Postes", u"", "Ctrl+Shift+P"},
-    {Commande::Importer, nullptr, true, "Importer1", u"&Importer un relevé...",
-     u"Importer un relevé de la banque (OFX, QIF, CSV)", "Ctrl+I"},
-    {Commande::Regles, nullptr, false, "Regles1", u"Rè&gles d'affectation...",
-     u"Les postes donnés aux opérations importées", "Ctrl+Shift+I"},
-    {Commande::Virements, nullptr, true, "Virements1", u"&Virements automatiques", u"", "Ctrl+Shift+T"},
-    {Commande::Debits, nullptr, false, "Debits1", u"&Débits différés", u"Comptes à débit différé",
-     "Ctrl+Shift+D"},
-    {Commande::Enregistrer, nullptr, true, "Enregistrer1", u"&Enregistrer",
-     u"Enregistrer les modifications sans quitter", "Ctrl+S"},
-    {Commande::Restaurer, nullptr, false, "Restaurer1", u"&Restaurer une sauvegarde...",
-     u"Revenir aux fichiers d'un enregistrement passé", "Ctrl+Shift+U"},
-    {Commande::RepriseCopie, nullptr, false, "RepriseCopie1", u"Reprendre une copie en con&flit...",
-     u"Ajouter les écritures d'une copie en conflit laissée par un service de synchronisation",
-     "Ctrl+Shift+Y"},
-    {Commande::Quitter, nullptr, true, "Quitter1", u"&Quitter", u"Quitter l'application", "Alt+X; Ctrl+Q"},
-    {Commande::Annuler, "Edition", false, "Annuler1", u"&Annuler",
-     u"Annuler la dernière modification des données", "Ctrl+Z"},
-    {Commande::Retablir, nullptr, false, "Retablir1", u"Ré&tablir",
-     u"Rétablir la dernière modification annulée", "Ctrl+Y; Ctrl+Shift+Z"},
-    {Commande::Copier, nullptr, true, "Copier1", u"&Copier", u"", "Ctrl+Shift+C"},
-    {Commande::Coller, nullptr, false, "Coller1", u"C&oller", u"", "Ctrl+Shift+V"},
-    {Commande::Rechercher, nullptr, true, "Rechercher1", u"&Rechercher", u"", "Ctrl+F"},
-    {Commande::Saisie, "Budget", false, "Saisie1", u"&Saisie", u"Saisir une opération", "Ctrl+Shift+S"},
-    {Commande::Soldes, nullptr, true, "Soldes1", u"S&oldes des comptes", u"Soldes des comptes",
-     "Ctrl+Shift+O"},
-    {Commande::Repartition, nullptr, false, "Repartition1", u"&Répartition par postes",
-     u"Répartition des opérations par postes", "Ctrl+Shift+R"},
-    {Commande::Bilan, nullptr, false, "Bilan1", u"&Bilan annuel", u"Totaux par poste", "Ctrl+Shift+B"},
-    {Commande::EvolutionSoldes, nullptr, false, "EvolutionSoldes1", u"É&volution des soldes",
-     u"Solde de chaque compte en fin de mois", "Ctrl+Shift+G"},
-    {Commande::Pointage, nullptr, false, "Pointage1", u"&Pointage", u"Pointer les écritures", "Ctrl+Shift+K"},
-    {Commande::Tableau, nullptr, true, "Tableau1", u"&Tableau prévisionnel", u"", "Ctrl+Shift+L"},
-    {Commande::Etat, nullptr, false, "Etat1", u"&Etat des prévisons", u"", "Ctrl+Shift+E"},
-    {Commande::Emprunts, "Outils", false, "Emprunts1", u"&Emprunts", u"Calcul d'amortissement d'un emprunt",
-     "F5"},
-    {Commande::Placements, nullptr, false, "Placements1", u"&Placements",
-     u"Calcul de rentabilité d'un placmeent", "F6"},
-    {Commande::BlocNotes, nullptr, true, "BlocNotes1", u"&Bloc-notes", u"Bloc-notes", "F7"},
-    {Commande::Calendrier, "Utilitaires", false, "Calendrier1", u"&Calendrier", u"Calendrier", "F8"},
-    {Commande::Calculatrice, nullptr, false, "Calculatrice1", u"C&alculatrice", u"Calculatrice", "F9"},
-    {Commande::Horloge, nullptr, false, "Horloge1", u"&Horloge", u"Horloge", "F11"},
-    {Commande::Euro, nullptr, false, "Euro1", u"&Euro conversion", u"Convertisseur euro", "F12"},
-    {Commande::Sommaire, "Aide", false, "Sommaire1", u"&Sommaire", u"Manuel de l'utilisateur", "F1"},
-    {Commande::APropos, nullptr, false, "APropos1", u"&A propos...", u"Informations", "Ctrl+F1"},
-    {Commande::Rapprocher, "Budget", true, "Rapprocher1", u"Rapproc&her...",
-     u"Comparer le solde pointé au solde d'un relevé de la banque", "Ctrl+Shift+H"},
-    {Commande::DepensesParPoste, "Budget", true, "DepensesParPoste1", u"&Dépenses par poste",
-     u"Les dépenses de chaque poste mois par mois", "Ctrl+Shift+M"},
-    {Commande::PrevisionsAnnee, "Budget", false, "PrevisionsAnnee1", u"Prévisions de l'&année",
-     u"Prévu et réalisé des douze mois", "Ctrl+Shift+N"},
-};
-
-constexpr bool DansLOrdre()
-{
-    std::size_t i = 0;
-    for (const auto& d : Definitions)
-        if (static_cast<std::size_t>(d.commande) != i++)
-            return false;
-    return i == NbCommandes;
-}
-static_assert(DansLOrdre(), "one row per command, in the order of Commande");
 
 const char16_t* const TitresMenus[][2] = {{u"Fichier", u"&Fichier"},         {u"Edition", u"&Edition"},
                                           {u"Budget", u"&Budget"},           {u"Outils", u"&Outils"},
@@ -205,7 +122,10 @@ void SelecteurCompte::showPopup()
     QComboBox::showPopup();
 }
 
-TMainForm::TMainForm(Appli& appli) : appli_(appli), ui_(std::make_unique<Ui::TMainForm>())
+TMainForm::TMainForm(PiloteCadre& pilote, const Dossier& dossier, const Horloge& horloge,
+                     std::span<const Definition> commandes)
+    : pilote_(pilote), dossier_(dossier), horloge_(horloge), commandes_(commandes),
+      ui_(std::make_unique<Ui::TMainForm>())
 {
     ui_->setupUi(this);
     statusBar()->addPermanentWidget(ui_->heure);
@@ -228,7 +148,7 @@ TMainForm::TMainForm(Appli& appli) : appli_(appli), ui_(std::make_unique<Ui::TMa
     // The recovery of unsaved work looks for changes more often than the clock: see SuiviReprise.
     auto* suivi = new QTimer(this);
     suivi->setInterval(SuiviReprise::Pas);
-    connect(suivi, &QTimer::timeout, this, [this] { appli_.SuitReprise(); });
+    connect(suivi, &QTimer::timeout, this, [this] { pilote_.SuitReprise(); });
     suivi->start();
 
     // Ctrl+Z in a field of the frame with nothing of its own to undo goes to the menu's Annuler.
@@ -239,13 +159,13 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::CreeActions()
 {
-    for (const auto& d : Definitions) {
+    for (const auto& d : commandes_) {
         auto* a = new QAction(Q(d.texte), this);
         a->setObjectName(QString::fromLatin1(d.nom));
         a->setStatusTip(Q(d.bulle));
         a->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(d.touches)));
         actions_[static_cast<std::size_t>(d.commande)] = a;
-        connect(a, &QAction::triggered, this, [this, c = d.commande] { appli_.Execute(c); });
+        connect(a, &QAction::triggered, this, [this, c = d.commande] { pilote_.Execute(c); });
     }
     Action(Commande::Pointage)->setCheckable(true);
     // Nothing to undo or redo yet.
@@ -256,7 +176,7 @@ void TMainForm::CreeActions()
 void TMainForm::CreeMenus()
 {
     QMenu* menu = nullptr;
-    for (const auto& d : Definitions) {
+    for (const auto& d : commandes_) {
         if (d.menu) {
             // A later row joins its menu where it already stands.
             if (auto* existant =
@@ -300,36 +220,41 @@ void TMainForm::AccueilleBudget(TBudget& budget)
         &budget, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                      Qt::WindowMaximizeButtonHint);
     sousFenetreBudget_->setObjectName(QStringLiteral("BudgetSousFenetre"));
+    budget_ = &budget;
     sousFenetreBudget_->setWindowIcon(Image("document-edit"));
     connect(&budget, &TBudget::demandeComptes, Action(Commande::Comptes), &QAction::trigger);
     budget.show();
 }
 
+QMdiArea& TMainForm::ZoneFenetres()
+{
+    return *ui_->zoneFenetres;
+}
+
 void TMainForm::ChoisitPremierCompte()
 {
-    RemplitSelecteur(ui_->selecteurCompte, appli_.Donnees().comptes().Noms());
+    RemplitSelecteur(ui_->selecteurCompte, dossier_.comptes().Noms());
     compteCourant_ =
         ui_->selecteurCompte->count() > 0 ? Vers1252(ui_->selecteurCompte->itemText(0)) : std::string();
     // An account the ledger cannot keep is not shown as current: the selector names the
     // account whose entries are on screen.
     // The activation that follows reads the month: it is read once at start-up.
-    if (!appli_.Budget().SetCompte(compteCourant_, false))
-        compteCourant_ = appli_.Budget().Core().Month().NomCompte();
-    appli_.Budget().SetAucunCompte(ui_->selecteurCompte->count() == 0);
+    if (!budget_->SetCompte(compteCourant_, false))
+        compteCourant_ = budget_->Core().Month().NomCompte();
+    budget_->SetAucunCompte(ui_->selecteurCompte->count() == 0);
     MontreCompteCourant();
 }
 
 void TMainForm::SuitComptes()
 {
-    RemplitSelecteur(ui_->selecteurCompte, appli_.Donnees().comptes().Noms());
-    const auto noms = appli_.Donnees().comptes().Noms();
+    RemplitSelecteur(ui_->selecteurCompte, dossier_.comptes().Noms());
+    const auto noms = dossier_.comptes().Noms();
     if (std::find(noms.begin(), noms.end(), compteCourant_) == noms.end() ||
-        appli_.Budget().Core().Month().NomCompte() != compteCourant_) {
+        budget_->Core().Month().NomCompte() != compteCourant_) {
         const std::string premier = noms.empty() ? std::string() : noms.front();
-        compteCourant_ =
-            appli_.Budget().SetCompte(premier) ? premier : appli_.Budget().Core().Month().NomCompte();
+        compteCourant_ = budget_->SetCompte(premier) ? premier : budget_->Core().Month().NomCompte();
     }
-    appli_.Budget().SetAucunCompte(noms.empty());
+    budget_->SetAucunCompte(noms.empty());
     MontreCompteCourant();
 }
 
@@ -345,14 +270,14 @@ void TMainForm::MontreCompteCourant()
 void TMainForm::CompteChoisi(int index)
 {
     const std::string choisi = Vers1252(ui_->selecteurCompte->itemText(index));
-    if (appli_.Budget().SetCompte(choisi))
+    if (budget_->SetCompte(choisi))
         compteCourant_ = choisi;
     MontreCompteCourant();
 }
 
 bool TMainForm::ChoisitCompte(const std::string& nom)
 {
-    const bool fait = nom == compteCourant_ || appli_.Budget().SetCompte(nom);
+    const bool fait = nom == compteCourant_ || budget_->SetCompte(nom);
     if (fait)
         compteCourant_ = nom;
     MontreCompteCourant();
@@ -383,9 +308,9 @@ void TMainForm::MontreEnregistrement(const Heure& heure)
 
 void TMainForm::Tic()
 {
-    ui_->heure->setText(VersQ(TexteHeure(appli_.Horl().HeureDuJour())));
+    ui_->heure->setText(VersQ(TexteHeure(horloge_.HeureDuJour())));
     // Once something changed again, the time of the last save no longer says all is saved.
-    if (enregistrementMontre_ && appli_.Donnees().Modifie())
+    if (enregistrementMontre_ && dossier_.Modifie())
         MontreEtat(QString());
     if (!ui_->selecteurCompte->view()->isVisible())
         MontreCompteCourant();
@@ -399,12 +324,7 @@ void TMainForm::showEvent(QShowEvent* e)
     charge_ = true;
     Tic();
     PlaceBudget();
-    appli_.Charge();
-    // The welcome is for a first start: a folder that holds some data already (a file that
-    // could not be read, categories without accounts) gets the ledger's own notice instead, and
-    // so does one where nothing can be created.
-    if (appli_.Donnees().Vide() && appli_.Donnees().EnLectureSeule() == Dossier::LectureSeule::Non)
-        accueil_ = new TAccueil(appli_, *ui_->zoneFenetres, *sousFenetreBudget_);
+    pilote_.Charge();
 }
 
 void TMainForm::MontreLectureSeule(const QString& raison)
@@ -445,9 +365,9 @@ void TMainForm::MontreAnnulations(const PileAnnulation& pile)
 
 void TMainForm::ApresAnnulation(bool mois)
 {
-    compteCourant_ = appli_.Budget().Core().Month().NomCompte();
+    compteCourant_ = budget_->Core().Month().NomCompte();
     SuitComptes();
-    appli_.Budget().Rafraichit(mois);
+    budget_->Rafraichit(mois);
 }
 
 bool TMainForm::eventFilter(QObject* objet, QEvent* e)
@@ -518,7 +438,7 @@ void TMainForm::GardePlace()
 
 void TMainForm::Saisie()
 {
-    appli_.Budget().SetCompte(compteCourant_);
+    budget_->SetCompte(compteCourant_);
     sousFenetreBudget_->show();
     sousFenetreBudget_->raise();
     ui_->zoneFenetres->setActiveSubWindow(sousFenetreBudget_);
@@ -526,12 +446,12 @@ void TMainForm::Saisie()
 
 void TMainForm::Pointage()
 {
-    appli_.Budget().SetPointage(Action(Commande::Pointage)->isChecked());
+    budget_->SetPointage(Action(Commande::Pointage)->isChecked());
 }
 
 void TMainForm::Quitter()
 {
-    if (!appli_.Quitte())
+    if (!pilote_.Quitte())
         return; // the error is shown; nothing is lost while the program stays open
     quitte_ = true;
     close();
@@ -540,12 +460,12 @@ void TMainForm::Quitter()
 void TMainForm::closeEvent(QCloseEvent* e)
 {
     if (!quitte_) {
-        if (appli_.Donnees().Modifie() && !appli_.FermeAvecChanges()) {
+        if (dossier_.Modifie() && !pilote_.FermeAvecChanges()) {
             e->ignore();
             return;
         }
     }
     GardePlace();
-    appli_.Libere(); // the program ends: another copy may open the folder
+    pilote_.Libere(); // the program ends: another copy may open the folder
     e->accept();
 }

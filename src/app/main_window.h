@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/commands.h"
 #include <QComboBox>
 #include <QMainWindow>
 #include <QMenu>
@@ -7,65 +8,24 @@
 #include <QStyleOptionMenuItem>
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 
-class Appli;
+class Dossier;
+class Horloge;
 struct Heure;
 class PileAnnulation;
 class QAction;
 class QComboBox;
+class QMdiArea;
 class QMdiSubWindow;
 class QTimer;
-class TAccueil;
 class TAide;
 class TBudget;
 
 namespace Ui {
 class TMainForm;
 }
-
-// The frame's commands, in the order of their menus. Each one has its row in the table of
-// main_window.cpp (menu, text, key), which the build checks against this list, and its case in
-// Appli::Execute, which the compiler asks for.
-enum class Commande {
-    Comptes,
-    Postes,
-    Importer,
-    Regles,
-    Virements,
-    Debits,
-    Enregistrer,
-    Restaurer,
-    RepriseCopie,
-    Quitter,
-    Annuler,
-    Retablir,
-    Copier,
-    Coller,
-    Rechercher,
-    Saisie,
-    Soldes,
-    Repartition,
-    Bilan,
-    EvolutionSoldes,
-    Pointage,
-    Tableau,
-    Etat,
-    Emprunts,
-    Placements,
-    BlocNotes,
-    Calendrier,
-    Calculatrice,
-    Horloge,
-    Euro,
-    Sommaire,
-    APropos,
-    // Commands added later: their rows close the table and join their menus there.
-    Rapprocher,
-    DepensesParPoste,
-    PrevisionsAnnee,
-};
-inline constexpr std::size_t NbCommandes = static_cast<std::size_t>(Commande::PrevisionsAnnee) + 1;
 
 // The account selector; opening its list with an empty text shows the current account first.
 class SelecteurCompte : public QComboBox
@@ -99,7 +59,9 @@ class TMainForm : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TMainForm(Appli& appli);
+    // Its menus are the commands' rows, each run by `pilote`.
+    TMainForm(PiloteCadre& pilote, const Dossier& dossier, const Horloge& horloge,
+              std::span<const Definition> commandes);
     ~TMainForm() override;
 
     // Takes the ledger as the one child window.
@@ -138,6 +100,9 @@ public:
     // "Enregistré à 16:02", until the next change.
     void MontreEnregistrement(const Heure& heure);
     TAide& Aide() { return *aide_; }
+    // Where the first start's welcome takes the ledger's place.
+    QMdiArea& ZoneFenetres();
+    QMdiSubWindow& SousFenetreBudget() { return *sousFenetreBudget_; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -156,7 +121,11 @@ private:
     void PlaceBudget();
     void GardePlace();
 
-    Appli& appli_;
+    PiloteCadre& pilote_;
+    const Dossier& dossier_;
+    const Horloge& horloge_;
+    std::span<const Definition> commandes_;
+    TBudget* budget_ = nullptr;
     std::string compteCourant_;
     bool charge_ = false;
     bool quitte_ = false;
@@ -169,6 +138,4 @@ private:
     QRect placeBudget_;
     QTimer* minuterie_;
     TAide* aide_ = nullptr;
-    // The first start's welcome, in the ledger's place while the folder has no account.
-    QPointer<TAccueil> accueil_;
 };

@@ -1,10 +1,6 @@
 #include "app/welcome_window.h"
 
-#include "app/application.h"
 #include "app/data_folder.h"
-#include "app/main_window.h"
-#include "ledger/budget_window.h"
-#include "tables/accounts_window.h"
 #include "tables/categories.h"
 #include "ui/qt_text.h"
 
@@ -52,14 +48,6 @@ QPushButton* Bouton(const QString& texte, const char* nom, QWidget* parent)
 }
 
 // The import command, when the frame has one.
-QAction* ActionImport(QWidget& cadre)
-{
-    for (QAction* a : cadre.findChildren<QAction*>())
-        if (a->text().remove(QLatin1Char('&')).startsWith(QStringLiteral("Importer")))
-            return a;
-    return nullptr;
-}
-
 } // namespace
 
 TPostesCourants::TPostesCourants(QWidget* parent) : QDialog(parent)
@@ -127,8 +115,9 @@ QStringList TPostesCourants::Coches() const
     return r;
 }
 
-TAccueil::TAccueil(Appli& appli, QMdiArea& zone, QMdiSubWindow& budget)
-    : QScrollArea(zone.viewport()), appli_(appli), zone_(zone), budget_(budget)
+TAccueil::TAccueil(Etapes etapes, const Dossier& dossier, QMdiArea& zone, QMdiSubWindow& budget)
+    : QScrollArea(zone.viewport()), etapes_(std::move(etapes)), dossier_(dossier), zone_(zone),
+      budget_(budget)
 {
     setObjectName(QStringLiteral("Accueil"));
     setWidgetResizable(true);
@@ -147,14 +136,14 @@ TAccueil::TAccueil(Appli& appli, QMdiArea& zone, QMdiSubWindow& budget)
                   "différés, et en tire les soldes, la répartition par postes, le bilan annuel et "
                   "l'état des prévisions."),
               page));
-    auto* dossier =
+    auto* texteDossier =
         Texte(QStringLiteral("Vos données sont gardées dans le dossier %1, dans les fichiers "
                              "Budget.*. Rien n'y est écrit avant que vous choisissiez « Enregistrer » "
                              "(Ctrl+S) ou « Quitter » (Alt+X ou Ctrl+Q).")
                   .arg(QDir::toNativeSeparators(QDir::currentPath())),
               page);
-    dossier->setObjectName(QStringLiteral("Dossier"));
-    tout->addWidget(dossier);
+    texteDossier->setObjectName(QStringLiteral("Dossier"));
+    tout->addWidget(texteDossier);
 
     tout->addSpacing(fontMetrics().height());
     tout->addWidget(Titre(QStringLiteral("1. Créez un compte"), page, 1.2));
@@ -186,7 +175,7 @@ TAccueil::TAccueil(Appli& appli, QMdiArea& zone, QMdiSubWindow& budget)
               page));
     auto* saisir = Bouton(QStringLiteral("&Saisir les écritures"), "Saisir", page);
     tout->addWidget(saisir);
-    if (QAction* import = ActionImport(appli_.Principale())) {
+    if (QAction* import = etapes_.importer) {
         auto* importer = Bouton(QStringLiteral("&Importer un relevé..."), "Importer", page);
         tout->addWidget(importer);
         connect(importer, &QPushButton::clicked, import, &QAction::trigger);
@@ -203,14 +192,11 @@ TAccueil::TAccueil(Appli& appli, QMdiArea& zone, QMdiSubWindow& budget)
 
     connect(compte, &QPushButton::clicked, this, &TAccueil::CreeCompte);
     connect(postes, &QPushButton::clicked, this, &TAccueil::ChoisitPostes);
-    connect(saisir, &QPushButton::clicked, this,
-            [this] { appli_.Principale().Action(Commande::Saisie)->trigger(); });
-    // Whatever opens the ledger ends the welcome.
-    connect(appli_.Principale().Action(Commande::Saisie), &QAction::triggered, this, &TAccueil::Saisit);
+    connect(saisir, &QPushButton::clicked, etapes_.saisie, &QAction::trigger);
+    connect(etapes_.saisie, &QAction::triggered, this, &TAccueil::Saisit);
 
-    const bool postesLus = appli_.Donnees().Lu(appli_.Donnees().postes());
-    postes->setEnabled(postesLus);
-    compte->setEnabled(appli_.Donnees().Lu(appli_.Donnees().comptes()));
+    postes->setEnabled(dossier_.Lu(dossier_.postes()));
+    compte->setEnabled(dossier_.Lu(dossier_.comptes()));
 
     budget_.hide();
     zone_.viewport()->installEventFilter(this);
@@ -233,11 +219,11 @@ bool TAccueil::eventFilter(QObject* objet, QEvent* evenement)
 
 void TAccueil::Actualise()
 {
-    const auto noms = appli_.Donnees().comptes().Noms();
+    const auto noms = dossier_.comptes().Noms();
     etatCompte_->setText(noms.empty()       ? QStringLiteral("Aucun compte pour l'instant.")
                          : noms.size() == 1 ? QStringLiteral("Compte créé : %1.").arg(VersQ(noms.front()))
                                             : QStringLiteral("%1 comptes créés.").arg(noms.size()));
-    const auto n = appli_.Donnees().postes().Noms().size();
+    const auto n = dossier_.postes().Noms().size();
     etatPostes_->setText(n == 0   ? QStringLiteral("Aucun poste pour l'instant.")
                          : n == 1 ? QStringLiteral("1 poste.")
                                   : QStringLiteral("%1 postes.").arg(n));
@@ -245,34 +231,19 @@ void TAccueil::Actualise()
 
 void TAccueil::CreeCompte()
 {
-    appli_.Budget().Desactive();
-    appli_.Comptes().ajouterClicked();
-    // The first account becomes the current one at once, as it would at the next start.
-    if (!appli_.Donnees().comptes().Lignes().empty() && appli_.Principale().CompteCourant().empty())
-        appli_.Principale().ChoisitPremierCompte();
-    appli_.Budget().Active();
+    etapes_.creeCompte();
     Actualise();
 }
 
 void TAccueil::ChoisitPostes()
 {
     TPostesCourants choix(this);
-    appli_.Budget().Desactive();
     if (choix.exec() == QDialog::Accepted) {
-        Postes& table = appli_.Donnees().postes();
-        bool ajoute = false;
-        for (const QString& nom : choix.Coches()) {
-            const std::string petit = MinusculeInitiale(Vers1252(nom));
-            bool existe = false;
-            for (const auto& n : table.Noms())
-                existe = existe || MinusculeInitiale(n) == petit;
-            if (!existe)
-                ajoute = table.Ajoute(petit).has_value() || ajoute;
-        }
-        if (ajoute)
-            appli_.Budget().RemplitPostes();
+        std::vector<std::string> noms;
+        for (const QString& nom : choix.Coches())
+            noms.push_back(Vers1252(nom));
+        etapes_.ajoutePostes(noms);
     }
-    appli_.Budget().Active();
     Actualise();
 }
 

@@ -3,8 +3,12 @@
 #include <QDialog>
 #include <QScrollArea>
 #include <QStringList>
+#include <functional>
+#include <string>
+#include <vector>
 
-class Appli;
+class Dossier;
+class QAction;
 class QLabel;
 class QListWidget;
 class QMdiArea;
@@ -33,7 +37,18 @@ class TAccueil : public QScrollArea
 {
     Q_OBJECT
 public:
-    TAccueil(Appli& appli, QMdiArea& zone, QMdiSubWindow& budget);
+    // What its steps do: the program's own commands; the welcome only says where they are.
+    struct Etapes
+    {
+        // The account card; afterwards the first account is the current one.
+        std::function<void()> creeCompte;
+        // The ready categories the user kept.
+        std::function<void(const std::vector<std::string>& noms)> ajoutePostes;
+        // Opens the ledger; whatever triggers it ends the welcome.
+        QAction* saisie;
+        QAction* importer;
+    };
+    TAccueil(Etapes etapes, const Dossier& dossier, QMdiArea& zone, QMdiSubWindow& budget);
     ~TAccueil() override;
 
     void CreeCompte();
@@ -46,7 +61,8 @@ protected:
 private:
     void Actualise();
 
-    Appli& appli_;
+    Etapes etapes_;
+    const Dossier& dossier_;
     QMdiArea& zone_;
     QMdiSubWindow& budget_;
     QLabel* etatCompte_;

@@ -179,6 +179,23 @@ std::optional<std::size_t> Postes::Ajoute(std::string_view saisie)
     return i;
 }
 
+std::size_t Postes::AjouteAbsents(const std::vector<std::string>& saisies)
+{
+    Pas pas(pile_, "l'ajout des postes");
+    GardeTable(pas, *this);
+    std::size_t n = 0;
+    for (const auto& saisie : saisies) {
+        std::string nom = Saisie(saisie);
+        if (!nom.empty() && !Trouve(nom)) {
+            Insere(std::move(nom));
+            ++n;
+        }
+    }
+    modifie_ = modifie_ || n > 0;
+    pas.Termine();
+    return n;
+}
+
 bool Postes::Renomme(std::size_t i, std::string_view saisie)
 {
     std::string nom = Saisie(saisie);

@@ -58,6 +58,9 @@ public:
     // The typed name, trimmed and with a small first letter, at its sorted place (after equal
     // names). Its position, or nothing when only spaces were typed (nothing changes then).
     std::optional<std::size_t> Ajoute(std::string_view saisie);
+    // The ready names not already in the list (their first letter's case aside), added as
+    // Ajoute does, all in one step; how many were added.
+    std::size_t AjouteAbsents(const std::vector<std::string>& saisies);
     // The typed name, made as for Ajoute, in place of name i. False when nothing changed.
     bool Renomme(std::size_t i, std::string_view saisie);
 
