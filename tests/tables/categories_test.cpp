@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 #include "support/temp_folder.h"
+#include "undo/history.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,31 @@ TEST(Postes, AjouteASaPlaceAvecUneInitialeMinuscule)
     }
     EXPECT_EQ(postes.Noms(), (Noms{"alimentation", "banque", "eau", Electricite, "frais", "loyer", "loyer"}));
     EXPECT_TRUE(postes.Modifie());
+}
+
+// The welcome's ready list: a name the list holds already, in any case of its first letter (a
+// used mark), is not added twice, and the whole choice is one step to undo.
+TEST(Postes, AjouteAbsentsEnUneEtape)
+{
+    DossierTemporaire dossier;
+    dossier.Ecrit("Budget.pst", "Alimentation\r\nloyer\r\n");
+    Postes postes;
+    postes.Charge(dossier.Base());
+    PileAnnulation pile;
+    postes.Suit(&pile);
+    EXPECT_EQ(postes.AjouteAbsents({"alimentation", "Loyer", "Sant\xE9", "  ", "Loisirs", "loisirs"}), 2u);
+    EXPECT_EQ(postes.Noms(), (Noms{"Alimentation", "loisirs", "loyer", "sant\xE9"}));
+    EXPECT_TRUE(postes.Modifie());
+    EXPECT_EQ(pile.NbFaites(), 1u);
+    EXPECT_EQ(pile.NomAnnulation(), "l'ajout des postes");
+    ASSERT_TRUE(pile.Annule());
+    EXPECT_EQ(postes.Noms(), (Noms{"Alimentation", "loyer"}));
+    EXPECT_FALSE(postes.Modifie());
+
+    // Nothing new: nothing changes, no step.
+    EXPECT_EQ(postes.AjouteAbsents({"Loyer", "alimentation"}), 0u);
+    EXPECT_FALSE(postes.Modifie());
+    EXPECT_FALSE(pile.PeutAnnuler());
 }
 
 TEST(Postes, UneSaisieDEspacesNeChangeRien)
