@@ -77,7 +77,7 @@ int main(int argc, char** argv)
         appli.Demarre();
         QApplication::processEvents();
 
-        QWidget& budget = appli.Budget();
+        QWidget& budget = appli.FenetreBudget();
         QWidget* champ = budget.findChild<QWidget*>(QStringLiteral("MaskEdit1"));
         std::vector<double> bascules;
         for (int i = 0; i < 40; ++i) {
@@ -91,25 +91,26 @@ int main(int argc, char** argv)
         std::printf("| month switch, key to repaint, real window | %.2f ms | | | | |\n", bascule);
 
         Appli& a = appli;
-        const std::function<QDialog&()> fenetres[] = {[&]() -> QDialog& { return a.APropos(); },
-                                                      [&]() -> QDialog& { return a.FenetreHorloge(); },
-                                                      [&]() -> QDialog& { return a.Pocket(); },
-                                                      [&]() -> QDialog& { return a.Eurof(); },
-                                                      [&]() -> QDialog& { return a.Comptes(); },
-                                                      [&]() -> QDialog& { return a.Postes(); },
-                                                      [&]() -> QDialog& { return a.Calendrier(); },
-                                                      [&]() -> QDialog& { return a.Bnotes(); },
-                                                      [&]() -> QDialog& { return a.Emprunt(); },
-                                                      [&]() -> QDialog& { return a.Placement(); },
-                                                      [&]() -> QDialog& { return a.TableauP(); },
-                                                      [&]() -> QDialog& { return a.EtatP(); },
-                                                      [&]() -> QDialog& { return a.Virement(); },
-                                                      [&]() -> QDialog& { return a.DebitDiffere(); },
-                                                      [&]() -> QDialog& { return a.Soldes(); },
-                                                      [&]() -> QDialog& { return a.Repartition(); },
-                                                      [&]() -> QDialog& { return a.Bilan(); },
-                                                      [&]() -> QDialog& { return a.Rechercher(); },
-                                                      [&]() -> QDialog& { return a.EvolutionSoldes(); }};
+        const std::function<QDialog&()> fenetres[] = {
+            [&]() -> QDialog& { return a.FenetreAPropos(); },
+            [&]() -> QDialog& { return a.FenetreHorloge(); },
+            [&]() -> QDialog& { return a.FenetreCalculatrice(); },
+            [&]() -> QDialog& { return a.FenetreEuro(); },
+            [&]() -> QDialog& { return a.FenetreComptes(); },
+            [&]() -> QDialog& { return a.FenetrePostes(); },
+            [&]() -> QDialog& { return a.FenetreCalendrier(); },
+            [&]() -> QDialog& { return a.FenetreBlocNotes(); },
+            [&]() -> QDialog& { return a.FenetreEmprunts(); },
+            [&]() -> QDialog& { return a.FenetrePlacements(); },
+            [&]() -> QDialog& { return a.FenetreTableauPrevisionnel(); },
+            [&]() -> QDialog& { return a.FenetreEtatPrevisions(); },
+            [&]() -> QDialog& { return a.FenetreVirements(); },
+            [&]() -> QDialog& { return a.FenetreDebitsDifferes(); },
+            [&]() -> QDialog& { return a.FenetreSoldes(); },
+            [&]() -> QDialog& { return a.FenetreRepartition(); },
+            [&]() -> QDialog& { return a.FenetreBilan(); },
+            [&]() -> QDialog& { return a.FenetreRecherche(); },
+            [&]() -> QDialog& { return a.FenetreEvolutionSoldes(); }};
         double pire = 0;
         QString laPire;
         for (const auto& fenetre : fenetres) {

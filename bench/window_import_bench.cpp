@@ -133,7 +133,7 @@ int main(int argc, char** argv)
         Appli appli(messages, horloge);
         appli.Demarre();
         QApplication::processEvents();
-        const Ecritures& store = appli.Budget().Core().Store();
+        const Ecritures& store = appli.FenetreBudget().Core().Store();
         const std::string compte = ComptesBench()[0];
         std::printf("%zu ledger lines, %d transactions a file\n\n", store.Taille(), Transactions);
         std::printf("| figure | now | floor | ratio | limit | |\n|---|---|---|---|---|---|\n");
@@ -149,7 +149,7 @@ int main(int argc, char** argv)
                     Prepare(r, store, appli.Donnees().postes().Noms(), appli.Donnees().imports(), compte);
                 lignes = a.lignes.size();
             });
-            TImport& d = appli.Import();
+            TImport& d = appli.FenetreImport();
             const double apercu = Mediane([&] {
                 d.Prepare(nom, compte);
                 d.show();
@@ -168,7 +168,7 @@ int main(int argc, char** argv)
         // The import itself, from "Importer" to the message, each time into another account.
         std::vector<double> t;
         std::string bilan;
-        TImport& d = appli.Import();
+        TImport& d = appli.FenetreImport();
         for (std::size_t k = 1; k <= 5; ++k) {
             d.Prepare("import.csv", ComptesBench()[k]);
             d.findChild<QTableView*>(QStringLiteral("lignes"))->selectAll();

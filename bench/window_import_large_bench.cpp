@@ -93,9 +93,9 @@ int main(int argc, char** argv)
         appli.Demarre();
         QApplication::processEvents();
         const std::string compte = ComptesBench()[0];
-        TImport& d = appli.Import();
+        TImport& d = appli.FenetreImport();
         std::printf("a CSV of %.1f MB, a ledger of %zu lines\n\n", static_cast<double>(octets) / (1 << 20),
-                    appli.Budget().Core().Store().Taille());
+                    appli.FenetreBudget().Core().Store().Taille());
 
         // The memory first, in a dialog that never held a statement.
         const bool pic = RemetPic();

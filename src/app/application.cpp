@@ -67,14 +67,6 @@
 
 namespace {
 
-// The window in `fenetre`, built by `construit` at the first call.
-template <class T, class F> T& AuBesoin(T*& fenetre, F&& construit)
-{
-    if (!fenetre)
-        fenetre = construit();
-    return *fenetre;
-}
-
 // A window that changes a table, in a run that may write nothing: its title says why its
 // commands are greyed.
 void TitreLectureSeule(QWidget& fenetre, const Dossier& dossier)
@@ -88,11 +80,11 @@ void TitreLectureSeule(QWidget& fenetre, const Dossier& dossier)
 // selected text there); Quitter also answers the desktop's Ctrl+Q.
 constexpr Definition Definitions[] = {
     {Commande::Comptes, "Fichier", false, "Comptes1", u"&Comptes", u"", "Ctrl+Shift+A",
-     [](Appli& a) { a.Ouvre(a.Comptes()); }},
+     [](Appli& a) { a.Ouvre(a.FenetreComptes()); }},
     {Commande::Postes, nullptr, false, "Postes1", u"&Postes", u"", "Ctrl+Shift+P",
      [](Appli& a) {
-         a.Postes().raise();
-         a.Ouvre(a.Postes());
+         a.FenetrePostes().raise();
+         a.Ouvre(a.FenetrePostes());
      }},
     {Commande::Importer, nullptr, true, "Importer1", u"&Importer un relevé...",
      u"Importer un relevé de la banque (OFX, QIF, CSV)", "Ctrl+I", [](Appli& a) { a.Importe(); }},
@@ -101,13 +93,13 @@ constexpr Definition Definitions[] = {
     {Commande::Virements, nullptr, true, "Virements1", u"&Virements automatiques", u"", "Ctrl+Shift+T",
      [](Appli& a) {
          // What these windows change is one step per opening: their cards mark the list at every key.
-         a.Ouvre(a.Virement(), "la modification des virements",
+         a.Ouvre(a.FenetreVirements(), "la modification des virements",
                  [&a](Pas& p) { GardeTable(p, a.Donnees().virements()); });
      }},
     {Commande::Debits, nullptr, false, "Debits1", u"&Débits différés", u"Comptes à débit différé",
      "Ctrl+Shift+D",
      [](Appli& a) {
-         a.Ouvre(a.DebitDiffere(),
+         a.Ouvre(a.FenetreDebitsDifferes(),
                  "la modification des d\xE9"
                  "bits diff\xE9r\xE9s",
                  [&a](Pas& p) { GardeTable(p, a.Donnees().debits()); });
@@ -120,56 +112,56 @@ constexpr Definition Definitions[] = {
      u"Ajouter les écritures d'une copie en conflit laissée par un service de synchronisation",
      "Ctrl+Shift+Y", [](Appli& a) { a.ReprendCopieEnConflit(); }},
     {Commande::Quitter, nullptr, true, "Quitter1", u"&Quitter", u"Quitter l'application", "Alt+X; Ctrl+Q",
-     [](Appli& a) { a.Principale().Quitter(); }},
+     [](Appli& a) { a.Cadre().Quitter(); }},
     {Commande::Annuler, "Edition", false, "Annuler1", u"&Annuler",
      u"Annuler la dernière modification des données", "Ctrl+Z", [](Appli& a) { a.Defait(true); }},
     {Commande::Retablir, nullptr, false, "Retablir1", u"Ré&tablir",
      u"Rétablir la dernière modification annulée", "Ctrl+Y; Ctrl+Shift+Z", [](Appli& a) { a.Defait(false); }},
     {Commande::Copier, nullptr, true, "Copier1", u"&Copier", u"", "Ctrl+Shift+C",
-     [](Appli& a) { a.Budget().Copier(); }},
+     [](Appli& a) { a.FenetreBudget().Copier(); }},
     {Commande::Coller, nullptr, false, "Coller1", u"C&oller", u"", "Ctrl+Shift+V",
-     [](Appli& a) { a.Budget().Coller(); }},
+     [](Appli& a) { a.FenetreBudget().Coller(); }},
     {Commande::Rechercher, nullptr, true, "Rechercher1", u"&Rechercher", u"", "Ctrl+F",
      [](Appli& a) { a.OuvreRecherche(); }},
     {Commande::Saisie, "Budget", false, "Saisie1", u"&Saisie", u"Saisir une opération", "Ctrl+Shift+S",
-     [](Appli& a) { a.Principale().Saisie(); }},
+     [](Appli& a) { a.Cadre().Saisie(); }},
     {Commande::Soldes, nullptr, true, "Soldes1", u"S&oldes des comptes", u"Soldes des comptes",
      "Ctrl+Shift+O", [](Appli& a) { a.OuvreSoldes(); }},
     {Commande::Repartition, nullptr, false, "Repartition1", u"&Répartition par postes",
      u"Répartition des opérations par postes", "Ctrl+Shift+R",
      [](Appli& a) {
-         a.Repartition().SetCompte(a.Principale().CompteCourant());
-         a.Ouvre(a.Repartition());
+         a.FenetreRepartition().SetCompte(a.Cadre().CompteCourant());
+         a.Ouvre(a.FenetreRepartition());
      }},
     {Commande::Bilan, nullptr, false, "Bilan1", u"&Bilan annuel", u"Totaux par poste", "Ctrl+Shift+B",
-     [](Appli& a) { a.Ouvre(a.Bilan()); }},
+     [](Appli& a) { a.Ouvre(a.FenetreBilan()); }},
     {Commande::EvolutionSoldes, nullptr, false, "EvolutionSoldes1", u"É&volution des soldes",
      u"Solde de chaque compte en fin de mois", "Ctrl+Shift+G", [](Appli& a) { a.OuvreEvolutionSoldes(); }},
     {Commande::Pointage, nullptr, false, "Pointage1", u"&Pointage", u"Pointer les écritures", "Ctrl+Shift+K",
-     [](Appli& a) { a.Principale().Pointage(); }},
+     [](Appli& a) { a.Cadre().Pointage(); }},
     {Commande::Tableau, nullptr, true, "Tableau1", u"&Tableau prévisionnel", u"", "Ctrl+Shift+L",
      [](Appli& a) {
-         a.Ouvre(a.TableauP(), "la modification des pr\xE9visions",
+         a.Ouvre(a.FenetreTableauPrevisionnel(), "la modification des pr\xE9visions",
                  [&a](Pas& p) { GardeTable(p, a.Donnees().previsions()); });
      }},
     {Commande::Etat, nullptr, false, "Etat1", u"&Etat des prévisons", u"", "Ctrl+Shift+E",
-     [](Appli& a) { a.Ouvre(a.EtatP()); }},
+     [](Appli& a) { a.Ouvre(a.FenetreEtatPrevisions()); }},
     {Commande::Emprunts, "Outils", false, "Emprunts1", u"&Emprunts", u"Calcul d'amortissement d'un emprunt",
-     "F5", [](Appli& a) { a.Ouvre(a.Emprunt()); }},
+     "F5", [](Appli& a) { a.Ouvre(a.FenetreEmprunts()); }},
     {Commande::Placements, nullptr, false, "Placements1", u"&Placements",
-     u"Calcul de rentabilité d'un placmeent", "F6", [](Appli& a) { a.Ouvre(a.Placement()); }},
+     u"Calcul de rentabilité d'un placmeent", "F6", [](Appli& a) { a.Ouvre(a.FenetrePlacements()); }},
     {Commande::BlocNotes, nullptr, true, "BlocNotes1", u"&Bloc-notes", u"Bloc-notes", "F7",
      [](Appli& a) {
-         a.Ouvre(a.Bnotes(), "la modification du bloc-notes",
+         a.Ouvre(a.FenetreBlocNotes(), "la modification du bloc-notes",
                  [&a](Pas& p) { GardeTable(p, a.Donnees().notes()); });
      }},
     {Commande::Calendrier, "Utilitaires", false, "Calendrier1", u"&Calendrier", u"Calendrier", "F8",
-     [](Appli& a) { a.Ouvre(a.Calendrier()); }},
+     [](Appli& a) { a.Ouvre(a.FenetreCalendrier()); }},
     {Commande::Calculatrice, nullptr, false, "Calculatrice1", u"C&alculatrice", u"Calculatrice", "F9",
      [](Appli& a) {
          // The tools start afresh at each opening from the frame.
-         a.Pocket().FormActivate();
-         a.Ouvre(a.Pocket());
+         a.FenetreCalculatrice().FormActivate();
+         a.Ouvre(a.FenetreCalculatrice());
      }},
     {Commande::Horloge, nullptr, false, "Horloge1", u"&Horloge", u"Horloge", "F11",
      [](Appli& a) {
@@ -178,29 +170,44 @@ constexpr Definition Definitions[] = {
      }},
     {Commande::Euro, nullptr, false, "Euro1", u"&Euro conversion", u"Convertisseur euro", "F12",
      [](Appli& a) {
-         a.Eurof().FormActivate();
-         a.Ouvre(a.Eurof());
+         a.FenetreEuro().FormActivate();
+         a.Ouvre(a.FenetreEuro());
      }},
     {Commande::Sommaire, "Aide", false, "Sommaire1", u"&Sommaire", u"Manuel de l'utilisateur", "F1",
-     [](Appli& a) { a.Principale().Aide().Montre(PageSommaire); }},
+     [](Appli& a) { a.Cadre().Aide().Montre(PageSommaire); }},
     {Commande::APropos, nullptr, false, "APropos1", u"&A propos...", u"Informations", "Ctrl+F1",
-     [](Appli& a) { a.Ouvre(a.APropos()); }},
+     [](Appli& a) { a.Ouvre(a.FenetreAPropos()); }},
     {Commande::Rapprocher, "Budget", true, "Rapprocher1", u"Rapproc&her...",
      u"Comparer le solde pointé au solde d'un relevé de la banque", "Ctrl+Shift+H",
      [](Appli& a) { a.OuvreRapprochement(); }},
     {Commande::DepensesParPoste, "Budget", true, "DepensesParPoste1", u"&Dépenses par poste",
      u"Les dépenses de chaque poste mois par mois", "Ctrl+Shift+M",
      [](Appli& a) {
-         a.DepensesParPoste().SetComptes(a.Donnees().comptes().Noms());
-         a.Ouvre(a.DepensesParPoste());
+         a.FenetreDepensesParPoste().SetComptes(a.Donnees().comptes().Noms());
+         a.Ouvre(a.FenetreDepensesParPoste());
      }},
     {Commande::PrevisionsAnnee, "Budget", false, "PrevisionsAnnee1", u"Prévisions de l'&année",
-     u"Prévu et réalisé des douze mois", "Ctrl+Shift+N", [](Appli& a) { a.Ouvre(a.PrevisionsAnnee()); }},
+     u"Prévu et réalisé des douze mois", "Ctrl+Shift+N",
+     [](Appli& a) { a.Ouvre(a.FenetrePrevisionsAnnee()); }},
 };
 static_assert(DansLOrdre(Definitions, std::size(Definitions)),
               "one row per command, in the order of Commande");
 
 } // namespace
+
+template <class T, class F> T& Appli::AuBesoin(F&& construit)
+{
+    QWidget*& fenetre = fenetres_[std::type_index(typeid(T))];
+    if (!fenetre)
+        fenetre = construit();
+    return static_cast<T&>(*fenetre);
+}
+
+template <class T> T* Appli::Construite() const
+{
+    const auto i = fenetres_.find(std::type_index(typeid(T)));
+    return i == fenetres_.end() ? nullptr : static_cast<T*>(i->second);
+}
 
 Appli::Appli(Messages& messages, const Horloge& horloge)
     : messages_(messages), horloge_(horloge), dossier_(std::make_unique<Dossier>(horloge))
@@ -210,23 +217,22 @@ Appli::Appli(Messages& messages, const Horloge& horloge)
     QApplication::setApplicationName(QStringLiteral("Varnel Budget"));
 
     // What the start-up shows: the frame and the ledger.
-    principale_ = std::make_unique<TMainForm>(*this, *dossier_, horloge_, Definitions);
+    cadre_ = std::make_unique<TMainForm>(*this, *dossier_, horloge_, Definitions);
     budget_ = new TBudget(messages_, horloge_, dossier_->budget(), dossier_->postes());
-    principale_->AccueilleBudget(*budget_);
+    cadre_->AccueilleBudget(*budget_);
     // The month's balances start from the accounts' opening balances; the ledger's notices go
     // to the status line, and its offer of a backup to the command.
     budget_->SuitComptes(&dossier_->comptes());
-    QObject::connect(budget_, &TBudget::etat, principale_.get(),
-                     [this](const QString& texte) { principale_->statusBar()->showMessage(texte, 10000); });
-    QObject::connect(budget_, &TBudget::demandeRestauration, principale_->Action(Commande::Restaurer),
+    QObject::connect(budget_, &TBudget::etat, cadre_.get(),
+                     [this](const QString& texte) { cadre_->statusBar()->showMessage(texte, 10000); });
+    QObject::connect(budget_, &TBudget::demandeRestauration, cadre_->Action(Commande::Restaurer),
                      &QAction::trigger);
     // The program starts again on the same data folder, the current directory by now.
     relance_ = [] {
         return QProcess::startDetached(QCoreApplication::applicationFilePath(), {QDir::currentPath()});
     };
     // The Edition menu names the next undo and redo.
-    dossier_->annulations().SurChangement(
-        [this] { principale_->MontreAnnulations(dossier_->annulations()); });
+    dossier_->annulations().SurChangement([this] { cadre_->MontreAnnulations(dossier_->annulations()); });
 }
 
 Appli::~Appli() = default;
@@ -271,8 +277,8 @@ bool Appli::Demarre()
         case 0:
             verrou_.reset();
             dossier_->OuvreEnLectureSeule(Dossier::LectureSeule::Choisie);
-            principale_->MontreLectureSeule(VersQ(dossier_->RefusEcriture()));
-            principale_->showMaximized();
+            cadre_->MontreLectureSeule(VersQ(dossier_->RefusEcriture()));
+            cadre_->showMaximized();
             return true;
         case 1:
             etat = verrou_->Prend(nom, true);
@@ -335,7 +341,7 @@ bool Appli::Demarre()
                               {QStringLiteral("Ouvrir en lecture seule"), QStringLiteral("Quitter")}) != 0)
             return false;
         dossier_->OuvreEnLectureSeule(pourquoi);
-        principale_->MontreLectureSeule(VersQ(dossier_->RefusEcriture()));
+        cadre_->MontreLectureSeule(VersQ(dossier_->RefusEcriture()));
     } else {
         // Another computer that gets the folder through a sync service sees the program is
         // still running here.
@@ -347,7 +353,7 @@ bool Appli::Demarre()
         });
         rafraichit_->start();
     }
-    principale_->showMaximized();
+    cadre_->showMaximized();
     return true;
 }
 
@@ -405,7 +411,7 @@ void Appli::Charge()
         },
         melange);
     if (dossier_->EnLectureSeule() != Dossier::LectureSeule::Non)
-        principale_->MontreLectureSeule(VersQ(dossier_->RefusEcriture()));
+        cadre_->MontreLectureSeule(VersQ(dossier_->RefusEcriture()));
     if (!dit)
         dit_(rapport);
     // The read errors first, in the load order, then what the postings did.
@@ -417,7 +423,7 @@ void Appli::Charge()
     if (!dossier_->Lu(dossier_->comptes()))
         budget_->SetComptesIllisibles(
             QFileInfo(QString::fromLocal8Bit(NomFichier(dossier_->FichierBase(), ".cpt"))).fileName());
-    principale_->ChoisitPremierCompte();
+    cadre_->ChoisitPremierCompte();
     budget_->Active();
     suivi_ = std::make_unique<SuiviReprise>(dossier_->Fichiers(), dossier_->budget());
     // The welcome is for a first start: a folder that holds some data already (a file that
@@ -432,34 +438,34 @@ void Appli::Accueille()
     TAccueil::Etapes etapes;
     etapes.creeCompte = [this] {
         budget_->Desactive();
-        Comptes().ajouterClicked();
+        FenetreComptes().ajouterClicked();
         // The first account becomes the current one at once, as it would at the next start.
-        if (!dossier_->comptes().Lignes().empty() && principale_->CompteCourant().empty())
-            principale_->ChoisitPremierCompte();
+        if (!dossier_->comptes().Lignes().empty() && cadre_->CompteCourant().empty())
+            cadre_->ChoisitPremierCompte();
         budget_->Active();
     };
     etapes.ajoutePostes = [this](const std::vector<std::string>& noms) {
         if (dossier_->postes().AjouteAbsents(noms) > 0)
             budget_->RemplitPostes();
     };
-    etapes.saisie = principale_->Action(Commande::Saisie);
-    etapes.importer = principale_->Action(Commande::Importer);
-    new TAccueil(std::move(etapes), *dossier_, principale_->ZoneFenetres(), principale_->SousFenetreBudget());
+    etapes.saisie = cadre_->Action(Commande::Saisie);
+    etapes.importer = cadre_->Action(Commande::Importer);
+    new TAccueil(std::move(etapes), *dossier_, cadre_->ZoneFenetres(), cadre_->SousFenetreBudget());
 }
 
 void Appli::MarqueLectureSeule()
 {
     budget_->SetLectureSeule(!dossier_->Lu(dossier_->budget()), VersQ(dossier_->RefusEcriture()));
-    if (comptes_)
-        comptes_->SetLectureSeule(!dossier_->Lu(dossier_->comptes()));
-    if (postes_)
-        postes_->SetLectureSeule(!dossier_->Lu(dossier_->postes()));
-    if (virement_)
-        virement_->SetLectureSeule(!dossier_->Lu(dossier_->virements()));
-    if (debitDiffere_)
-        debitDiffere_->SetLectureSeule(!dossier_->Lu(dossier_->debits()));
-    if (tableauP_)
-        tableauP_->SetLectureSeule(!dossier_->Lu(dossier_->previsions()));
+    if (auto* f = Construite<TComptes>())
+        f->SetLectureSeule(!dossier_->Lu(dossier_->comptes()));
+    if (auto* f = Construite<TPostes>())
+        f->SetLectureSeule(!dossier_->Lu(dossier_->postes()));
+    if (auto* f = Construite<TVirement>())
+        f->SetLectureSeule(!dossier_->Lu(dossier_->virements()));
+    if (auto* f = Construite<TDebitDiffere>())
+        f->SetLectureSeule(!dossier_->Lu(dossier_->debits()));
+    if (auto* f = Construite<TTableauP>())
+        f->SetLectureSeule(!dossier_->Lu(dossier_->previsions()));
 }
 
 bool Appli::Quitte()
@@ -521,7 +527,7 @@ bool Appli::SauveTout(const QString& suite, const char* commande)
         return false;
     if (suivi_)
         suivi_->Retire(); // saved: nothing is left to recover
-    principale_->MontreEnregistrement(horloge_.HeureDuJour());
+    cadre_->MontreEnregistrement(horloge_.HeureDuJour());
     return true;
 }
 
@@ -535,14 +541,14 @@ void Appli::SuitReprise()
     if (avis == SuiviReprise::Avis::Rien)
         return;
     if (avis == SuiviReprise::Avis::Retabli) {
-        principale_->MontreEtat(QString());
+        cadre_->MontreEtat(QString());
         return;
     }
     // The status line says it as long as it lasts, the box once in the run.
     const QString rec =
         QFileInfo(QString::fromLocal8Bit(SuiviReprise::Chemin(dossier_->Fichiers()))).fileName();
     const QString raison = VersQ(suivi_->Raison());
-    principale_->MontreEtat(
+    cadre_->MontreEtat(
         QStringLiteral("Modifications non enregistrées non gardées : %1 ne peut pas être écrit (%2)")
             .arg(rec, raison));
     if (avis == SuiviReprise::Avis::PremierEchec)
@@ -647,13 +653,14 @@ void Appli::Restaure()
                            "faite à chaque enregistrement."));
         return;
     }
-    Restauration().Montre(liste);
+    FenetreRestauration().Montre(liste);
     budget_->Desactive();
-    const bool choisi = Restauration().exec() == QDialog::Accepted && Restauration().Choix() >= 0;
+    const bool choisi =
+        FenetreRestauration().exec() == QDialog::Accepted && FenetreRestauration().Choix() >= 0;
     budget_->Active();
     if (!choisi)
         return;
-    const InfoSauvegarde& s = liste[static_cast<std::size_t>(Restauration().Choix())];
+    const InfoSauvegarde& s = liste[static_cast<std::size_t>(FenetreRestauration().Choix())];
     PlanRestauration plan;
     if (!Garde(messages_, [&] { plan = dossier_->PrepareRestauration(s); }))
         return;
@@ -699,7 +706,7 @@ void Appli::Restaure()
             QStringLiteral("La sauvegarde est restaurée, mais le programme n'a pas pu redémarrer "
                            "de lui-même : relancez-le."));
     }
-    principale_->FermeSansEnregistrer();
+    cadre_->FermeSansEnregistrer();
 }
 
 void Appli::Ouvre(QDialog& fenetre)
@@ -727,7 +734,7 @@ void Appli::Defait(bool annule)
         return;
     const auto mois = dossier_->budget().Month().Cliche();
     if (annule ? pile.Annule() : pile.Retablit())
-        principale_->ApresAnnulation(!(dossier_->budget().Month().Cliche() == mois));
+        cadre_->ApresAnnulation(!(dossier_->budget().Month().Cliche() == mois));
 }
 
 void Appli::Execute(Commande commande)
@@ -738,8 +745,8 @@ void Appli::Execute(Commande commande)
 void Appli::OuvreRegles()
 {
     if (dossier_->Lu(dossier_->imports())) {
-        Import().Regles().Charge(dossier_->postes().Noms());
-        Ouvre(Import().Regles(), "la modification des r\xE8gles d'affectation",
+        FenetreImport().Regles().Charge(dossier_->postes().Noms());
+        Ouvre(FenetreImport().Regles(), "la modification des r\xE8gles d'affectation",
               [this](Pas& p) { GardeTable(p, dossier_->imports()); });
     }
 }
@@ -747,19 +754,17 @@ void Appli::OuvreRegles()
 void Appli::OuvreRapprochement()
 {
     // Entries join the pointed balance by their marks: the ledger is to take them.
-    QAction* pointage = principale_->Action(Commande::Pointage);
+    QAction* pointage = cadre_->Action(Commande::Pointage);
     if (!pointage->isChecked()) {
         pointage->setChecked(true);
-        principale_->Pointage();
+        cadre_->Pointage();
     }
-    Rapprochement().Montre();
+    FenetreRapprochement().Montre();
 }
 
-TRapprochement& Appli::Rapprochement()
+TRapprochement& Appli::FenetreRapprochement()
 {
-    if (!rapprochement_)
-        rapprochement_ = new TRapprochement(*budget_, principale_.get());
-    return *rapprochement_;
+    return AuBesoin<TRapprochement>([this] { return new TRapprochement(*budget_, cadre_.get()); });
 }
 
 void Appli::ReprendCopieEnConflit()
@@ -825,7 +830,7 @@ void Appli::ReprendCopieEnConflit()
         budget_->Active();
         return;
     }
-    TRepriseCopie fenetre(nom, std::move(comptes), principale_.get());
+    TRepriseCopie fenetre(nom, std::move(comptes), cadre_.get());
     if (fenetre.exec() == QDialog::Accepted) {
         int faites = 0;
         if (Garde(messages_, [&] {
@@ -843,22 +848,22 @@ void Appli::OuvreSoldes()
 {
     std::vector<std::string> soldes = dossier_->comptes().Lignes();
     if (Garde(messages_, [&] { budget_->Soldes(soldes); })) {
-        Soldes().Init(soldes);
-        Ouvre(Soldes());
+        FenetreSoldes().Init(soldes);
+        Ouvre(FenetreSoldes());
     }
 }
 
 bool Appli::OuvreRecherche()
 {
     std::vector<std::string> comptes = dossier_->comptes().Noms();
-    TRechercher& recherche = Rechercher();
+    TRechercher& recherche = FenetreRecherche();
     recherche.SetComptes(std::move(comptes));
     std::optional<TRechercher::Choix> choisi;
     recherche.SurChoix([&](const TRechercher::Choix& c) { choisi = c; });
     Ouvre(recherche);
     recherche.SurChoix({});
     // The entry's month in the ledger once the search has closed, its row selected.
-    if (!choisi || !principale_->ChoisitCompte(choisi->compte))
+    if (!choisi || !cadre_->ChoisitCompte(choisi->compte))
         return false;
     dossier_->budget().AllerA(choisi->annee, choisi->mois);
     budget_->AllerAuMois(choisi->mois);
@@ -869,7 +874,7 @@ bool Appli::OuvreRecherche()
 void Appli::DetailDansLaRecherche(FenetreRapportPeriode& rapport)
 {
     rapport.SurDetail([this, &rapport](const DetailRapport& detail) {
-        Rechercher().PrepareDetail(detail);
+        FenetreRecherche().PrepareDetail(detail);
         if (OuvreRecherche())
             rapport.reject();
     });
@@ -880,7 +885,7 @@ void Appli::OuvreEvolutionSoldes()
     const std::vector<std::string> comptes = dossier_->comptes().Lignes();
     const Date jour = horloge_.Aujourdhui();
     const Periode debut = DebutParDefaut(Periode(jour.annee, jour.mois));
-    TGraphique& evolution = EvolutionSoldes();
+    TGraphique& evolution = FenetreEvolutionSoldes();
     evolution.ChoixPeriode(
         debut.Annee(), debut.NumeroMois(), 24, [this, comptes, &evolution](int annee, int mois, int nombre) {
             SoldesMensuels soldes;
@@ -902,7 +907,7 @@ void Appli::Importe()
         return;
     }
     budget_->Desactive();
-    const bool importe = Import().Lance(principale_->CompteCourant());
+    const bool importe = FenetreImport().Lance(cadre_->CompteCourant());
     budget_->Active();
     if (importe)
         DitSoldeDuReleve();
@@ -912,15 +917,15 @@ void Appli::DitSoldeDuReleve()
 {
     // The bank's closing balance against the pointed one, for the account on screen (the usual
     // import, into the current account).
-    const auto& solde = Import().SoldeReleve();
-    if (!solde || Import().CompteImporte() != principale_->CompteCourant())
+    const auto& solde = FenetreImport().SoldeReleve();
+    if (!solde || FenetreImport().CompteImporte() != cadre_->CompteCourant())
         return;
     const std::string date = TexteDate(solde->date);
     const double releve = static_cast<double>(solde->centimes) / 100;
     const auto soldes = budget_->SoldesAffiches(CleJour(date));
     if (!soldes)
         return;
-    Rapprochement().Propose(date, releve);
+    FenetreRapprochement().Propose(date, releve);
     if (ReleveRapproche(releve, soldes->pointe)) {
         messages_.Informe(QStringLiteral("Le solde pointé au %1 est celui du relevé : %2.")
                               .arg(VersQ(date), VersQ(FormatMontant(releve))));
@@ -934,56 +939,53 @@ void Appli::DitSoldeDuReleve()
                  VersQ(FormatMontant(EcartReleve(releve, soldes->pointe)))));
 }
 
-TRestauration& Appli::Restauration()
+TRestauration& Appli::FenetreRestauration()
 {
-    if (!restauration_)
-        restauration_ = new TRestauration(principale_.get());
-    return *restauration_;
+    return AuBesoin<TRestauration>([this] { return new TRestauration(cadre_.get()); });
 }
 
-TAboutBox& Appli::APropos()
+TAboutBox& Appli::FenetreAPropos()
 {
-    return AuBesoin(aPropos_, [this] { return new TAboutBox(principale_.get()); });
+    return AuBesoin<TAboutBox>([this] { return new TAboutBox(cadre_.get()); });
 }
 
 THorloge& Appli::FenetreHorloge()
 {
-    return AuBesoin(horloge1_, [this] { return new THorloge(horloge_, messages_, principale_.get()); });
+    return AuBesoin<THorloge>([this] { return new THorloge(horloge_, messages_, cadre_.get()); });
 }
 
-TPocket& Appli::Pocket()
+TPocket& Appli::FenetreCalculatrice()
 {
-    return AuBesoin(pocket_, [this] { return new TPocket(messages_, principale_.get()); });
+    return AuBesoin<TPocket>([this] { return new TPocket(messages_, cadre_.get()); });
 }
 
-TEurof& Appli::Eurof()
+TEurof& Appli::FenetreEuro()
 {
-    return AuBesoin(eurof_, [this] { return new TEurof(messages_, principale_.get()); });
+    return AuBesoin<TEurof>([this] { return new TEurof(messages_, cadre_.get()); });
 }
 
-TForm3& Appli::Form3()
+TForm3& Appli::FenetreCompte()
 {
-    return AuBesoin(form3_, [this] { return new TForm3(messages_, principale_.get()); });
+    return AuBesoin<TForm3>([this] { return new TForm3(messages_, cadre_.get()); });
 }
 
-TComptes& Appli::Comptes()
+TComptes& Appli::FenetreComptes()
 {
-    return AuBesoin(comptes_, [this] {
-        auto* f = new TComptes(messages_, dossier_->comptes(), Form3(), principale_.get());
+    return AuBesoin<TComptes>([this] {
+        auto* f = new TComptes(messages_, dossier_->comptes(), FenetreCompte(), cadre_.get());
         f->SetLectureSeule(!dossier_->Lu(dossier_->comptes()));
         TitreLectureSeule(*f, *dossier_);
         // Deletion judges use by fact, on the store as last written back.
         f->SetEmploi([this](const std::string& nom) { return dossier_->CompteEmploye(nom); });
-        QObject::connect(f, &TComptes::comptesModifies, principale_.get(),
-                         [this] { principale_->SuitComptes(); });
+        QObject::connect(f, &TComptes::comptesModifies, cadre_.get(), [this] { cadre_->SuitComptes(); });
         return f;
     });
 }
 
-TPostes& Appli::Postes()
+TPostes& Appli::FenetrePostes()
 {
-    return AuBesoin(postes_, [this] {
-        auto* f = new TPostes(messages_, dossier_->postes(), principale_.get());
+    return AuBesoin<TPostes>([this] {
+        auto* f = new TPostes(messages_, dossier_->postes(), cadre_.get());
         f->SetLectureSeule(!dossier_->Lu(dossier_->postes()));
         f->SetEmploi([this](const std::string& nom) { return dossier_->PosteEmploye(nom); });
         TitreLectureSeule(*f, *dossier_);
@@ -992,15 +994,15 @@ TPostes& Appli::Postes()
     });
 }
 
-TCalendrier& Appli::Calendrier()
+TCalendrier& Appli::FenetreCalendrier()
 {
-    return AuBesoin(calendrier_, [this] { return new TCalendrier(horloge_, principale_.get()); });
+    return AuBesoin<TCalendrier>([this] { return new TCalendrier(horloge_, cadre_.get()); });
 }
 
-TBnotes& Appli::Bnotes()
+TBnotes& Appli::FenetreBlocNotes()
 {
-    return AuBesoin(bnotes_, [this] {
-        auto* f = new TBnotes(messages_, dossier_->notes(), principale_.get());
+    return AuBesoin<TBnotes>([this] {
+        auto* f = new TBnotes(messages_, dossier_->notes(), cadre_.get());
         // A notes file that did not load is kept read-only by the notepad itself.
         if (dossier_->EnLectureSeule() != Dossier::LectureSeule::Non)
             f->SetLectureSeule(true);
@@ -1009,125 +1011,124 @@ TBnotes& Appli::Bnotes()
     });
 }
 
-TEmprunt& Appli::Emprunt()
+TEmprunt& Appli::FenetreEmprunts()
 {
-    return AuBesoin(emprunt_, [this] { return new TEmprunt(messages_, horloge_, principale_.get()); });
+    return AuBesoin<TEmprunt>([this] { return new TEmprunt(messages_, horloge_, cadre_.get()); });
 }
 
-TPlacement& Appli::Placement()
+TPlacement& Appli::FenetrePlacements()
 {
-    return AuBesoin(placement_, [this] { return new TPlacement(messages_, horloge_, principale_.get()); });
+    return AuBesoin<TPlacement>([this] { return new TPlacement(messages_, horloge_, cadre_.get()); });
 }
 
-TTableauP& Appli::TableauP()
+TTableauP& Appli::FenetreTableauPrevisionnel()
 {
-    return AuBesoin(tableauP_, [this] {
-        auto* f = new TTableauP(horloge_, dossier_->previsions(), dossier_->postes(), principale_.get());
+    return AuBesoin<TTableauP>([this] {
+        auto* f = new TTableauP(horloge_, dossier_->previsions(), dossier_->postes(), cadre_.get());
         f->SetLectureSeule(!dossier_->Lu(dossier_->previsions()));
         TitreLectureSeule(*f, *dossier_);
         return f;
     });
 }
 
-TEtatP& Appli::EtatP()
+TEtatP& Appli::FenetreEtatPrevisions()
 {
-    return AuBesoin(etatP_, [this] {
+    return AuBesoin<TEtatP>([this] {
         auto* f = new TEtatP(messages_, horloge_, dossier_->budget().Store(), dossier_->postes(),
-                             dossier_->previsions(), principale_.get());
+                             dossier_->previsions(), cadre_.get());
         DetailDansLaRecherche(*f);
         return f;
     });
 }
 
-TVirement& Appli::Virement()
+TVirement& Appli::FenetreVirements()
 {
-    return AuBesoin(virement_, [this] {
+    return AuBesoin<TVirement>([this] {
         auto* f = new TVirement(messages_, dossier_->virements(), dossier_->comptes(), dossier_->postes(),
-                                principale_.get());
+                                cadre_.get());
         f->SetLectureSeule(!dossier_->Lu(dossier_->virements()));
         TitreLectureSeule(*f, *dossier_);
         return f;
     });
 }
 
-TDebitDiffere& Appli::DebitDiffere()
+TDebitDiffere& Appli::FenetreDebitsDifferes()
 {
-    return AuBesoin(debitDiffere_, [this] {
-        auto* f = new TDebitDiffere(messages_, dossier_->debits(), dossier_->comptes(), principale_.get());
+    return AuBesoin<TDebitDiffere>([this] {
+        auto* f = new TDebitDiffere(messages_, dossier_->debits(), dossier_->comptes(), cadre_.get());
         f->SetLectureSeule(!dossier_->Lu(dossier_->debits()));
         TitreLectureSeule(*f, *dossier_);
         return f;
     });
 }
 
-TSoldes& Appli::Soldes()
+TSoldes& Appli::FenetreSoldes()
 {
-    return AuBesoin(soldes_, [this] {
-        auto* f = new TSoldes(horloge_, principale_.get());
+    return AuBesoin<TSoldes>([this] {
+        auto* f = new TSoldes(horloge_, cadre_.get());
         f->AjouteCommandes(messages_);
         return f;
     });
 }
 
-TRepartition& Appli::Repartition()
+TRepartition& Appli::FenetreRepartition()
 {
-    return AuBesoin(repartition_, [this] {
-        auto* f =
-            new TRepartition(dossier_->budget().Store(), dossier_->postes(), horloge_, principale_.get());
-        f->AjouteCommandes(messages_);
-        DetailDansLaRecherche(*f);
-        return f;
-    });
-}
-
-TBilan& Appli::Bilan()
-{
-    return AuBesoin(bilan_, [this] {
-        auto* f = new TBilan(dossier_->budget().Store(), dossier_->postes(), horloge_, principale_.get());
+    return AuBesoin<TRepartition>([this] {
+        auto* f = new TRepartition(dossier_->budget().Store(), dossier_->postes(), horloge_, cadre_.get());
         f->AjouteCommandes(messages_);
         DetailDansLaRecherche(*f);
         return f;
     });
 }
 
-TRechercher& Appli::Rechercher()
+TBilan& Appli::FenetreBilan()
 {
-    return AuBesoin(rechercher_, [this] {
+    return AuBesoin<TBilan>([this] {
+        auto* f = new TBilan(dossier_->budget().Store(), dossier_->postes(), horloge_, cadre_.get());
+        f->AjouteCommandes(messages_);
+        DetailDansLaRecherche(*f);
+        return f;
+    });
+}
+
+TRechercher& Appli::FenetreRecherche()
+{
+    return AuBesoin<TRechercher>([this] {
         return new TRechercher(dossier_->budget().Store(), dossier_->postes(), messages_, horloge_,
-                               principale_.get());
+                               cadre_.get());
     });
 }
 
-TGraphique& Appli::EvolutionSoldes()
+TGraphique& Appli::FenetreEvolutionSoldes()
 {
-    return AuBesoin(evolution_, [this] {
-        auto* f = new TGraphique(messages_, principale_.get());
+    return AuBesoin<TGraphique>([this] {
+        auto* f = new TGraphique(messages_, cadre_.get());
         f->setObjectName(QStringLiteral("EvolutionSoldes"));
         f->setWindowTitle(QStringLiteral("Evolution des soldes"));
         return f;
     });
 }
 
-TImport& Appli::Import()
+TImport& Appli::FenetreImport()
 {
-    return AuBesoin(import_, [this] {
+    return AuBesoin<TImport>([this] {
         return new TImport(messages_, dossier_->budget(), dossier_->postes(), dossier_->comptes(),
-                           dossier_->imports(), principale_.get());
+                           dossier_->imports(), cadre_.get());
     });
 }
 
-TDepensesParPoste& Appli::DepensesParPoste()
+TDepensesParPoste& Appli::FenetreDepensesParPoste()
 {
-    return AuBesoin(depensesParPoste_, [this] {
+    return AuBesoin<TDepensesParPoste>([this] {
         return new TDepensesParPoste(dossier_->budget().Store(), dossier_->postes(), messages_, horloge_,
-                                     principale_.get());
+                                     cadre_.get());
     });
 }
 
-TEtatAnnuel& Appli::PrevisionsAnnee()
+TEtatAnnuel& Appli::FenetrePrevisionsAnnee()
 {
-    return AuBesoin(previsionsAnnee_, [this] {
+    return AuBesoin<TEtatAnnuel>([this] {
         return new TEtatAnnuel(messages_, horloge_, dossier_->budget().Store(), dossier_->postes(),
-                               dossier_->previsions(), principale_.get());
+                               dossier_->previsions(), cadre_.get());
     });
 }

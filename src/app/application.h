@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 
 class Dossier;
 class Pas;
@@ -13,6 +15,7 @@ class Horloge;
 class Messages;
 class QDialog;
 class QTimer;
+class QWidget;
 class VerrouDonnees;
 class SuiviReprise;
 class TRestauration;
@@ -83,7 +86,7 @@ public:
     // How the program starts again after a restore; false when it could not.
     void SetRelance(std::function<bool()> relance) { relance_ = std::move(relance); }
     // Built at the first call.
-    TRestauration& Restauration();
+    TRestauration& FenetreRestauration();
     // Shows a window modally over the frame. The ledger counts as deactivated meanwhile.
     void Ouvre(QDialog& fenetre);
     // The same, what the window changes being one step of the undo list.
@@ -112,34 +115,34 @@ public:
     Messages& Msg() { return messages_; }
     const Horloge& Horl() const { return horloge_; }
     Dossier& Donnees() { return *dossier_; }
-    TMainForm& Principale() { return *principale_; }
-    TBudget& Budget() { return *budget_; }
+    TMainForm& Cadre() { return *cadre_; }
+    TBudget& FenetreBudget() { return *budget_; }
 
     // Built at the first call.
-    TAboutBox& APropos();
+    TAboutBox& FenetreAPropos();
     THorloge& FenetreHorloge();
-    TPocket& Pocket();
-    TEurof& Eurof();
-    TComptes& Comptes();
-    TForm3& Form3();
-    TPostes& Postes();
-    TCalendrier& Calendrier();
-    TBnotes& Bnotes();
-    TEmprunt& Emprunt();
-    TPlacement& Placement();
-    TTableauP& TableauP();
-    TEtatP& EtatP();
-    TVirement& Virement();
-    TDebitDiffere& DebitDiffere();
-    TSoldes& Soldes();
-    TRepartition& Repartition();
-    TBilan& Bilan();
-    TRechercher& Rechercher();
-    TGraphique& EvolutionSoldes();
-    TImport& Import();
-    TRapprochement& Rapprochement();
-    TDepensesParPoste& DepensesParPoste();
-    TEtatAnnuel& PrevisionsAnnee();
+    TPocket& FenetreCalculatrice();
+    TEurof& FenetreEuro();
+    TComptes& FenetreComptes();
+    TForm3& FenetreCompte();
+    TPostes& FenetrePostes();
+    TCalendrier& FenetreCalendrier();
+    TBnotes& FenetreBlocNotes();
+    TEmprunt& FenetreEmprunts();
+    TPlacement& FenetrePlacements();
+    TTableauP& FenetreTableauPrevisionnel();
+    TEtatP& FenetreEtatPrevisions();
+    TVirement& FenetreVirements();
+    TDebitDiffere& FenetreDebitsDifferes();
+    TSoldes& FenetreSoldes();
+    TRepartition& FenetreRepartition();
+    TBilan& FenetreBilan();
+    TRechercher& FenetreRecherche();
+    TGraphique& FenetreEvolutionSoldes();
+    TImport& FenetreImport();
+    TRapprochement& FenetreRapprochement();
+    TDepensesParPoste& FenetreDepensesParPoste();
+    TEtatAnnuel& FenetrePrevisionsAnnee();
 
 private:
     // The save, after the question about the files that could not be read, which ends on
@@ -149,7 +152,6 @@ private:
     void OffreReprise();
     std::unique_ptr<SuiviReprise> suivi_;
     std::function<bool()> relance_;
-    TRestauration* restauration_ = nullptr;
 
     // After an import that knows the bank's closing balance: whether the pointed balance is it.
     void DitSoldeDuReleve();
@@ -165,31 +167,12 @@ private:
     std::unique_ptr<VerrouDonnees> verrou_;
     // Refreshes the lock every minute while the folder is held.
     std::unique_ptr<QTimer> rafraichit_;
-    std::unique_ptr<TMainForm> principale_;
+    std::unique_ptr<TMainForm> cadre_;
     TBudget* budget_ = nullptr;
-    // Owned by the frame, as Qt children, once built.
-    TAboutBox* aPropos_ = nullptr;
-    THorloge* horloge1_ = nullptr;
-    TPocket* pocket_ = nullptr;
-    TEurof* eurof_ = nullptr;
-    TComptes* comptes_ = nullptr;
-    TForm3* form3_ = nullptr;
-    TPostes* postes_ = nullptr;
-    TCalendrier* calendrier_ = nullptr;
-    TBnotes* bnotes_ = nullptr;
-    TEmprunt* emprunt_ = nullptr;
-    TPlacement* placement_ = nullptr;
-    TTableauP* tableauP_ = nullptr;
-    TEtatP* etatP_ = nullptr;
-    TVirement* virement_ = nullptr;
-    TDebitDiffere* debitDiffere_ = nullptr;
-    TSoldes* soldes_ = nullptr;
-    TRepartition* repartition_ = nullptr;
-    TBilan* bilan_ = nullptr;
-    TRechercher* rechercher_ = nullptr;
-    TGraphique* evolution_ = nullptr;
-    TImport* import_ = nullptr;
-    TRapprochement* rapprochement_ = nullptr;
-    TDepensesParPoste* depensesParPoste_ = nullptr;
-    TEtatAnnuel* previsionsAnnee_ = nullptr;
+    // The other windows, by their class, as they are built; owned by the frame, as Qt children.
+    std::unordered_map<std::type_index, QWidget*> fenetres_;
+    // The window of class T, built by `construit` at the first call.
+    template <class T, class F> T& AuBesoin(F&& construit);
+    // The window of class T if it was built.
+    template <class T> T* Construite() const;
 };

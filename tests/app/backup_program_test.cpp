@@ -115,10 +115,10 @@ void TestProgrammeSauvegardes::enregistrerSansQuitter()
     Programme p;
     Prepare(p);
     p.Demarre();
-    auto& cadre = p.appli->Principale();
+    auto& cadre = p.appli->Cadre();
     cadre.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&cadre));
-    TapeEcriture(p.appli->Budget(), QStringLiteral("pain"));
+    TapeEcriture(p.appli->FenetreBudget(), QStringLiteral("pain"));
     QApplication::setActiveWindow(&cadre);
     QTest::keyClick(&cadre, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), Avril + Entree("pain"));
@@ -139,7 +139,7 @@ void TestProgrammeSauvegardes::enregistrerSansQuitter()
     // Nothing changed since: the close box does not ask.
     QVERIFY(!p.appli->Donnees().Modifie());
     p.messages.reponses = {false};
-    TapeEcriture(p.appli->Budget(), QStringLiteral("lait"));
+    TapeEcriture(p.appli->FenetreBudget(), QStringLiteral("lait"));
     cadre.close();
     QCOMPARE(p.messages.Textes(),
              QStringList{QStringLiteral("Enregistrer les modifications avant de quitter ?")});
@@ -161,7 +161,7 @@ void TestProgrammeSauvegardes::uneSauvegardeImpossibleArreteLEnregistrement()
     // A file of the user's where the backups would go: no backup can be made.
     p.Ecrit(QStringLiteral("sauvegardes"), "à moi");
     p.Demarre();
-    TapeEcriture(p.appli->Budget(), QStringLiteral("pain"));
+    TapeEcriture(p.appli->FenetreBudget(), QStringLiteral("pain"));
     p.Action("Enregistrer1")->trigger();
     QCOMPARE(p.messages.recus.size(), 1);
     QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Erreur_);
@@ -189,7 +189,7 @@ void TestProgrammeSauvegardes::restaurerUneSauvegarde()
         ++relances;
         return true;
     });
-    TapeEcriture(p.appli->Budget(), QStringLiteral("pain"));
+    TapeEcriture(p.appli->FenetreBudget(), QStringLiteral("pain"));
     p.Action("Enregistrer1")->trigger();
     p.horloge.heure.minutes += 1;
     const QByteArray apres = p.Lit(QStringLiteral("Budget.bgt"));
@@ -208,7 +208,7 @@ void TestProgrammeSauvegardes::restaurerUneSauvegarde()
     QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), Avril);
     QCOMPARE(p.Lit(QStringLiteral("Budget.cpt")), Compte);
     QCOMPARE(relances, 1);
-    QTRY_VERIFY(!p.appli->Principale().isVisible());
+    QTRY_VERIFY(!p.appli->Cadre().isVisible());
     // The replaced set is a backup of its own, newest first.
     const auto s = DansLeDossier(p);
     const auto liste = s.Liste();
@@ -219,7 +219,7 @@ void TestProgrammeSauvegardes::restaurerUneSauvegarde()
 
     // Started again, the program shows the restored files: the entry is gone.
     p.Redemarre();
-    QCOMPARE(p.appli->Budget().Core().Month().NbLignes(), 0);
+    QCOMPARE(p.appli->FenetreBudget().Core().Month().NbLignes(), 0);
 }
 
 void TestProgrammeSauvegardes::restaurerUneSauvegardeDUneVersionAnterieure()
@@ -263,8 +263,8 @@ void TestProgrammeSauvegardes::restaurerUneSauvegardeDUneVersionAnterieure()
 
     // The old files load as they are; a save writes them the program's way.
     p.Redemarre();
-    p.appli->Budget().Core().AllerA(1998, 2);
-    QCOMPARE(p.appli->Budget().Core().Month().Cellule(2, 0), std::string("vieux"));
+    p.appli->FenetreBudget().Core().AllerA(1998, 2);
+    QCOMPARE(p.appli->FenetreBudget().Core().Month().Cellule(2, 0), std::string("vieux"));
     p.Quitte();
     QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")),
              Lignes({"25C1998020000"
@@ -296,7 +296,7 @@ void TestProgrammeSauvegardes::laRestaurationGardeLeDossierVerrouille()
     });
     ChoisitDansLaListe(0);
     p.Action("Restaurer1")->trigger();
-    QTRY_VERIFY(!p.appli->Principale().isVisible());
+    QTRY_VERIFY(!p.appli->Cadre().isVisible());
     QVERIFY(lance);
     QVERIFY(transmis > 2);
     QCOMPARE(drapeaux & FD_CLOEXEC, 0);
@@ -372,7 +372,7 @@ void TestProgrammeSauvegardes::uneNoteDeRestaurationPlanteeNeRetireRien()
     QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Erreur_);
     QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), Avril);
     QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.rst")));
-    QCOMPARE(p.appli->Budget().Core().Store().Lignes().size(), std::size_t{1});
+    QCOMPARE(p.appli->FenetreBudget().Core().Store().Lignes().size(), std::size_t{1});
 }
 
 void TestProgrammeSauvegardes::reprendreLesModificationsApresUnArret_data()
@@ -388,7 +388,7 @@ void TestProgrammeSauvegardes::reprendreLesModificationsApresUnArret()
     Programme p;
     Prepare(p);
     p.Demarre();
-    TapeEcriture(p.appli->Budget(), QStringLiteral("pain"));
+    TapeEcriture(p.appli->FenetreBudget(), QStringLiteral("pain"));
     // Typing never waits for the disk: the file comes a moment after the last change seen.
     Attend(p, 1);
     p.appli->Suivi()->Attend();
@@ -410,7 +410,7 @@ void TestProgrammeSauvegardes::reprendreLesModificationsApresUnArret()
     QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.rec")));
     const QByteArray attendu = reprendre ? Avril + Entree("pain") : Avril;
     QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), attendu);
-    QCOMPARE(p.appli->Budget().Core().Month().NbLignes(), reprendre ? 1 : 0);
+    QCOMPARE(p.appli->FenetreBudget().Core().Month().NbLignes(), reprendre ? 1 : 0);
     // Taken back, the changes went through the save: the files they replaced are a backup;
     // refused, they are one of their own.
     QCOMPARE(DansLeDossier(p).Liste().size(), std::size_t{1});

@@ -54,8 +54,8 @@ void TestProgrammeSoldes::rapprochementEnPointant()
     p.Ecrit(QStringLiteral("Budget.cpt"), FichierCpt);
     p.Ecrit(QStringLiteral("Budget.pst"), Lignes({"alimentation"}));
     p.Demarre();
-    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
-    TBudget& budget = p.appli->Budget();
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Cadre()));
+    TBudget& budget = p.appli->FenetreBudget();
     Tape(budget, QStringLiteral("05031998"), QStringLiteral("pain"), QStringLiteral("5"));
     Tape(budget, QStringLiteral("06031998"), QStringLiteral("lait"), QStringLiteral("5"));
     Tape(budget, QStringLiteral("20031998"), QStringLiteral("plus tard"), QStringLiteral("5"));
@@ -65,7 +65,7 @@ void TestProgrammeSoldes::rapprochementEnPointant()
     // By its key, from the ledger; the ledger then takes the marks.
     QTest::keyClick(Enfant<QLineEdit>(budget, "description"), Qt::Key_H,
                     Qt::ControlModifier | Qt::ShiftModifier);
-    TRapprochement& r = p.appli->Rapprochement();
+    TRapprochement& r = p.appli->FenetreRapprochement();
     QVERIFY(r.isVisible());
     QVERIFY(p.Action(Commande::Pointage)->isChecked());
     QCOMPARE(Enfant<QLabel>(r, "compte")->text(), QStringLiteral("Banque"));
@@ -123,14 +123,14 @@ void TestProgrammeSoldes::suppressionDitCommentLAnnuler()
     p.Ecrit(QStringLiteral("Budget.cpt"), FichierCpt);
     p.Ecrit(QStringLiteral("Budget.pst"), Lignes({"alimentation"}));
     p.Demarre();
-    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
-    TBudget& budget = p.appli->Budget();
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Cadre()));
+    TBudget& budget = p.appli->FenetreBudget();
     Tape(budget, QStringLiteral("05031998"), QStringLiteral("pain"), QStringLiteral("5"));
     auto* grille = Enfant<QTableView>(budget, "grilleMois");
     Clique(grille, 0, 2);
     QTest::keyClick(grille, Qt::Key_Delete);
     QCOMPARE(budget.Core().Month().NbLignes(), 0);
-    QCOMPARE(p.appli->Principale().statusBar()->currentMessage(),
+    QCOMPARE(p.appli->Cadre().statusBar()->currentMessage(),
              QStringLiteral("Écriture supprimée : Ctrl+Z pour l'annuler"));
     QCOMPARE(Enfant<QLineEdit>(budget, "soldeFin")->text(), QStringLiteral("1000,00"));
     // And Ctrl+Z does take it back.
@@ -145,8 +145,8 @@ void TestProgrammeSoldes::comptesIllisiblesOffrentUneSauvegarde()
     QVERIFY(QDir(p.dossier.path()).mkpath(QStringLiteral("Budget.cpt/x")));
     p.Ecrit(QStringLiteral("Budget.pst"), Lignes({"loyer"}));
     p.Demarre();
-    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
-    TBudget& budget = p.appli->Budget();
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Cadre()));
+    TBudget& budget = p.appli->FenetreBudget();
     auto* texte = Enfant<QLabel>(budget, "texteAucunCompte");
     QVERIFY(texte->isVisible());
     QCOMPARE(
@@ -168,8 +168,8 @@ void TestProgrammeSoldes::uneDateDAvrilTapeeEnMars()
     p.Ecrit(QStringLiteral("Budget.cpt"), FichierCpt);
     p.Ecrit(QStringLiteral("Budget.pst"), Lignes({"alimentation"}));
     p.Demarre();
-    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
-    TBudget& budget = p.appli->Budget();
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Cadre()));
+    TBudget& budget = p.appli->FenetreBudget();
     const Mois& mois = budget.Core().Month();
     p.messages.choix = {0};
     Tape(budget, QStringLiteral("15041998"), QStringLiteral("avril"), QStringLiteral("5"));

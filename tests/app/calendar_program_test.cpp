@@ -18,8 +18,8 @@ void TestProgrammeCalendrier::ouvertDuMenuSurLeMoisDeLHorloge()
     Programme p;
     p.horloge.date = {1999, 1, 31};
     p.Demarre();
-    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
-    auto& calendrier = p.appli->Calendrier();
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Cadre()));
+    auto& calendrier = p.appli->FenetreCalendrier();
     auto* titre = calendrier.findChild<QLabel*>(QStringLiteral("titre"));
     auto* grille = calendrier.findChild<QTableWidget*>(QStringLiteral("grilleJours"));
     QVERIFY(p.Action("Calendrier1")->isEnabled());

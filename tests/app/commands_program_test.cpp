@@ -57,28 +57,28 @@ template <class T> Fenetre De(T& (Appli::*acces)())
 }
 
 const Cas Ouvrantes[] = {
-    {Commande::Comptes, "TComptes", De(&Appli::Comptes)},
-    {Commande::Postes, "TPostes", De(&Appli::Postes)},
-    {Commande::Regles, "TRegles", [](Appli& a) -> QDialog* { return &a.Import().Regles(); }},
-    {Commande::Virements, "TVirement", De(&Appli::Virement)},
-    {Commande::Debits, "TDebitDiffere", De(&Appli::DebitDiffere)},
-    {Commande::Rechercher, "TRechercher", De(&Appli::Rechercher)},
-    {Commande::Soldes, "TSoldes", De(&Appli::Soldes)},
-    {Commande::Repartition, "TRepartition", De(&Appli::Repartition)},
-    {Commande::Bilan, "TBilan", De(&Appli::Bilan)},
-    {Commande::EvolutionSoldes, "TGraphique", De(&Appli::EvolutionSoldes)},
-    {Commande::Tableau, "TTableauP", De(&Appli::TableauP)},
-    {Commande::Etat, "TEtatP", De(&Appli::EtatP)},
-    {Commande::Emprunts, "TEmprunt", De(&Appli::Emprunt)},
-    {Commande::Placements, "TPlacement", De(&Appli::Placement)},
-    {Commande::BlocNotes, "TBnotes", De(&Appli::Bnotes)},
-    {Commande::Calendrier, "TCalendrier", De(&Appli::Calendrier)},
-    {Commande::Calculatrice, "TPocket", De(&Appli::Pocket)},
+    {Commande::Comptes, "TComptes", De(&Appli::FenetreComptes)},
+    {Commande::Postes, "TPostes", De(&Appli::FenetrePostes)},
+    {Commande::Regles, "TRegles", [](Appli& a) -> QDialog* { return &a.FenetreImport().Regles(); }},
+    {Commande::Virements, "TVirement", De(&Appli::FenetreVirements)},
+    {Commande::Debits, "TDebitDiffere", De(&Appli::FenetreDebitsDifferes)},
+    {Commande::Rechercher, "TRechercher", De(&Appli::FenetreRecherche)},
+    {Commande::Soldes, "TSoldes", De(&Appli::FenetreSoldes)},
+    {Commande::Repartition, "TRepartition", De(&Appli::FenetreRepartition)},
+    {Commande::Bilan, "TBilan", De(&Appli::FenetreBilan)},
+    {Commande::EvolutionSoldes, "TGraphique", De(&Appli::FenetreEvolutionSoldes)},
+    {Commande::Tableau, "TTableauP", De(&Appli::FenetreTableauPrevisionnel)},
+    {Commande::Etat, "TEtatP", De(&Appli::FenetreEtatPrevisions)},
+    {Commande::Emprunts, "TEmprunt", De(&Appli::FenetreEmprunts)},
+    {Commande::Placements, "TPlacement", De(&Appli::FenetrePlacements)},
+    {Commande::BlocNotes, "TBnotes", De(&Appli::FenetreBlocNotes)},
+    {Commande::Calendrier, "TCalendrier", De(&Appli::FenetreCalendrier)},
+    {Commande::Calculatrice, "TPocket", De(&Appli::FenetreCalculatrice)},
     {Commande::Horloge, "THorloge", De(&Appli::FenetreHorloge)},
-    {Commande::Euro, "TEurof", De(&Appli::Eurof)},
-    {Commande::APropos, "TAboutBox", De(&Appli::APropos)},
-    {Commande::DepensesParPoste, "TDepensesParPoste", De(&Appli::DepensesParPoste)},
-    {Commande::PrevisionsAnnee, "TEtatAnnuel", De(&Appli::PrevisionsAnnee)},
+    {Commande::Euro, "TEurof", De(&Appli::FenetreEuro)},
+    {Commande::APropos, "TAboutBox", De(&Appli::FenetreAPropos)},
+    {Commande::DepensesParPoste, "TDepensesParPoste", De(&Appli::FenetreDepensesParPoste)},
+    {Commande::PrevisionsAnnee, "TEtatAnnuel", De(&Appli::FenetrePrevisionsAnnee)},
 };
 // Without a conflict copy, "Reprendre une copie en conflit..." says so and opens nothing.
 
@@ -141,7 +141,7 @@ void TestCommandes::chaqueCommandeOuvreSaFenetre()
     p.Ecrit(QStringLiteral("Budget.cpt"), FichierCpt);
     p.Ecrit(QStringLiteral("Budget.pst"), Lignes({"loyer"}));
     p.Demarre();
-    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Cadre()));
     for (int tour = 0; tour < 2; ++tour)
         for (const auto& c : Ouvrantes) {
             const QString nom = QString::fromLatin1(c.classe);
@@ -151,7 +151,7 @@ void TestCommandes::chaqueCommandeOuvreSaFenetre()
             QCOMPARE(QString::fromLatin1(vue->metaObject()->className()), nom);
             // Kept for the run: a second opening shows the same window.
             QCOMPARE(vue, c.fenetre(*p.appli));
-            QCOMPARE(vue->parentWidget(), static_cast<QWidget*>(&p.appli->Principale()));
+            QCOMPARE(vue->parentWidget(), static_cast<QWidget*>(&p.appli->Cadre()));
             QVERIFY2(!vue->isVisible(), qPrintable(nom));
             // The ledger takes the activation back once the window closed.
             QVERIFY2(p.messages.recus.isEmpty(),
@@ -164,12 +164,12 @@ void TestCommandes::lesAutresCommandes()
     Programme p;
     p.Ecrit(QStringLiteral("Budget.cpt"), FichierCpt);
     p.Demarre();
-    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
-    TBudget& budget = p.appli->Budget();
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Cadre()));
+    TBudget& budget = p.appli->FenetreBudget();
 
     // The import asks for its file first; given none, nothing opens.
     int demandes = 0;
-    p.appli->Import().SetChoixFichier([&demandes] {
+    p.appli->FenetreImport().SetChoixFichier([&demandes] {
         ++demandes;
         return QString();
     });
@@ -178,11 +178,11 @@ void TestCommandes::lesAutresCommandes()
 
     // The manual, beside the frame rather than over it.
     QCOMPARE(Ouverte([&] { p.Action(Commande::Sommaire)->trigger(); }), nullptr);
-    QVERIFY(p.appli->Principale().Aide().isVisible());
-    p.appli->Principale().Aide().close();
+    QVERIFY(p.appli->Cadre().Aide().isVisible());
+    p.appli->Cadre().Aide().close();
 
     // The ledger's own commands open nothing.
-    auto* sous = p.appli->Principale().findChild<QMdiSubWindow*>(QStringLiteral("BudgetSousFenetre"));
+    auto* sous = p.appli->Cadre().findChild<QMdiSubWindow*>(QStringLiteral("BudgetSousFenetre"));
     QVERIFY(sous);
     sous->hide();
     QCOMPARE(Ouverte([&] { p.Action(Commande::Saisie)->trigger(); }), nullptr);
@@ -197,10 +197,10 @@ void TestCommandes::lesAutresCommandes()
     QCOMPARE(grille->selectionBehavior(), QAbstractItemView::SelectRows);
     // Rapprocher opens its window beside the ledger, whose marks it follows: nothing modal.
     QCOMPARE(Ouverte([&] { p.Action(Commande::Rapprocher)->trigger(); }), nullptr);
-    QVERIFY(p.appli->Rapprochement().isVisible());
-    QVERIFY(!p.appli->Rapprochement().isModal());
+    QVERIFY(p.appli->FenetreRapprochement().isVisible());
+    QVERIFY(!p.appli->FenetreRapprochement().isModal());
     QVERIFY(p.Action(Commande::Pointage)->isChecked());
-    p.appli->Rapprochement().hide();
+    p.appli->FenetreRapprochement().hide();
     p.Action(Commande::Pointage)->trigger();
     // Copier keeps the entry line, Coller gives it back.
     auto* description = budget.findChild<QLineEdit*>(QStringLiteral("description"));
@@ -224,7 +224,7 @@ void TestCommandes::lesAutresCommandes()
 
     // Quitter saves and closes the frame.
     p.Action(Commande::Quitter)->trigger();
-    QVERIFY(!p.appli->Principale().isVisible());
+    QVERIFY(!p.appli->Cadre().isVisible());
     QVERIFY(QFileInfo::exists(p.dossier.filePath(QStringLiteral("Budget.bgt"))));
 }
 
@@ -233,11 +233,11 @@ void TestCommandes::aucuneFenetreAvantSaPremiereOuverture()
     Programme p;
     p.Ecrit(QStringLiteral("Budget.cpt"), FichierCpt);
     p.Demarre();
-    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Cadre()));
     // The start-up builds the frame, the ledger and the manual's window only.
     auto fenetres = [&p] {
         QStringList classes;
-        for (auto* d : p.appli->Principale().findChildren<QDialog*>())
+        for (auto* d : p.appli->Cadre().findChildren<QDialog*>())
             if (!qobject_cast<TAide*>(d))
                 classes << QString::fromLatin1(d->metaObject()->className());
         return classes;

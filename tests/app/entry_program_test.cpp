@@ -246,12 +246,12 @@ void TestProgrammeSaisie::chaqueRouteJusquAuxFichiers()
                                                       "1,00"}));
         p.Ecrit(QStringLiteral("Budget.bgt"), r.depart);
         p.Demarre();
-        QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
-        r.faire(p, p.appli->Budget());
+        QVERIFY(QTest::qWaitForWindowActive(&p.appli->Cadre()));
+        r.faire(p, p.appli->FenetreBudget());
         if (QTest::currentTestFailed())
             return;
         p.Quitte();
-        QVERIFY(!p.appli->Principale().isVisible());
+        QVERIFY(!p.appli->Cadre().isVisible());
         QCOMPARE(p.messages.Textes(), r.messages);
         QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), r.budget);
         QCOMPARE(p.Lit(QStringLiteral("Budget.pst")), r.postes);

@@ -46,19 +46,19 @@ void TestProgrammeFichiers::fichierIllisibleLesAutresChargesEtQuestionAuDepart()
     QVERIFY(QDir(p.dossier.path()).mkpath(QStringLiteral("Budget.cpt/x")));
     p.Ecrit(QStringLiteral("Budget.pst"), Lignes({"loyer"}));
     p.Demarre();
-    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Cadre()));
     QCOMPARE(p.messages.Textes(), QStringList{QStringLiteral("Ne peut ouvrir le fichier Budget.cpt")});
     QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Erreur_);
     // The files after it were loaded; the accounts window cannot change its table.
-    QCOMPARE(Enfant<QComboBox>(p.appli->Budget(), "poste")->count(), 1);
-    QVERIFY(!Enfant<QPushButton>(p.appli->Comptes(), "boutonAjouter")->isEnabled());
-    QVERIFY(Enfant<QPushButton>(p.appli->Postes(), "boutonAjouter")->isEnabled());
+    QCOMPARE(Enfant<QComboBox>(p.appli->FenetreBudget(), "poste")->count(), 1);
+    QVERIFY(!Enfant<QPushButton>(p.appli->FenetreComptes(), "boutonAjouter")->isEnabled());
+    QVERIFY(Enfant<QPushButton>(p.appli->FenetrePostes(), "boutonAjouter")->isEnabled());
 
     // With no account to file under, nothing can be typed: an entry would go where no ledger
     // shows it.
-    QVERIFY(Enfant<QLabel>(p.appli->Budget(), "texteAucunCompte")->isVisible());
-    TapeEcriture(p.appli->Budget(), QStringLiteral("pain"));
-    QVERIFY(!p.appli->Budget().Core().Modifie());
+    QVERIFY(Enfant<QLabel>(p.appli->FenetreBudget(), "texteAucunCompte")->isVisible());
+    TapeEcriture(p.appli->FenetreBudget(), QStringLiteral("pain"));
+    QVERIFY(!p.appli->FenetreBudget().Core().Modifie());
     p.messages.recus.clear();
     p.messages.reponses = {false};
     p.Quitte();
@@ -66,13 +66,13 @@ void TestProgrammeFichiers::fichierIllisibleLesAutresChargesEtQuestionAuDepart()
                                             "sera pas enregistré. Quitter quand même ?");
     QCOMPARE(p.messages.Textes(), QStringList{question});
     QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Confirmation);
-    QVERIFY(p.appli->Principale().isVisible());
+    QVERIFY(p.appli->Cadre().isVisible());
     QVERIFY(!QFileInfo::exists(p.dossier.filePath(QStringLiteral("Budget.bgt"))));
 
     p.messages.reponses = {true};
     p.Quitte();
     QCOMPARE(p.messages.Textes(), QStringList(2, question));
-    QVERIFY(!p.appli->Principale().isVisible());
+    QVERIFY(!p.appli->Cadre().isVisible());
     QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), QByteArray(" \r\n")); // a new store's line alone
     QCOMPARE(p.Lit(QStringLiteral("Budget.pst")), Lignes({"loyer"}));
     // The unreadable file is left as it was.
@@ -86,17 +86,17 @@ void TestProgrammeFichiers::registreIllisibleEnLectureSeule()
     QVERIFY(QDir(p.dossier.path()).mkpath(QStringLiteral("Budget.bgt/x")));
     p.Ecrit(QStringLiteral("Budget.pst"), Lignes({"loyer"}));
     p.Demarre();
-    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
-    auto& budget = p.appli->Budget();
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Cadre()));
+    auto& budget = p.appli->FenetreBudget();
     for (const char* nom :
          {"date", "poste", "description", "depense", "recette", "boutonValider", "boutonSupprimer"})
         QVERIFY2(!Enfant<QWidget>(budget, nom)->isEnabled(), nom);
     budget.Valide();
     budget.Supprime();
     QVERIFY(!budget.Core().Modifie());
-    QVERIFY(!p.appli->Postes().Table().Modifie());
+    QVERIFY(!p.appli->FenetrePostes().Table().Modifie());
     p.Quitte(); // the question is answered OK
-    QVERIFY(!p.appli->Principale().isVisible());
+    QVERIFY(!p.appli->Cadre().isVisible());
     QVERIFY(QFileInfo::exists(p.dossier.filePath(QStringLiteral("Budget.bgt/x"))));
     QCOMPARE(p.Lit(QStringLiteral("Budget.pst")), Lignes({"loyer"}));
 }
@@ -112,10 +112,10 @@ void TestProgrammeFichiers::sauvegardeAuTraversDUnLien()
     p.Ecrit(QStringLiteral("Budget.pst"), Lignes({"loyer"}));
     p.Ecrit(QStringLiteral("Budget.cpt"), Compte);
     p.Demarre();
-    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
-    TapeEcriture(p.appli->Budget(), QStringLiteral("pain"));
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Cadre()));
+    TapeEcriture(p.appli->FenetreBudget(), QStringLiteral("pain"));
     p.Quitte();
-    QVERIFY(!p.appli->Principale().isVisible());
+    QVERIFY(!p.appli->Cadre().isVisible());
     QVERIFY(QFileInfo(p.dossier.filePath(QStringLiteral("Budget.bgt"))).isSymLink());
     QCOMPARE(p.Lit(QStringLiteral("ailleurs/registre.bgt")), Lignes({"0001998020000"
                                                                      "01/02/1998"}) +
@@ -136,13 +136,13 @@ void TestProgrammeFichiers::fichierEnLectureSeuleSignale()
     QVERIFY(!(fichier.permissions() & QFileDevice::WriteOwner));
     p.Ecrit(QStringLiteral("Budget.cpt"), Compte);
     p.Demarre();
-    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
-    TapeEcriture(p.appli->Budget(), QStringLiteral("pain"));
-    QVERIFY(p.appli->Budget().Core().Modifie());
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Cadre()));
+    TapeEcriture(p.appli->FenetreBudget(), QStringLiteral("pain"));
+    QVERIFY(p.appli->FenetreBudget().Core().Modifie());
     p.Quitte();
     QCOMPARE(p.messages.Textes(),
              QStringList{QStringLiteral("Ne peut créer le fichier Budget.bgt : permission refusée")});
-    QVERIFY(p.appli->Principale().isVisible());
+    QVERIFY(p.appli->Cadre().isVisible());
     QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), avant);
 }
 
@@ -164,7 +164,7 @@ void TestProgrammeFichiers::montantIllisibleUnMessageEtDesTotauxMarques()
     p.Demarre();
     QCOMPARE(p.messages.Textes(),
              QStringList{QStringLiteral("'40.5' n'est pas une valeur flottante correcte")});
-    auto& budget = p.appli->Budget();
+    auto& budget = p.appli->FenetreBudget();
     QCOMPARE(Enfant<QLineEdit>(budget, "totalDepenses")->text(), QStringLiteral("           0,00 ?"));
     budget.MoisPrecedent();
     QCOMPARE(Enfant<QLineEdit>(budget, "totalDepenses")->text(), QStringLiteral("           7,00"));

@@ -60,7 +60,7 @@ void TestProgrammePrevisions::lesMontantsTapesJusquAuFichier()
     Programme p;
     p.Ecrit(QStringLiteral("Budget.pst"), Lignes({"Auto", "Loyer"}));
     p.Demarre();
-    auto& tableau = p.appli->TableauP();
+    auto& tableau = p.appli->FenetreTableauPrevisionnel();
     auto champ = [&](int mois) { return Enfant<QLineEdit>(tableau, QStringLiteral("mois%1").arg(mois)); };
     DansLaFenetre(tableau, [&] {
         QTest::keyClicks(champ(3), QStringLiteral("450"));
@@ -90,7 +90,7 @@ void TestProgrammePrevisions::lesMontantsTapesJusquAuFichier()
     QVERIFY(f.setFileTime(Ancienne(), QFileDevice::FileModificationTime));
     f.close();
     p.Redemarre();
-    auto& encore = p.appli->TableauP();
+    auto& encore = p.appli->FenetreTableauPrevisionnel();
     QString mars;
     DansLaFenetre(encore, [&] {
         mars = Enfant<QLineEdit>(encore, QStringLiteral("mois3"))->text();
@@ -146,7 +146,7 @@ void TestProgrammePrevisions::lEtatSurDesFichiersPrepares()
                                                   "199804LOYER\xA0"
                                                   "510"}));
     p.Demarre();
-    auto& etat = p.appli->EtatP();
+    auto& etat = p.appli->FenetreEtatPrevisions();
     auto* grille = Enfant<QTableView>(etat, QStringLiteral("grilleRapport"));
     QString titre;
     QStringList mars, avril;
@@ -184,7 +184,7 @@ void TestProgrammePrevisions::unPosteSansNomNAtteintPasLeFichier()
     Programme p;
     p.Ecrit(QStringLiteral("Budget.pst"), Lignes({"", "Auto"}));
     p.Demarre();
-    auto& tableau = p.appli->TableauP();
+    auto& tableau = p.appli->FenetreTableauPrevisionnel();
     auto champ = [&](int mois) { return Enfant<QLineEdit>(tableau, QStringLiteral("mois%1").arg(mois)); };
     QStringList postes;
     QList<bool> actifs;

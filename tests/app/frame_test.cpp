@@ -116,7 +116,7 @@ void TestCadre::menus()
     Programme p;
     p.Demarre();
     QMenu* trouve = nullptr;
-    for (QAction* a : p.appli->Principale().menuBar()->actions())
+    for (QAction* a : p.appli->Cadre().menuBar()->actions())
         if (a->text() == menu)
             trouve = a->menu();
     QVERIFY(trouve);
@@ -135,7 +135,7 @@ void TestCadre::boutonsEtBulles()
 {
     Programme p;
     p.Demarre();
-    auto& cadre = p.appli->Principale();
+    auto& cadre = p.appli->Cadre();
     const struct
     {
         const char* nom;
@@ -185,7 +185,7 @@ void TestCadre::selecteurRefuseLesTouches()
     QTest::keyClicks(selecteur, QStringLiteral("zz"));
     QTest::keyClick(selecteur, Qt::Key_Backspace);
     QCOMPARE(selecteur->currentText(), QStringLiteral("Banque"));
-    QCOMPARE(p.appli->Principale().CompteCourant(), std::string("Banque"));
+    QCOMPARE(p.appli->Cadre().CompteCourant(), std::string("Banque"));
 
     // Nor does any paste reach it.
     QApplication::clipboard()->setText(QStringLiteral("Caisse"));
@@ -195,7 +195,7 @@ void TestCadre::selecteurRefuseLesTouches()
     QTest::mouseClick(edition, Qt::MiddleButton, {}, edition->rect().center());
     QVERIFY(edition->isReadOnly() && !edition->acceptDrops());
     QCOMPARE(selecteur->currentText(), QStringLiteral("Banque"));
-    QCOMPARE(p.appli->Principale().CompteCourant(), std::string("Banque"));
+    QCOMPARE(p.appli->Cadre().CompteCourant(), std::string("Banque"));
 }
 
 void TestCadre::regleDeRedimensionnement_data()
@@ -210,7 +210,7 @@ void TestCadre::regleDeRedimensionnement()
     QFETCH(int, largeur);
     Programme p;
     p.Demarre();
-    auto& cadre = p.appli->Principale();
+    auto& cadre = p.appli->Cadre();
     cadre.showNormal();
     cadre.resize(largeur, 480);
     QTRY_COMPARE(cadre.width(), largeur);
@@ -245,19 +245,19 @@ void TestCadre::lisibleEnPaletteSombre()
         QPalette::ColorRole texte;
         QPalette::ColorRole fond;
     } cas[] = {
-        {"liste des comptes", p.appli->Comptes().findChild<QWidget*>(QStringLiteral("listeComptes")),
+        {"liste des comptes", p.appli->FenetreComptes().findChild<QWidget*>(QStringLiteral("listeComptes")),
          QPalette::Text, QPalette::Base},
-        {"liste des postes", p.appli->Postes().findChild<QWidget*>(QStringLiteral("listePostes")),
+        {"liste des postes", p.appli->FenetrePostes().findChild<QWidget*>(QStringLiteral("listePostes")),
          QPalette::Text, QPalette::Base},
-        {"grille du registre", p.appli->Budget().findChild<QWidget*>(QStringLiteral("grilleMois")),
+        {"grille du registre", p.appli->FenetreBudget().findChild<QWidget*>(QStringLiteral("grilleMois")),
          QPalette::Text, QPalette::Base},
-        {"totaux du registre", p.appli->Budget().findChild<QWidget*>(QStringLiteral("totalDepenses")),
+        {"totaux du registre", p.appli->FenetreBudget().findChild<QWidget*>(QStringLiteral("totalDepenses")),
          QPalette::Text, QPalette::Base},
-        {"a propos", p.appli->APropos().findChild<QWidget*>(QStringLiteral("commentaire")),
+        {"a propos", p.appli->FenetreAPropos().findChild<QWidget*>(QStringLiteral("commentaire")),
          QPalette::WindowText, QPalette::Window},
         {"accueil", accueil.findChild<QWidget*>(QStringLiteral("nomProgramme")), QPalette::WindowText,
          QPalette::Window},
-        {"horloge", p.appli->Principale().findChild<QWidget*>(QStringLiteral("heure")), QPalette::WindowText,
+        {"horloge", p.appli->Cadre().findChild<QWidget*>(QStringLiteral("heure")), QPalette::WindowText,
          QPalette::Window},
     };
     for (const auto& c : cas) {
@@ -298,10 +298,10 @@ void TestCadre::dialoguesALeurTaille()
         QWidget* fenetre;
         QSize dessin;
     } cas[] = {
-        {"comptes", &p.appli->Comptes(), {431, 252}},
-        {"postes", &p.appli->Postes(), {382, 278}},
-        {"compte", &p.appli->Form3(), {359, 243}},
-        {"a propos", &p.appli->APropos(), {373, 276}},
+        {"comptes", &p.appli->FenetreComptes(), {431, 252}},
+        {"postes", &p.appli->FenetrePostes(), {382, 278}},
+        {"compte", &p.appli->FenetreCompte(), {359, 243}},
+        {"a propos", &p.appli->FenetreAPropos(), {373, 276}},
         {"accueil", &accueil, {318, 221}},
     };
     for (const auto& c : cas) {
@@ -335,15 +335,15 @@ void TestCadre::pointageDeuxFois()
     Programme p;
     p.Demarre();
     QAction* pointage = p.Action("Pointage1");
-    auto* grille = p.appli->Budget().findChild<QTableView*>(QStringLiteral("grilleMois"));
+    auto* grille = p.appli->FenetreBudget().findChild<QTableView*>(QStringLiteral("grilleMois"));
     QVERIFY(!pointage->isChecked());
     pointage->trigger();
     QVERIFY(pointage->isChecked());
-    QVERIFY(p.appli->Budget().Core().Month().Pointage());
+    QVERIFY(p.appli->FenetreBudget().Core().Month().Pointage());
     QCOMPARE(grille->selectionBehavior(), QAbstractItemView::SelectItems);
     pointage->trigger();
     QVERIFY(!pointage->isChecked());
-    QVERIFY(!p.appli->Budget().Core().Month().Pointage());
+    QVERIFY(!p.appli->FenetreBudget().Core().Month().Pointage());
     QCOMPARE(grille->selectionBehavior(), QAbstractItemView::SelectRows);
 }
 
@@ -352,21 +352,21 @@ void TestCadre::aProposSOuvreEtSeFerme()
     Programme p;
     p.Demarre();
     bool vu = false;
-    QTimer::singleShot(0, &p.appli->APropos(), [&] {
-        auto& boite = p.appli->APropos();
+    QTimer::singleShot(0, &p.appli->FenetreAPropos(), [&] {
+        auto& boite = p.appli->FenetreAPropos();
         vu = boite.isVisible() && boite.windowTitle() == QStringLiteral("A propos de Tessaro");
         QTest::keyClick(&boite, Qt::Key_Escape);
     });
     p.Action("APropos1")->trigger();
     QVERIFY(vu);
-    QVERIFY(!p.appli->APropos().isVisible());
+    QVERIFY(!p.appli->FenetreAPropos().isVisible());
 }
 
 void TestCadre::horlogeDansLaLigneDEtat()
 {
     Programme p;
     p.Demarre();
-    auto* horloge = p.appli->Principale().statusBar()->findChild<QLabel*>(QStringLiteral("heure"));
+    auto* horloge = p.appli->Cadre().statusBar()->findChild<QLabel*>(QStringLiteral("heure"));
     QCOMPARE(horloge->text(), QStringLiteral("10:20:30"));
     p.horloge.heure = {10, 20, 31};
     QTRY_COMPARE_WITH_TIMEOUT(horloge->text(), QStringLiteral("10:20:31"), 5000);
@@ -376,7 +376,7 @@ namespace {
 
 QMdiSubWindow* SousFenetreBudget(Programme& p)
 {
-    return p.appli->Principale().findChild<QMdiSubWindow*>(QStringLiteral("BudgetSousFenetre"));
+    return p.appli->Cadre().findChild<QMdiSubWindow*>(QStringLiteral("BudgetSousFenetre"));
 }
 
 void UnCompte(Programme& p)
@@ -408,12 +408,12 @@ void TestCadre::fermetureAvecModifications()
     Programme p;
     UnCompte(p);
     p.Demarre();
-    p.appli->Budget().Core().Month().Valide({"05/03/1998", "P", "pain", "1", ""});
+    p.appli->FenetreBudget().Core().Month().Valide({"05/03/1998", "P", "pain", "1", ""});
     if (disquePerdu)
         QVERIFY(p.dossier.remove()); // nothing can be created in the folder any more
     p.messages.choix = {reponse};
-    QCOMPARE(p.appli->Principale().close(), ferme);
-    QCOMPARE(p.appli->Principale().isVisible(), !ferme);
+    QCOMPARE(p.appli->Cadre().close(), ferme);
+    QCOMPARE(p.appli->Cadre().isVisible(), !ferme);
     QCOMPARE(p.messages.recus.size(), disquePerdu ? 2 : 1);
     QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Choix);
     QCOMPARE(p.messages.recus[0].texte, QStringLiteral("Enregistrer les modifications avant de quitter ?"));
@@ -432,13 +432,13 @@ void TestCadre::enregistrerDitLHeure()
     Programme p;
     UnCompte(p);
     p.Demarre();
-    auto* etat = p.appli->Principale().statusBar()->findChild<QLabel*>(QStringLiteral("etat"));
+    auto* etat = p.appli->Cadre().statusBar()->findChild<QLabel*>(QStringLiteral("etat"));
     QVERIFY(!etat || etat->text().isEmpty());
-    p.appli->Budget().Core().Month().Valide({"05/03/1998", "P", "pain", "1", ""});
+    p.appli->FenetreBudget().Core().Month().Valide({"05/03/1998", "P", "pain", "1", ""});
     // The program's clock, not the system's.
     p.horloge.heure = {16, 2, 59};
     p.Action("Enregistrer1")->trigger();
-    etat = p.appli->Principale().statusBar()->findChild<QLabel*>(QStringLiteral("etat"));
+    etat = p.appli->Cadre().statusBar()->findChild<QLabel*>(QStringLiteral("etat"));
     QVERIFY(etat);
     QCOMPARE(etat->text(), QStringLiteral("Enregistré à 16:02"));
     QVERIFY(etat->isVisible());
@@ -449,7 +449,7 @@ void TestCadre::enregistrerDitLHeure()
     // Still true a while later, with nothing changed; no longer once something changes again.
     QTest::qWait(1200);
     QCOMPARE(etat->text(), QStringLiteral("Enregistré à 09:05"));
-    p.appli->Budget().Core().Month().Valide({"06/03/1998", "P", "beurre", "1", ""});
+    p.appli->FenetreBudget().Core().Month().Valide({"06/03/1998", "P", "beurre", "1", ""});
     QTRY_VERIFY(etat->text().isEmpty());
     p.Action("Enregistrer1")->trigger();
     QCOMPARE(etat->text(), QStringLiteral("Enregistré à 09:05"));
@@ -457,7 +457,7 @@ void TestCadre::enregistrerDitLHeure()
     // A save that fails says so in its box and does not claim a save.
     etat->clear();
     QVERIFY(p.dossier.remove());
-    p.appli->Budget().Core().Month().Valide({"07/03/1998", "P", "lait", "1", ""});
+    p.appli->FenetreBudget().Core().Month().Valide({"07/03/1998", "P", "lait", "1", ""});
     p.Action("Enregistrer1")->trigger();
     QCOMPARE(p.messages.recus.size(), 1);
     QVERIFY(etat->text().isEmpty());
@@ -468,14 +468,14 @@ void TestCadre::registreAgrandiEtGarde()
     Programme p;
     UnCompte(p);
     p.Demarre();
-    auto& cadre = p.appli->Principale();
+    auto& cadre = p.appli->Cadre();
     QVERIFY(QTest::qWaitForWindowExposed(&cadre));
     QMdiSubWindow* sous = SousFenetreBudget(p);
     QVERIFY(sous);
     QVERIFY(sous->windowFlags() & Qt::WindowMaximizeButtonHint);
     QVERIFY(!(sous->windowFlags() & Qt::WindowMinimizeButtonHint));
     // The design's size at the top left on a first start.
-    TBudget& budget = p.appli->Budget();
+    TBudget& budget = p.appli->FenetreBudget();
     QCOMPARE(sous->pos(), QPoint(0, 0));
     QCOMPARE(budget.size(), QSize(770, 414).expandedTo(budget.minimumSizeHint()));
     const QRect depart = sous->geometry();
@@ -501,14 +501,14 @@ void TestCadre::registreAgrandiEtGarde()
     QVERIFY(cadre.close());
     p.Redemarre();
     sous = SousFenetreBudget(p);
-    QVERIFY(QTest::qWaitForWindowExposed(&p.appli->Principale()));
+    QVERIFY(QTest::qWaitForWindowExposed(&p.appli->Cadre()));
     QCOMPARE(sous->geometry(), place);
     QVERIFY(!sous->isMaximized());
     sous->showMaximized();
-    QVERIFY(p.appli->Principale().close());
+    QVERIFY(p.appli->Cadre().close());
     p.Redemarre();
     sous = SousFenetreBudget(p);
-    QVERIFY(QTest::qWaitForWindowExposed(&p.appli->Principale()));
+    QVERIFY(QTest::qWaitForWindowExposed(&p.appli->Cadre()));
     QVERIFY(sous->isMaximized());
     sous->showNormal();
     QCOMPARE(sous->geometry(), place);
@@ -517,7 +517,7 @@ void TestCadre::registreAgrandiEtGarde()
     QFile reglages(p.reglages.filePath(QStringLiteral("varnel-budget/varnel-budget.conf")));
     QVERIFY(reglages.open(QIODevice::ReadOnly));
     QVERIFY(reglages.readAll().contains("[registre]"));
-    QVERIFY(p.appli->Principale().close());
+    QVERIFY(p.appli->Cadre().close());
 }
 
 void TestCadre::registreRevientALEcran()
@@ -528,8 +528,8 @@ void TestCadre::registreRevientALEcran()
     QSettings(QStringLiteral("varnel-budget"), QStringLiteral("varnel-budget"))
         .setValue(QStringLiteral("registre/place"), QRect(5000, 3000, 3000, 2000));
     p.Demarre();
-    QVERIFY(QTest::qWaitForWindowExposed(&p.appli->Principale()));
-    const QRect ecran = p.appli->Principale().screen()->availableGeometry();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.appli->Cadre()));
+    const QRect ecran = p.appli->Cadre().screen()->availableGeometry();
     const QRect place = SousFenetreBudget(p)->geometry();
     QVERIFY2(QRect(QPoint(0, 0), ecran.size()).contains(place), qPrintable(QStringLiteral("%1,%2 %3x%4")
                                                                                .arg(place.x())
@@ -550,7 +550,7 @@ void TestCadre::cadreTientDansLEcran()
         Programme p;
         UnCompte(p);
         p.Demarre();
-        auto& cadre = p.appli->Principale();
+        auto& cadre = p.appli->Cadre();
         QVERIFY(QTest::qWaitForWindowExposed(&cadre));
         const QSize ecran = cadre.screen()->availableSize();
         QVERIFY(SousFenetreBudget(p)->minimumSizeHint().height() > ecran.height() / 2);

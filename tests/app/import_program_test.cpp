@@ -37,7 +37,7 @@ const QByteArray Csv = "Date;Libell\xC3\xA9;Montant\r\n12/03/2024;CB SUPERMARCHE
 // Runs the command with `fichier` chosen; `agir` acts in the preview while it is open.
 void Importe(Programme& p, const QString& fichier, const std::function<void(TImport&)>& agir)
 {
-    TImport& dialogue = p.appli->Import();
+    TImport& dialogue = p.appli->FenetreImport();
     dialogue.SetChoixFichier([&] { return p.dossier.filePath(fichier); });
     bool vu = false;
     QTimer::singleShot(0, &dialogue, [&] {

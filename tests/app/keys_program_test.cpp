@@ -47,7 +47,7 @@ void TestTouches::chaqueCommandeMontreSaTouche()
     p.Demarre();
     QSet<QKeySequence> prises;
     int commandes = 0;
-    for (auto* titre : p.appli->Principale().menuBar()->actions()) {
+    for (auto* titre : p.appli->Cadre().menuBar()->actions()) {
         auto* menu = dynamic_cast<MenuCadre*>(titre->menu());
         QVERIFY(menu);
         for (auto* a : menu->actions()) {
@@ -89,7 +89,7 @@ void TestTouches::lesTouchesDuBureau()
 {
     Programme p;
     p.Demarre();
-    auto& cadre = p.appli->Principale();
+    auto& cadre = p.appli->Cadre();
     cadre.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&cadre));
 
@@ -101,7 +101,7 @@ void TestTouches::lesTouchesDuBureau()
         qobject_cast<QDialog*>(ouverte)->reject();
     });
     QTest::keyClick(&cadre, Qt::Key_F, Qt::ControlModifier);
-    QCOMPARE(ouverte, static_cast<QWidget*>(&p.appli->Rechercher()));
+    QCOMPARE(ouverte, static_cast<QWidget*>(&p.appli->FenetreRecherche()));
 
     // Ctrl+Q quits as "Quitter" does: the ledger is written and the frame closes.
     QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.bgt")));

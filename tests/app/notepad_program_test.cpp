@@ -30,13 +30,13 @@ void Tape(QWidget* w, const QString& texte)
 
 QPlainTextEdit* Memo(Programme& p)
 {
-    return p.appli->Bnotes().findChild<QPlainTextEdit*>(QStringLiteral("texteNotes"));
+    return p.appli->FenetreBlocNotes().findChild<QPlainTextEdit*>(QStringLiteral("texteNotes"));
 }
 
 // Opens the notepad from the menu, acts in it and closes it with "Fermer".
 void DansLesNotes(Programme& p, std::function<void(QPlainTextEdit*)> faire)
 {
-    auto& bnotes = p.appli->Bnotes();
+    auto& bnotes = p.appli->FenetreBlocNotes();
     DansLaFenetre(bnotes, [&p, &bnotes, faire] {
         faire(Memo(p));
         bnotes.findChild<QPushButton*>(QStringLiteral("boutonFermer"))->click();
@@ -65,7 +65,7 @@ void TestProgrammeNotes::notesTapeesJusquAuFichier()
 {
     Programme p;
     p.Demarre();
-    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Cadre()));
     QVERIFY(p.Action("BlocNotes1")->isEnabled());
     DansLesNotes(p, [](QPlainTextEdit* memo) {
         QTRY_VERIFY(memo->hasFocus());
@@ -78,7 +78,7 @@ void TestProgrammeNotes::notesTapeesJusquAuFichier()
 
     // A changed notepad is not closed away without a question.
     p.messages.reponses = {false};
-    QVERIFY(!p.appli->Principale().close());
+    QVERIFY(!p.appli->Cadre().close());
     QCOMPARE(p.messages.Textes(),
              QStringList{QStringLiteral("Enregistrer les modifications avant de quitter ?")});
     QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.bnt")));

@@ -47,13 +47,10 @@ public:
     }
     void Quitte() { Action(Commande::Quitter)->trigger(); }
     // The frame's tool bar, which holds the account selector.
-    QWidget* Barre() { return appli->Principale().findChild<QWidget*>(QStringLiteral("barreOutils")); }
-    QAction* Action(Commande commande) { return appli->Principale().Action(commande); }
+    QWidget* Barre() { return appli->Cadre().findChild<QWidget*>(QStringLiteral("barreOutils")); }
+    QAction* Action(Commande commande) { return appli->Cadre().Action(commande); }
     // By its object name, as a test names what it drives.
-    QAction* Action(const char* nom)
-    {
-        return appli->Principale().findChild<QAction*>(QString::fromLatin1(nom));
-    }
+    QAction* Action(const char* nom) { return appli->Cadre().findChild<QAction*>(QString::fromLatin1(nom)); }
 
     void Ecrit(const QString& nom, const QByteArray& octets)
     {

@@ -23,13 +23,13 @@ void TestProgramme::premierLancementEcritLeLedgerEtLesDebitsDifferesVides()
 {
     Programme p;
     p.Demarre();
-    auto& cadre = p.appli->Principale();
+    auto& cadre = p.appli->Cadre();
     QVERIFY(cadre.isVisible());
     QCOMPARE(cadre.windowTitle(), QStringLiteral("Varnel Budget"));
     QVERIFY(cadre.isMaximized());
-    auto* titre = p.appli->Budget().findChild<QLabel*>(QStringLiteral("titre"));
+    auto* titre = p.appli->FenetreBudget().findChild<QLabel*>(QStringLiteral("titre"));
     QCOMPARE(titre->text(), QStringLiteral(" - Mars 1998"));
-    auto* grille = p.appli->Budget().findChild<QTableView*>(QStringLiteral("grilleMois"));
+    auto* grille = p.appli->FenetreBudget().findChild<QTableView*>(QStringLiteral("grilleMois"));
     QCOMPARE(grille->model()->rowCount(), 128);
     QCOMPARE(grille->model()->columnCount(), 6);
 
@@ -66,10 +66,10 @@ void TestProgramme::fichierPrepareRelitEtRecritALIdentique()
     fichier.chop(2);
     p.Ecrit(QStringLiteral("Budget.bgt"), fichier);
     p.Demarre();
-    auto* grille = p.appli->Budget().findChild<QTableView*>(QStringLiteral("grilleMois"));
+    auto* grille = p.appli->FenetreBudget().findChild<QTableView*>(QStringLiteral("grilleMois"));
     QCOMPARE(grille->model()->index(0, 2).data().toString(), QStringLiteral("mars été"));
     QCOMPARE(grille->model()->index(0, 5).data().toString(), QStringLiteral("×"));
-    QCOMPARE(p.appli->Budget().findChild<QLabel*>(QStringLiteral("titre"))->text(),
+    QCOMPARE(p.appli->FenetreBudget().findChild<QLabel*>(QStringLiteral("titre"))->text(),
              QStringLiteral("Banque - Mars 1998"));
 
     p.Quitte();
@@ -88,7 +88,7 @@ void TestProgramme::sauvegardeImpossibleGardeLeProgrammeOuvert()
         p.messages.Textes(),
         QStringList{QStringLiteral("Ne peut créer le fichier Budget.bgt : fichier ou dossier introuvable")});
     QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Erreur_);
-    QVERIFY(p.appli->Principale().isVisible());
+    QVERIFY(p.appli->Cadre().isVisible());
 }
 
 void TestProgramme::fermetureSansQuitterDemandeQuandModifie()
@@ -96,18 +96,18 @@ void TestProgramme::fermetureSansQuitterDemandeQuandModifie()
     {
         Programme p;
         p.Demarre();
-        QVERIFY(p.appli->Principale().close()); // nothing changed: no question
+        QVERIFY(p.appli->Cadre().close()); // nothing changed: no question
         QVERIFY(p.messages.recus.isEmpty());
         QVERIFY(p.Fichiers().isEmpty());
     }
     Programme p;
     p.Demarre();
-    p.appli->Budget().Core().Month().Valide({"05/03/1998", "P", "", "1", ""});
+    p.appli->FenetreBudget().Core().Month().Valide({"05/03/1998", "P", "", "1", ""});
     // Annuler, then Quitter sans enregistrer.
     p.messages.choix = {2, 1};
-    QVERIFY(!p.appli->Principale().close());
-    QVERIFY(p.appli->Principale().isVisible());
-    QVERIFY(p.appli->Principale().close());
+    QVERIFY(!p.appli->Cadre().close());
+    QVERIFY(p.appli->Cadre().isVisible());
+    QVERIFY(p.appli->Cadre().close());
     QCOMPARE(p.messages.Textes(),
              QStringList(2, QStringLiteral("Enregistrer les modifications avant de quitter ?")));
     QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Choix);
@@ -125,12 +125,12 @@ void TestProgramme::fichierIllisibleNEstPasEcrase()
                                                   "1,00"}));
     p.Demarre();
     QCOMPARE(p.messages.Textes(), QStringList{QStringLiteral("Ne peut ouvrir le fichier Budget.bgt")});
-    p.appli->Comptes().Table().Ajoute("Caisse", "2,00");
+    p.appli->FenetreComptes().Table().Ajoute("Caisse", "2,00");
     p.Quitte();
     // The accounts were read, so they are saved; the ledger, which was not, is left alone.
     QVERIFY(p.Lit(QStringLiteral("Budget.cpt")).contains("Caisse"));
     QVERIFY(QFileInfo(p.dossier.filePath(QStringLiteral("Budget.bgt"))).isDir());
-    QVERIFY(!p.appli->Principale().isVisible());
+    QVERIFY(!p.appli->Cadre().isVisible());
 }
 
 void TestProgramme::premierCompteImpossibleNonAffiche()
@@ -141,9 +141,9 @@ void TestProgramme::premierCompteImpossibleNonAffiche()
                                                                    "1,00\r\n");
     p.Demarre();
     QCOMPARE(p.messages.recus.size(), 1);
-    QCOMPARE(p.appli->Principale().CompteCourant(), std::string());
+    QCOMPARE(p.appli->Cadre().CompteCourant(), std::string());
     QCOMPARE(p.Barre()->findChild<QComboBox*>(QStringLiteral("selecteurCompte"))->currentText(), QString());
-    QCOMPARE(p.appli->Budget().findChild<QLabel*>(QStringLiteral("titre"))->text(),
+    QCOMPARE(p.appli->FenetreBudget().findChild<QLabel*>(QStringLiteral("titre"))->text(),
              QStringLiteral(" - Mars 1998"));
 }
 

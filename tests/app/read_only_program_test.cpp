@@ -135,8 +135,8 @@ void TestProgrammeLectureSeule::dossierEnLectureSeule()
     const auto avant = Contenu(p);
     VerrouDonnees::PanneOuverture(EROFS);
     p.Demarre();
-    QTRY_VERIFY(p.appli->Principale().isVisible());
-    TMainForm& cadre = p.appli->Principale();
+    QTRY_VERIFY(p.appli->Cadre().isVisible());
+    TMainForm& cadre = p.appli->Cadre();
     QCOMPARE(p.messages.Textes(),
              QStringList({QStringLiteral("Des modifications non enregistrées ont été retrouvées : elles ne "
                                          "peuvent pas être reprises en lecture seule et restent gardées dans "
@@ -147,7 +147,7 @@ void TestProgrammeLectureSeule::dossierEnLectureSeule()
     VerifieLigneDEtat(cadre, RefusDossier);
 
     // The ledger shows the file's entries, and the transfer due is not among them.
-    TBudget& budget = p.appli->Budget();
+    TBudget& budget = p.appli->FenetreBudget();
     QTRY_VERIFY(budget.isVisible());
     auto* grille = Enfant<QTableView>(budget, "grilleMois");
     const QStringList rangees = Rangees(*grille->model());
@@ -165,7 +165,7 @@ void TestProgrammeLectureSeule::dossierEnLectureSeule()
     QVERIFY(!p.appli->Donnees().Modifie());
 
     // A report works.
-    auto& bilan = p.appli->Bilan();
+    auto& bilan = p.appli->FenetreBilan();
     Ouvre(p, "Bilan1", bilan, [&] {
         const QStringList lignes = Rangees(*Enfant<QTableView>(bilan, "grilleRapport")->model());
         QVERIFY2(!lignes.filter(QStringLiteral("Loyer|500,00")).isEmpty(), qPrintable(lignes.join(u'\n')));
@@ -173,20 +173,20 @@ void TestProgrammeLectureSeule::dossierEnLectureSeule()
     });
 
     // The windows that change a table show it without a way to change it.
-    auto& comptes = p.appli->Comptes();
+    auto& comptes = p.appli->FenetreComptes();
     QCOMPARE(comptes.windowTitle(), QStringLiteral("Gestion des comptes (lecture seule)"));
     QVERIFY(!Enfant<QPushButton>(comptes, "boutonAjouter")->isEnabled());
     QVERIFY(!Enfant<QPushButton>(comptes, "boutonSupprimer")->isEnabled());
-    auto& notes = p.appli->Bnotes();
+    auto& notes = p.appli->FenetreBlocNotes();
     auto* texte = Enfant<QPlainTextEdit>(notes, "texteNotes");
     QCOMPARE(texte->toPlainText(), QStringLiteral("Appeler la banque"));
     QVERIFY(texte->isReadOnly());
     QCOMPARE(notes.windowTitle(), QStringLiteral("Bloc-notes (lecture seule)"));
     // So do the other windows that change a table.
-    QVERIFY(p.appli->Postes().windowTitle().endsWith(QStringLiteral(" (lecture seule)")));
-    QVERIFY(p.appli->Virement().windowTitle().endsWith(QStringLiteral(" (lecture seule)")));
-    QVERIFY(p.appli->DebitDiffere().windowTitle().endsWith(QStringLiteral(" (lecture seule)")));
-    QVERIFY(p.appli->TableauP().windowTitle().endsWith(QStringLiteral(" (lecture seule)")));
+    QVERIFY(p.appli->FenetrePostes().windowTitle().endsWith(QStringLiteral(" (lecture seule)")));
+    QVERIFY(p.appli->FenetreVirements().windowTitle().endsWith(QStringLiteral(" (lecture seule)")));
+    QVERIFY(p.appli->FenetreDebitsDifferes().windowTitle().endsWith(QStringLiteral(" (lecture seule)")));
+    QVERIFY(p.appli->FenetreTableauPrevisionnel().windowTitle().endsWith(QStringLiteral(" (lecture seule)")));
 
     // Each command that would write says why it cannot, and does nothing.
     for (const char* commande : {"Enregistrer1", "Importer1", "Restaurer1"}) {
@@ -214,9 +214,9 @@ void TestProgrammeLectureSeule::autreExemplaireOffreLaLectureSeule()
     Programme p;
     Prepare(p);
     p.Demarre();
-    QTRY_VERIFY(p.appli->Principale().isVisible());
+    QTRY_VERIFY(p.appli->Cadre().isVisible());
     p.messages.recus.clear();
-    TapeEcriture(p.appli->Budget(), QStringLiteral("courses"));
+    TapeEcriture(p.appli->FenetreBudget(), QStringLiteral("courses"));
     QVERIFY(p.appli->Donnees().Modifie());
     // The first copy's unsaved work, as its recovery would have written it.
     p.Ecrit(QStringLiteral("Budget.rec"), "VARNEL-REPRISE du premier exemplaire\r\n");
@@ -228,7 +228,7 @@ void TestProgrammeLectureSeule::autreExemplaireOffreLaLectureSeule()
     {
         Appli second(messages, horloge);
         QVERIFY(second.Demarre());
-        QTRY_VERIFY(second.Principale().isVisible());
+        QTRY_VERIFY(second.Cadre().isVisible());
         // The question alone: the postings due and the recovery file are the first copy's.
         QCOMPARE(messages.recus.size(), 1);
         QCOMPARE(messages.recus[0].sorte, MessagesScriptes::Choix);
@@ -239,25 +239,26 @@ void TestProgrammeLectureSeule::autreExemplaireOffreLaLectureSeule()
         QCOMPARE(messages.boutonsVus.last(),
                  (QStringList{QStringLiteral("Ouvrir en lecture seule"), QStringLiteral("Quitter")}));
         messages.recus.clear();
-        QCOMPARE(second.Principale().windowTitle(), QStringLiteral("Varnel Budget (lecture seule)"));
-        VerifieLigneDEtat(second.Principale(), RefusOccupe);
+        QCOMPARE(second.Cadre().windowTitle(), QStringLiteral("Varnel Budget (lecture seule)"));
+        VerifieLigneDEtat(second.Cadre(), RefusOccupe);
         // The files as saved: the first copy's unsaved entry is not there.
-        const QStringList rangees = Rangees(*Enfant<QTableView>(second.Budget(), "grilleMois")->model());
+        const QStringList rangees =
+            Rangees(*Enfant<QTableView>(second.FenetreBudget(), "grilleMois")->model());
         QCOMPARE(rangees.filter(QStringLiteral("mars")).size(), 1);
         QCOMPARE(rangees.filter(QStringLiteral("courses")).size(), 0);
 
-        second.Principale().Action(Commande::Enregistrer)->trigger();
+        second.Cadre().Action(Commande::Enregistrer)->trigger();
         QCOMPARE(messages.Textes(), QStringList{RefusOccupe});
         messages.recus.clear();
-        second.Principale().Action(Commande::Quitter)->trigger();
-        QVERIFY(!second.Principale().isVisible());
+        second.Cadre().Action(Commande::Quitter)->trigger();
+        QVERIFY(!second.Cadre().isVisible());
         QVERIFY(messages.recus.isEmpty());
     }
     QCOMPARE(Contenu(p), avant);
 
     // The first copy goes on and saves what it typed.
     p.Quitte();
-    QVERIFY(!p.appli->Principale().isVisible());
+    QVERIFY(!p.appli->Cadre().isVisible());
     QVERIFY(p.Lit(QStringLiteral("Budget.bgt")).contains("courses"));
     QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.lck")));
     QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.rec")));
@@ -270,13 +271,13 @@ void TestProgrammeLectureSeule::dossierVideEnLectureSeule()
     Programme p;
     VerrouDonnees::PanneOuverture(EROFS);
     p.Demarre();
-    QTRY_VERIFY(p.appli->Principale().isVisible());
+    QTRY_VERIFY(p.appli->Cadre().isVisible());
     QVERIFY(p.messages.recus.isEmpty());
-    QVERIFY(!p.appli->Principale().findChild<TAccueil*>());
-    QTRY_VERIFY(p.appli->Budget().isVisible());
-    QCOMPARE(p.appli->Principale().windowTitle(), QStringLiteral("Varnel Budget (lecture seule)"));
+    QVERIFY(!p.appli->Cadre().findChild<TAccueil*>());
+    QTRY_VERIFY(p.appli->FenetreBudget().isVisible());
+    QCOMPARE(p.appli->Cadre().windowTitle(), QStringLiteral("Varnel Budget (lecture seule)"));
     p.Quitte();
-    QVERIFY(!p.appli->Principale().isVisible());
+    QVERIFY(!p.appli->Cadre().isVisible());
     QVERIFY(p.messages.recus.isEmpty());
     QVERIFY(Contenu(p).isEmpty());
 }
@@ -303,7 +304,7 @@ void TestProgrammeLectureSeule::lectureSeuleAccepteeQuandLeVerrouManque()
         VerrouDonnees::PanneOuverture(ENOSPC);
     const auto avant = Contenu(p);
     p.Demarre();
-    QTRY_VERIFY(p.appli->Principale().isVisible());
+    QTRY_VERIFY(p.appli->Cadre().isVisible());
     QCOMPARE(p.messages.recus.size(), 2);
     QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Choix);
     QVERIFY2(p.messages.recus[0].texte.contains(question), qPrintable(p.messages.recus[0].texte));
@@ -311,12 +312,12 @@ void TestProgrammeLectureSeule::lectureSeuleAccepteeQuandLeVerrouManque()
     p.messages.recus.clear();
     const QString refus =
         QStringLiteral("Les données sont ouvertes en lecture seule : rien ne peut être enregistré.");
-    VerifieLigneDEtat(p.appli->Principale(), refus);
+    VerifieLigneDEtat(p.appli->Cadre(), refus);
     p.Action("Enregistrer1")->trigger();
     QCOMPARE(p.messages.Textes(), QStringList{refus});
     p.messages.recus.clear();
     p.Quitte();
-    QVERIFY(!p.appli->Principale().isVisible());
+    QVERIFY(!p.appli->Cadre().isVisible());
     QVERIFY(p.messages.recus.isEmpty());
     QCOMPARE(Contenu(p), avant);
 }

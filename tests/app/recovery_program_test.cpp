@@ -44,7 +44,7 @@ void Attend(Programme& p, int secondes)
 
 QString Etat(Programme& p)
 {
-    auto* etat = p.appli->Principale().statusBar()->findChild<QLabel*>(QStringLiteral("etat"));
+    auto* etat = p.appli->Cadre().statusBar()->findChild<QLabel*>(QStringLiteral("etat"));
     return etat ? etat->text() : QString();
 }
 
@@ -85,7 +85,7 @@ void TestProgrammeReprise::refuserGardeLesModificationsDansUneSauvegarde()
     Programme p;
     Prepare(p);
     p.Demarre();
-    TapeEcriture(p.appli->Budget(), QStringLiteral("pain"));
+    TapeEcriture(p.appli->FenetreBudget(), QStringLiteral("pain"));
     Attend(p, 1);
     Attend(p, SuiviReprise::Delai - 1);
     QVERIFY(p.Fichiers().contains(QStringLiteral("Budget.rec")));
@@ -98,7 +98,7 @@ void TestProgrammeReprise::refuserGardeLesModificationsDansUneSauvegarde()
     QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.rec")));
     QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), Avril);
     QCOMPARE(p.Lit(QStringLiteral("Budget.cpt")), Compte);
-    QCOMPARE(p.appli->Budget().Core().Month().NbLignes(), 0);
+    QCOMPARE(p.appli->FenetreBudget().Core().Month().NbLignes(), 0);
     const Sauvegardes s(p.dossier.path().toStdString());
     const auto liste = s.Liste();
     QCOMPARE(liste.size(), std::size_t{1});
@@ -132,12 +132,12 @@ void TestProgrammeReprise::modificationsDejaEnregistrees()
     Programme p;
     Prepare(p);
     p.Demarre();
-    TapeEcriture(p.appli->Budget(), QStringLiteral("pain"));
+    TapeEcriture(p.appli->FenetreBudget(), QStringLiteral("pain"));
     Attend(p, 1);
     Attend(p, SuiviReprise::Delai - 1);
     const QByteArray reprise = p.Lit(QStringLiteral("Budget.rec"));
     QVERIFY(!reprise.isEmpty());
-    QApplication::setActiveWindow(&p.appli->Principale());
+    QApplication::setActiveWindow(&p.appli->Cadre());
     p.Action(Commande::Enregistrer)->trigger();
     const QByteArray enregistre = p.Lit(QStringLiteral("Budget.bgt"));
     QCOMPARE(enregistre, Avril + Entree("pain"));
@@ -161,7 +161,7 @@ void TestProgrammeReprise::modificationsDejaEnregistrees()
              QStringLiteral("Les modifications du 15/03/1998 à 10:20:31 sont déjà enregistrées."));
     QCOMPARE(p.messages.recus.last().sorte, MessagesScriptes::Information);
     QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.rec")));
-    QCOMPARE(p.appli->Budget().Core().Month().NbLignes(), 1);
+    QCOMPARE(p.appli->FenetreBudget().Core().Month().NbLignes(), 1);
     p.Quitte();
     QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), enregistre);
 }
@@ -180,7 +180,7 @@ void TestProgrammeReprise::unFichierDeRepriseImpossibleEstSignale()
     QCOMPARE(p.messages.Textes(), QStringList{dossier});
     QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Erreur_);
     p.messages.recus.clear();
-    TapeEcriture(p.appli->Budget(), QStringLiteral("pain"));
+    TapeEcriture(p.appli->FenetreBudget(), QStringLiteral("pain"));
     Attend(p, 1);
     Attend(p, SuiviReprise::Delai - 1);
     Attend(p, 0); // the write's outcome is seen at the next tick
@@ -195,14 +195,14 @@ void TestProgrammeReprise::unFichierDeRepriseImpossibleEstSignale()
                             "écrit (un dossier porte ce nom)"));
     // Typing on: no second box, the status line still says it.
     p.messages.recus.clear();
-    TapeEcriture(p.appli->Budget(), QStringLiteral("lait"));
+    TapeEcriture(p.appli->FenetreBudget(), QStringLiteral("lait"));
     for (int i = 0; i < SuiviReprise::Plafond; ++i)
         Attend(p, 1);
     QVERIFY(p.messages.recus.isEmpty());
     QVERIFY(Etat(p).contains(QStringLiteral("un dossier porte ce nom")));
     // The folder gone, the file is written and the notice goes.
     QVERIFY(QDir(p.dossier.path()).rmdir(QStringLiteral("Budget.rec")));
-    TapeEcriture(p.appli->Budget(), QStringLiteral("sel"));
+    TapeEcriture(p.appli->FenetreBudget(), QStringLiteral("sel"));
     for (int i = 0; i < SuiviReprise::Delai + 1; ++i)
         Attend(p, 1);
     QVERIFY(p.Fichiers().contains(QStringLiteral("Budget.rec")));
@@ -263,7 +263,7 @@ void TestProgrammeReprise::rienNEstSuiviUneFoisLeDossierRendu()
     Programme p;
     Prepare(p);
     p.Demarre();
-    TapeEcriture(p.appli->Budget(), QStringLiteral("pain"));
+    TapeEcriture(p.appli->FenetreBudget(), QStringLiteral("pain"));
     p.appli->Libere();
     for (int i = 0; i < SuiviReprise::Plafond; ++i)
         Attend(p, 1);

@@ -81,7 +81,7 @@ void TestProgrammeRecurrents::echeancesPosteesAuDemarrageEtEcritesAQuitter()
 
     // Banque's March shows its entry and the pending postings at their days (02, 05, 20/03);
     // the files are not changed by it (below).
-    auto* grille = p.appli->Budget().findChild<QTableView*>(QStringLiteral("grilleMois"));
+    auto* grille = p.appli->FenetreBudget().findChild<QTableView*>(QStringLiteral("grilleMois"));
     auto cellule = [grille](int r, int c) { return grille->model()->index(r, c).data().toString(); };
     QCOMPARE(cellule(0, 1), QStringLiteral("Loyer"));
     QCOMPARE(cellule(1, 2), QStringLiteral("Echéance Carte"));
@@ -140,7 +140,7 @@ void TestProgrammeRecurrents::fermerSansQuitterNeDemandeRienEtLeDemarrageSuivant
     QCOMPARE(p.messages.Textes(), Effectues);
     p.messages.recus.clear();
     // Postings and load-check drops alone are redone by the next start from the same files.
-    QVERIFY(p.appli->Principale().close());
+    QVERIFY(p.appli->Cadre().close());
     QVERIFY(p.messages.recus.isEmpty());
     QCOMPARE(p.Lit(QStringLiteral("Budget.vrt")), FichierVrt);
     QCOMPARE(p.Lit(QStringLiteral("Budget.ddf")), FichierDdf);
@@ -174,7 +174,7 @@ void TestProgrammeRecurrents::fenetresOuvertesDepuisLeMenu()
     QVERIFY(p.Action("Virements1")->isEnabled());
     QVERIFY(p.Action("Debits1")->isEnabled());
 
-    auto& virement = p.appli->Virement();
+    auto& virement = p.appli->FenetreVirements();
     QString date, libelle;
     QuandOuvert(virement, [&] {
         date = virement.findChild<MaskEdit*>(QStringLiteral("date"))->Texte();
@@ -187,7 +187,7 @@ void TestProgrammeRecurrents::fenetresOuvertesDepuisLeMenu()
     QCOMPARE(date, QStringLiteral("15/02/1998"));
     QCOMPARE(libelle, QStringLiteral("Loyer avril"));
 
-    auto& debit = p.appli->DebitDiffere();
+    auto& debit = p.appli->FenetreDebitsDifferes();
     QuandOuvert(debit, [&] {
         date = debit.findChild<MaskEdit*>(QStringLiteral("dateDebit"))->Texte();
         debit.close();
@@ -198,7 +198,7 @@ void TestProgrammeRecurrents::fenetresOuvertesDepuisLeMenu()
     // A change by the user asks before closing without saving.
     p.messages.reponses = {false};
     p.messages.recus.clear();
-    QVERIFY(!p.appli->Principale().close());
+    QVERIFY(!p.appli->Cadre().close());
     QCOMPARE(p.messages.Textes(),
              QStringList{QStringLiteral("Enregistrer les modifications avant de quitter ?")});
     p.Quitte();
@@ -215,7 +215,7 @@ void TestProgrammeRecurrents::listeIllisibleEnLectureSeule()
     p.Demarre();
     QTRY_VERIFY(p.messages.Textes().contains(QStringLiteral("Ne peut ouvrir le fichier Budget.vrt")));
 
-    auto& virement = p.appli->Virement();
+    auto& virement = p.appli->FenetreVirements();
     bool lectureSeule = false, ajouterInactif = false;
     QuandOuvert(virement, [&] {
         auto* edit = virement.findChild<QLineEdit*>(QStringLiteral("libelle"));
@@ -228,10 +228,10 @@ void TestProgrammeRecurrents::listeIllisibleEnLectureSeule()
     QVERIFY(lectureSeule);
     QVERIFY(ajouterInactif);
     // The other list, read as usual, can still be changed.
-    QuandOuvert(p.appli->DebitDiffere(), [&] {
-        auto* date = p.appli->DebitDiffere().findChild<MaskEdit*>(QStringLiteral("dateDebit"));
+    QuandOuvert(p.appli->FenetreDebitsDifferes(), [&] {
+        auto* date = p.appli->FenetreDebitsDifferes().findChild<MaskEdit*>(QStringLiteral("dateDebit"));
         lectureSeule = date->isReadOnly();
-        p.appli->DebitDiffere().close();
+        p.appli->FenetreDebitsDifferes().close();
     });
     p.Action("Debits1")->trigger();
     QVERIFY(!lectureSeule);

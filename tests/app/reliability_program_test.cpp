@@ -77,7 +77,7 @@ void TestFiabilite::secondExemplaireRefuse()
     Programme p;
     Prepare(p);
     p.Demarre();
-    QTRY_VERIFY(p.appli->Principale().isVisible());
+    QTRY_VERIFY(p.appli->Cadre().isVisible());
     const auto avant = Contenu(p);
 
     MessagesScriptes messages;
@@ -87,7 +87,7 @@ void TestFiabilite::secondExemplaireRefuse()
         messages.choix = {1};
         Appli second(messages, horloge);
         QVERIFY(!second.Demarre());
-        QVERIFY(!second.Principale().isVisible());
+        QVERIFY(!second.Cadre().isVisible());
     }
     QCOMPARE(messages.Textes().size(), 1);
     QVERIFY(messages.Textes()[0].startsWith(Refus));
@@ -108,7 +108,7 @@ void TestFiabilite::verrouDUnProgrammeArreteRepris()
     p.Ecrit(QStringLiteral("Budget.lck"),
             "999999\n" + QSysInfo::machineHostName().toUtf8() + "\n" + QByteArray::number(::getuid()) + "\n");
     p.Demarre();
-    QTRY_VERIFY(p.appli->Principale().isVisible());
+    QTRY_VERIFY(p.appli->Cadre().isVisible());
     QVERIFY(!p.messages.Textes().contains(Refus));
     p.Quitte();
     QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.lck")));
@@ -139,8 +139,8 @@ void TestFiabilite::chaqueEtapeDeLaSauvegardeQuiEchoue()
     Programme p;
     // Three changed tables and the ledger, saved as one.
     auto change = [&p] {
-        p.appli->Comptes().Table().Ajoute("Caisse", "2,00");
-        p.appli->Postes().Table().Ajoute("voyage");
+        p.appli->FenetreComptes().Table().Ajoute("Caisse", "2,00");
+        p.appli->FenetrePostes().Table().Ajoute("voyage");
     };
     Prepare(p);
     const auto ancien = Contenu(p);
@@ -169,17 +169,17 @@ void TestFiabilite::chaqueEtapeDeLaSauvegardeQuiEchoue()
             ++erreurs;
             QCOMPARE(p.messages.recus.size(), 1);
             QVERIFY(p.messages.recus[0].texte.startsWith(QStringLiteral("Ne peut créer le fichier")));
-            QVERIFY(p.appli->Principale().isVisible()); // nothing is lost while it stays open
-            QCOMPARE(etat, ancien);                     // a failed save is undone whole
+            QVERIFY(p.appli->Cadre().isVisible()); // nothing is lost while it stays open
+            QCOMPARE(etat, ancien);                // a failed save is undone whole
             // "Quitter" again once the disk is well: the whole new set.
             p.messages.recus.clear();
             p.Quitte();
             QVERIFY(p.messages.recus.isEmpty());
             QCOMPARE(Contenu(p), nouveau);
-            QVERIFY(!p.appli->Principale().isVisible());
+            QVERIFY(!p.appli->Cadre().isVisible());
         } else {
             QCOMPARE(etat, nouveau);
-            QVERIFY(!p.appli->Principale().isVisible());
+            QVERIFY(!p.appli->Cadre().isVisible());
             if (appels < n)
                 break;
         }
@@ -213,7 +213,7 @@ void TestFiabilite::sauvegardeInterrompueTermineeAuDemarrage()
     QCOMPARE(p.Lit(QStringLiteral("Budget.cpt")), nouveauCpt);
     QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.jnl")));
     QCOMPARE(p.Fichiers().filter(QStringLiteral("~varnel")), QStringList());
-    QCOMPARE(p.appli->Postes().Table().Noms(), (std::vector<std::string>{"loyer", "voyage"}));
+    QCOMPARE(p.appli->FenetrePostes().Table().Noms(), (std::vector<std::string>{"loyer", "voyage"}));
 }
 
 // A "Quitter" that fails on a full disk at any step of the save, then one that goes through,
@@ -238,7 +238,7 @@ void TestFiabilite::repriseDeQuitterApresDisquePlein()
                  QStringList{
                      QStringLiteral("Virement automatique effectué\n10/03/1998 Loyer : 450,00 de Banque")});
         p.messages.recus.clear();
-        auto* memo = p.appli->Bnotes().findChild<QPlainTextEdit*>(QStringLiteral("texteNotes"));
+        auto* memo = p.appli->FenetreBlocNotes().findChild<QPlainTextEdit*>(QStringLiteral("texteNotes"));
         QTest::keyClicks(memo, QStringLiteral("a garder"));
         es::PanneAu(n, ENOSPC);
         p.Quitte();
@@ -246,12 +246,12 @@ void TestFiabilite::repriseDeQuitterApresDisquePlein()
         es::PanneAu(0);
         const bool echec = !p.messages.recus.isEmpty();
         if (echec) {
-            QVERIFY2(p.appli->Principale().isVisible(), qPrintable(etape));
+            QVERIFY2(p.appli->Cadre().isVisible(), qPrintable(etape));
             p.messages.recus.clear();
             p.Quitte(); // the disk has room again
             QVERIFY2(p.messages.recus.isEmpty(), qPrintable(etape));
         }
-        QVERIFY2(!p.appli->Principale().isVisible(), qPrintable(etape));
+        QVERIFY2(!p.appli->Cadre().isVisible(), qPrintable(etape));
         QVERIFY2(p.Lit(QStringLiteral("Budget.vrt")).contains("10/04/1998"), qPrintable(etape));
         QCOMPARE(postings(), 1);
         QCOMPARE(p.Lit(QStringLiteral("Budget.bnt")), QByteArray("a garder\r\n"));
@@ -278,7 +278,7 @@ void TestFiabilite::fichiersDeLUtilisateurGardes()
         p.Ecrit(nom, "à moi");
     p.Ecrit(QStringLiteral("Budget.bgt.~varnel-N-Qq11Ww"), "moitié d'un enregistrement");
     p.Demarre();
-    QTRY_VERIFY(p.appli->Principale().isVisible());
+    QTRY_VERIFY(p.appli->Cadre().isVisible());
     QVERIFY(p.messages.recus.isEmpty());
     p.Quitte();
     for (const auto& nom : siens)
@@ -334,13 +334,13 @@ void TestFiabilite::casDuVerrou()
         p.messages.choix = {1}; // "Quitter"
     p.Demarre();
     if (message.isEmpty() && sorte == 3) {
-        QTRY_VERIFY(p.appli->Principale().isVisible());
+        QTRY_VERIFY(p.appli->Cadre().isVisible());
         QVERIFY(p.messages.recus.isEmpty());
-        QVERIFY(p.appli->Principale().windowTitle().contains(QStringLiteral("lecture seule")));
+        QVERIFY(p.appli->Cadre().windowTitle().contains(QStringLiteral("lecture seule")));
         p.Quitte();
         QVERIFY(!QFileInfo::exists(verrou));
     } else if (message.isEmpty()) {
-        QTRY_VERIFY(p.appli->Principale().isVisible());
+        QTRY_VERIFY(p.appli->Cadre().isVisible());
         QVERIFY(p.messages.recus.isEmpty());
         struct stat st;
         QCOMPARE(::stat(QFile::encodeName(verrou).constData(), &st), 0);
@@ -348,7 +348,7 @@ void TestFiabilite::casDuVerrou()
         p.Quitte();
         QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.lck")));
     } else {
-        QVERIFY(!p.appli->Principale().isVisible());
+        QVERIFY(!p.appli->Cadre().isVisible());
         QCOMPARE(p.messages.recus.size(), 1);
         QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Choix);
         QVERIFY2(p.messages.recus[0].texte.contains(message), qPrintable(p.messages.recus[0].texte));
@@ -399,7 +399,7 @@ void TestFiabilite::fichierTropGrandRefuseEtJamaisEcrit()
              qPrintable(p.messages.recus[0].texte));
     p.messages.recus.clear();
     p.Quitte(); // asks whether to quit with a file left unread; the scripted answer is OK
-    QVERIFY(!p.appli->Principale().isVisible());
+    QVERIFY(!p.appli->Cadre().isVisible());
     QCOMPARE(QFileInfo(notes).size(), qint64{20} << 20);
     QCOMPARE(QFileInfo(notes).lastModified(), avant);
 }

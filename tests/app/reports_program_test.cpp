@@ -116,9 +116,9 @@ void TestProgrammeRapports::chaqueRapportDepuisSonMenu()
     Programme p;
     PrepareFichiers(p);
     p.Demarre();
-    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Cadre()));
 
-    auto& soldes = p.appli->Soldes();
+    auto& soldes = p.appli->FenetreSoldes();
     Ouvre(p, "Soldes1", soldes, [&] {
         QCOMPARE(soldes.windowTitle(), QStringLiteral("Soldes des comptes"));
         QCOMPARE(Titre(soldes), QStringLiteral("Soldes au 15/03/1998"));
@@ -133,7 +133,7 @@ void TestProgrammeRapports::chaqueRapportDepuisSonMenu()
         QCOMPARE(soldes.focusWidget(), Enfant<QPushButton>(soldes, "boutonFermer"));
     });
 
-    auto& repartition = p.appli->Repartition();
+    auto& repartition = p.appli->FenetreRepartition();
     Ouvre(p, "Repartition1", repartition, [&] {
         QCOMPARE(Titre(repartition), QStringLiteral("Banque - Mars 1998"));
         QCOMPARE(Cellules(repartition),
@@ -161,7 +161,7 @@ void TestProgrammeRapports::chaqueRapportDepuisSonMenu()
                  QStringLiteral("Alimentation|") + D("20,00", 20) + QStringLiteral("|"));
     });
 
-    auto& bilan = p.appli->Bilan();
+    auto& bilan = p.appli->FenetreBilan();
     Ouvre(p, "Bilan1", bilan, [&] {
         QCOMPARE(bilan.windowTitle(), QStringLiteral("Bilan annuel"));
         QCOMPARE(Titre(bilan), QStringLiteral("Bilan 1998"));
@@ -175,7 +175,7 @@ void TestProgrammeRapports::chaqueRapportDepuisSonMenu()
                  }));
     });
 
-    auto& rechercher = p.appli->Rechercher();
+    auto& rechercher = p.appli->FenetreRecherche();
     Ouvre(p, "Rechercher1", rechercher, [&] {
         Enfant<MaskEdit>(rechercher, "du")->SetTexte(QStringLiteral("01/03/1998"));
         Enfant<MaskEdit>(rechercher, "au")->SetTexte(QStringLiteral("31/03/1998"));
@@ -209,9 +209,9 @@ void TestProgrammeRapports::soldesAvecLEcritureTapeeJusteAvant()
     Programme p;
     PrepareFichiers(p);
     p.Demarre();
-    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Cadre()));
 
-    auto& budget = p.appli->Budget();
+    auto& budget = p.appli->FenetreBudget();
     auto* date = Enfant<MaskEdit>(budget, "date");
     date->setFocus();
     QTest::keyClicks(date, QStringLiteral("06031998"));
@@ -223,11 +223,11 @@ void TestProgrammeRapports::soldesAvecLEcritureTapeeJusteAvant()
     QCOMPARE(Enfant<QTableView>(budget, "grilleMois")->model()->index(1, 0).data().toString(),
              QStringLiteral("06/03/1998"));
 
-    auto& soldes = p.appli->Soldes();
+    auto& soldes = p.appli->FenetreSoldes();
     Ouvre(p, "Soldes1", soldes,
           [&] { QCOMPARE(Cellules(soldes)[1], QStringLiteral("Banque||") + D("1870,00", 12)); });
     // The search and the breakdown see it too.
-    auto& repartition = p.appli->Repartition();
+    auto& repartition = p.appli->FenetreRepartition();
     Ouvre(p, "Repartition1", repartition, [&] {
         QCOMPARE(Cellules(repartition)[1],
                  QStringLiteral("Alimentation|") + D("30,00", 20) + QStringLiteral("|"));
@@ -244,11 +244,11 @@ void TestProgrammeRapports::soldeDOuvertureIllisible()
                                                   "Caisse\xA0"
                                                   "12.50"}));
     p.Demarre();
-    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Cadre()));
     bool montre = false;
-    QTimer::singleShot(0, &p.appli->Soldes(), [&] {
-        montre = p.appli->Soldes().isVisible();
-        p.appli->Soldes().reject();
+    QTimer::singleShot(0, &p.appli->FenetreSoldes(), [&] {
+        montre = p.appli->FenetreSoldes().isVisible();
+        p.appli->FenetreSoldes().reject();
     });
     p.Action("Soldes1")->trigger();
     QCoreApplication::processEvents();
@@ -266,8 +266,8 @@ void TestProgrammeRapports::duRapportAuxEcritures()
     Programme p;
     PrepareFichiers(p);
     p.Demarre();
-    auto& bilan = p.appli->Bilan();
-    auto& rechercher = p.appli->Rechercher();
+    auto& bilan = p.appli->FenetreBilan();
+    auto& rechercher = p.appli->FenetreRecherche();
     QStringList trouvees;
     bool choisie = false;
     QTimer::singleShot(0, &bilan, [&] {
@@ -294,7 +294,7 @@ void TestProgrammeRapports::duRapportAuxEcritures()
     trouvees.sort();
     QCOMPARE(trouvees, (QStringList{QStringLiteral("01/04/1998 Loyer 100,00"),
                                     QStringLiteral("02/03/1998 Loyer 500,00")}));
-    const QString titre = Enfant<QLabel>(p.appli->Budget(), "titre")->text();
+    const QString titre = Enfant<QLabel>(p.appli->FenetreBudget(), "titre")->text();
     QVERIFY2(titre == QStringLiteral("Banque - Mars 1998") || titre == QStringLiteral("Banque - Avril 1998"),
              qPrintable(titre));
     p.Quitte();

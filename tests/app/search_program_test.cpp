@@ -104,8 +104,8 @@ void TestProgrammeRecherche::colonnesTriTotauxEtDescription()
     Programme p;
     PrepareFichiers(p);
     p.Demarre();
-    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
-    auto& r = p.appli->Rechercher();
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Cadre()));
+    auto& r = p.appli->FenetreRecherche();
     bool vu = false;
     QTimer::singleShot(0, &r, [&] {
         QTRY_VERIFY(r.isVisible());
@@ -215,8 +215,8 @@ void TestProgrammeRecherche::lEcritureChoisieEtNonSaVoisine()
                                               "25C1998030015",
                                           }));
     p.Demarre();
-    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
-    auto& r = p.appli->Rechercher();
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Cadre()));
+    auto& r = p.appli->FenetreRecherche();
     bool vu = false;
     QTimer::singleShot(0, &r, [&] {
         QTRY_VERIFY(r.isVisible());
@@ -236,7 +236,7 @@ void TestProgrammeRecherche::lEcritureChoisieEtNonSaVoisine()
     });
     p.Action("Rechercher1")->trigger();
     QVERIFY(vu);
-    auto* grille = Enfant<QTableView>(p.appli->Budget(), "grilleMois");
+    auto* grille = Enfant<QTableView>(p.appli->FenetreBudget(), "grilleMois");
     QCOMPARE(grille->currentIndex().row(), 1);
     QCOMPARE(grille->model()->index(1, 3).data().toString().trimmed(), QStringLiteral("50,00"));
     QVERIFY(grille->selectionModel()->isRowSelected(1, {}));
@@ -255,8 +255,8 @@ void TestProgrammeRecherche::doubleClicEtEntreeOuvrentLeMois()
     Programme p;
     PrepareFichiers(p);
     p.Demarre();
-    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
-    auto& r = p.appli->Rechercher();
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Cadre()));
+    auto& r = p.appli->FenetreRecherche();
     bool vu = false;
     QTimer::singleShot(0, &r, [&] {
         QTRY_VERIFY(r.isVisible());
@@ -285,8 +285,8 @@ void TestProgrammeRecherche::doubleClicEtEntreeOuvrentLeMois()
     p.Action("Rechercher1")->trigger();
     QVERIFY(vu);
     QVERIFY(!r.isVisible());
-    QCOMPARE(QString::fromLatin1(p.appli->Principale().CompteCourant().c_str()), compte);
-    auto& budget = p.appli->Budget();
+    QCOMPARE(QString::fromLatin1(p.appli->Cadre().CompteCourant().c_str()), compte);
+    auto& budget = p.appli->FenetreBudget();
     QCOMPARE(Enfant<QLabel>(budget, "titre")->text(), compte + QStringLiteral(" - ") + mois);
     auto* grille = Enfant<QTableView>(budget, "grilleMois");
     QCOMPARE(grille->currentIndex().row(), rangee);
@@ -301,11 +301,11 @@ void TestProgrammeRecherche::evolutionDesSoldesDepuisLeMenu()
     Programme p;
     PrepareFichiers(p);
     p.Demarre();
-    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Cadre()));
     QAction* action = p.Action("EvolutionSoldes1");
     QVERIFY(action->isEnabled());
     QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
-    auto& g = p.appli->EvolutionSoldes();
+    auto& g = p.appli->FenetreEvolutionSoldes();
     bool vu = false;
     QTimer::singleShot(0, &g, [&] {
         QTRY_VERIFY(g.isVisible());
@@ -364,7 +364,7 @@ void TestProgrammeRecherche::chaqueTableauSeCopieEtSImprime()
     Programme p;
     PrepareFichiers(p);
     p.Demarre();
-    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Cadre()));
     QGuiApplication::clipboard()->clear();
     // The commands of the window: the copy, and the print key shown beside its menu item.
     auto verifie = [&](QWidget& fenetre) {
@@ -384,11 +384,11 @@ void TestProgrammeRecherche::chaqueTableauSeCopieEtSImprime()
         QVERIFY2(texte.startsWith(debut), qPrintable(texte));
     };
     if (commande.isEmpty()) {
-        verifie(p.appli->Budget());
+        verifie(p.appli->FenetreBudget());
     } else {
         QDialog* fenetre = nullptr;
         bool vu = false;
-        QTimer::singleShot(0, &p.appli->Principale(), [&] {
+        QTimer::singleShot(0, &p.appli->Cadre(), [&] {
             QTRY_VERIFY(QApplication::activeModalWidget());
             fenetre = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             QVERIFY(fenetre);

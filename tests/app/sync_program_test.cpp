@@ -104,14 +104,14 @@ void TestSynchronisation::verrouDUnAutreOrdinateur()
                 .arg(Quand(7200), Quand(3600)));
     if (choix == 2) {
         QVERIFY(!demarre);
-        QVERIFY(!p.appli->Principale().isVisible());
+        QVERIFY(!p.appli->Cadre().isVisible());
         QCOMPARE(p.Lit(QStringLiteral("Budget.lck")), verrou);
         return;
     }
     QVERIFY(demarre);
-    QTRY_VERIFY(p.appli->Principale().isVisible());
+    QTRY_VERIFY(p.appli->Cadre().isVisible());
     if (choix == 0) {
-        QVERIFY(p.appli->Principale().windowTitle().contains(QStringLiteral("lecture seule")));
+        QVERIFY(p.appli->Cadre().windowTitle().contains(QStringLiteral("lecture seule")));
         QCOMPARE(p.Lit(QStringLiteral("Budget.lck")), verrou); // the other computer's, left as it is
         p.Quitte();
         QCOMPARE(p.Lit(QStringLiteral("Budget.lck")), verrou);
@@ -121,7 +121,7 @@ void TestSynchronisation::verrouDUnAutreOrdinateur()
     const auto o = VerrouDonnees::LitOccupant(p.Lit(QStringLiteral("Budget.lck")).toStdString());
     QCOMPARE(o.pid, static_cast<long>(::getpid()));
     QCOMPARE(o.hote, NomHote());
-    QVERIFY(!p.appli->Principale().windowTitle().contains(QStringLiteral("lecture seule")));
+    QVERIFY(!p.appli->Cadre().windowTitle().contains(QStringLiteral("lecture seule")));
     p.Quitte();
     QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.lck")));
 }
@@ -158,7 +158,7 @@ void TestSynchronisation::jeuMeleDemandeAvantDeRienFaire()
     QCOMPARE(p.messages.boutonsVus[0],
              (QStringList{QStringLiteral("Attendre et revoir"), QStringLiteral("Ouvrir quand même"),
                           QStringLiteral("Ouvrir en lecture seule")}));
-    QVERIFY(p.appli->Principale().windowTitle().contains(QStringLiteral("lecture seule")));
+    QVERIFY(p.appli->Cadre().windowTitle().contains(QStringLiteral("lecture seule")));
     p.Quitte();
     QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), ledger);
 }
@@ -215,7 +215,7 @@ void TestSynchronisation::reprendreUneCopieEnConflit()
     // In the Fichier menu, before Quitter, with its key.
     QAction* action = p.Action(Commande::RepriseCopie);
     QCOMPARE(action->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+Y")));
-    auto* fichier = p.appli->Principale().menuBar()->findChild<QMenu*>(QStringLiteral("Fichier"));
+    auto* fichier = p.appli->Cadre().menuBar()->findChild<QMenu*>(QStringLiteral("Fichier"));
     QVERIFY(fichier);
     const auto actions = fichier->actions();
     const auto ici = actions.indexOf(action), quitter = actions.indexOf(p.Action(Commande::Quitter));
@@ -233,7 +233,7 @@ void TestSynchronisation::reprendreUneCopieEnConflit()
         }
         f->findChild<QPushButton*>(QStringLiteral("reprendre"))->click();
     });
-    const int lignes = p.appli->Budget().Core().Month().NbLignes();
+    const int lignes = p.appli->FenetreBudget().Core().Month().NbLignes();
     action->trigger();
     QCOMPARE(vues.size(), 3);
     QCOMPARE(vues[0], QStringLiteral("Banque"));
@@ -242,11 +242,11 @@ void TestSynchronisation::reprendreUneCopieEnConflit()
     QCOMPARE(vues[2], QStringLiteral("07/03/1998   essence   -40,00   Courses"));
     QCOMPARE(coches, (QList<bool>{false, false, true}));
     QCOMPARE(p.messages.Textes(), QStringList{QStringLiteral("Une écriture de %1 a été ajoutée.").arg(nom)});
-    QCOMPARE(p.appli->Budget().Core().Month().NbLignes(), lignes + 1);
+    QCOMPARE(p.appli->FenetreBudget().Core().Month().NbLignes(), lignes + 1);
     QCOMPARE(p.Lit(nom), commune + autre);
 
     p.Action(Commande::Annuler)->trigger();
-    QCOMPARE(p.appli->Budget().Core().Month().NbLignes(), lignes);
+    QCOMPARE(p.appli->FenetreBudget().Core().Month().NbLignes(), lignes);
 }
 
 QTEST_MAIN(TestSynchronisation)

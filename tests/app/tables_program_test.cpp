@@ -47,8 +47,8 @@ void TestProgrammeTables::comptesEtPostesEcritsPuisLaissesIntacts()
 {
     Programme p;
     p.Demarre();
-    auto& comptes = p.appli->Comptes();
-    auto& form3 = p.appli->Form3();
+    auto& comptes = p.appli->FenetreComptes();
+    auto& form3 = p.appli->FenetreCompte();
     DansLaFenetre(comptes, [&] {
         DansLaFenetre(form3, [&] {
             QTest::keyClicks(Enfant<QLineEdit>(form3, "intitule"), QStringLiteral("Banque"));
@@ -60,7 +60,7 @@ void TestProgrammeTables::comptesEtPostesEcritsPuisLaissesIntacts()
     });
     p.Action("Comptes1")->trigger();
 
-    auto& postes = p.appli->Postes();
+    auto& postes = p.appli->FenetrePostes();
     DansLaFenetre(postes, [&] {
         auto* nom = Enfant<QLineEdit>(postes, "nouveauPoste");
         QTest::keyClicks(nom, QStringLiteral(" loyer "));
@@ -72,7 +72,7 @@ void TestProgrammeTables::comptesEtPostesEcritsPuisLaissesIntacts()
     p.Action("Postes1")->trigger();
     QVERIFY(!postes.isVisible() && !comptes.isVisible());
     // The ledger's selector has the new categories as soon as its window is active again.
-    QCOMPARE(Enfant<QComboBox>(p.appli->Budget(), "poste")->count(), 2);
+    QCOMPARE(Enfant<QComboBox>(p.appli->FenetreBudget(), "poste")->count(), 2);
 
     p.Quitte();
     QCOMPARE(p.messages.recus.size(), 0);
@@ -89,7 +89,7 @@ void TestProgrammeTables::comptesEtPostesEcritsPuisLaissesIntacts()
     p.Redemarre();
     QCOMPARE(p.Barre()->findChild<QComboBox*>(QStringLiteral("selecteurCompte"))->currentText(),
              QStringLiteral("Banque"));
-    QCOMPARE(Enfant<QLabel>(p.appli->Budget(), "titre")->text(), QStringLiteral("Banque - Mars 1998"));
+    QCOMPARE(Enfant<QLabel>(p.appli->FenetreBudget(), "titre")->text(), QStringLiteral("Banque - Mars 1998"));
     p.Quitte();
     for (const char* nom : {"Budget.cpt", "Budget.pst"})
         QCOMPARE(QFileInfo(p.dossier.filePath(QString::fromLatin1(nom))).lastModified(), Ancienne());
@@ -105,9 +105,9 @@ void TestProgrammeTables::uneEcritureTapeeJusquAuFichier()
     p.Ecrit(QStringLiteral("Budget.bgt"), Lignes({"5841998040000"
                                                   "02/04/1998"}));
     p.Demarre();
-    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Cadre()));
 
-    auto& budget = p.appli->Budget();
+    auto& budget = p.appli->FenetreBudget();
     auto* date = Enfant<MaskEdit>(budget, "date");
     date->setFocus();
     QTest::keyClicks(date, QStringLiteral("05031998"));
@@ -152,13 +152,13 @@ void TestProgrammeTables::changerDeCompteEcritLeMoisAffiche()
                                                   "Caisse\xA0"
                                                   "2,00"}));
     p.Demarre();
-    auto& budget = p.appli->Budget();
+    auto& budget = p.appli->FenetreBudget();
     budget.Core().Month().Valide({"05/03/1998", "", "pain", "2", ""});
     auto* selecteur = p.Barre()->findChild<QComboBox*>(QStringLiteral("selecteurCompte"));
     selecteur->setCurrentIndex(1);
     emit selecteur->activated(1);
     QCOMPARE(Enfant<QLabel>(budget, "titre")->text(), QStringLiteral("Caisse - Mars 1998"));
-    QCOMPARE(p.appli->Principale().CompteCourant(), std::string("Caisse"));
+    QCOMPARE(p.appli->Cadre().CompteCourant(), std::string("Caisse"));
     auto* grille = Enfant<QTableView>(budget, "grilleMois");
     QCOMPARE(grille->model()->index(0, 2).data().toString(), QString());
     // Banque's month went into the store before Caisse's was read.
@@ -176,10 +176,10 @@ void TestProgrammeTables::sansCompteLeRegistreMeneAuxComptes()
     Programme p;
     p.Ecrit(QStringLiteral("Budget.pst"), Lignes({"loyer"}));
     p.Demarre();
-    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
-    auto& budget = p.appli->Budget();
-    auto& comptes = p.appli->Comptes();
-    auto& form3 = p.appli->Form3();
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Cadre()));
+    auto& budget = p.appli->FenetreBudget();
+    auto& comptes = p.appli->FenetreComptes();
+    auto& form3 = p.appli->FenetreCompte();
     auto* selecteur = p.Barre()->findChild<QComboBox*>(QStringLiteral("selecteurCompte"));
     auto* titre = Enfant<QLabel>(budget, "titre");
     // The first run: nothing to file under, and the way to start.
@@ -227,7 +227,7 @@ void TestProgrammeTables::sansCompteLeRegistreMeneAuxComptes()
     QCOMPARE(selecteur->count(), 1);
     QCOMPARE(selecteur->itemText(0), QStringLiteral("Banque"));
     QCOMPARE(titre->text(), QStringLiteral("Banque - Mars 1998"));
-    QCOMPARE(p.appli->Principale().CompteCourant(), std::string("Banque"));
+    QCOMPARE(p.appli->Cadre().CompteCourant(), std::string("Banque"));
 
     // With an entry, Banque is in use; its opening balance can still be corrected.
     budget.Core().Month().Valide({"05/03/1998", "Loyer", "mars", "500", ""});
@@ -247,7 +247,7 @@ void TestProgrammeTables::sansCompteLeRegistreMeneAuxComptes()
     QCOMPARE(selecteur->currentText(), QStringLiteral("Banque"));
 
     p.Quitte();
-    QVERIFY(!p.appli->Principale().isVisible());
+    QVERIFY(!p.appli->Cadre().isVisible());
     QCOMPARE(p.messages.Textes(), (QStringList{QStringLiteral("Supprimer le compte Caisse") +
                                                    QString(17, QChar(0xA0)) + QStringLiteral("5,00 ?"),
                                                QStringLiteral("Ce compte est déjà utilisé")}));

@@ -71,8 +71,8 @@ void TestAnnulation::menuEtTouches()
 {
     Programme p;
     Prepare(p);
-    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
-    auto* edition = p.appli->Principale().menuBar()->findChild<QMenu*>(QStringLiteral("Edition"));
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Cadre()));
+    auto* edition = p.appli->Cadre().menuBar()->findChild<QMenu*>(QStringLiteral("Edition"));
     QVERIFY(edition);
     QCOMPARE(edition->actions().at(0), p.Action("Annuler1"));
     QCOMPARE(edition->actions().at(1), p.Action("Retablir1"));
@@ -83,7 +83,7 @@ void TestAnnulation::menuEtTouches()
     QVERIFY(!p.Action("Annuler1")->isEnabled());
     QVERIFY(!p.Action("Retablir1")->isEnabled());
 
-    TBudget& b = p.appli->Budget();
+    TBudget& b = p.appli->FenetreBudget();
     Supprime(b, 0);
     QCOMPARE(Texte(p, "Annuler1"), QStringLiteral("&Annuler la suppression"));
     QVERIFY(p.Action("Annuler1")->isEnabled());
@@ -92,7 +92,7 @@ void TestAnnulation::menuEtTouches()
     QCOMPARE(Texte(p, "Retablir1"), QStringLiteral("Ré&tablir la suppression"));
     QVERIFY(p.Action("Retablir1")->isEnabled());
     // The menu shows the name whole, with its key.
-    edition->popup(p.appli->Principale().mapToGlobal(QPoint(0, 0)));
+    edition->popup(p.appli->Cadre().mapToGlobal(QPoint(0, 0)));
     QVERIFY(QTest::qWaitForWindowExposed(edition));
     const QRect rect = edition->actionGeometry(p.Action("Retablir1"));
     QVERIFY(edition->fontMetrics().horizontalAdvance(QStringLiteral("Rétablir la suppression")) <
@@ -118,9 +118,9 @@ void TestAnnulation::suppressionAnnuleeParLesTouches()
     QFETCH(bool, changeDeMois);
     Programme p;
     Prepare(p);
-    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Cadre()));
     const QDateTime ecrit = QFileInfo(p.dossier.filePath(QStringLiteral("Budget.pst"))).lastModified();
-    TBudget& b = p.appli->Budget();
+    TBudget& b = p.appli->FenetreBudget();
     auto* date = Enfant<MaskEdit>(b, "date");
     auto* titre = Enfant<QLabel>(b, "titre");
     Supprime(b, 0);
@@ -143,7 +143,7 @@ void TestAnnulation::suppressionAnnuleeParLesTouches()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Cellule(b, 0, 2), QStringLiteral("pain"));
     p.Quitte();
-    QVERIFY(!p.appli->Principale().isVisible());
+    QVERIFY(!p.appli->Cadre().isVisible());
     QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), Mars);
     QCOMPARE(p.Lit(QStringLiteral("Budget.pst")), FichierPostes);
     QCOMPARE(QFileInfo(p.dossier.filePath(QStringLiteral("Budget.pst"))).lastModified(), ecrit);
@@ -155,8 +155,8 @@ void TestAnnulation::champAvecSaisieAnnuleDAbord()
 {
     Programme p;
     Prepare(p);
-    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
-    TBudget& b = p.appli->Budget();
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Cadre()));
+    TBudget& b = p.appli->FenetreBudget();
     Supprime(b, 0);
     auto* description = Enfant<QLineEdit>(b, "description");
     description->setFocus();
@@ -185,7 +185,7 @@ void TestAnnulation::posteAjouteAnnule()
 {
     Programme p;
     Prepare(p);
-    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Cadre()));
     const QDateTime ecrit = QFileInfo(p.dossier.filePath(QStringLiteral("Budget.pst"))).lastModified();
     DansLaFenetre([](QWidget& postes) {
         auto* nom = Enfant<QLineEdit>(postes, "nouveauPoste");
@@ -194,13 +194,13 @@ void TestAnnulation::posteAjouteAnnule()
         Enfant<QPushButton>(postes, "boutonOk")->click();
     });
     p.Action("Postes1")->trigger();
-    TBudget& b = p.appli->Budget();
+    TBudget& b = p.appli->FenetreBudget();
     auto* poste = Enfant<QComboBox>(b, "poste");
     QCOMPARE(poste->count(), 3);
     QCOMPARE(Texte(p, "Annuler1"), QStringLiteral("&Annuler l'ajout du poste"));
     // The desktop gives the frame its activation back once the window has closed.
-    p.appli->Principale().activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), &p.appli->Principale());
+    p.appli->Cadre().activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &p.appli->Cadre());
     QTest::keyClick(Enfant<MaskEdit>(b, "date"), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(poste->count(), 2);
     QStringList liste;

@@ -65,12 +65,11 @@ void TestAccueil::dossierVideMontreLAccueilSansRienEcrire()
 {
     Programme p;
     p.Demarre();
-    auto* accueil = Enfant<TAccueil>(p.appli->Principale(), "Accueil");
+    auto* accueil = Enfant<TAccueil>(p.appli->Cadre(), "Accueil");
     QVERIFY(accueil);
     QTRY_VERIFY(accueil->isVisible());
     // In the ledger's place, which is hidden meanwhile.
-    QVERIFY(
-        !p.appli->Principale().findChild<QMdiSubWindow*>(QStringLiteral("BudgetSousFenetre"))->isVisible());
+    QVERIFY(!p.appli->Cadre().findChild<QMdiSubWindow*>(QStringLiteral("BudgetSousFenetre"))->isVisible());
     QCOMPARE(accueil->geometry(), accueil->parentWidget()->rect());
     // Its texts are whole on screen: every line wraps inside the page, no button is cut.
     for (auto* l : accueil->widget()->findChildren<QLabel*>()) {
@@ -91,14 +90,14 @@ void TestAccueil::lesEtapesOuvrentLeursFenetres()
 {
     Programme p;
     p.Demarre();
-    auto* accueil = Enfant<TAccueil>(p.appli->Principale(), "Accueil");
+    auto* accueil = Enfant<TAccueil>(p.appli->Cadre(), "Accueil");
     QVERIFY(accueil);
 
     // Step 1: the account dialog itself; the account becomes the current one at once.
     QString titre;
     DansLaModale([&](QWidget& w) {
         titre = w.windowTitle();
-        QCOMPARE(&w, static_cast<QWidget*>(&p.appli->Form3()));
+        QCOMPARE(&w, static_cast<QWidget*>(&p.appli->FenetreCompte()));
         QTest::keyClicks(Enfant<QLineEdit>(w, "intitule"), QStringLiteral("Banque"));
         QTest::keyClicks(Enfant<QLineEdit>(w, "soldeInitial"), QStringLiteral("250"));
         Enfant<QPushButton>(w, "boutonOk")->click();
@@ -106,7 +105,7 @@ void TestAccueil::lesEtapesOuvrentLeursFenetres()
     Enfant<QPushButton>(*accueil, "CreerCompte")->click();
     QCOMPARE(titre, QStringLiteral("Ajouter compte"));
     QCOMPARE(Enfant<QLabel>(*accueil, "EtatCompte")->text(), QStringLiteral("Compte créé : Banque."));
-    QCOMPARE(p.appli->Principale().CompteCourant(), std::string("Banque"));
+    QCOMPARE(p.appli->Cadre().CompteCourant(), std::string("Banque"));
     QCOMPARE(Enfant<QComboBox>(*p.Barre(), "selecteurCompte")->currentText(), QStringLiteral("Banque"));
     QVERIFY(accueil->isVisible());       // the next steps stay on screen
     QCOMPARE(Donnees(p), QStringList()); // nothing written before "Quitter"
@@ -119,15 +118,14 @@ void TestAccueil::lesEtapesOuvrentLeursFenetres()
     });
     Enfant<QPushButton>(*accueil, "ChoisirPostes")->click();
     QCOMPARE(fenetre, QStringLiteral("Postes courants"));
-    QVERIFY(p.appli->Postes().Table().Noms().empty()); // given up: nothing taken
+    QVERIFY(p.appli->FenetrePostes().Table().Noms().empty()); // given up: nothing taken
 
     // Step 3: the ledger, in the welcome's place, which leaves for good.
     Enfant<QPushButton>(*accueil, "Saisir")->click();
-    QTRY_VERIFY(!Enfant<TAccueil>(p.appli->Principale(), "Accueil"));
-    QVERIFY(
-        p.appli->Principale().findChild<QMdiSubWindow*>(QStringLiteral("BudgetSousFenetre"))->isVisible());
+    QTRY_VERIFY(!Enfant<TAccueil>(p.appli->Cadre(), "Accueil"));
+    QVERIFY(p.appli->Cadre().findChild<QMdiSubWindow*>(QStringLiteral("BudgetSousFenetre"))->isVisible());
     bool titre1 = false; // the ledger names the new account
-    for (auto* l : p.appli->Budget().findChildren<QLabel*>())
+    for (auto* l : p.appli->FenetreBudget().findChildren<QLabel*>())
         titre1 = titre1 || l->text().startsWith(QStringLiteral("Banque - "));
     QVERIFY(titre1);
     QCOMPARE(Donnees(p), QStringList());
@@ -143,9 +141,9 @@ void TestAccueil::postesCourantsPrisOuLaisses()
     // the list is taken (one in use), as if the user had made them in "Postes" meanwhile.
     Programme p;
     p.Demarre();
-    auto* accueil = Enfant<TAccueil>(p.appli->Principale(), "Accueil");
+    auto* accueil = Enfant<TAccueil>(p.appli->Cadre(), "Accueil");
     QVERIFY(accueil);
-    auto& table = p.appli->Postes().Table();
+    auto& table = p.appli->FenetrePostes().Table();
     table.Ajoute("loisirs");
     table.Ajoute("loyer");
     table.EcritPostes({"Loisirs", "loyer"}); // "loisirs" used by an entry
@@ -170,7 +168,7 @@ void TestAccueil::postesCourantsPrisOuLaisses()
     for (const char* nom : {"Alimentation", "Logement", "Transports", "Santé", "Loisirs", "Salaire"})
         QVERIFY2(proposes.contains(QString::fromUtf8(nom)), nom);
 
-    const auto& noms = p.appli->Postes().Table().Noms();
+    const auto& noms = p.appli->FenetrePostes().Table().Noms();
     auto a = [&](const char* nom) { return std::count(noms.begin(), noms.end(), std::string(nom)); };
     // New categories come in with a small first letter, in their sorted place; one already there
     // (whatever its mark) is not added again; what was left out is not added at all.
@@ -184,7 +182,7 @@ void TestAccueil::postesCourantsPrisOuLaisses()
                            [](const auto& x, const auto& y) { return AvantPoste(x, y); }));
     QCOMPARE(noms.size(), std::size_t(2 + proposes.size() - 3));
     // The ledger's category selector has them at once.
-    QCOMPARE(Enfant<QComboBox>(p.appli->Budget(), "poste")->count(), int(noms.size()));
+    QCOMPARE(Enfant<QComboBox>(p.appli->FenetreBudget(), "poste")->count(), int(noms.size()));
     QCOMPARE(Enfant<QLabel>(*accueil, "EtatPostes")->text(), QStringLiteral("%1 postes.").arg(noms.size()));
     QCOMPARE(p.Fichiers().contains(QStringLiteral("Budget.cpt")), false);
 
@@ -202,9 +200,8 @@ void TestAccueil::absentDesQuUnCompteExiste()
                     "10,00"}));
     p.Demarre();
     QTest::qWait(20);
-    QVERIFY(!Enfant<TAccueil>(p.appli->Principale(), "Accueil"));
-    QVERIFY(
-        p.appli->Principale().findChild<QMdiSubWindow*>(QStringLiteral("BudgetSousFenetre"))->isVisible());
+    QVERIFY(!Enfant<TAccueil>(p.appli->Cadre(), "Accueil"));
+    QVERIFY(p.appli->Cadre().findChild<QMdiSubWindow*>(QStringLiteral("BudgetSousFenetre"))->isVisible());
 }
 
 void TestAccueil::postesCourantsALeurPlace_data()

@@ -56,8 +56,8 @@ private slots:
         QVERIFY(premiere);
         QCOMPARE(premiere->windowTitle(), titre);
         QWidget* attendue = commande == QStringLiteral("Emprunts1")
-                                ? static_cast<QWidget*>(&p.appli->Emprunt())
-                                : &p.appli->Placement();
+                                ? static_cast<QWidget*>(&p.appli->FenetreEmprunts())
+                                : &p.appli->FenetrePlacements();
         QCOMPARE(premiere, attendue);
         QString champ;
         QWidget* seconde = Ouvre(p, nom.constData(),

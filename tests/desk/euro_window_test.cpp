@@ -153,7 +153,7 @@ private slots:
     {
         Programme p;
         p.Demarre();
-        auto& fenetre = p.appli->Eurof();
+        auto& fenetre = p.appli->FenetreEuro();
         QVERIFY(p.Action("Euro1")->isEnabled());
         QVERIFY(fenetre.windowFlags() & Qt::WindowStaysOnTopHint);
         QStringList vus;

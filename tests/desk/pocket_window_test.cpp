@@ -137,7 +137,7 @@ private slots:
     {
         Programme p;
         p.Demarre();
-        auto& fenetre = p.appli->Pocket();
+        auto& fenetre = p.appli->FenetreCalculatrice();
         QVERIFY(p.Action("Calculatrice1")->isEnabled());
         QStringList vus;
         auto tape = [&](const QString& touches) {

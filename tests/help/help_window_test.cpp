@@ -56,7 +56,7 @@ QString Source(const QString& fichier)
 
 TAide& Aide(Programme& p)
 {
-    return *p.appli->Principale().findChild<TAide*>(QStringLiteral("Aide"));
+    return *p.appli->Cadre().findChild<TAide*>(QStringLiteral("Aide"));
 }
 
 // Once a modal window has shown, acts in it.
@@ -87,20 +87,22 @@ void TestAide::chaqueFenetreASaPage()
 {
     Programme p;
     p.Demarre();
-    QList<QWidget*> fenetres{&p.appli->Principale(), &p.appli->Budget(), &Aide(p)};
+    QList<QWidget*> fenetres{&p.appli->Cadre(), &p.appli->FenetreBudget(), &Aide(p)};
     // The other windows are built when first asked for.
     Appli& a = *p.appli;
     for (QWidget* w : std::initializer_list<QWidget*>{
-             &a.APropos(),     &a.FenetreHorloge(), &a.Pocket(),           &a.Eurof(),
-             &a.Comptes(),     &a.Form3(),          &a.Postes(),           &a.Calendrier(),
-             &a.Bnotes(),      &a.Emprunt(),        &a.Placement(),        &a.TableauP(),
-             &a.EtatP(),       &a.Virement(),       &a.DebitDiffere(),     &a.Soldes(),
-             &a.Repartition(), &a.Bilan(),          &a.Rechercher(),       &a.EvolutionSoldes(),
-             &a.Import(),      &a.Restauration(),   &a.DepensesParPoste(), &a.PrevisionsAnnee()})
-        QVERIFY(w->parentWidget() == &a.Principale());
-    for (auto* d : p.appli->Principale().findChildren<QDialog*>())
+             &a.FenetreAPropos(),        &a.FenetreHorloge(),          &a.FenetreCalculatrice(),
+             &a.FenetreEuro(),           &a.FenetreComptes(),          &a.FenetreCompte(),
+             &a.FenetrePostes(),         &a.FenetreCalendrier(),       &a.FenetreBlocNotes(),
+             &a.FenetreEmprunts(),       &a.FenetrePlacements(),       &a.FenetreTableauPrevisionnel(),
+             &a.FenetreEtatPrevisions(), &a.FenetreVirements(),        &a.FenetreDebitsDifferes(),
+             &a.FenetreSoldes(),         &a.FenetreRepartition(),      &a.FenetreBilan(),
+             &a.FenetreRecherche(),      &a.FenetreEvolutionSoldes(),  &a.FenetreImport(),
+             &a.FenetreRestauration(),   &a.FenetreDepensesParPoste(), &a.FenetrePrevisionsAnnee()})
+        QVERIFY(w->parentWidget() == &a.Cadre());
+    for (auto* d : p.appli->Cadre().findChildren<QDialog*>())
         fenetres << d;
-    auto* accueil = p.appli->Principale().findChild<TAccueil*>(QStringLiteral("Accueil"));
+    auto* accueil = p.appli->Cadre().findChild<TAccueil*>(QStringLiteral("Accueil"));
     QVERIFY(accueil);
     fenetres << accueil;
     TPostesCourants postes;
@@ -204,14 +206,14 @@ void TestAide::f1DansLeCadre()
     Programme p;
     p.Demarre();
     TAide& aide = Aide(p);
-    auto* accueil = p.appli->Principale().findChild<TAccueil*>(QStringLiteral("Accueil"));
+    auto* accueil = p.appli->Cadre().findChild<TAccueil*>(QStringLiteral("Accueil"));
     QVERIFY(accueil);
     QTest::keyClick(accueil->findChild<QWidget*>(QStringLiteral("CreerCompte")), Qt::Key_F1);
     QCOMPARE(aide.PageAffichee(), QStringLiteral("premiers-pas.html"));
     aide.close();
     p.Action("Saisie1")->trigger();
-    QTRY_VERIFY(!p.appli->Principale().findChild<TAccueil*>(QStringLiteral("Accueil")));
-    QTest::keyClick(p.appli->Budget().findChild<QLineEdit*>(), Qt::Key_F1);
+    QTRY_VERIFY(!p.appli->Cadre().findChild<TAccueil*>(QStringLiteral("Accueil")));
+    QTest::keyClick(p.appli->FenetreBudget().findChild<QLineEdit*>(), Qt::Key_F1);
     QCOMPARE(aide.PageAffichee(), QStringLiteral("budget.html"));
     aide.close();
     QTest::keyClick(p.Barre(), Qt::Key_F1);
@@ -307,7 +309,7 @@ void TestAide::pageDesTouchesSuitLesMenus()
     Programme p;
     p.Demarre();
     QStringList menus;
-    for (auto* titre : p.appli->Principale().menuBar()->actions())
+    for (auto* titre : p.appli->Cadre().menuBar()->actions())
         for (auto* a : titre->menu()->actions()) {
             if (a->isSeparator())
                 continue;

@@ -47,7 +47,7 @@ QByteArray Ofx(std::initializer_list<std::pair<const char*, std::vector<const ch
 // Runs the command with `fichier` chosen; `agir` acts in the preview while it is open.
 void Importe(Programme& p, const QString& fichier, const std::function<void(TImport&)>& agir)
 {
-    TImport& dialogue = p.appli->Import();
+    TImport& dialogue = p.appli->FenetreImport();
     dialogue.SetChoixFichier([&] { return p.dossier.filePath(fichier); });
     bool vu = false;
     QTimer::singleShot(0, &dialogue, [&] {
@@ -266,7 +266,7 @@ void TestApercuImport::reglesDepuisLeMenu()
     QCOMPARE(action->text(), QStringLiteral("Rè&gles d'affectation..."));
     bool vu = false;
     QTimer::singleShot(0, [&] {
-        TRegles& r = p.appli->Import().Regles();
+        TRegles& r = p.appli->FenetreImport().Regles();
         vu = r.isVisible();
         QCOMPARE(LignesRegles(r), QStringList{QStringLiteral("NETFLIX -> loisirs")});
         Enfant<QPushButton>(r, "ajouter")->click();

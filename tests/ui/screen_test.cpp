@@ -230,7 +230,7 @@ void TestEcran::donneesEnTexteSimpleEtChiffresEntiers()
                                               "8B51998030015",
                                           }));
     p.Demarre();
-    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Cadre()));
 
     QStringList fautes;
     int vues = 0;
@@ -250,7 +250,7 @@ void TestEcran::donneesEnTexteSimpleEtChiffresEntiers()
                         fautes << fenetre->objectName() + QLatin1Char('.') + coupe;
         }
     };
-    examine(&p.appli->Principale());
+    examine(&p.appli->Cadre());
 
     for (const char* commande :
          {"Comptes1", "Postes1", "Soldes1", "Repartition1", "Bilan1", "Rechercher1", "Virements1", "Debits1",
