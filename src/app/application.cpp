@@ -563,7 +563,7 @@ void Appli::OffreReprise()
     FichiersDonnees& fichiers = dossier_->Fichiers();
     const ConstatReprise c = ExamineReprise(fichiers);
     const QString rec = QFileInfo(QString::fromLocal8Bit(SuiviReprise::Chemin(fichiers))).fileName();
-    const QString quand = TexteInstant(c.reprise.instant);
+    const QString quand = VersQ(TexteInstant(c.reprise.instant));
     // What is not a file of the program's is left as it is, and named for what it is.
     const QString pasUnFichier =
         QStringLiteral(" : le programme ne peut pas y garder les modifications non enregistrées. "
@@ -664,27 +664,7 @@ void Appli::Restaure()
     PlanRestauration plan;
     if (!Garde(messages_, [&] { plan = dossier_->PrepareRestauration(s); }))
         return;
-    QStringList remplaces, retires;
-    for (const auto& f : plan.ecrits)
-        remplaces << VersQ(f.nom);
-    for (const auto& n : plan.retires)
-        retires << VersQ(n);
-    QString question =
-        QStringLiteral("Restaurer la sauvegarde du %1 (%2 %3) ? Ses fichiers %4 remplaceront ceux "
-                       "du dossier, qui seront gardés dans une nouvelle sauvegarde.")
-            .arg(TexteInstant(s.instant))
-            .arg(s.ecritures)
-            .arg(s.ecritures > 1 ? QStringLiteral("écritures") : QStringLiteral("écriture"))
-            .arg(remplaces.join(QStringLiteral(", ")));
-    if (retires.size() == 1)
-        question +=
-            QStringLiteral(" Le fichier %1, absent de cette sauvegarde, sera retiré.").arg(retires[0]);
-    else if (retires.size() > 1)
-        question += QStringLiteral(" Les fichiers %1, absents de cette sauvegarde, seront retirés.")
-                        .arg(retires.join(QStringLiteral(", ")));
-    if (dossier_->Fichiers().Modifie())
-        question += QStringLiteral(" Les modifications non enregistrées seront perdues.");
-    question += QStringLiteral(" Le programme redémarrera ensuite.");
+    const QString question = VersQ(QuestionRestauration(s, plan, dossier_->Fichiers().Modifie()));
     if (!messages_.ConfirmePrudent(question))
         return;
     std::string reste;

@@ -83,11 +83,6 @@ bool LitHorodatage(std::string_view t, Instant& q)
     return true;
 }
 
-std::string TexteInstant(const Instant& q)
-{
-    return TexteDate(q.date) + " \xE0 " + TexteHeure(q.heure);
-}
-
 // Written beside the note under the save's temporary shape, flushed, renamed over it, the
 // folder flushed: the note is the old one or the new one, whole.
 void EcritEntier(const std::string& chemin, std::string_view texte)
@@ -406,4 +401,32 @@ std::string MessageRestauration(const FinRestauration& fin)
         break;
     }
     return {};
+}
+
+std::string TexteInstant(const Instant& q)
+{
+    return TexteDate(q.date) + " \xE0 " + TexteHeure(q.heure);
+}
+
+std::string QuestionRestauration(const InfoSauvegarde& s, const PlanRestauration& plan, bool modifie)
+{
+    std::vector<std::string> remplaces;
+    for (const auto& f : plan.ecrits)
+        remplaces.push_back(f.nom);
+    std::string q = "Restaurer la sauvegarde du ";
+    q += TexteInstant(s.instant) + " (" + std::to_string(s.ecritures) +
+         (s.ecritures > 1 ? " \xE9"
+                            "critures"
+                          : " \xE9"
+                            "criture") +
+         ") ? Ses fichiers " + Liste(remplaces) +
+         " remplaceront ceux du dossier, qui seront gard\xE9s dans une nouvelle sauvegarde.";
+    if (plan.retires.size() == 1)
+        q += " Le fichier " + plan.retires.front() + ", absent de cette sauvegarde, sera retir\xE9.";
+    else if (plan.retires.size() > 1)
+        q += " Les fichiers " + Liste(plan.retires) + ", absents de cette sauvegarde, seront retir\xE9s.";
+    if (modifie)
+        q += " Les modifications non enregistr\xE9"
+             "es seront perdues.";
+    return q + " Le programme red\xE9marrera ensuite.";
 }

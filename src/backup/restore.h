@@ -26,6 +26,12 @@ struct PlanRestauration
 // `jeu`: the backup's files; `existants`: the data files the folder holds now.
 PlanRestauration Planifie(std::vector<FichierGarde> jeu, const std::vector<std::string>& existants);
 
+// "12/03/2026 \xE0 16:02".
+std::string TexteInstant(const Instant& q);
+// What the user is asked before `plan` restores `s`; `modifie`: changes not saved yet, which
+// the restore loses.
+std::string QuestionRestauration(const InfoSauvegarde& s, const PlanRestauration& plan, bool modifie);
+
 // The note's path for the data folder `dossier` (ending with "/", or empty).
 std::string NoteRestauration(const std::string& dossier);
 // The note of a restore that begins: it names the backup restored and removes nothing, so that

@@ -1,4 +1,6 @@
 #include "backup/restore_dialog.h"
+
+#include "backup/restore.h"
 #include "ui_restore_dialog.h"
 
 #include "ui/qt_text.h"
@@ -6,11 +8,6 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTreeWidget>
-
-QString TexteInstant(const Instant& q)
-{
-    return QStringLiteral("%1 à %2").arg(VersQ(TexteDate(q.date)), VersQ(TexteHeure(q.heure)));
-}
 
 QString TexteTailleLue(std::uint64_t octets)
 {
@@ -91,8 +88,9 @@ void TRestauration::Montre(const std::vector<InfoSauvegarde>& liste)
         auto* ligne = new QTreeWidgetItem(ui_->liste);
         // The later backups of one second carry their rank: without it, two saves of one second
         // would read alike.
-        ligne->setText(0, s.rang > 1 ? QStringLiteral("%1 (%2)").arg(TexteInstant(s.instant), Rang(s.rang))
-                                     : TexteInstant(s.instant));
+        ligne->setText(0, s.rang > 1
+                              ? QStringLiteral("%1 (%2)").arg(VersQ(TexteInstant(s.instant)), Rang(s.rang))
+                              : VersQ(TexteInstant(s.instant)));
         ligne->setToolTip(0, TexteDetail(s));
         ligne->setText(1, QString::number(s.ecritures));
         ligne->setText(2, s.derniere.empty() ? QStringLiteral("aucune") : VersQ(s.derniere));

@@ -36,7 +36,5 @@ private:
 // Budget.cpt, Budget.pst, Budget.bgt ; 12 345 octets."
 QString TexteDetail(const InfoSauvegarde& s);
 
-// "24/12/2026 à 21:35:12".
-QString TexteInstant(const Instant& q);
 // "850 o", "12 Ko", "3,4 Mo": the size as a person reads it.
 QString TexteTailleLue(std::uint64_t octets);

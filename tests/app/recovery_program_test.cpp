@@ -3,8 +3,10 @@
 #include "app/data_folder.h"
 #include "backup/backups.h"
 #include "backup/recovery.h"
+#include "backup/restore.h"
 #include "backup/restore_dialog.h"
 #include "ledger/budget_window.h"
+#include "ui/qt_text.h"
 
 #include <QLabel>
 #include <QStatusBar>
@@ -102,7 +104,7 @@ void TestProgrammeReprise::refuserGardeLesModificationsDansUneSauvegarde()
     const Sauvegardes s(p.dossier.path().toStdString());
     const auto liste = s.Liste();
     QCOMPARE(liste.size(), std::size_t{1});
-    QCOMPARE(TexteInstant(liste[0].instant), QStringLiteral("15/03/1998 à 10:20:31"));
+    QCOMPARE(VersQ(TexteInstant(liste[0].instant)), QStringLiteral("15/03/1998 à 10:20:31"));
     QCOMPARE(liste[0].ecritures, std::uint64_t{2});
     // As the run's save would have written them: no deferred-debit file, that list was not
     // changed and had none.

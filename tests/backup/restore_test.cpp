@@ -257,3 +257,64 @@ TEST_F(NoteDeRestauration, LaNoteEntiereRemplaceLaPremiere)
     fichiers.erase("Budget.rst");
     EXPECT_EQ(fichiers, Avant);
 }
+
+// The question before a restore: what it replaces, what it removes, what it loses.
+TEST(QuestionRestauration, DitCeQuiEstRemplaceRetireEtPerdu)
+{
+    InfoSauvegarde s;
+    s.instant = Restauree;
+    PlanRestauration plan;
+    plan.ecrits = {{"Budget.cpt", ""}, {"Budget.bgt", ""}};
+    const std::string debut = "Restaurer la sauvegarde du 15/03/1998 \xE0 10:20:30 (";
+    const std::string remplace =
+        " ? Ses fichiers Budget.cpt, Budget.bgt remplaceront ceux du dossier, qui seront "
+        "gard\xE9s dans une nouvelle sauvegarde.";
+    const std::string fin = " Le programme red\xE9marrera ensuite.";
+    struct Cas
+    {
+        std::uint64_t ecritures;
+        std::vector<std::string> retires;
+        bool modifie;
+        std::string attendu;
+    };
+    const Cas cas[] = {
+        {1,
+         {},
+         false,
+         debut +
+             "1 \xE9"
+             "criture)" +
+             remplace + fin},
+        {0,
+         {},
+         false,
+         debut +
+             "0 \xE9"
+             "criture)" +
+             remplace + fin},
+        {2,
+         {"Budget.prv"},
+         false,
+         debut +
+             "2 \xE9"
+             "critures)" +
+             remplace + " Le fichier Budget.prv, absent de cette sauvegarde, sera retir\xE9." + fin},
+        {3,
+         {"Budget.prv", "Budget.bnt"},
+         true,
+         debut +
+             "3 \xE9"
+             "critures)" +
+             remplace +
+             " Les fichiers Budget.prv, Budget.bnt, absents de cette sauvegarde, seront retir\xE9s. Les "
+             "modifications "
+             "non enregistr\xE9"
+             "es seront perdues." +
+             fin},
+    };
+    for (const auto& c : cas) {
+        s.ecritures = c.ecritures;
+        plan.retires = c.retires;
+        EXPECT_EQ(QuestionRestauration(s, plan, c.modifie), c.attendu);
+    }
+}
