@@ -450,6 +450,7 @@ void Appli::Accueille()
     };
     etapes.saisie = cadre_->Action(Commande::Saisie);
     etapes.importer = cadre_->Action(Commande::Importer);
+    etapes.changent = {cadre_->Action(Commande::Annuler), cadre_->Action(Commande::Retablir)};
     new TAccueil(std::move(etapes), *dossier_, cadre_->ZoneFenetres(), cadre_->SousFenetreBudget());
 }
 

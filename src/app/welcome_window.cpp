@@ -194,6 +194,8 @@ TAccueil::TAccueil(Etapes etapes, const Dossier& dossier, QMdiArea& zone, QMdiSu
     connect(postes, &QPushButton::clicked, this, &TAccueil::ChoisitPostes);
     connect(saisir, &QPushButton::clicked, etapes_.saisie, &QAction::trigger);
     connect(etapes_.saisie, &QAction::triggered, this, &TAccueil::Saisit);
+    for (QAction* a : etapes_.changent)
+        connect(a, &QAction::triggered, this, &TAccueil::Actualise);
 
     postes->setEnabled(dossier_.Lu(dossier_.postes()));
     compte->setEnabled(dossier_.Lu(dossier_.comptes()));

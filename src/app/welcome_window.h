@@ -47,6 +47,9 @@ public:
         // Opens the ledger; whatever triggers it ends the welcome.
         QAction* saisie;
         QAction* importer;
+        // Commands that may change the accounts or the categories (undo, redo): the counts
+        // are told again after them.
+        std::vector<QAction*> changent;
     };
     TAccueil(Etapes etapes, const Dossier& dossier, QMdiArea& zone, QMdiSubWindow& budget);
     ~TAccueil() override;

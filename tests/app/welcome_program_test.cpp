@@ -184,6 +184,13 @@ void TestAccueil::postesCourantsPrisOuLaisses()
     // The ledger's category selector has them at once.
     QCOMPARE(Enfant<QComboBox>(p.appli->FenetreBudget(), "poste")->count(), int(noms.size()));
     QCOMPARE(Enfant<QLabel>(*accueil, "EtatPostes")->text(), QStringLiteral("%1 postes.").arg(noms.size()));
+    // The whole choice is one step: undone, the welcome counts the two of before again.
+    QCOMPARE(p.Action(Commande::Annuler)->text(), QStringLiteral("&Annuler l'ajout des postes"));
+    p.Action(Commande::Annuler)->trigger();
+    QCOMPARE(Enfant<QLabel>(*accueil, "EtatPostes")->text(), QStringLiteral("2 postes."));
+    QCOMPARE(Enfant<QComboBox>(p.appli->FenetreBudget(), "poste")->count(), 2);
+    p.Action(Commande::Retablir)->trigger();
+    QCOMPARE(Enfant<QLabel>(*accueil, "EtatPostes")->text(), QStringLiteral("%1 postes.").arg(noms.size()));
     QCOMPARE(p.Fichiers().contains(QStringLiteral("Budget.cpt")), false);
 
     p.Quitte();
