@@ -11,6 +11,7 @@
 #include "import/ofx.h"
 #include "import/proposal.h"
 #include "import/qif.h"
+#include "ledger/budget.h"
 #include "ledger/month.h"
 #include "tables/categories.h"
 
@@ -197,6 +198,31 @@ BilanImport Importe(const Apercu& apercu, Ecritures& store, Postes& postes, Memo
         }
     if (bilan.importees > 0)
         memoire.NoteEcritures();
+    return bilan;
+}
+
+BilanImport ImporteReleve(Budget& budget, Postes& postes, MemoireImport& memoire, const Apercu& apercu,
+                          const std::string& nomCompte, const OptionsImport& options)
+{
+    Pas pas(budget.Pile(), "l'import du relev\xE9");
+    VerifieNomCompte(nomCompte);
+    // Kept before the month on screen goes back to the store, so that undoing shows it again.
+    GardeMois(pas, budget);
+    GardeTable(pas, memoire);
+    GardeTable(pas, postes);
+    const std::string code = CodeCompte(nomCompte);
+    for (const auto& l : apercu.lignes)
+        if (l.coche)
+            GardeStockage(pas, budget, CleMois(code, l.op.date.annee, l.op.date.mois));
+    budget.EcritMois();
+    const BilanImport bilan = Importe(apercu, budget.Store(), postes, memoire, nomCompte, options.pointe);
+    if (options.apresClassement)
+        options.apresClassement();
+    if (options.csv && !(options.csv->colonnes == ColonnesCsv()))
+        memoire.NoteColonnes(options.csv->entete, options.csv->colonnes);
+    // The month on screen may have received entries.
+    budget.LitMois();
+    pas.Termine();
     return bilan;
 }
 
