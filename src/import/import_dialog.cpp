@@ -202,6 +202,10 @@ void TImport::done(int resultat)
 {
     Oublie();
     ui_->refusees->clear();
+    // The grid's row header keeps room for every row it once had: a new one holds none.
+    auto* rangees = new QHeaderView(Qt::Vertical, ui_->lignes);
+    rangees->setVisible(false);
+    ui_->lignes->setVerticalHeader(rangees);
     QDialog::done(resultat);
 }
 
