@@ -4,6 +4,7 @@
 // transactions with real dates, texts without control characters and lines inside the file.
 #include "fuzz_support.h"
 
+#include "import/fields.h"
 #include "import/import.h"
 #include "import/memory.h"
 #include "import/statement.h"

@@ -276,10 +276,10 @@ Releve DuCompte(const Releve& releve, const std::string& compteBanque)
 Releve LitReleve(std::string_view octets, const MemoireImport& memoire, LectureCsv* csv,
                  const ColonnesCsv* colonnes)
 {
-    VerifieContenu(octets);
+    // Each reader checks the bytes first (VerifieContenu), and the statement once it is read.
     Releve r;
     std::size_t debut = octets.find_first_not_of(" \t\r\n");
-    if (octets.substr(debut).starts_with("\xEF\xBB\xBF"))
+    if (debut != std::string_view::npos && octets.substr(debut).starts_with("\xEF\xBB\xBF"))
         debut = octets.find_first_not_of(" \t\r\n", debut + 3);
     const std::string_view tete = octets.substr(debut == std::string_view::npos ? 0 : debut);
     if (EstOfx(octets)) {
@@ -296,14 +296,7 @@ Releve LitReleve(std::string_view octets, const MemoireImport& memoire, LectureC
         if (!connues)
             return r;
     }
-    if (r.operations.empty()) {
-        if (!r.refusees.empty())
-            throw ErreurReleve(AvecLigne(r.refusees.front().ligne, r.refusees.front().message) +
-                               (r.refusees.size() > 1 ? " (et " + std::to_string(r.refusees.size() - 1) +
-                                                            " autres lignes illisibles)"
-                                                      : std::string()));
-        throw ErreurReleve("Ce relev\xE9 ne contient aucune op\xE9ration.");
-    }
+    VerifieReleve(r);
     return r;
 }
 
