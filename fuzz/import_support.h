@@ -4,14 +4,19 @@
 // transactions with real dates, texts without control characters and lines inside the file.
 #include "fuzz_support.h"
 
+#include "import/fields.h"
 #include "import/import.h"
 #include "import/memory.h"
 #include "import/statement.h"
+#include "ledger/budget.h"
 #include "ledger/store.h"
 #include "tables/categories.h"
+#include "undo/history.h"
 
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace fuzz {
 
@@ -30,7 +35,8 @@ inline void VerifieReleve(const Releve& r, std::size_t taille)
 }
 
 // One input through a reader, then, when it reads, every line filed into a ledger as the preview's
-// "Importer" files it: the store must take them without a line past 255 characters.
+// "Importer" files it: the store must take them without a line past 255 characters, and the
+// import is one step that undo takes back whole and redo gives again.
 inline int ImporteEntree(const uint8_t* data, size_t taille,
                          const std::function<Releve(std::string_view, MemoireImport&)>& lit)
 {
@@ -43,21 +49,49 @@ inline int ImporteEntree(const uint8_t* data, size_t taille,
         return 0;
     }
     VerifieReleve(r, taille);
-    Ecritures store;
+    PileAnnulation pile;
     Postes postes;
     postes.Ajoute("divers");
-    Apercu a = Prepare(r, store, postes.Noms(), memoire, "Banque");
+    postes.Suit(&pile);
+    Budget budget(2024, 3);
+    budget.Suit(&pile);
+    budget.SetCompte("Banque", true);
+    Apercu a = Prepare(r, budget.Store(), postes.Noms(), memoire, "Banque");
     for (auto& l : a.lignes) {
         l.poste = "divers";
         l.coche = true;
     }
+    OptionsImport options;
+    options.pointe = true;
+    // What the import may change, as it stood.
+    auto etat = [&] {
+        std::vector<std::string> e;
+        budget.Store().Pst(e);
+        e.push_back(std::to_string(budget.Month().NbLignes()));
+        e.insert(e.end(), postes.Noms().begin(), postes.Noms().end());
+        const auto m = memoire.Lignes();
+        e.insert(e.end(), m.begin(), m.end());
+        return e;
+    };
+    const std::vector<std::string> avant = etat();
     try {
-        Importe(a, store, postes, memoire, "Banque", true);
+        ImporteReleve(budget, postes, memoire, a, "Banque", options);
     } catch (const std::runtime_error&) {
-        return 0; // a month that cannot take its lines
+        // A month that cannot take its lines.
+        Verifie(!pile.PeutAnnuler() && !pile.Ouverte() && etat() == avant, "a refused import left something");
+        return 0;
     }
-    for (std::size_t i = 0; i < store.Taille(); ++i)
-        Verifie(store.Ligne(i).size() <= 255, "a store line past 255 characters");
+    std::vector<std::string> apres;
+    budget.Store().Pst(apres);
+    for (const auto& l : apres)
+        Verifie(l.size() <= 255, "a store line past 255 characters");
+    if (pile.Annule()) {
+        Verifie(etat() == avant, "the undo of an import left something");
+        Verifie(pile.Retablit(), "an import undone cannot be redone");
+        std::vector<std::string> encore;
+        budget.Store().Pst(encore);
+        Verifie(encore == apres, "redoing an import gives another");
+    }
     return 0;
 }
 

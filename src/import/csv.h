@@ -1,5 +1,6 @@
 #pragma once
 
+#include "import/fields.h"
 #include "import/memory.h"
 #include "import/statement.h"
 

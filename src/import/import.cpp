@@ -11,6 +11,7 @@
 #include "import/ofx.h"
 #include "import/proposal.h"
 #include "import/qif.h"
+#include "ledger/budget.h"
 #include "ledger/month.h"
 #include "tables/categories.h"
 
@@ -200,6 +201,31 @@ BilanImport Importe(const Apercu& apercu, Ecritures& store, Postes& postes, Memo
     return bilan;
 }
 
+BilanImport ImporteReleve(Budget& budget, Postes& postes, MemoireImport& memoire, const Apercu& apercu,
+                          const std::string& nomCompte, const OptionsImport& options)
+{
+    Pas pas(budget.Pile(), "l'import du relev\xE9");
+    VerifieNomCompte(nomCompte);
+    // Kept before the month on screen goes back to the store, so that undoing shows it again.
+    GardeMois(pas, budget);
+    GardeTable(pas, memoire);
+    GardeTable(pas, postes);
+    const std::string code = CodeCompte(nomCompte);
+    for (const auto& l : apercu.lignes)
+        if (l.coche)
+            GardeStockage(pas, budget, CleMois(code, l.op.date.annee, l.op.date.mois));
+    budget.EcritMois();
+    const BilanImport bilan = Importe(apercu, budget.Store(), postes, memoire, nomCompte, options.pointe);
+    if (options.apresClassement)
+        options.apresClassement();
+    if (options.csv && !(options.csv->colonnes == ColonnesCsv()))
+        memoire.NoteColonnes(options.csv->entete, options.csv->colonnes);
+    // The month on screen may have received entries.
+    budget.LitMois();
+    pas.Termine();
+    return bilan;
+}
+
 std::string TexteBilan(const BilanImport& b)
 {
     auto n = [](int k, const char* un, const char* plusieurs) {
@@ -250,10 +276,10 @@ Releve DuCompte(const Releve& releve, const std::string& compteBanque)
 Releve LitReleve(std::string_view octets, const MemoireImport& memoire, LectureCsv* csv,
                  const ColonnesCsv* colonnes)
 {
-    VerifieContenu(octets);
+    // Each reader checks the bytes first (VerifieContenu), and the statement once it is read.
     Releve r;
     std::size_t debut = octets.find_first_not_of(" \t\r\n");
-    if (octets.substr(debut).starts_with("\xEF\xBB\xBF"))
+    if (debut != std::string_view::npos && octets.substr(debut).starts_with("\xEF\xBB\xBF"))
         debut = octets.find_first_not_of(" \t\r\n", debut + 3);
     const std::string_view tete = octets.substr(debut == std::string_view::npos ? 0 : debut);
     if (EstOfx(octets)) {
@@ -270,14 +296,7 @@ Releve LitReleve(std::string_view octets, const MemoireImport& memoire, LectureC
         if (!connues)
             return r;
     }
-    if (r.operations.empty()) {
-        if (!r.refusees.empty())
-            throw ErreurReleve(AvecLigne(r.refusees.front().ligne, r.refusees.front().message) +
-                               (r.refusees.size() > 1 ? " (et " + std::to_string(r.refusees.size() - 1) +
-                                                            " autres lignes illisibles)"
-                                                      : std::string()));
-        throw ErreurReleve("Ce relev\xE9 ne contient aucune op\xE9ration.");
-    }
+    VerifieReleve(r);
     return r;
 }
 

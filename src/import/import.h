@@ -1,13 +1,16 @@
 #pragma once
 
+#include "import/fields.h"
 #include "import/memory.h"
 #include "import/statement.h"
 #include "ledger/store.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
+class Budget;
 class Postes;
 
 // The ledger's description field holds this many characters; a longer one is cut.
@@ -73,6 +76,26 @@ struct BilanImport
 BilanImport Importe(const Apercu& apercu, Ecritures& store, Postes& postes, MemoireImport& memoire,
                     const std::string& nomCompte, bool pointe);
 
+struct LectureCsv;
+
+struct OptionsImport
+{
+    bool pointe = false; // the entries are marked "\xD7" (pointed)
+    // A CSV statement: the header and columns it was read with, remembered for that header.
+    const LectureCsv* csv = nullptr;
+    // The test seam: runs once the entries are filed, before anything is remembered; what it
+    // throws stops the import there.
+    std::function<void()> apresClassement;
+};
+
+// "Importer": the ticked lines of the preview filed into the account, one step of the ledger's
+// undo list holding the month on screen, every month filed into, the categories' marks and the
+// import's memory. The step is kept only when everything went through: anything thrown (a bad
+// account name, a line without a category, a full month) leaves the data and the list as they
+// were, and goes on to the caller. The month on screen is read again afterwards.
+BilanImport ImporteReleve(Budget& budget, Postes& postes, MemoireImport& memoire, const Apercu& apercu,
+                          const std::string& nomCompte, const OptionsImport& options);
+
 // The summary shown after an import.
 std::string TexteBilan(const BilanImport& bilan);
 
@@ -83,7 +106,6 @@ Releve DuCompte(const Releve& releve, const std::string& compteBanque);
 // Reads a statement of any of the three formats, told apart by their content. For a CSV file
 // whose columns are not known, `csv` says so and the statement has no transaction yet; `csv`
 // receives the layout, its `releve` left empty (the statement is the result).
-struct LectureCsv;
 Releve LitReleve(std::string_view octets, const MemoireImport& memoire, LectureCsv* csv = nullptr,
                  const ColonnesCsv* colonnes = nullptr);
 // The same from a file, refused by its size before anything is read.

@@ -187,15 +187,40 @@ bool TImport::Lance(const std::string& compteCourant)
     return exec() == QDialog::Accepted;
 }
 
-bool TImport::Prepare(const std::string& chemin, const std::string& compteCourant)
+void TImport::Oublie()
 {
-    nomFichier_ = Vers1252(QFileInfo(QString::fromLocal8Bit(chemin)).fileName());
-    // The statement shown before is let go first: two long ones are not held at once.
     apercu_ = Apercu();
     enAttente_ = Apercu();
     modele_->Recharge();
     releve_ = Releve();
     csv_ = LectureCsv();
+    estCsv_ = false;
+    nouveau_ = false;
+}
+
+void TImport::done(int resultat)
+{
+    Oublie();
+    ui_->refusees->clear();
+    // The grid's row header keeps room for every row it once had: a new one holds none.
+    auto* rangees = new QHeaderView(Qt::Vertical, ui_->lignes);
+    rangees->setVisible(false);
+    ui_->lignes->setVerticalHeader(rangees);
+    QDialog::done(resultat);
+}
+
+std::size_t TImport::OperationsTenues() const
+{
+    return apercu_.lignes.size() + enAttente_.lignes.size() + releve_.operations.size() +
+           csv_.releve.operations.size() + apercu_.refusees.size() + enAttente_.refusees.size() +
+           releve_.refusees.size();
+}
+
+bool TImport::Prepare(const std::string& chemin, const std::string& compteCourant)
+{
+    nomFichier_ = Vers1252(QFileInfo(QString::fromLocal8Bit(chemin)).fileName());
+    // The statement shown before is let go first: two long ones are not held at once.
+    Oublie();
     chemin_ = chemin;
     // The file's bytes are let go once read: "Relire" reads the file again.
     const bool lu = Garde(messages_, [&] {
@@ -222,10 +247,7 @@ bool TImport::Prepare(const std::string& chemin, const std::string& compteCouran
     ui_->titreBanque->setVisible(releve_.comptes.size() > 1);
     ProposeCompte();
 
-    ui_->poste->clear();
-    ui_->poste->addItem(AChoisir);
-    for (const auto& p : postes_.Noms())
-        ui_->poste->addItem(VersQ(p));
+    RemplitPostes();
 
     ui_->colonnes->setVisible(estCsv_);
     if (estCsv_) {
@@ -267,6 +289,14 @@ bool TImport::Prepare(const std::string& chemin, const std::string& compteCouran
     ui_->fichier->setText(titre);
     Analyse();
     return true;
+}
+
+void TImport::RemplitPostes()
+{
+    ui_->poste->clear();
+    ui_->poste->addItem(AChoisir);
+    for (const auto& p : postes_.Noms())
+        ui_->poste->addItem(VersQ(p));
 }
 
 ColonnesCsv TImport::ColonnesChoisies() const
@@ -523,27 +553,13 @@ void TImport::PosteChoisi(int index)
 void TImport::Importe()
 {
     const std::string compte = Vers1252(ui_->compte->currentText());
+    OptionsImport options;
+    options.pointe = ui_->pointe->isChecked();
+    options.csv = estCsv_ ? &csv_ : nullptr;
     BilanImport bilan;
-    // One step of the undo list: the month on screen as it stood, every month filed into, the
-    // categories' marks and what the import remembers.
-    Pas pas(budget_.Pile(), "l'import du relev\xE9");
-    const bool fait = Garde(messages_, [&] {
-        VerifieNomCompte(compte);
-        GardeMois(pas, budget_);
-        GardeTable(pas, memoire_);
-        for (const auto& l : apercu_.lignes)
-            if (l.coche)
-                GardeStockage(pas, budget_, CleMois(CodeCompte(compte), l.op.date.annee, l.op.date.mois));
-        budget_.EcritMois();
-        bilan = ::Importe(apercu_, budget_.Store(), postes_, memoire_, compte, ui_->pointe->isChecked());
-        if (estCsv_ && !(csv_.colonnes == ColonnesCsv()))
-            memoire_.NoteColonnes(csv_.entete, csv_.colonnes);
-        // The month on screen is read again: it may have received entries.
-        budget_.LitMois();
-    });
-    if (!fait)
-        return; // the step is abandoned: nothing of the import stays
-    pas.Termine();
+    if (!Garde(messages_,
+               [&] { bilan = ImporteReleve(budget_, postes_, memoire_, apercu_, compte, options); }))
+        return;
     compteImporte_ = compte;
     messages_.Informe(VersQ(TexteBilan(bilan)));
     // The file's next bank account, if any, is shown in its turn.
@@ -551,6 +567,8 @@ void TImport::Importe()
         const int fait = ui_->banque->currentIndex();
         ui_->banque->removeItem(fait);
         if (ui_->banque->count() > 0) {
+            // The import marked the categories it used: they are offered as the table now holds them.
+            RemplitPostes();
             ui_->banque->setCurrentIndex(std::min(fait, ui_->banque->count() - 1));
             BanqueChoisie();
             return;

@@ -40,13 +40,21 @@ public:
     // Reads the file and fills the preview; false, with the message shown, when it is refused.
     bool Prepare(const std::string& chemin, const std::string& compteCourant);
 
+    // The statement's transactions the window holds, read or previewed: none once it closed.
+    std::size_t OperationsTenues() const;
+
     // "Règles d'affectation", also opened from the menu.
     TRegles& Regles();
 
     // Columns of the preview grid.
     enum { ColCoche, ColDate, ColDescription, ColDepenses, ColRecettes, ColPoste, ColRemarque, NbCols };
 
+    // Closed, imported or abandoned, the window lets go of the statement and its preview.
+    void done(int resultat) override;
+
 private:
+    void Oublie();
+    void RemplitPostes();
     void Relit();
     void Analyse();
     void Remplit();

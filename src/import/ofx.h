@@ -1,5 +1,6 @@
 #pragma once
 
+#include "import/fields.h"
 #include "import/statement.h"
 
 #include <string>

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
@@ -94,6 +95,7 @@ private slots:
     void autreCompteMemesLignes();
     void lesColonnesSeVoientEnEntier();
     void leSoldeDuReleveEstCompareAuSoldePointe();
+    void fermeLaFenetreRendLeReleve();
 };
 
 void TestApercuImport::deuxComptesLUnApresLAutre()
@@ -428,6 +430,62 @@ void TestApercuImport::autreCompteMemesLignes()
         QCOMPARE(Coches(d), QStringLiteral("x."));
         QVERIFY(ColonneApercu(d, TImport::ColRemarque)[1].startsWith(QStringLiteral("Doublon")));
     });
+}
+
+// Closed, imported or abandoned (its button, Escape, the title bar), the window holds nothing of
+// the statement: neither the transactions read, nor the preview's lines, nor the rows of its grid.
+void TestApercuImport::fermeLaFenetreRendLeReleve()
+{
+    Programme p;
+    p.Ecrit(QStringLiteral("Budget.cpt"), "Banque" + Nbsp21 + "100,00\r\n");
+    p.Ecrit(QStringLiteral("Budget.pst"), "divers\r\n");
+    p.Ecrit(QStringLiteral("deux.ofx"),
+            Ofx({{"111", {"CB BOULANGERIE", "CB PHARMACIE"}}, {"222", {"VIR EPARGNE"}}}));
+    p.Ecrit(QStringLiteral("un.ofx"), Ofx({{"111", {"CB BOULANGERIE", "CB PHARMACIE", "CB TABAC"}}}));
+    const std::function<void(TImport&)> fermetures[] = {
+        [](TImport& d) { QTest::mouseClick(Enfant<QPushButton>(d, "annuler"), Qt::LeftButton); },
+        [](TImport& d) { QTest::keyClick(&d, Qt::Key_Escape); },
+        [](TImport& d) { d.close(); },
+        [](TImport& d) {
+            // Every line under a category, then imported, one bank account after the other: the
+            // window closes by itself after the last. The second account is offered the category
+            // as the first one's import marked it.
+            auto* importer = Enfant<QPushButton>(d, "importer");
+            for (int compte = 0; compte < 2 && d.isVisible(); ++compte) {
+                auto* poste = Enfant<QComboBox>(d, "poste");
+                Enfant<QTableView>(d, "lignes")->selectAll();
+                const int divers = poste->findText(QStringLiteral("divers"), Qt::MatchFixedString);
+                QVERIFY(divers > 0);
+                if (compte > 0)
+                    QCOMPARE(poste->itemText(divers), QStringLiteral("Divers"));
+                emit poste->activated(divers);
+                QVERIFY(importer->isEnabled());
+                QTest::mouseClick(importer, Qt::LeftButton);
+            }
+        },
+    };
+    p.Demarre();
+    int k = 0;
+    for (const auto& ferme : fermetures)
+        for (const QString& fichier : {QStringLiteral("deux.ofx"), QStringLiteral("un.ofx")}) {
+            const QByteArray cas = QByteArray::number(k++) + " " + fichier.toLatin1();
+            TImport* vue = nullptr;
+            Importe(p, fichier, [&](TImport& d) {
+                vue = &d;
+                QVERIFY2(d.OperationsTenues() >= 3, cas);
+                QVERIFY2(Enfant<QTableView>(d, "lignes")->model()->rowCount() >= 2, cas);
+                ferme(d);
+                QVERIFY2(!d.isVisible(), cas);
+            });
+            QVERIFY2(vue, cas);
+            QCOMPARE(vue->OperationsTenues(), std::size_t(0));
+            QCOMPARE(Enfant<QTableView>(*vue, "lignes")->model()->rowCount(), 0);
+            QVERIFY2(Enfant<QPlainTextEdit>(*vue, "refusees")->toPlainText().isEmpty(), cas);
+        }
+    // The import went through: its summary was said, and what the program tells after it
+    // still knows where the entries went.
+    QVERIFY(p.messages.Textes().last().contains(QStringLiteral("importée")));
+    QCOMPARE(p.appli->Import().CompteImporte(), std::string("Banque"));
 }
 
 #include "import_dialog_test.moc"
