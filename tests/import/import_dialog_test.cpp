@@ -485,7 +485,7 @@ void TestApercuImport::fermeLaFenetreRendLeReleve()
     // The import went through: its summary was said, and what the program tells after it
     // still knows where the entries went.
     QVERIFY(p.messages.Textes().last().contains(QStringLiteral("importée")));
-    QCOMPARE(p.appli->Import().CompteImporte(), std::string("Banque"));
+    QCOMPARE(p.appli->FenetreImport().CompteImporte(), std::string("Banque"));
 }
 
 #include "import_dialog_test.moc"
