@@ -94,24 +94,11 @@ std::vector<CompteRepris> PrepareReprise(std::string_view copie, const Ecritures
 int ReprendCopie(const std::vector<CompteRepris>& choix, Budget& budget, Postes& postes,
                  MemoireImport& memoire)
 {
+    // One step for every account: each import joins it, and a failure abandons them all.
     Pas pas(budget.Pile(), "la reprise d'une copie en conflit");
     int faites = 0;
-    try {
-        GardeMois(pas, budget);
-        GardeTable(pas, memoire);
-        for (const auto& c : choix)
-            for (const auto& l : c.apercu.lignes)
-                if (l.coche)
-                    GardeStockage(pas, budget,
-                                  CleMois(CodeCompte(c.compte), l.op.date.annee, l.op.date.mois));
-        budget.EcritMois();
-        for (const auto& c : choix)
-            faites += ::Importe(c.apercu, budget.Store(), postes, memoire, c.compte, false).importees;
-        budget.LitMois();
-    } catch (...) {
-        pas.Abandonne();
-        throw;
-    }
+    for (const auto& c : choix)
+        faites += ImporteReleve(budget, postes, memoire, c.apercu, c.compte, {}).importees;
     pas.Termine();
     return faites;
 }
