@@ -4,6 +4,7 @@
 #include "ledger/balances.h"
 #include "tables/categories.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -151,11 +152,62 @@ void Budget::Marque(int col, int rangee)
     pas.Termine();
 }
 
+TraceStockage::TraceStockage(Ecritures& store, const std::string& cle)
+    : store_(store), lignes_(store.Releve(cle)), generation_(store.Generation())
+{}
+
+void TraceStockage::Garde(const std::string& cle)
+{
+    if (std::find(lignes_.cles.begin(), lignes_.cles.end(), cle) != lignes_.cles.end())
+        return;
+    LignesMois mois = store_.Releve(cle);
+    auto& k = lignes_;
+    std::vector<std::uint32_t> places(mois.places.size());
+    if (store_.Generation() == generation_) {
+        places = mois.places;
+    } else {
+        // Only the months kept changed since: every other line kept its order. A line of this
+        // month has q others before it, the kept months left out, and so it has those q and
+        // the kept lines that had at most q others before them.
+        const LignesMois actuelles = store_.Releve(k.cles);
+        std::size_t avant = 0, gardees = 0;
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            while (avant < actuelles.places.size() && actuelles.places[avant] < mois.places[i])
+                ++avant;
+            const std::size_t q = mois.places[i] - avant;
+            while (gardees < k.places.size() && k.places[gardees] - gardees <= q)
+                ++gardees;
+            places[i] = static_cast<std::uint32_t>(q + gardees);
+        }
+    }
+    // Both in store order: merged.
+    LignesMois r;
+    r.cles = std::move(k.cles);
+    r.cles.push_back(cle);
+    const std::size_t n = k.places.size() + places.size();
+    r.places.reserve(n);
+    r.positions.reserve(n);
+    r.longueurs.reserve(n);
+    for (std::size_t a = 0, b = 0; a < k.places.size() || b < places.size();) {
+        if (b == places.size() || (a < k.places.size() && k.places[a] < places[b])) {
+            r.places.push_back(k.places[a]);
+            r.positions.push_back(k.positions[a]);
+            r.longueurs.push_back(k.longueurs[a++]);
+        } else {
+            r.places.push_back(places[b]);
+            r.positions.push_back(mois.positions[b]);
+            r.longueurs.push_back(mois.longueurs[b++]);
+        }
+    }
+    lignes_ = std::move(r);
+}
+
 void TraceStockage::Echange()
 {
-    LignesMois actuelles = store_.Releve(lignes_.cle);
+    LignesMois actuelles = store_.Releve(lignes_.cles);
     store_.Remet(lignes_);
     lignes_ = std::move(actuelles);
+    generation_ = store_.Generation();
 }
 
 TraceMois::TraceMois(Budget& budget)
@@ -211,6 +263,22 @@ void TraceMois::Echange()
     Fin();
 }
 
+std::size_t TraceMois::Octets() const
+{
+    std::size_t n = sizeof *this + store_.Octets() - sizeof store_;
+    const auto texte = [](const std::string& t) { return t.capacity() > 15 ? t.capacity() : 0; };
+    for (const auto& rangee : etat_.cellules)
+        for (const auto& c : rangee)
+            n += texte(c);
+    for (const auto* liste : {&etat_.gardees, &etat_.fragments})
+        for (const auto& l : *liste)
+            n += sizeof l + texte(l);
+    for (const auto& r : etat_.rangeesSansDate)
+        for (const auto& l : r)
+            n += sizeof l + texte(l);
+    return n;
+}
+
 void GardeMois(Pas& pas, Budget& budget)
 {
     pas.Garde(&budget, budget.Month().Cle(), [&budget] { return std::make_unique<TraceMois>(budget); });
@@ -218,8 +286,18 @@ void GardeMois(Pas& pas, Budget& budget)
 
 void GardeStockage(Pas& pas, Budget& budget, const std::string& cle)
 {
-    pas.Garde(&budget.Store(), cle,
-              [&budget, &cle] { return std::make_unique<TraceStockage>(budget.Store(), cle); });
+    if (!pas.Pile())
+        return;
+    Ecritures& store = budget.Store();
+    if (auto* trace = dynamic_cast<TraceStockage*>(pas.Pile()->Piece(&store, std::string()))) {
+        trace->Garde(cle);
+        return;
+    }
+    // The month on screen among them: the step may write it back between the months it fills.
+    pas.Garde(&store, std::string(),
+              [&budget, &store] { return std::make_unique<TraceStockage>(store, budget.Month().Cle()); });
+    if (auto* trace = dynamic_cast<TraceStockage*>(pas.Pile()->Piece(&store, std::string())))
+        trace->Garde(cle);
 }
 
 SoldesMois Budget::SoldesDuMois(double ouverture, int auJour) const
