@@ -176,7 +176,17 @@ public:
         etat_ = std::move(actuel);
     }
     bool Inchangee() const override { return table_.Cliche() == etat_; }
-    void Enregistre() override { etat_.AEcrire(); }
+    // A state the save left as it was, the flags aside, need not be written again: a step's
+    // unchanged piece (the categories an import found marked already) leaves its file alone.
+    void Enregistre() override
+    {
+        auto actuel = table_.Cliche();
+        actuel.AEcrire();
+        auto garde = etat_;
+        garde.AEcrire();
+        if (!(garde == actuel))
+            etat_.AEcrire();
+    }
     std::size_t Octets() const override
     {
         if constexpr (requires { etat_.lignes; })
