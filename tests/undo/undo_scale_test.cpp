@@ -357,3 +357,64 @@ TEST(PileAnnulation, EntryThenImportUndoneAndRedoneAreEachMadeOnce)
         EXPECT_EQ(NbLignes(a), avant + 6 * 401 + postings);
     }
 }
+
+// The list keeps at most so many steps and so many bytes: past either, the oldest steps that
+// can be undone go, the last one always stays and what can be redone is never dropped.
+TEST(PileAnnulation, TheOldestStepsGoPastTheBounds)
+{
+    {
+        SCOPED_TRACE("a hundred steps by default");
+        PileAnnulation pile;
+        Comptes comptes;
+        comptes.Suit(&pile);
+        for (int i = 0; i < 105; ++i)
+            comptes.Ajoute("Compte " + std::to_string(i), "1,00");
+        EXPECT_EQ(pile.NbFaites(), 100u);
+        while (pile.Annule()) {
+        }
+        // The first five additions can no longer go back.
+        ASSERT_EQ(comptes.Lignes().size(), 5u);
+        EXPECT_EQ(comptes.Lignes().back(), LigneCompte("Compte 4", "1,00"));
+    }
+    const auto lignes = GenereLedger(2'000);
+    const DossierTemporaire d;
+    EcritDonnees(d.Base(), lignes);
+    Programme p(d.Base());
+    const Evenement petit{Import, 0, 4, 20}, grand{Import, 0, 4, 600};
+    ASSERT_TRUE(Applique(p, petit, 1));
+    const std::size_t unPetit = p.pile.Octets();
+    ASSERT_TRUE(Applique(p, grand, 2));
+    ASSERT_TRUE(p.pile.Annule());
+    // Undone, the import's step holds its lines, nine bytes each at least.
+    EXPECT_GE(p.pile.Octets(), unPetit + 600 * 6 * 9);
+    const std::size_t tout = p.pile.Octets();
+    ASSERT_TRUE(p.pile.Retablit());
+    EXPECT_LT(p.pile.Octets(), tout);
+    {
+        SCOPED_TRACE("the bytes");
+        p.pile.Borne(100, 1);
+        // The last step stays, larger than the bound as it is.
+        EXPECT_EQ(p.pile.NbFaites(), 1u);
+        EXPECT_EQ(p.pile.NomAnnulation(), "l'import du relev\xE9");
+        ASSERT_TRUE(p.pile.Annule());
+        EXPECT_EQ(p.pile.NbFaites(), 0u);
+        EXPECT_TRUE(p.pile.PeutRetablir());
+        ASSERT_TRUE(Applique(p, petit, 3));
+        EXPECT_FALSE(p.pile.PeutRetablir());
+        EXPECT_EQ(p.pile.NbFaites(), 1u);
+        EXPECT_LT(p.pile.Octets(), tout);
+    }
+    {
+        SCOPED_TRACE("the steps, what can be redone kept");
+        p.pile.Borne(2, PileAnnulation::OctetsMax);
+        ASSERT_TRUE(Applique(p, petit, 4));
+        ASSERT_TRUE(Applique(p, petit, 5));
+        EXPECT_EQ(p.pile.NbFaites(), 2u);
+        ASSERT_TRUE(p.pile.Annule());
+        ASSERT_TRUE(p.pile.Annule());
+        EXPECT_FALSE(p.pile.Annule());
+        EXPECT_TRUE(p.pile.Retablit());
+        EXPECT_TRUE(p.pile.Retablit());
+        EXPECT_FALSE(p.pile.Retablit());
+    }
+}
