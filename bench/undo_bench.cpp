@@ -215,6 +215,12 @@ bool MesureImport(const fs::path& dossier)
         "| peak memory after two imports with their undo and redo | %.0f MiB | <= 1.2 x %.0f MiB | %s "
         "|\n",
         picApres, picAvant, tient ? "ok" : "OVER");
+    // Beside it, what the undo list holds then, within its bound.
+    const double liste = static_cast<double>(pile.Octets()) / 1048576.0;
+    const bool borne = pile.Octets() <= PileAnnulation::OctetsMax;
+    ok = ok && borne;
+    std::printf("| the undo list's memory then | %.1f MiB | <= %zu MiB | %s |\n", liste,
+                PileAnnulation::OctetsMax >> 20, borne ? "ok" : "OVER");
     if (!memeResultat)
         std::printf("| undo and redo gave back other lines than the import's | | | OVER |\n");
     return ok;

@@ -153,57 +153,85 @@ void Budget::Marque(int col, int rangee)
 }
 
 TraceStockage::TraceStockage(Ecritures& store, const std::string& cle)
-    : store_(store), lignes_(store.Releve(cle)), generation_(store.Generation())
+    : store_(store), lignes_(store.Releve(cle)), cles_{cle}, generation_(store.Generation())
 {}
 
 void TraceStockage::Garde(const std::string& cle)
 {
-    if (std::find(lignes_.cles.begin(), lignes_.cles.end(), cle) != lignes_.cles.end())
+    if (!cles_.insert(cle).second)
         return;
     LignesMois mois = store_.Releve(cle);
-    auto& k = lignes_;
-    std::vector<std::uint32_t> places(mois.places.size());
     if (store_.Generation() == generation_) {
-        places = mois.places;
-    } else {
-        // Only the months kept changed since: every other line kept its order. A line of this
-        // month has q others before it, the kept months left out, and so it has those q and
-        // the kept lines that had at most q others before them.
-        const LignesMois actuelles = store_.Releve(k.cles);
-        std::size_t avant = 0, gardees = 0;
-        for (std::size_t i = 0; i < places.size(); ++i) {
-            while (avant < actuelles.places.size() && actuelles.places[avant] < mois.places[i])
-                ++avant;
-            const std::size_t q = mois.places[i] - avant;
-            while (gardees < k.places.size() && k.places[gardees] - gardees <= q)
-                ++gardees;
-            places[i] = static_cast<std::uint32_t>(q + gardees);
-        }
+        enAttente_.push_back(std::move(mois));
+        return;
     }
-    // Both in store order: merged.
-    LignesMois r;
-    r.cles = std::move(k.cles);
-    r.cles.push_back(cle);
-    const std::size_t n = k.places.size() + places.size();
-    r.places.reserve(n);
-    r.positions.reserve(n);
-    r.longueurs.reserve(n);
-    for (std::size_t a = 0, b = 0; a < k.places.size() || b < places.size();) {
-        if (b == places.size() || (a < k.places.size() && k.places[a] < places[b])) {
-            r.places.push_back(k.places[a]);
-            r.positions.push_back(k.positions[a]);
-            r.longueurs.push_back(k.longueurs[a++]);
-        } else {
-            r.places.push_back(places[b]);
-            r.positions.push_back(mois.positions[b]);
-            r.longueurs.push_back(mois.longueurs[b++]);
-        }
+    Fusionne();
+    // Only the months kept changed since: every other line kept its order. A line of this
+    // month has q others before it, the kept months left out, and so it has those q and the
+    // kept lines that had at most q others before them.
+    auto& k = lignes_;
+    const LignesMois actuelles = store_.Releve(k.cles);
+    std::size_t avant = 0, gardees = 0;
+    for (auto& place : mois.places) {
+        while (avant < actuelles.places.size() && actuelles.places[avant] < place)
+            ++avant;
+        const std::size_t q = place - avant;
+        while (gardees < k.places.size() && k.places[gardees] - gardees <= q)
+            ++gardees;
+        place = static_cast<std::uint32_t>(q + gardees);
     }
-    lignes_ = std::move(r);
+    enAttente_.push_back(std::move(mois));
+    Fusionne();
+}
+
+void TraceStockage::Fusionne() const
+{
+    if (enAttente_.empty())
+        return;
+    struct Ligne
+    {
+        std::uint32_t place, position;
+        std::uint8_t longueur;
+    };
+    std::vector<Ligne> lignes;
+    std::size_t n = lignes_.places.size();
+    for (const auto& m : enAttente_)
+        n += m.places.size();
+    lignes.reserve(n);
+    for (std::size_t i = 0; i < lignes_.places.size(); ++i)
+        lignes.push_back({lignes_.places[i], lignes_.positions[i], lignes_.longueurs[i]});
+    for (auto& m : enAttente_) {
+        for (std::size_t i = 0; i < m.places.size(); ++i)
+            lignes.push_back({m.places[i], m.positions[i], m.longueurs[i]});
+        lignes_.cles.insert(lignes_.cles.end(), m.cles.begin(), m.cles.end());
+    }
+    enAttente_.clear();
+    std::sort(lignes.begin(), lignes.end(), [](const Ligne& a, const Ligne& b) { return a.place < b.place; });
+    lignes_.places.resize(n);
+    lignes_.positions.resize(n);
+    lignes_.longueurs.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        lignes_.places[i] = lignes[i].place;
+        lignes_.positions[i] = lignes[i].position;
+        lignes_.longueurs[i] = lignes[i].longueur;
+    }
+}
+
+bool TraceStockage::Inchangee() const
+{
+    Fusionne();
+    return store_.Releve(lignes_.cles) == lignes_;
+}
+
+std::size_t TraceStockage::Octets() const
+{
+    Fusionne();
+    return sizeof *this + lignes_.Octets() + cles_.size() * (sizeof(std::string) + 2 * sizeof(void*));
 }
 
 void TraceStockage::Echange()
 {
+    Fusionne();
     LignesMois actuelles = store_.Releve(lignes_.cles);
     store_.Remet(lignes_);
     lignes_ = std::move(actuelles);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 class Postes;
@@ -110,12 +111,18 @@ public:
     // before may have moved since: their lines are then counted out of the places it stands at.
     void Garde(const std::string& cle);
     void Echange() override;
-    bool Inchangee() const override { return store_.Releve(lignes_.cles) == lignes_; }
-    std::size_t Octets() const override { return sizeof *this + lignes_.Octets(); }
+    bool Inchangee() const override;
+    std::size_t Octets() const override;
 
 private:
+    // The months taken while the store did not change, merged into lignes_ when first needed:
+    // an import keeps hundreds of months, one sort rather than a merge for each.
+    void Fusionne() const;
+
     Ecritures& store_;
-    LignesMois lignes_;
+    mutable LignesMois lignes_;
+    mutable std::vector<LignesMois> enAttente_;
+    std::unordered_set<std::string> cles_;
     // The store's generation when the places were taken.
     std::uint64_t generation_;
 };

@@ -81,7 +81,7 @@ bool Ecritures::Charge(const std::string& base)
     decltype(longueurs_) longueurs;
     positions.reserve(auPlus);
     longueurs.reserve(auPlus);
-    std::vector<std::string_view> vues;
+    VuesLignes vues;
     Index index;
     // Lines of one month stand together: the index is looked up once per run, not per line.
     const char* cleSerie = nullptr;
@@ -107,7 +107,7 @@ bool Ecritures::Charge(const std::string& base)
                 positions.push_back(static_cast<std::uint32_t>(debut));
                 longueurs.push_back(static_cast<std::uint8_t>(n));
             } else {
-                vues.emplace_back(l, n);
+                vues.push_back({l, n});
                 positions.push_back(static_cast<std::uint32_t>(vues.size() - 1));
                 longueurs.push_back(Loin);
             }
@@ -224,7 +224,7 @@ void Ecritures::Ajoute(std::string_view ligne)
         std::memcpy(libre_, ligne.data(), ligne.size());
     libre_[ligne.size()] = '\r';
     libre_[ligne.size() + 1] = '\n';
-    vues_.emplace_back(libre_, ligne.size());
+    vues_.push_back({libre_, ligne.size()});
     libre_ += besoin;
     resteBloc_ -= besoin;
 

@@ -34,6 +34,33 @@ struct LignesMois
 // The last three characters of "00" followed by the row number.
 std::string NumeroRangee(int rangee);
 
+// The views of the lines added after the load, in blocks of a fixed size: growing never copies
+// the ones before nor holds twice the room it needs, as a doubling vector would for a large
+// import.
+class VuesLignes
+{
+public:
+    std::size_t size() const { return taille_; }
+    const std::string_view& operator[](std::size_t i) const { return blocs_[i >> Decalage][i & Masque]; }
+    void push_back(std::string_view v)
+    {
+        if ((taille_ >> Decalage) == blocs_.size())
+            blocs_.push_back(std::make_unique_for_overwrite<std::string_view[]>(Bloc));
+        blocs_[taille_ >> Decalage][taille_ & Masque] = v;
+        ++taille_;
+    }
+    void clear()
+    {
+        blocs_.clear();
+        taille_ = 0;
+    }
+
+private:
+    static constexpr std::size_t Decalage = 12, Bloc = std::size_t{1} << Decalage, Masque = Bloc - 1;
+    std::vector<std::unique_ptr<std::string_view[]>> blocs_;
+    std::size_t taille_ = 0;
+};
+
 // The ledger store: every line in the order it was added, never sorted.
 //
 // A ledger of decades is millions of lines, so the loaded file stays one buffer and each line is
@@ -230,7 +257,7 @@ private:
     std::vector<std::unique_ptr<char[]>> blocs_;
     char* libre_ = nullptr;
     std::size_t resteBloc_ = 0;
-    std::vector<std::string_view> vues_;
+    VuesLignes vues_;
     mutable std::vector<std::uint32_t, AllocateurGrand<std::uint32_t>> positions_;
     mutable std::vector<std::uint8_t, AllocateurGrand<std::uint8_t>> longueurs_;
     mutable Index index_;
