@@ -309,8 +309,12 @@ LignesMois Ecritures::Releve(const std::vector<std::string>& cles) const
         std::uint8_t longueur;
     };
     std::vector<Ligne> lignes;
-    for (const auto& cle : cles) {
-        if (cle.size() != LongueurCle)
+    for (std::size_t c = 0; c < cles.size(); ++c) {
+        const auto& cle = cles[c];
+        // A key given twice gives its lines once.
+        if (cle.size() != LongueurCle ||
+            std::find(cles.begin(), cles.begin() + static_cast<std::ptrdiff_t>(c), cle) !=
+                cles.begin() + static_cast<std::ptrdiff_t>(c))
             continue;
         const auto trouve = index_.find(Cle::De(cle.data()));
         if (trouve == index_.end())

@@ -180,6 +180,9 @@ public:
     // unchanged piece (the categories an import found marked already) leaves its file alone.
     void Enregistre() override
     {
+        if constexpr (requires { etat_.modifie; })
+            if (etat_.modifie)
+                return; // to be written already
         auto actuel = table_.Cliche();
         actuel.AEcrire();
         auto garde = etat_;
