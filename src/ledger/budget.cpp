@@ -4,6 +4,7 @@
 #include "ledger/balances.h"
 #include "tables/categories.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -151,11 +152,90 @@ void Budget::Marque(int col, int rangee)
     pas.Termine();
 }
 
+TraceStockage::TraceStockage(Ecritures& store, const std::string& cle)
+    : store_(store), lignes_(store.Releve(cle)), cles_{cle}, generation_(store.Generation())
+{}
+
+void TraceStockage::Garde(const std::string& cle)
+{
+    if (!cles_.insert(cle).second)
+        return;
+    LignesMois mois = store_.Releve(cle);
+    if (store_.Generation() == generation_) {
+        enAttente_.push_back(std::move(mois));
+        return;
+    }
+    Fusionne();
+    // Only the months kept changed since: every other line kept its order. A line of this
+    // month has q others before it, the kept months left out, and so it has those q and the
+    // kept lines that had at most q others before them.
+    auto& k = lignes_;
+    const LignesMois actuelles = store_.Releve(k.cles);
+    std::size_t avant = 0, gardees = 0;
+    for (auto& place : mois.places) {
+        while (avant < actuelles.places.size() && actuelles.places[avant] < place)
+            ++avant;
+        const std::size_t q = place - avant;
+        while (gardees < k.places.size() && k.places[gardees] - gardees <= q)
+            ++gardees;
+        place = static_cast<std::uint32_t>(q + gardees);
+    }
+    enAttente_.push_back(std::move(mois));
+    Fusionne();
+}
+
+void TraceStockage::Fusionne() const
+{
+    if (enAttente_.empty())
+        return;
+    struct Ligne
+    {
+        std::uint32_t place, position;
+        std::uint8_t longueur;
+    };
+    std::vector<Ligne> lignes;
+    std::size_t n = lignes_.places.size();
+    for (const auto& m : enAttente_)
+        n += m.places.size();
+    lignes.reserve(n);
+    for (std::size_t i = 0; i < lignes_.places.size(); ++i)
+        lignes.push_back({lignes_.places[i], lignes_.positions[i], lignes_.longueurs[i]});
+    for (auto& m : enAttente_) {
+        for (std::size_t i = 0; i < m.places.size(); ++i)
+            lignes.push_back({m.places[i], m.positions[i], m.longueurs[i]});
+        lignes_.cles.insert(lignes_.cles.end(), m.cles.begin(), m.cles.end());
+    }
+    enAttente_.clear();
+    std::sort(lignes.begin(), lignes.end(), [](const Ligne& a, const Ligne& b) { return a.place < b.place; });
+    lignes_.places.resize(n);
+    lignes_.positions.resize(n);
+    lignes_.longueurs.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        lignes_.places[i] = lignes[i].place;
+        lignes_.positions[i] = lignes[i].position;
+        lignes_.longueurs[i] = lignes[i].longueur;
+    }
+}
+
+bool TraceStockage::Inchangee() const
+{
+    Fusionne();
+    return store_.Releve(lignes_.cles) == lignes_;
+}
+
+std::size_t TraceStockage::Octets() const
+{
+    Fusionne();
+    return sizeof *this + lignes_.Octets() + cles_.size() * (sizeof(std::string) + 2 * sizeof(void*));
+}
+
 void TraceStockage::Echange()
 {
-    LignesMois actuelles = store_.Releve(lignes_.cle);
+    Fusionne();
+    LignesMois actuelles = store_.Releve(lignes_.cles);
     store_.Remet(lignes_);
     lignes_ = std::move(actuelles);
+    generation_ = store_.Generation();
 }
 
 TraceMois::TraceMois(Budget& budget)
@@ -211,6 +291,22 @@ void TraceMois::Echange()
     Fin();
 }
 
+std::size_t TraceMois::Octets() const
+{
+    std::size_t n = sizeof *this + store_.Octets() - sizeof store_;
+    const auto texte = [](const std::string& t) { return t.capacity() > 15 ? t.capacity() : 0; };
+    for (const auto& rangee : etat_.cellules)
+        for (const auto& c : rangee)
+            n += texte(c);
+    for (const auto* liste : {&etat_.gardees, &etat_.fragments})
+        for (const auto& l : *liste)
+            n += sizeof l + texte(l);
+    for (const auto& r : etat_.rangeesSansDate)
+        for (const auto& l : r)
+            n += sizeof l + texte(l);
+    return n;
+}
+
 void GardeMois(Pas& pas, Budget& budget)
 {
     pas.Garde(&budget, budget.Month().Cle(), [&budget] { return std::make_unique<TraceMois>(budget); });
@@ -218,8 +314,18 @@ void GardeMois(Pas& pas, Budget& budget)
 
 void GardeStockage(Pas& pas, Budget& budget, const std::string& cle)
 {
-    pas.Garde(&budget.Store(), cle,
-              [&budget, &cle] { return std::make_unique<TraceStockage>(budget.Store(), cle); });
+    if (!pas.Pile())
+        return;
+    Ecritures& store = budget.Store();
+    if (auto* trace = dynamic_cast<TraceStockage*>(pas.Pile()->Piece(&store, std::string()))) {
+        trace->Garde(cle);
+        return;
+    }
+    // The month on screen among them: the step may write it back between the months it fills.
+    pas.Garde(&store, std::string(),
+              [&budget, &store] { return std::make_unique<TraceStockage>(store, budget.Month().Cle()); });
+    if (auto* trace = dynamic_cast<TraceStockage*>(pas.Pile()->Piece(&store, std::string())))
+        trace->Garde(cle);
 }
 
 SoldesMois Budget::SoldesDuMois(double ouverture, int auJour) const

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 class Postes;
@@ -99,17 +100,31 @@ private:
 
 // --- the ledger's pieces of an undo step
 
-// One month's lines in the store, at their places: what an import touches.
+// Months' lines in the store, at their places, as the step found them: what an import touches.
+// One piece for every month of a step, so that going back is one pass over the store, and the
+// lines of the months not touched are not kept at all.
 class TraceStockage : public Trace
 {
 public:
-    TraceStockage(Ecritures& store, const std::string& cle) : store_(store), lignes_(store.Releve(cle)) {}
+    TraceStockage(Ecritures& store, const std::string& cle);
+    // One more month, as the step found it. Its lines are untouched still, but the months kept
+    // before may have moved since: their lines are then counted out of the places it stands at.
+    void Garde(const std::string& cle);
     void Echange() override;
-    bool Inchangee() const override { return store_.Releve(lignes_.cle) == lignes_; }
+    bool Inchangee() const override;
+    std::size_t Octets() const override;
 
 private:
+    // The months taken while the store did not change, merged into lignes_ when first needed:
+    // an import keeps hundreds of months, one sort rather than a merge for each.
+    void Fusionne() const;
+
     Ecritures& store_;
-    LignesMois lignes_;
+    mutable LignesMois lignes_;
+    mutable std::vector<LignesMois> enAttente_;
+    std::unordered_set<std::string> cles_;
+    // The store's generation when the places were taken.
+    std::uint64_t generation_;
 };
 
 // The month on screen as a change found it: its rows and flags, and its lines in the store,
@@ -123,6 +138,7 @@ public:
     bool Inchangee() const override;
     void Fin() override { lectures_ = budget_.Month().Lectures(); }
     void Enregistre() override { storeModifie_ = true; }
+    std::size_t Octets() const override;
 
 private:
     bool SurEcran() const;
@@ -142,6 +158,7 @@ private:
 
 // Keeps the month on screen in the open step of `pas`.
 void GardeMois(Pas& pas, Budget& budget);
-// Keeps a month of the ledger's store in the open step of `pas`. The step keeps the month on
+// Keeps a month of the ledger's store in the open step of `pas`, with every other month the
+// step keeps in one piece, the month on screen then among them. The step keeps the month on
 // screen too (GardeMois, before anything is written back), which shows it again.
 void GardeStockage(Pas& pas, Budget& budget, const std::string& cle);

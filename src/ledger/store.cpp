@@ -81,7 +81,7 @@ bool Ecritures::Charge(const std::string& base)
     decltype(longueurs_) longueurs;
     positions.reserve(auPlus);
     longueurs.reserve(auPlus);
-    std::vector<std::string_view> vues;
+    VuesLignes vues;
     Index index;
     // Lines of one month stand together: the index is looked up once per run, not per line.
     const char* cleSerie = nullptr;
@@ -107,7 +107,7 @@ bool Ecritures::Charge(const std::string& base)
                 positions.push_back(static_cast<std::uint32_t>(debut));
                 longueurs.push_back(static_cast<std::uint8_t>(n));
             } else {
-                vues.emplace_back(l, n);
+                vues.push_back({l, n});
                 positions.push_back(static_cast<std::uint32_t>(vues.size() - 1));
                 longueurs.push_back(Loin);
             }
@@ -224,7 +224,7 @@ void Ecritures::Ajoute(std::string_view ligne)
         std::memcpy(libre_, ligne.data(), ligne.size());
     libre_[ligne.size()] = '\r';
     libre_[ligne.size() + 1] = '\n';
-    vues_.emplace_back(libre_, ligne.size());
+    vues_.push_back({libre_, ligne.size()});
     libre_ += besoin;
     resteBloc_ -= besoin;
 
@@ -288,23 +288,55 @@ std::size_t Ecritures::Logique(std::size_t brute) const
     return brute - trous;
 }
 
-LignesMois Ecritures::Releve(std::string_view cle) const
+std::size_t LignesMois::Octets() const
+{
+    std::size_t n = sizeof *this + places.capacity() * sizeof(std::uint32_t) +
+                    positions.capacity() * sizeof(std::uint32_t) + longueurs.capacity() +
+                    cles.capacity() * sizeof(std::string);
+    for (const auto& c : cles)
+        n += c.capacity() > 15 ? c.capacity() : 0;
+    return n;
+}
+
+LignesMois Ecritures::Releve(const std::vector<std::string>& cles) const
 {
     AJour();
     LignesMois m;
-    m.cle = cle;
-    if (cle.size() != LongueurCle)
-        return m;
-    const auto trouve = index_.find(Cle::De(cle.data()));
-    if (trouve == index_.end())
-        return m;
-    for (const auto& s : trouve->second) {
-        const std::size_t debut = Logique(s.debut);
-        for (std::size_t k = 0; k < s.nombre; ++k) {
-            m.places.push_back(debut + k);
-            m.positions.push_back(positions_[s.debut + k]);
-            m.longueurs.push_back(longueurs_[s.debut + k]);
+    m.cles = cles;
+    struct Ligne
+    {
+        std::uint32_t place, position;
+        std::uint8_t longueur;
+    };
+    std::vector<Ligne> lignes;
+    for (std::size_t c = 0; c < cles.size(); ++c) {
+        const auto& cle = cles[c];
+        // A key given twice gives its lines once.
+        if (cle.size() != LongueurCle ||
+            std::find(cles.begin(), cles.begin() + static_cast<std::ptrdiff_t>(c), cle) !=
+                cles.begin() + static_cast<std::ptrdiff_t>(c))
+            continue;
+        const auto trouve = index_.find(Cle::De(cle.data()));
+        if (trouve == index_.end())
+            continue;
+        for (const auto& s : trouve->second) {
+            const std::size_t debut = Logique(s.debut);
+            for (std::size_t k = 0; k < s.nombre; ++k)
+                lignes.push_back({static_cast<std::uint32_t>(debut + k), positions_[s.debut + k],
+                                  longueurs_[s.debut + k]});
         }
+    }
+    // One month's runs come in order already; several months' lines are merged.
+    if (cles.size() > 1)
+        std::sort(lignes.begin(), lignes.end(),
+                  [](const Ligne& a, const Ligne& b) { return a.place < b.place; });
+    m.places.reserve(lignes.size());
+    m.positions.reserve(lignes.size());
+    m.longueurs.reserve(lignes.size());
+    for (const auto& l : lignes) {
+        m.places.push_back(l.place);
+        m.positions.push_back(l.position);
+        m.longueurs.push_back(l.longueur);
     }
     return m;
 }
@@ -312,24 +344,34 @@ LignesMois Ecritures::Releve(std::string_view cle) const
 void Ecritures::Remet(const LignesMois& m)
 {
     AJour();
-    if (m.cle.size() != LongueurCle || m.places.size() != m.positions.size() ||
-        m.places.size() != m.longueurs.size())
+    if (m.places.size() != m.positions.size() || m.places.size() != m.longueurs.size())
+        return;
+    std::vector<Cle> cles;
+    for (const auto& c : m.cles)
+        if (c.size() == LongueurCle)
+            cles.push_back(Cle::De(c.data()));
+    if (cles.empty())
         return;
     Resserre();
     copieAJour_ = false;
     ++generation_;
-    if (std::find(retiresDepuis_.begin(), retiresDepuis_.end(), m.cle) == retiresDepuis_.end())
-        retiresDepuis_.push_back(m.cle);
-    if (std::find(remisDepuis_.begin(), remisDepuis_.end(), m.cle) == remisDepuis_.end())
-        remisDepuis_.push_back(m.cle);
-    const Cle cle = Cle::De(m.cle.data());
-
-    // Out with the month's lines as they stand.
-    std::vector<Serie> otees;
-    if (const auto t = index_.find(cle); t != index_.end()) {
-        otees = std::move(t->second);
-        index_.erase(t);
+    for (const auto& c : m.cles) {
+        if (c.size() != LongueurCle)
+            continue;
+        if (std::find(retiresDepuis_.begin(), retiresDepuis_.end(), c) == retiresDepuis_.end())
+            retiresDepuis_.push_back(c);
+        if (std::find(remisDepuis_.begin(), remisDepuis_.end(), c) == remisDepuis_.end())
+            remisDepuis_.push_back(c);
     }
+
+    // Out with the months' lines as they stand.
+    std::vector<Serie> otees;
+    for (const auto& cle : cles)
+        if (const auto t = index_.find(cle); t != index_.end()) {
+            otees.insert(otees.end(), t->second.begin(), t->second.end());
+            index_.erase(t);
+        }
+    std::sort(otees.begin(), otees.end(), [](const Serie& a, const Serie& b) { return a.debut < b.debut; });
     std::size_t otes = 0;
     if (!otees.empty()) {
         std::size_t ecrit = otees.front().debut;
@@ -393,15 +435,22 @@ void Ecritures::Remet(const LignesMois& m)
         }
         series = std::move(nouvelles);
     }
-    if (n > 0) {
-        auto& series = index_[cle];
-        for (std::size_t j = 0; j < n; ++j) {
-            const std::size_t place = r[j] + j;
-            if (!series.empty() && series.back().debut + series.back().nombre == place)
-                ++series.back().nombre;
-            else
-                series.push_back({place, 1});
+    // The kept lines' own runs, each under the key it starts with.
+    std::vector<Serie>* series = nullptr;
+    const char* derniere = nullptr;
+    for (std::size_t j = 0; j < n; ++j) {
+        const std::size_t place = r[j] + j;
+        const std::string_view l = Vue(place);
+        if (l.size() < LongueurCle)
+            continue;
+        if (!derniere || std::memcmp(derniere, l.data(), LongueurCle) != 0) {
+            series = &index_[Cle::De(l.data())];
+            derniere = l.data();
         }
+        if (!series->empty() && series->back().debut + series->back().nombre == place)
+            ++series->back().nombre;
+        else
+            series->push_back({place, 1});
     }
 }
 

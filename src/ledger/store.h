@@ -19,18 +19,47 @@ inline constexpr std::string_view RangeeAttente = "999";
 
 std::string CleMois(std::string_view code, int annee, int mois);
 
-// The lines of one month with their places in store order, as the undo list keeps them: five
+// The lines of some months with their places in store order, as the undo list keeps them: nine
 // bytes a line, pointing into memory that never moves while the store lives.
 struct LignesMois
 {
-    std::string cle;
-    std::vector<std::size_t> places; // ascending
+    std::vector<std::string> cles;     // the month keys, each once
+    std::vector<std::uint32_t> places; // ascending, among every line of the store
     std::vector<std::uint32_t> positions;
     std::vector<std::uint8_t> longueurs;
     bool operator==(const LignesMois&) const = default;
+    // What it holds in memory.
+    std::size_t Octets() const;
 };
 // The last three characters of "00" followed by the row number.
 std::string NumeroRangee(int rangee);
+
+// The views of the lines added after the load, in blocks of a fixed size: growing never copies
+// the ones before nor holds twice the room it needs, as a doubling vector would for a large
+// import.
+class VuesLignes
+{
+public:
+    std::size_t size() const { return taille_; }
+    const std::string_view& operator[](std::size_t i) const { return blocs_[i >> Decalage][i & Masque]; }
+    void push_back(std::string_view v)
+    {
+        if ((taille_ >> Decalage) == blocs_.size())
+            blocs_.push_back(std::make_unique_for_overwrite<std::string_view[]>(Bloc));
+        blocs_[taille_ >> Decalage][taille_ & Masque] = v;
+        ++taille_;
+    }
+    void clear()
+    {
+        blocs_.clear();
+        taille_ = 0;
+    }
+
+private:
+    static constexpr std::size_t Decalage = 12, Bloc = std::size_t{1} << Decalage, Masque = Bloc - 1;
+    std::vector<std::unique_ptr<std::string_view[]>> blocs_;
+    std::size_t taille_ = 0;
+};
 
 // The ledger store: every line in the order it was added, never sorted.
 //
@@ -130,10 +159,15 @@ public:
     // Removes every line that starts with the key.
     void RetireMois(std::string_view cle);
 
-    // The lines of a month key as they stand, and back: Remet takes the month's lines out and
-    // puts the kept ones again at their places, every other line keeping its order, so that a
-    // month written back and undone leaves the file as it was.
-    LignesMois Releve(std::string_view cle) const;
+    // The lines of some month keys as they stand, and back: Remet takes those months' lines out
+    // and puts the kept ones again at their places, every other line keeping its order, so that
+    // months written back and undone leave the file as it was. One pass over the store however
+    // many months: an import's hundreds of months go back at the cost of one.
+    LignesMois Releve(std::string_view cle) const
+    {
+        return Releve(std::vector<std::string>{std::string(cle)});
+    }
+    LignesMois Releve(const std::vector<std::string>& cles) const;
     void Remet(const LignesMois& lignes);
     // What changed since the store last matched its file (read or written): the keys removed,
     // and the lines added since that are still there, in store order. The file's lines without
@@ -223,7 +257,7 @@ private:
     std::vector<std::unique_ptr<char[]>> blocs_;
     char* libre_ = nullptr;
     std::size_t resteBloc_ = 0;
-    std::vector<std::string_view> vues_;
+    VuesLignes vues_;
     mutable std::vector<std::uint32_t, AllocateurGrand<std::uint32_t>> positions_;
     mutable std::vector<std::uint8_t, AllocateurGrand<std::uint8_t>> longueurs_;
     mutable Index index_;

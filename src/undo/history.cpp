@@ -19,6 +19,32 @@ void PileAnnulation::Garde(const void* qui, const std::string& cle,
     ouverte_.pieces.push_back({qui, cle, trace()});
 }
 
+Trace* PileAnnulation::Piece(const void* qui, const std::string& cle) const
+{
+    if (profondeur_ == 0)
+        return nullptr;
+    for (const auto& p : ouverte_.pieces)
+        if (p.qui == qui && p.cle == cle)
+            return p.trace.get();
+    return nullptr;
+}
+
+void PileAnnulation::Etape::Mesure()
+{
+    octets = sizeof *this + nom.capacity();
+    for (const auto& p : pieces)
+        octets += sizeof p + p.cle.capacity() + p.trace->Octets();
+}
+
+void PileAnnulation::Elague()
+{
+    std::size_t garde = 0;
+    while (faites_.size() - garde > 1 &&
+           (faites_.size() - garde + defaites_.size() > etapesMax_ || octets_ > octetsMax_))
+        octets_ -= faites_[garde++].octets;
+    faites_.erase(faites_.begin(), faites_.begin() + static_cast<std::ptrdiff_t>(garde));
+}
+
 void PileAnnulation::Termine()
 {
     if (profondeur_ == 0 || --profondeur_ > 0)
@@ -32,8 +58,14 @@ void PileAnnulation::Termine()
         return;
     for (auto& p : etape.pieces)
         p.trace->Fin();
-    faites_.push_back(std::move(etape));
+    etape.Mesure();
+    // What could be redone is over: its memory goes back first.
     defaites_.clear();
+    octets_ = etape.octets;
+    for (const auto& e : faites_)
+        octets_ += e.octets;
+    faites_.push_back(std::move(etape));
+    Elague();
     Previent();
 }
 
@@ -59,7 +91,11 @@ bool PileAnnulation::Annule()
     // The last thing touched goes back first.
     for (auto p = etape.pieces.rbegin(); p != etape.pieces.rend(); ++p)
         p->trace->Echange();
+    octets_ -= etape.octets;
+    etape.Mesure();
+    octets_ += etape.octets;
     defaites_.push_back(std::move(etape));
+    Elague();
     Previent();
     return true;
 }
@@ -72,7 +108,11 @@ bool PileAnnulation::Retablit()
     defaites_.pop_back();
     for (auto& p : etape.pieces)
         p.trace->Echange();
+    octets_ -= etape.octets;
+    etape.Mesure();
+    octets_ += etape.octets;
     faites_.push_back(std::move(etape));
+    Elague();
     Previent();
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,19 +21,50 @@ public:
     virtual void Fin() {}
     // The files were written: a kept state, put back, is to be written again.
     virtual void Enregistre() {}
+    // What it holds in memory, near enough to bound the list.
+    virtual std::size_t Octets() const = 0;
 };
 
+// The memory a text or a list of texts holds, for Trace::Octets.
+inline std::size_t OctetsTexte(const std::string& t)
+{
+    return sizeof t + (t.capacity() > 15 ? t.capacity() : 0);
+}
+inline std::size_t OctetsTextes(const std::vector<std::string>& v)
+{
+    std::size_t n = sizeof v + (v.capacity() - v.size()) * sizeof(std::string);
+    for (const auto& t : v)
+        n += OctetsTexte(t);
+    return n;
+}
+
 // The changes of the data since the program started, each named for the menu ("la
-// suppression"), each able to go back and come again, the last one first.
+// suppression"), each able to go back and come again, the last one first. The list is bounded:
+// past a number of steps or bytes kept, the oldest steps that can be undone go first (the last
+// one always stays, and what can be redone is never dropped).
 class PileAnnulation
 {
 public:
+    static constexpr std::size_t EtapesMax = 100;
+    static constexpr std::size_t OctetsMax = std::size_t{64} << 20;
+    void Borne(std::size_t etapes, std::size_t octets)
+    {
+        etapesMax_ = etapes;
+        octetsMax_ = octets;
+        Elague();
+    }
+    // What the steps kept hold, undone ones included.
+    std::size_t Octets() const { return octets_; }
+
     // Opens a step. A step opened while another is open joins it: an import marks the
     // categories inside its own step.
     void Commence(std::string nom);
     // The state of one thing the open step may change, taken the first time only: `qui` and
     // `cle` tell the things apart (a table; a month of the ledger).
     void Garde(const void* qui, const std::string& cle, const std::function<std::unique_ptr<Trace>()>& trace);
+    // The piece the open step keeps for `qui` and `cle`, or nullptr: a piece that gathers many
+    // things (the months of an import) takes each in its turn.
+    Trace* Piece(const void* qui, const std::string& cle) const;
     // Closes the step: kept when it changed something, which ends what could be redone.
     void Termine();
     // Closes the outermost step putting back everything it kept: an operation that stopped
@@ -67,10 +99,16 @@ private:
             std::unique_ptr<Trace> trace;
         };
         std::vector<Piece> pieces;
+        std::size_t octets = 0;
+        void Mesure();
     };
     void Previent() const;
+    // Drops the oldest steps that can be undone beyond the bounds.
+    void Elague();
 
     std::vector<Etape> faites_, defaites_;
+    std::size_t octets_ = 0;
+    std::size_t etapesMax_ = EtapesMax, octetsMax_ = OctetsMax;
     Etape ouverte_;
     int profondeur_ = 0;
     std::function<void()> surChangement_;
@@ -138,7 +176,29 @@ public:
         etat_ = std::move(actuel);
     }
     bool Inchangee() const override { return table_.Cliche() == etat_; }
-    void Enregistre() override { etat_.AEcrire(); }
+    // A state the save left as it was, the flags aside, need not be written again: a step's
+    // unchanged piece (the categories an import found marked already) leaves its file alone.
+    void Enregistre() override
+    {
+        if constexpr (requires { etat_.modifie; })
+            if (etat_.modifie)
+                return; // to be written already
+        auto actuel = table_.Cliche();
+        actuel.AEcrire();
+        auto garde = etat_;
+        garde.AEcrire();
+        if (!(garde == actuel))
+            etat_.AEcrire();
+    }
+    std::size_t Octets() const override
+    {
+        if constexpr (requires { etat_.lignes; })
+            return sizeof *this + OctetsTextes(etat_.lignes);
+        else if constexpr (requires { etat_.fiches; })
+            return sizeof *this + OctetsTextes(etat_.fiches);
+        else
+            return sizeof *this;
+    }
 
 private:
     T& table_;

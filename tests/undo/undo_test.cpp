@@ -125,6 +125,75 @@ TEST(LignesDuMois, PutBackAtTheirPlaces)
     }
 }
 
+// The months of one step go back at their places in one piece, whether the step kept them all
+// before changing any or kept each in its turn after changing the ones before; and forth again.
+TEST(TraceStockage, MonthsOfAStepGoBackAtTheirPlaces)
+{
+    const std::string a = "25C202401", b = "25C202402", c = "30A202401";
+    const std::string fichier = Rangee(a, 0, "a0") + Rangee(b, 0, "b0") + Rangee(a, 1, "a1") +
+                                Rangee(c, 0, "c0") + Rangee(b, 1, "b1") + Rangee(c, 1, "c1");
+    const struct
+    {
+        const char* nom;
+        std::vector<std::string> ordre;
+        bool changeAuFur; // each month changed before the next is kept
+    } cas[] = {
+        {"all kept first", {a, b, c}, false},
+        {"each kept after the ones before changed", {a, b, c}, true},
+        {"the last month first, each in its turn", {c, b, a}, true},
+        {"a month kept twice", {b, a, b, c}, true},
+    };
+    for (const auto& k : cas) {
+        SCOPED_TRACE(k.nom);
+        const DossierTemporaire dossier;
+        dossier.Ecrit("Budget.bgt", fichier);
+        Budget budget{2024, 1};
+        budget.Charge(dossier.Base());
+        PileAnnulation pile;
+        budget.Suit(&pile);
+        const auto avant = Lues(budget.Store());
+        // A write-back: the month out, its rows again at the end with one more.
+        const auto change = [&](const std::string& cle) {
+            Ecritures& e = budget.Store();
+            std::vector<std::string> lignes;
+            e.PourMois(cle, [&](std::string_view l) { lignes.emplace_back(l); });
+            e.RetireMois(cle);
+            for (const auto& l : lignes)
+                e.Ajoute(l);
+            e.Ajoute(cle + "0090x");
+        };
+        {
+            Pas pas(&pile, "l'import du relev\xE9");
+            GardeMois(pas, budget);
+            std::vector<std::string> faits;
+            for (const auto& cle : k.ordre) {
+                GardeStockage(pas, budget, cle);
+                if (k.changeAuFur && std::find(faits.begin(), faits.end(), cle) == faits.end()) {
+                    change(cle);
+                    faits.push_back(cle);
+                }
+            }
+            if (!k.changeAuFur)
+                for (const auto& cle : k.ordre)
+                    change(cle);
+            pas.Termine();
+        }
+        const auto apres = Lues(budget.Store());
+        ASSERT_NE(apres, avant);
+        for (int tour = 0; tour < 2; ++tour) {
+            ASSERT_TRUE(pile.Annule());
+            EXPECT_EQ(Lues(budget.Store()), avant);
+            VerifieIndex(budget.Store());
+            ASSERT_TRUE(pile.Retablit());
+            EXPECT_EQ(Lues(budget.Store()), apres);
+            VerifieIndex(budget.Store());
+        }
+        ASSERT_TRUE(pile.Annule());
+        budget.Sauve(dossier.Base());
+        EXPECT_EQ(dossier.Lit("Budget.bgt"), fichier);
+    }
+}
+
 TEST(PileAnnulation, NamesOrderAndSteps)
 {
     Comptes comptes;
