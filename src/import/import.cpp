@@ -155,27 +155,31 @@ BilanImport Importe(const Apercu& apercu, Ecritures& store, Postes& postes, Memo
                                                                " \xBB avant de l'importer."));
         parMois[{l.op.date.annee, l.op.date.mois}].push_back(&l);
     }
-    // Every month is filled in memory first: a month that cannot take its lines stops the
-    // import before the store changes.
-    // A month is a grid of 768 texts: each is built in its place, never moved.
-    std::vector<Mois> mois;
-    mois.reserve(parMois.size());
-    for (const auto& [cle, lignes] : parMois) {
-        Mois& m = mois.emplace_back(cle.first, cle.second);
+    // Every month is checked first: a month that cannot take its lines stops the import before
+    // the store changes. Then each month is filled and written in turn, one grid at a time.
+    const auto lit = [&](Mois& m) {
         m.SetNomCompte(nomCompte);
         m.LitMois(store);
-        if (m.NbLignes() + static_cast<int>(lignes.size()) > NbRangees)
+    };
+    for (const auto& [cle, lignes] : parMois) {
+        Mois m(cle.first, cle.second);
+        lit(m);
+        const int libres = NbRangees - m.NbLignes();
+        if (static_cast<int>(lignes.size()) > libres)
             throw std::runtime_error("Le mois de " + NomMois(cle.second) + " " + std::to_string(cle.first) +
-                                     " ne peut recevoir que " + std::to_string(NbRangees - m.NbLignes()) +
+                                     " ne peut recevoir que " + std::to_string(libres) +
                                      " \xE9"
                                      "critures de plus : " +
                                      std::to_string(lignes.size()) + " sont \xE0 importer.");
+    }
+    for (const auto& [cle, lignes] : parMois) {
+        Mois m(cle.first, cle.second);
+        lit(m);
         for (const LigneApercu* l : lignes)
             m.Valide({l->Jour(), MajusculeInitiale(l->poste), l->libelle, l->Depense(), l->Recette()},
                      pointe ? std::string(1, MarquePointage) : std::string());
-    }
-    for (const auto& m : mois)
         m.EcritMois(store);
+    }
 
     // The categories used are marked as the ledger marks them.
     std::vector<std::string> marques = noms;
