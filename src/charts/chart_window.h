@@ -79,7 +79,18 @@ private:
     void Habille(bool papier = false);
     // The amounts written above their bars, in the program's own amount format.
     void PlaceMontants();
+    // The value axis of the bars, linear or logarithmic as chosen and offered.
+    void AxeBarres();
 
+public:
+    // Bars the largest of which is over this many times the median of the others (of those not
+    // zero) flatten the rest: the logarithmic scale is offered.
+    static constexpr double RapportEcrase = 20;
+    // True when the figures are all at or above zero and their largest is over RapportEcrase
+    // times their median.
+    static bool Ecrase(const std::vector<SerieGraphique>& series);
+
+private:
     Messages& messages_;
     QChartView* vue_;
     QChart* graphe_;
@@ -92,6 +103,8 @@ private:
     std::vector<SerieGraphique> series_;
     QBarSeries* barres_ = nullptr;
     QPushButton* secteurs_ = nullptr;
+    // Shown while the bars qualify; the choice holds from one drawing to the next.
+    QPushButton* logarithmique_ = nullptr;
     QString titrePostes_;
     std::vector<Barre> barresPostes_;
     // One per bar, null for a bar of zero.
