@@ -36,6 +36,7 @@
 #include "reports/balances_window.h"
 #include "reports/breakdown_window.h"
 #include "reports/category_months_window.h"
+#include "reports/chart_series.h"
 #include "reports/search_window.h"
 #include "tables/account_dialog.h"
 #include "tables/accounts_window.h"

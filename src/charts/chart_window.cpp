@@ -658,9 +658,14 @@ void TGraphique::BarresMois(const QString& titre, const std::array<MoisBilan, 12
 void TGraphique::CourbesSoldes(const QString& titre, const SoldesMensuels& soldes)
 {
     QStringList mois;
-    Periode p = soldes.debut;
-    for (int k = 0; k < soldes.nombreMois; ++k, p.MoisSuivant())
-        mois << VersQ(p.TexteMois() + "/" + p.TexteAnnee());
+    int annee = soldes.anneeDebut, m = soldes.moisDebut;
+    for (int k = 0; k < soldes.nombreMois; ++k) {
+        mois << QStringLiteral("%1/%2").arg(m, 2, 10, QLatin1Char('0')).arg(annee);
+        if (++m > 12) {
+            m = 1;
+            ++annee;
+        }
+    }
     std::vector<SerieGraphique> series;
     for (const auto& c : soldes.courbes)
         series.push_back({VersQ(c.compte), c.soldes});

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QSize>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <vector>
 

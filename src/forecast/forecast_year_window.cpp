@@ -1,9 +1,9 @@
 #include "forecast/forecast_year_window.h"
 
 #include "charts/chart_window.h"
-#include "charts/series.h"
 #include "common/date.h"
 #include "forecast/forecast_list.h"
+#include "forecast/forecast_series.h"
 #include "ledger/store.h"
 #include "tables/categories.h"
 #include "ui/grid.h"

@@ -1,9 +1,9 @@
 #include "reports/annual_summary_window.h"
+#include "reports/chart_series.h"
 
 #include "ui_annual_summary_window.h"
 
 #include "charts/chart_window.h"
-#include "charts/series.h"
 #include "common/date.h"
 #include "reports/annual_summary.h"
 #include "tables/categories.h"

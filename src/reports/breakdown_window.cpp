@@ -1,9 +1,9 @@
 #include "reports/breakdown_window.h"
+#include "reports/chart_series.h"
 
 #include "ui_breakdown_window.h"
 
 #include "charts/chart_window.h"
-#include "charts/series.h"
 #include "common/date.h"
 #include "reports/breakdown.h"
 #include "tables/categories.h"

@@ -3,9 +3,11 @@
 #include "charts/chart_window.h"
 #include "charts/series.h"
 #include "forecast/forecast_report_window.h"
+#include "forecast/forecast_series.h"
 #include "forecast/forecast_table_window.h"
 #include "reports/annual_summary_window.h"
 #include "reports/breakdown_window.h"
+#include "reports/chart_series.h"
 #include "support/scripted.h"
 
 #include <QApplication>
