@@ -644,6 +644,7 @@ void Appli::Execute(Commande commande)
         Ouvre(Repartition());
         return;
     case Commande::Bilan:
+        Bilan().SetCompte(principale_->CompteCourant());
         Ouvre(Bilan());
         return;
     case Commande::EvolutionSoldes:
@@ -1048,6 +1049,7 @@ TRepartition& Appli::Repartition()
         auto* f =
             new TRepartition(dossier_->budget().Store(), dossier_->postes(), horloge_, principale_.get());
         f->AjouteCommandes(messages_);
+        f->Retient(dossier_->rapports(), dossier_->comptes());
         DetailDansLaRecherche(*f);
         return f;
     });
@@ -1058,6 +1060,7 @@ TBilan& Appli::Bilan()
     return AuBesoin(bilan_, [this] {
         auto* f = new TBilan(dossier_->budget().Store(), dossier_->postes(), horloge_, principale_.get());
         f->AjouteCommandes(messages_);
+        f->Retient(dossier_->rapports(), dossier_->comptes());
         DetailDansLaRecherche(*f);
         return f;
     });
@@ -1092,8 +1095,10 @@ TImport& Appli::Import()
 TDepensesParPoste& Appli::DepensesParPoste()
 {
     return AuBesoin(depensesParPoste_, [this] {
-        return new TDepensesParPoste(dossier_->budget().Store(), dossier_->postes(), messages_, horloge_,
-                                     principale_.get());
+        auto* f = new TDepensesParPoste(dossier_->budget().Store(), dossier_->postes(), messages_, horloge_,
+                                        principale_.get());
+        f->Retient(dossier_->rapports());
+        return f;
     });
 }
 

@@ -468,6 +468,24 @@ void TGraphique::ChoixPeriode(int annee, int mois, int nombreMois, Trace trace)
     trace_(annee_->value(), mois_->value(), nombre_->value());
 }
 
+std::vector<std::string> TGraphique::Choix() const
+{
+    std::vector<std::string> r;
+    if (secteurs_->isChecked())
+        r.emplace_back("SECTEURS");
+    if (logarithmique_->isChecked())
+        r.emplace_back("LOG");
+    return r;
+}
+
+void TGraphique::Applique(const std::vector<std::string>& choix)
+{
+    auto a = [&](const char* mot) { return std::find(choix.begin(), choix.end(), mot) != choix.end(); };
+    logarithmique_->setChecked(a("LOG"));
+    if (!secteurs_->isHidden())
+        secteurs_->setChecked(a("SECTEURS"));
+}
+
 QString TGraphique::Detail(int serie, int index) const
 {
     if (serie < 0 || static_cast<std::size_t>(serie) >= series_.size() || index < 0 ||

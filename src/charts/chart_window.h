@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 class Messages;
@@ -61,6 +62,12 @@ public:
     // calls keep the user's.
     using Trace = std::function<void(int annee, int mois, int nombreMois)>;
     void ChoixPeriode(int annee, int mois, int nombreMois, Trace trace);
+
+    // The user's choices of drawing, as a report keeps them: "SECTEURS" (the ring instead of
+    // the bars, where offered), "LOG" (the logarithmic scale, where offered). Applique takes
+    // them back once the figures are drawn; words it does not know are left aside.
+    std::vector<std::string> Choix() const;
+    void Applique(const std::vector<std::string>& choix);
 
     // The figures of bar or point `index` of series `serie`, as the hover shows them.
     QString Detail(int serie, int index) const;

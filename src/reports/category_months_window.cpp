@@ -17,6 +17,8 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <algorithm>
+
 TDepensesParPoste::TDepensesParPoste(const Ecritures& store, const Postes& postes, Messages& messages,
                                      const Horloge& horloge, QWidget* parent)
     : QDialog(parent), store_(store), postes_(postes), messages_(messages)
@@ -101,16 +103,60 @@ TDepensesParPoste::TDepensesParPoste(const Ecritures& store, const Postes& poste
 
 void TDepensesParPoste::SetComptes(const std::vector<std::string>& noms)
 {
+    std::vector<std::string> coches = aCocher_ ? *aCocher_ : ComptesChoisis();
+    const bool tous = premiere_ && !aCocher_;
+    aCocher_.reset();
+    premiere_ = false;
     {
         const QSignalBlocker bloque(comptes_);
         comptes_->clear();
         for (const auto& n : noms) {
             auto* item = new QListWidgetItem(VersQ(n), comptes_);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Checked);
+            const bool coche = tous || std::find(coches.begin(), coches.end(), n) != coches.end();
+            item->setCheckState(coche ? Qt::Checked : Qt::Unchecked);
         }
     }
     Calcule();
+}
+
+void TDepensesParPoste::Retient(ChoixRapports& choix)
+{
+    retenus_ = &choix;
+    const ChoixRapport& c = choix.De(NomChoix);
+    if (c.annee != 0) {
+        const QSignalBlocker a(annee_), m(mois_), n(nombre_);
+        annee_->setValue(c.annee);
+        mois_->setValue(c.mois);
+        if (c.nombreMois != 0)
+            nombre_->setValue(c.nombreMois);
+    }
+    if (c.portee == ChoixRapport::Portee::Choisis)
+        aCocher_ = c.comptes;
+    choixGraphique_ = c.graphique;
+}
+
+void TDepensesParPoste::NoteChoix()
+{
+    if (!retenus_)
+        return;
+    ChoixRapport c;
+    c.comptes = ComptesChoisis();
+    c.portee = static_cast<int>(c.comptes.size()) == comptes_->count() ? ChoixRapport::Portee::Tous
+                                                                       : ChoixRapport::Portee::Choisis;
+    if (c.portee == ChoixRapport::Portee::Tous)
+        c.comptes.clear();
+    c.annee = annee_->value();
+    c.mois = mois_->value();
+    c.nombreMois = nombre_->value();
+    c.graphique = choixGraphique_;
+    retenus_->Note(NomChoix, c);
+}
+
+void TDepensesParPoste::hideEvent(QHideEvent* e)
+{
+    QDialog::hideEvent(e);
+    NoteChoix();
 }
 
 std::vector<std::string> TDepensesParPoste::ComptesChoisis() const
@@ -168,7 +214,10 @@ void TDepensesParPoste::Graphique()
         series.push_back({VersQ(depenses_.postes[p]), depenses_.montants[p]});
     TGraphique graphique(messages_, this);
     graphique.Courbes(QStringLiteral("Dépenses par poste - %1").arg(TextePeriode()), mois, series);
+    graphique.Applique(choixGraphique_);
     graphique.exec();
+    choixGraphique_ = graphique.Choix();
+    NoteChoix();
 }
 
 TDepensesParPoste::~TDepensesParPoste()

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "reports/category_months.h"
+#include "reports/report_choices.h"
 
 #include <QDialog>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,8 +30,13 @@ public:
                       const Horloge& horloge, QWidget* parent = nullptr);
     ~TDepensesParPoste() override;
 
-    // The accounts to choose from (names), every one ticked, at each opening.
+    // The accounts to choose from (names), at each opening: those ticked before stay so, every
+    // one the first time (or those of the choice kept).
     void SetComptes(const std::vector<std::string>& noms);
+    // Keeps the months, the accounts and the chart's choices in `choix` at each closing, and
+    // takes back those kept.
+    void Retient(ChoixRapports& choix);
+    static constexpr const char* NomChoix = "DEPENSES PAR POSTE";
     // The table for the months and accounts chosen.
     void Calcule();
     const DepensesParPoste& Depenses() const { return depenses_; }
@@ -39,6 +46,8 @@ public:
 private:
     std::vector<std::string> ComptesChoisis() const;
     QString TextePeriode() const;
+    void NoteChoix();
+    void hideEvent(QHideEvent* e) override;
 
     const Ecritures& store_;
     const Postes& postes_;
@@ -53,4 +62,9 @@ private:
     DepensesParPoste depenses_;
     TableauExport tableau_;
     std::vector<std::vector<std::string>> cellules_;
+    ChoixRapports* retenus_ = nullptr;
+    // The accounts to tick at the next SetComptes; none: keep the ticks as they stand.
+    std::optional<std::vector<std::string>> aCocher_;
+    bool premiere_ = true;
+    std::vector<std::string> choixGraphique_;
 };
