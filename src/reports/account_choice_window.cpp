@@ -22,7 +22,7 @@ TChoixComptes::TChoixComptes(QWidget* parent) : QWidget(parent)
     legende->setBuddy(portee_);
     liste_ = new QListWidget(parent);
     liste_->setObjectName(QStringLiteral("comptesChoisis"));
-    liste_->setMaximumWidth(180);
+    liste_->setMaximumWidth(220);
     liste_->setVisible(false);
     rangee->addWidget(legende);
     rangee->addWidget(portee_);
@@ -45,6 +45,9 @@ void TChoixComptes::SetComptes(const std::vector<std::string>& noms)
                                                                                        : Qt::Unchecked);
     }
     enAttente_.clear();
+    // As wide as its longest name, within its bounds: no name cut while there is room.
+    liste_->setMinimumWidth(
+        std::min(liste_->maximumWidth(), liste_->sizeHintForColumn(0) + 2 * liste_->frameWidth() + 4));
 }
 
 void TChoixComptes::Choisit(ChoixRapport::Portee portee, const std::vector<std::string>& choisis)

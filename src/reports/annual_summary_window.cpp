@@ -22,7 +22,7 @@ TBilan::TBilan(const Ecritures& store, const Postes& postes, const Horloge& horl
               ui_->boutonFermer},
              {QStringLiteral("Poste"), QStringLiteral("Dépenses"), QStringLiteral("Recettes")},
              TNavigation::Pas::Annee, {this});
-    AjouteChoixComptes(ui_->rangeeTitre, ui_->rangeeGrille, ChoixRapport::Portee::Tous);
+    AjouteChoixComptes(ui_->rangeeGrille, ChoixRapport::Portee::Tous);
     connect(ui_->boutonParMois, &QPushButton::clicked, this, [this] { Graphique(true); });
 }
 

@@ -23,7 +23,7 @@ TRepartition::TRepartition(const Ecritures& store, const Postes& postes, const H
               ui_->boutonFermer, ui_->panneauMois},
              {QStringLiteral("Poste"), QStringLiteral("Dépenses"), QStringLiteral("Recettes")},
              TNavigation::Pas::Mois, {this});
-    AjouteChoixComptes(ui_->rangeeTitre, ui_->rangeeGrille, ChoixRapport::Portee::CeCompte);
+    AjouteChoixComptes(ui_->rangeeGrille, ChoixRapport::Portee::CeCompte);
 }
 
 TotauxPostes TRepartition::Totaux() const

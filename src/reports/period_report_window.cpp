@@ -16,6 +16,8 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 constexpr int LargeursColonnes[] = {233, 124, 117};
 }
@@ -116,13 +118,13 @@ QString FenetreRapportPeriode::Titre() const
     return c_.titre->text();
 }
 
-void FenetreRapportPeriode::AjouteChoixComptes(QBoxLayout* titre, QBoxLayout* grille,
-                                               ChoixRapport::Portee parDefaut)
+void FenetreRapportPeriode::AjouteChoixComptes(QBoxLayout* grille, ChoixRapport::Portee parDefaut)
 {
     parDefaut_ = parDefaut;
     choixComptes_ = new TChoixComptes(this);
     choixComptes_->Choisit(parDefaut, {});
-    titre->insertWidget(titre->indexOf(c_.navigation) + 1, choixComptes_);
+    // Before the form's spacer, which keeps the print command on the right.
+    c_.commandes->insertWidget(std::max(c_.commandes->count() - 1, 0), choixComptes_);
     grille->insertWidget(0, choixComptes_->Liste());
     connect(choixComptes_, &TChoixComptes::change, this, [this] { Calcule(); });
 }

@@ -83,10 +83,10 @@ protected:
     QString Titre() const;
     // The report's name in the choices' file; none: its choices are not kept.
     virtual std::string NomChoix() const { return {}; }
-    // Puts the choice of accounts in the title's row after the navigation, and its list of
-    // accounts at the left of the grid, in its row; `parDefaut` is the report's own rule,
-    // while nothing else is chosen. Call it once, from the constructor.
-    void AjouteChoixComptes(QBoxLayout* titre, QBoxLayout* grille, ChoixRapport::Portee parDefaut);
+    // Puts the choice of accounts in the commands' row, after the window's own buttons, and its
+    // list of accounts at the left of the grid, in its row; `parDefaut` is the report's own
+    // rule, while nothing else is chosen. Call it once, from the constructor, after Installe.
+    void AjouteChoixComptes(QBoxLayout* grille, ChoixRapport::Portee parDefaut);
     ChoixRapport::Portee PorteeComptes() const;
     // The accounts counted, as a filter; as the search takes them (none: every account); as
     // the title names them ("Banque", "Tous les comptes", "Banque, Livret", "Aucun compte").
