@@ -1039,6 +1039,7 @@ TSoldes& Appli::Soldes()
     return AuBesoin(soldes_, [this] {
         auto* f = new TSoldes(horloge_, principale_.get());
         f->AjouteCommandes(messages_);
+        f->AuJour(dossier_->budget().Store(), dossier_->comptes());
         return f;
     });
 }
