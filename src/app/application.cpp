@@ -1099,6 +1099,11 @@ TDepensesParPoste& Appli::DepensesParPoste()
         auto* f = new TDepensesParPoste(dossier_->budget().Store(), dossier_->postes(), messages_, horloge_,
                                         principale_.get());
         f->Retient(dossier_->rapports());
+        f->SurDetail([this, f](const DetailRapport& detail) {
+            Rechercher().PrepareDetail(detail);
+            if (OuvreRecherche())
+                f->reject();
+        });
         return f;
     });
 }
@@ -1106,7 +1111,13 @@ TDepensesParPoste& Appli::DepensesParPoste()
 TEtatAnnuel& Appli::PrevisionsAnnee()
 {
     return AuBesoin(previsionsAnnee_, [this] {
-        return new TEtatAnnuel(messages_, horloge_, dossier_->budget().Store(), dossier_->postes(),
-                               dossier_->previsions(), principale_.get());
+        auto* f = new TEtatAnnuel(messages_, horloge_, dossier_->budget().Store(), dossier_->postes(),
+                                  dossier_->previsions(), principale_.get());
+        f->SurDetail([this, f](const DetailRapport& detail) {
+            Rechercher().PrepareDetail(detail);
+            if (OuvreRecherche())
+                f->reject();
+        });
+        return f;
     });
 }

@@ -10,6 +10,7 @@
 
 #include <QBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -99,6 +100,8 @@ TDepensesParPoste::TDepensesParPoste(const Ecritures& store, const Postes& poste
     connect(comptes_, &QListWidget::itemChanged, this, [this] { Calcule(); });
     connect(graphique, &QPushButton::clicked, this, &TDepensesParPoste::Graphique);
     connect(fermer, &QPushButton::clicked, this, &QDialog::reject);
+    connect(grille_, &QTableView::doubleClicked, this, &TDepensesParPoste::DemandeDetail);
+    grille_->installEventFilter(this);
 }
 
 void TDepensesParPoste::SetComptes(const std::vector<std::string>& noms)
@@ -168,6 +171,14 @@ std::vector<std::string> TDepensesParPoste::ComptesChoisis() const
     return r;
 }
 
+std::vector<std::string> TDepensesParPoste::ComptesDetail() const
+{
+    std::vector<std::string> choisis = ComptesChoisis();
+    if (static_cast<int>(choisis.size()) == comptes_->count())
+        return {};
+    return choisis;
+}
+
 QString TDepensesParPoste::TextePeriode() const
 {
     const std::vector<std::string> mois =
@@ -224,4 +235,27 @@ TDepensesParPoste::~TDepensesParPoste()
 {
     // The grid goes before the cells it reads, which the members' end would free first.
     delete grille_;
+}
+
+void TDepensesParPoste::DemandeDetail(const QModelIndex& cellule)
+{
+    // Nothing ticked, nothing counted: no entries behind the table.
+    if (!surDetail_ || !cellule.isValid() || (comptes_->count() > 0 && ComptesChoisis().empty()))
+        return;
+    if (const auto detail =
+            DetailDepensesParPoste(depenses_, static_cast<std::size_t>(cellule.row()),
+                                   static_cast<std::size_t>(cellule.column()), ComptesDetail()))
+        surDetail_(*detail);
+}
+
+bool TDepensesParPoste::eventFilter(QObject* objet, QEvent* e)
+{
+    if (objet == grille_ && e->type() == QEvent::KeyPress) {
+        const int touche = static_cast<QKeyEvent*>(e)->key();
+        if ((touche == Qt::Key_Return || touche == Qt::Key_Enter) && grille_->currentIndex().isValid()) {
+            DemandeDetail(grille_->currentIndex());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objet, e);
 }

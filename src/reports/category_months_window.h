@@ -4,6 +4,7 @@
 #include "reports/report_choices.h"
 
 #include <QDialog>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
+class QModelIndex;
 class QTableView;
 
 // "Dépenses par poste": each category's spending month by month over the months chosen, in
@@ -42,9 +44,14 @@ public:
     const DepensesParPoste& Depenses() const { return depenses_; }
     // The categories' lines over the months.
     void Graphique();
+    // A double-click or Enter on a cell asks for the entries behind its figure, handed to
+    // `faire` (the search opened on them).
+    void SurDetail(std::function<void(const DetailRapport&)> faire) { surDetail_ = std::move(faire); }
 
 private:
     std::vector<std::string> ComptesChoisis() const;
+    // As the search takes them: none for every account.
+    std::vector<std::string> ComptesDetail() const;
     QString TextePeriode() const;
     void NoteChoix();
     void hideEvent(QHideEvent* e) override;
@@ -62,6 +69,9 @@ private:
     DepensesParPoste depenses_;
     TableauExport tableau_;
     std::vector<std::vector<std::string>> cellules_;
+    std::function<void(const DetailRapport&)> surDetail_;
+    void DemandeDetail(const QModelIndex& cellule);
+    bool eventFilter(QObject* objet, QEvent* e) override;
     ChoixRapports* retenus_ = nullptr;
     // The accounts to tick at the next SetComptes; none: keep the ticks as they stand.
     std::optional<std::vector<std::string>> aCocher_;
