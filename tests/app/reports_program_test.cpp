@@ -122,14 +122,17 @@ void TestProgrammeRapports::chaqueRapportDepuisSonMenu()
     Ouvre(p, "Soldes1", soldes, [&] {
         QCOMPARE(soldes.windowTitle(), QStringLiteral("Soldes des comptes"));
         QCOMPARE(Titre(soldes), QStringLiteral("Soldes au 15/03/1998"));
-        QCOMPARE(Cellules(soldes), QStringList({
-                                       QStringLiteral("Compte|    Débit|    Crédit"),
-                                       QStringLiteral("Banque||") + D("1900,00", 12),
-                                       QStringLiteral("Livret|") + D("-70,00", 12) + QStringLiteral("|"),
-                                       QStringLiteral("Gros|-1234567900,00|"),
-                                       // The net total of every account.
-                                       QStringLiteral("Patrimoine|-1234566070,00|"),
-                                   }));
+        QCOMPARE(Cellules(soldes),
+                 QStringList({
+                     QStringLiteral("Compte|    Débit|    Crédit|Au 15/03/1998"),
+                     // Beside every entry's balance, the day's: April's rent
+                     // left out.
+                     QStringLiteral("Banque||") + D("1900,00", 12) + QStringLiteral("|") + D("2000,00", 12),
+                     QStringLiteral("Livret|") + D("-70,00", 12) + QStringLiteral("||") + D("-70,00", 12),
+                     QStringLiteral("Gros|-1234567900,00||-1234567900,00"),
+                     // The net total of every account.
+                     QStringLiteral("Patrimoine|-1234566070,00||-1234565970,00"),
+                 }));
         QCOMPARE(soldes.focusWidget(), Enfant<QPushButton>(soldes, "boutonFermer"));
     });
 
@@ -224,8 +227,10 @@ void TestProgrammeRapports::soldesAvecLEcritureTapeeJusteAvant()
              QStringLiteral("06/03/1998"));
 
     auto& soldes = p.appli->Soldes();
-    Ouvre(p, "Soldes1", soldes,
-          [&] { QCOMPARE(Cellules(soldes)[1], QStringLiteral("Banque||") + D("1870,00", 12)); });
+    Ouvre(p, "Soldes1", soldes, [&] {
+        QCOMPARE(Cellules(soldes)[1],
+                 QStringLiteral("Banque||") + D("1870,00", 12) + QStringLiteral("|") + D("1970,00", 12));
+    });
     // The search and the breakdown see it too.
     auto& repartition = p.appli->Repartition();
     Ouvre(p, "Repartition1", repartition, [&] {
