@@ -108,6 +108,7 @@ private slots:
     void chaqueRapportDepuisSonMenu();
     void soldesAvecLEcritureTapeeJusteAvant();
     void soldeDOuvertureIllisible();
+    void choixDesRapportsGardesDUnLancementALAutre();
     void duRapportAuxEcritures();
 };
 
@@ -236,6 +237,37 @@ void TestProgrammeRapports::soldesAvecLEcritureTapeeJusteAvant()
     Ouvre(p, "Repartition1", repartition, [&] {
         QCOMPARE(Cellules(repartition)[1],
                  QStringLiteral("Alimentation|") + D("30,00", 20) + QStringLiteral("|"));
+    });
+    QVERIFY(p.messages.recus.isEmpty());
+    p.Quitte();
+}
+
+// The accounts and the period a report was left on come back at the next run, through the
+// choices' file saved with the others.
+void TestProgrammeRapports::choixDesRapportsGardesDUnLancementALAutre()
+{
+    Programme p;
+    PrepareFichiers(p);
+    p.Demarre();
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
+    auto& repartition = p.appli->Repartition();
+    Ouvre(p, "Repartition1", repartition, [&] {
+        QCOMPARE(Titre(repartition), QStringLiteral("Banque - Mars 1998"));
+        Enfant<QComboBox>(repartition, "porteeComptes")->setCurrentIndex(1);
+        QCOMPARE(Titre(repartition), QStringLiteral("Tous les comptes - Mars 1998"));
+        QTest::keyClick(Enfant<QTableView>(repartition, "grilleRapport"), Qt::Key_PageDown);
+    });
+    QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.rap")));
+    p.Quitte();
+    QCOMPARE(p.Lit(QStringLiteral("Budget.rap")), QByteArray("VARNEL RAPPORTS 1\r\n"
+                                                             "REPARTITION\tCOMPTES\tTOUS\r\n"
+                                                             "REPARTITION\tPERIODE\t1998\t04\r\n"));
+    p.Redemarre();
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Principale()));
+    auto& encore = p.appli->Repartition();
+    Ouvre(p, "Repartition1", encore, [&] {
+        QCOMPARE(Titre(encore), QStringLiteral("Tous les comptes - Avril 1998"));
+        QCOMPARE(Cellules(encore)[2], QStringLiteral("Loyer|") + D("100,00", 20) + QStringLiteral("|"));
     });
     QVERIFY(p.messages.recus.isEmpty());
     p.Quitte();
