@@ -153,7 +153,7 @@ void TGraphique::AxeBarres()
         graphe_->removeAxis(axe);
         delete axe;
     }
-    const bool log = logarithmique_->isVisible() && logarithmique_->isChecked();
+    const bool log = !logarithmique_->isHidden() && logarithmique_->isChecked();
     QAbstractAxis* y = nullptr;
     double plancher = 0;
     if (log) {

@@ -332,6 +332,27 @@ private slots:
         QVERIFY(qobject_cast<QValueAxis*>(g.Graphe()->axes(Qt::Vertical).value(0)));
     }
 
+    // The choices a report kept come back on a chart not yet shown: the ring, the scale.
+    void choixRepris()
+    {
+        TGraphique g(messages);
+        g.BarresPostes(QStringLiteral("Banque - Mars 1998"),
+                       {{"Maison", 1000000, 0}, {"Eau", 45, 0}, {"Gaz", 30, 0}, {"Salaire", 0, 1500}});
+        g.Applique({"LOG", "AUTRE"});
+        QVERIFY(qobject_cast<QLogValueAxis*>(g.Graphe()->axes(Qt::Vertical).value(0)));
+        QCOMPARE(g.Choix(), std::vector<std::string>{"LOG"});
+        g.Applique({"SECTEURS", "LOG"});
+        QVERIFY(qobject_cast<QPieSeries*>(g.Graphe()->series().value(0)));
+        QCOMPARE(g.Choix(), (std::vector<std::string>{"SECTEURS", "LOG"}));
+        g.Applique({});
+        QVERIFY(qobject_cast<QValueAxis*>(g.Graphe()->axes(Qt::Vertical).value(0)));
+        QVERIFY(g.Choix().empty());
+        // Lines have neither: the words are kept for the report's next chart.
+        g.Courbes(QStringLiteral("C"), {QStringLiteral("01/1998")}, {{QStringLiteral("Eau"), {5}}});
+        g.Applique({"LOG"});
+        QCOMPARE(g.Choix(), std::vector<std::string>{"LOG"});
+    }
+
     void bilanParPosteEtParMois()
     {
         TBilan b(*store, *postes, horloge);
