@@ -107,7 +107,10 @@ TDepensesParPoste::TDepensesParPoste(const Ecritures& store, const Postes& poste
 void TDepensesParPoste::SetComptes(const std::vector<std::string>& noms)
 {
     std::vector<std::string> coches = aCocher_ ? *aCocher_ : ComptesChoisis();
-    const bool tous = premiere_ && !aCocher_;
+    // Every account ticked stays every account, one added since included.
+    const bool tous =
+        !aCocher_ &&
+        (premiere_ || (comptes_->count() > 0 && static_cast<int>(coches.size()) == comptes_->count()));
     aCocher_.reset();
     premiere_ = false;
     {

@@ -225,11 +225,16 @@ private slots:
         d.reject();
         QCOMPARE(choix.De(TDepensesParPoste::NomChoix),
                  (ChoixRapport{ChoixRapport::Portee::Tous, {}, 1998, 3, 2, {}}));
-        // Reopened: the ticks as they were left.
+        // Reopened with an account more: every account still.
+        d.SetComptes({"Banque", "Livret", "Maison", "Neuf"});
+        QCOMPARE(liste->count(), 4);
+        QCOMPARE(liste->item(3)->checkState(), Qt::Checked);
+        // Reopened: the ticks as they were left, a new account unticked.
         liste->item(1)->setCheckState(Qt::Unchecked);
-        d.SetComptes(comptes->Noms());
+        d.SetComptes({"Banque", "Livret", "Maison", "Neuf", "Autre"});
         QCOMPARE(liste->item(0)->checkState(), Qt::Checked);
         QCOMPARE(liste->item(1)->checkState(), Qt::Unchecked);
+        QCOMPARE(liste->item(4)->checkState(), Qt::Unchecked);
     }
 };
 
