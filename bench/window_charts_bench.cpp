@@ -7,7 +7,9 @@
 #include "charts/series.h"
 #include "export/table_export.h"
 #include "forecast/comparison.h"
+#include "forecast/forecast_series.h"
 #include "ledger/store.h"
+#include "reports/chart_series.h"
 #include "reports/search.h"
 #include "support/scripted.h"
 

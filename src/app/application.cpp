@@ -37,6 +37,7 @@
 #include "reports/balances_window.h"
 #include "reports/breakdown_window.h"
 #include "reports/category_months_window.h"
+#include "reports/chart_series.h"
 #include "reports/search_window.h"
 #include "tables/account_dialog.h"
 #include "tables/accounts_window.h"
@@ -134,7 +135,10 @@ constexpr Definition Definitions[] = {
          a.Ouvre(a.FenetreRepartition());
      }},
     {Commande::Bilan, nullptr, false, "Bilan1", u"&Bilan annuel", u"Totaux par poste", "Ctrl+Shift+B",
-     [](Appli& a) { a.Ouvre(a.FenetreBilan()); }},
+     [](Appli& a) {
+         a.FenetreBilan().SetCompte(a.Cadre().CompteCourant());
+         a.Ouvre(a.FenetreBilan());
+     }},
     {Commande::EvolutionSoldes, nullptr, false, "EvolutionSoldes1", u"É&volution des soldes",
      u"Solde de chaque compte en fin de mois", "Ctrl+Shift+G", [](Appli& a) { a.OuvreEvolutionSoldes(); }},
     {Commande::Pointage, nullptr, false, "Pointage1", u"&Pointage", u"Pointer les écritures", "Ctrl+Shift+K",
@@ -852,7 +856,7 @@ bool Appli::OuvreRecherche()
     return true;
 }
 
-void Appli::DetailDansLaRecherche(FenetreRapportPeriode& rapport)
+template <class R> void Appli::DetailDansLaRecherche(R& rapport)
 {
     rapport.SurDetail([this, &rapport](const DetailRapport& detail) {
         FenetreRecherche().PrepareDetail(detail);
@@ -1048,6 +1052,7 @@ TSoldes& Appli::FenetreSoldes()
     return AuBesoin<TSoldes>([this] {
         auto* f = new TSoldes(horloge_, cadre_.get());
         f->AjouteCommandes(messages_);
+        f->AuJour(dossier_->budget().Store(), dossier_->comptes());
         return f;
     });
 }
@@ -1057,6 +1062,7 @@ TRepartition& Appli::FenetreRepartition()
     return AuBesoin<TRepartition>([this] {
         auto* f = new TRepartition(dossier_->budget().Store(), dossier_->postes(), horloge_, cadre_.get());
         f->AjouteCommandes(messages_);
+        f->Retient(dossier_->rapports(), dossier_->comptes());
         DetailDansLaRecherche(*f);
         return f;
     });
@@ -1067,6 +1073,7 @@ TBilan& Appli::FenetreBilan()
     return AuBesoin<TBilan>([this] {
         auto* f = new TBilan(dossier_->budget().Store(), dossier_->postes(), horloge_, cadre_.get());
         f->AjouteCommandes(messages_);
+        f->Retient(dossier_->rapports(), dossier_->comptes());
         DetailDansLaRecherche(*f);
         return f;
     });
@@ -1101,15 +1108,20 @@ TImport& Appli::FenetreImport()
 TDepensesParPoste& Appli::FenetreDepensesParPoste()
 {
     return AuBesoin<TDepensesParPoste>([this] {
-        return new TDepensesParPoste(dossier_->budget().Store(), dossier_->postes(), messages_, horloge_,
-                                     cadre_.get());
+        auto* f = new TDepensesParPoste(dossier_->budget().Store(), dossier_->postes(), messages_, horloge_,
+                                        cadre_.get());
+        f->Retient(dossier_->rapports());
+        DetailDansLaRecherche(*f);
+        return f;
     });
 }
 
 TEtatAnnuel& Appli::FenetrePrevisionsAnnee()
 {
     return AuBesoin<TEtatAnnuel>([this] {
-        return new TEtatAnnuel(messages_, horloge_, dossier_->budget().Store(), dossier_->postes(),
-                               dossier_->previsions(), cadre_.get());
+        auto* f = new TEtatAnnuel(messages_, horloge_, dossier_->budget().Store(), dossier_->postes(),
+                                  dossier_->previsions(), cadre_.get());
+        DetailDansLaRecherche(*f);
+        return f;
     });
 }

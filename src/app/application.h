@@ -103,7 +103,7 @@ public:
     bool OuvreRecherche();
     // A report's double-click or Enter: the search on the entries behind the figure; an entry
     // chosen there closes the report for the ledger.
-    void DetailDansLaRecherche(FenetreRapportPeriode& rapport);
+    template <class R> void DetailDansLaRecherche(R& rapport);
     void OuvreEvolutionSoldes();
     void Importe();
     void OuvreRegles();

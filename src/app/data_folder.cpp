@@ -30,6 +30,7 @@ Dossier::Dossier(const Horloge& horloge, std::string base, const Date& aujourdhu
     fichiers_.Ajoute(previsions_);
     fichiers_.Ajoute(notes_);
     fichiers_.Ajoute(imports_);
+    fichiers_.Ajoute(rapports_);
     jours_.SiLu([this](const Proprietaire& p) { return fichiers_.Charge(p); });
     budget_.ApresChargement([this](Ecritures& ecritures) { PosteEcheances(ecritures); });
     // Every save keeps the set it replaces first.

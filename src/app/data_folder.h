@@ -8,6 +8,7 @@
 #include "recurring/chosen_days.h"
 #include "recurring/deferred_debits.h"
 #include "recurring/transfers.h"
+#include "reports/report_choices.h"
 #include "tables/accounts.h"
 #include "tables/categories.h"
 #include "undo/history.h"
@@ -113,6 +114,7 @@ public:
     Previsions& previsions() { return previsions_; }
     BlocNotes& notes() { return notes_; }
     MemoireImport& imports() { return imports_; }
+    ChoixRapports& rapports() { return rapports_; }
     // Every change of the tables since the start, to undo and redo. The accounts, the
     // categories and the ledger record their own; a window that changes a table as a whole
     // opens a step around its opening.
@@ -135,6 +137,7 @@ private:
     Previsions previsions_;
     BlocNotes notes_;
     MemoireImport imports_;
+    ChoixRapports rapports_;
     PileAnnulation annulations_;
     std::vector<std::string> avis_;
     LectureSeule lectureSeule_ = LectureSeule::Non;

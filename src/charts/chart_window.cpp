@@ -20,6 +20,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QLogValueAxis>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPieSeries>
@@ -95,7 +96,15 @@ TGraphique::TGraphique(Messages& messages, QWidget* parent) : QDialog(parent), m
     secteurs_->setCheckable(true);
     secteurs_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     secteurs_->setVisible(false);
+    logarithmique_ = new QPushButton(QStringLiteral("Échelle &logarithmique (Ctrl+L)"), this);
+    logarithmique_->setObjectName(QStringLiteral("boutonLogarithmique"));
+    logarithmique_->setCheckable(true);
+    logarithmique_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    logarithmique_->setToolTip(QStringLiteral(
+        "Les plus grandes barres écrasent les autres : une échelle logarithmique les montre toutes."));
+    logarithmique_->setVisible(false);
     boutons->addWidget(secteurs_);
+    boutons->addWidget(logarithmique_);
     boutons->addStretch(1);
     boutons->addWidget(enregistrer);
     boutons->addWidget(imprimer);
@@ -110,6 +119,84 @@ TGraphique::TGraphique(Messages& messages, QWidget* parent) : QDialog(parent), m
         else
             BarresPostes(titrePostes_, barresPostes_);
     });
+    connect(logarithmique_, &QPushButton::toggled, this, [this] {
+        if (barres_) {
+            AxeBarres();
+            Habille();
+        }
+    });
+}
+
+bool TGraphique::Ecrase(const std::vector<SerieGraphique>& series)
+{
+    std::vector<double> v;
+    for (const auto& s : series)
+        for (const double x : s.valeurs) {
+            if (x < 0)
+                return false;
+            if (std::round(x * 100) != 0)
+                v.push_back(x);
+        }
+    if (v.size() < 2)
+        return false;
+    const auto milieu = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+    std::nth_element(v.begin(), milieu, v.end());
+    double mediane = *milieu;
+    if (v.size() % 2 == 0)
+        mediane = (mediane + *std::max_element(v.begin(), milieu)) / 2;
+    return *std::max_element(v.begin(), v.end()) > RapportEcrase * mediane;
+}
+
+void TGraphique::AxeBarres()
+{
+    for (QAbstractAxis* axe : graphe_->axes(Qt::Vertical)) {
+        graphe_->removeAxis(axe);
+        delete axe;
+    }
+    const bool log = !logarithmique_->isHidden() && logarithmique_->isChecked();
+    QAbstractAxis* y = nullptr;
+    double plancher = 0;
+    if (log) {
+        // Whole powers of ten around the figures, from 1 up: no amount label reads "0,1".
+        double bas = 0, haut = 1;
+        for (const auto& s : series_)
+            for (const double v : s.valeurs)
+                if (v >= 0.005) {
+                    bas = bas == 0 ? v : std::min(bas, v);
+                    haut = std::max(haut, v);
+                }
+        plancher = std::max(1.0, std::pow(10.0, std::floor(std::log10(std::max(bas, 1.0)))));
+        auto* axe = new QLogValueAxis;
+        axe->setBase(10);
+        axe->setRange(plancher, std::pow(10.0, std::ceil(std::log10(haut * 1.05))));
+        axe->setLabelFormat(QStringLiteral("%.0f"));
+        axe->setMinorTickCount(-1);
+        y = axe;
+    } else {
+        auto* axe = new QValueAxis;
+        Echelle(axe, series_);
+        y = axe;
+    }
+    // A logarithmic scale has no zero: a bar of zero (or under the floor) stands on the floor,
+    // drawn as nothing.
+    const QList<QBarSet*> ensembles = barres_->barSets();
+    for (qsizetype s = 0; s < ensembles.size() && static_cast<std::size_t>(s) < series_.size(); ++s) {
+        const auto& valeurs = series_[static_cast<std::size_t>(s)].valeurs;
+        for (qsizetype i = 0; i < ensembles[s]->count() && static_cast<std::size_t>(i) < valeurs.size();
+             ++i) {
+            const double v = std::round(valeurs[static_cast<std::size_t>(i)] * 100) / 100;
+            ensembles[s]->replace(i, log ? std::max(v, plancher) : v);
+        }
+    }
+    bool figures = false;
+    for (const auto& serie : series_)
+        for (const double v : serie.valeurs)
+            figures = figures || std::round(v * 100) != 0;
+    y->setLabelsVisible(figures);
+    graphe_->addAxis(y, Qt::AlignLeft);
+    barres_->attachAxis(y);
+    for (QLineSeries* s : notes_)
+        s->attachAxis(y);
 }
 
 void TGraphique::Habille(bool papier)
@@ -285,13 +372,8 @@ void TGraphique::Barres(const QString& titre, const QStringList& libelles,
     if (affiches.size() > 12)
         x->setLabelsAngle(-90);
     detail_->setText(QStringLiteral("Placez la souris sur une barre pour lire ses montants."));
-    auto* y = new QValueAxis;
-    Echelle(y, series);
-    y->setLabelsVisible(figures);
     graphe_->addAxis(x, Qt::AlignBottom);
-    graphe_->addAxis(y, Qt::AlignLeft);
     barres->attachAxis(x);
-    barres->attachAxis(y);
     // The notes stand in the legend, which prints with the chart: series without points whose
     // symbol is left out.
     notes_.clear();
@@ -300,9 +382,10 @@ void TGraphique::Barres(const QString& titre, const QStringList& libelles,
         s->setName(note);
         graphe_->addSeries(s);
         s->attachAxis(x);
-        s->attachAxis(y);
         notes_.push_back(s);
     }
+    logarithmique_->setVisible(Ecrase(series));
+    AxeBarres();
     Habille();
 }
 
@@ -319,6 +402,7 @@ void TGraphique::Courbes(const QString& titre, const QStringList& abscisses,
     notes_.clear();
     for (QAbstractAxis* axe : graphe_->axes())
         graphe_->removeAxis(axe);
+    logarithmique_->setVisible(false);
     libelles_ = abscisses;
     series_ = series;
     graphe_->legend()->setVisible(true);
@@ -382,6 +466,24 @@ void TGraphique::ChoixPeriode(int annee, int mois, int nombreMois, Trace trace)
     }
     trace_ = std::move(trace);
     trace_(annee_->value(), mois_->value(), nombre_->value());
+}
+
+std::vector<std::string> TGraphique::Choix() const
+{
+    std::vector<std::string> r;
+    if (secteurs_->isChecked())
+        r.emplace_back("SECTEURS");
+    if (logarithmique_->isChecked())
+        r.emplace_back("LOG");
+    return r;
+}
+
+void TGraphique::Applique(const std::vector<std::string>& choix)
+{
+    auto a = [&](const char* mot) { return std::find(choix.begin(), choix.end(), mot) != choix.end(); };
+    logarithmique_->setChecked(a("LOG"));
+    if (!secteurs_->isHidden())
+        secteurs_->setChecked(a("SECTEURS"));
 }
 
 QString TGraphique::Detail(int serie, int index) const
@@ -512,6 +614,7 @@ void TGraphique::Secteurs(const QString& titre, const std::vector<Part>& parts)
     for (QAbstractAxis* axe : graphe_->axes())
         graphe_->removeAxis(axe);
     graphe_->setTitle(titre);
+    logarithmique_->setVisible(false);
     libelles_.clear();
     SerieGraphique serie{QStringLiteral("Dépenses"), {}};
     auto* anneau = new QPieSeries;
@@ -573,9 +676,14 @@ void TGraphique::BarresMois(const QString& titre, const std::array<MoisBilan, 12
 void TGraphique::CourbesSoldes(const QString& titre, const SoldesMensuels& soldes)
 {
     QStringList mois;
-    Periode p = soldes.debut;
-    for (int k = 0; k < soldes.nombreMois; ++k, p.MoisSuivant())
-        mois << VersQ(p.TexteMois() + "/" + p.TexteAnnee());
+    int annee = soldes.anneeDebut, m = soldes.moisDebut;
+    for (int k = 0; k < soldes.nombreMois; ++k) {
+        mois << QStringLiteral("%1/%2").arg(m, 2, 10, QLatin1Char('0')).arg(annee);
+        if (++m > 12) {
+            m = 1;
+            ++annee;
+        }
+    }
     std::vector<SerieGraphique> series;
     for (const auto& c : soldes.courbes)
         series.push_back({VersQ(c.compte), c.soldes});

@@ -5,7 +5,9 @@
 #include <QDialog>
 #include <QSize>
 #include <QStringList>
+#include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 class Messages;
@@ -61,6 +63,12 @@ public:
     using Trace = std::function<void(int annee, int mois, int nombreMois)>;
     void ChoixPeriode(int annee, int mois, int nombreMois, Trace trace);
 
+    // The user's choices of drawing, as a report keeps them: "SECTEURS" (the ring instead of
+    // the bars, where offered), "LOG" (the logarithmic scale, where offered). Applique takes
+    // them back once the figures are drawn; words it does not know are left aside.
+    std::vector<std::string> Choix() const;
+    void Applique(const std::vector<std::string>& choix);
+
     // The figures of bar or point `index` of series `serie`, as the hover shows them.
     QString Detail(int serie, int index) const;
     // PNG, SVG or PDF by the name's ending (PNG when it has none of them), the PDF on white in
@@ -79,7 +87,18 @@ private:
     void Habille(bool papier = false);
     // The amounts written above their bars, in the program's own amount format.
     void PlaceMontants();
+    // The value axis of the bars, linear or logarithmic as chosen and offered.
+    void AxeBarres();
 
+public:
+    // Bars the largest of which is over this many times the median of the others (of those not
+    // zero) flatten the rest: the logarithmic scale is offered.
+    static constexpr double RapportEcrase = 20;
+    // True when the figures are all at or above zero and their largest is over RapportEcrase
+    // times their median.
+    static bool Ecrase(const std::vector<SerieGraphique>& series);
+
+private:
     Messages& messages_;
     QChartView* vue_;
     QChart* graphe_;
@@ -92,6 +111,8 @@ private:
     std::vector<SerieGraphique> series_;
     QBarSeries* barres_ = nullptr;
     QPushButton* secteurs_ = nullptr;
+    // Shown while the bars qualify; the choice holds from one drawing to the next.
+    QPushButton* logarithmique_ = nullptr;
     QString titrePostes_;
     std::vector<Barre> barresPostes_;
     // One per bar, null for a bar of zero.

@@ -333,3 +333,21 @@ TableauExport TableauEtatAnnuel(const EtatAnnuel& etat)
     t.chiffres[0] = t.chiffres[1] = false;
     return t;
 }
+
+std::optional<DetailRapport> DetailEtatAnnuel(const EtatAnnuel& etat, std::size_t rangee, std::size_t colonne)
+{
+    // Two rows per category, then the planned and actual totals of spending and of income.
+    const std::size_t paires = etat.lignes.size() * 2;
+    if (rangee >= paires + 4 || colonne > 15 || etat.annee < 1000 || etat.annee > 9999)
+        return std::nullopt;
+    DetailRapport detail{{},
+                         rangee < paires ? etat.lignes[rangee / 2].poste : std::string(TousLesPostes),
+                         Periode(etat.annee, 1),
+                         12,
+                         true};
+    if (colonne >= 2 && colonne <= 13) {
+        detail.debut = Periode(etat.annee, static_cast<int>(colonne) - 1);
+        detail.nombreMois = 1;
+    }
+    return detail;
+}

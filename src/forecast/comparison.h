@@ -2,6 +2,7 @@
 
 #include "export/table_export.h"
 #include "ledger/store.h"
+#include "reports/search.h"
 
 #include <array>
 
@@ -83,3 +84,10 @@ EtatAnnuel CalculeEtatAnnuel(const Ecritures& store, const std::vector<std::stri
 // the totals of the spending and of the income categories apart under them (their side told
 // by the year's net, as in the month report).
 TableauExport TableauEtatAnnuel(const EtatAnnuel& etat);
+
+// The entries behind a cell of that table: the category of the row's pair (every one on the
+// four totals' rows, which follow the pairs), matched as the month report matches it, in the
+// column's month (the whole year in the columns that are no month), in every account. Nothing
+// outside the table.
+std::optional<DetailRapport> DetailEtatAnnuel(const EtatAnnuel& etat, std::size_t rangee,
+                                              std::size_t colonne);

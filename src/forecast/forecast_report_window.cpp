@@ -1,10 +1,10 @@
 #include "forecast/forecast_report_window.h"
 
 #include "charts/chart_window.h"
-#include "charts/series.h"
 #include "common/date.h"
 #include "forecast/comparison.h"
 #include "forecast/forecast_list.h"
+#include "forecast/forecast_series.h"
 #include "ledger/store.h"
 #include "reports/navigation_window.h"
 #include "tables/categories.h"

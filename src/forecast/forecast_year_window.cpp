@@ -1,9 +1,9 @@
 #include "forecast/forecast_year_window.h"
 
 #include "charts/chart_window.h"
-#include "charts/series.h"
 #include "common/date.h"
 #include "forecast/forecast_list.h"
+#include "forecast/forecast_series.h"
 #include "ledger/store.h"
 #include "tables/categories.h"
 #include "ui/grid.h"
@@ -13,6 +13,7 @@
 
 #include <QBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -66,6 +67,8 @@ TEtatAnnuel::TEtatAnnuel(Messages& messages, const Horloge& horloge, const Ecrit
     connect(annee_, &QSpinBox::valueChanged, this, [this] { Calcule(); });
     connect(graphique, &QPushButton::clicked, this, &TEtatAnnuel::Graphique);
     connect(fermer, &QPushButton::clicked, this, &QDialog::reject);
+    connect(grille_, &QTableView::doubleClicked, this, &TEtatAnnuel::DemandeDetail);
+    grille_->installEventFilter(this);
 }
 
 void TEtatAnnuel::showEvent(QShowEvent* e)
@@ -110,4 +113,25 @@ TEtatAnnuel::~TEtatAnnuel()
 {
     // The grid goes before the cells it reads, which the members' end would free first.
     delete grille_;
+}
+
+void TEtatAnnuel::DemandeDetail(const QModelIndex& cellule)
+{
+    if (!surDetail_ || !cellule.isValid())
+        return;
+    if (const auto detail = DetailEtatAnnuel(etat_, static_cast<std::size_t>(cellule.row()),
+                                             static_cast<std::size_t>(cellule.column())))
+        surDetail_(*detail);
+}
+
+bool TEtatAnnuel::eventFilter(QObject* objet, QEvent* e)
+{
+    if (objet == grille_ && e->type() == QEvent::KeyPress) {
+        const int touche = static_cast<QKeyEvent*>(e)->key();
+        if ((touche == Qt::Key_Return || touche == Qt::Key_Enter) && grille_->currentIndex().isValid()) {
+            DemandeDetail(grille_->currentIndex());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objet, e);
 }

@@ -3,6 +3,7 @@
 #include "forecast/comparison.h"
 
 #include <QDialog>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ class ModeleGrille;
 class Postes;
 class Previsions;
 class QSpinBox;
+class QModelIndex;
 class QTableView;
 
 // "Prévisions de l'année": for each category, the twelve months' planned and actual amounts of
@@ -32,6 +34,9 @@ public:
     const EtatAnnuel& Etat() const { return etat_; }
     // The year's planned and actual per category as bars, with the month report's marks.
     void Graphique();
+    // A double-click or Enter on a cell asks for the entries behind its figure, handed to
+    // `faire` (the search opened on them).
+    void SurDetail(std::function<void(const DetailRapport&)> faire) { surDetail_ = std::move(faire); }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -47,4 +52,7 @@ private:
     EtatAnnuel etat_;
     TableauExport tableau_;
     std::vector<std::vector<std::string>> cellules_;
+    std::function<void(const DetailRapport&)> surDetail_;
+    void DemandeDetail(const QModelIndex& cellule);
+    bool eventFilter(QObject* objet, QEvent* e) override;
 };

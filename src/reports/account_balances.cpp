@@ -47,6 +47,25 @@ RangeeRapport LignePatrimoine(const std::vector<std::string>& soldes)
     return r;
 }
 
+std::vector<std::string> ColonneSoldesAuJour(const std::vector<double>& soldes)
+{
+    std::vector<std::string> r;
+    r.reserve(soldes.size() + 1);
+    // Summed in cents, as the ledger's balances are: no binary residue left in the total.
+    std::int64_t total = 0;
+    auto texte = [](std::int64_t centimes) {
+        std::string t = FormatMontant(static_cast<double>(centimes) / 100);
+        return AligneDroite(t == "-0,00" ? "0,00" : t, 12);
+    };
+    for (const double v : soldes) {
+        const auto centimes = static_cast<std::int64_t>(std::llround(v * 100));
+        total += centimes;
+        r.push_back(texte(centimes));
+    }
+    r.push_back(texte(total));
+    return r;
+}
+
 namespace {
 
 int Hexa(char c)

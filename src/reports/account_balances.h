@@ -19,6 +19,10 @@ std::vector<RangeeRapport> RangeesSoldes(const std::vector<std::string>& soldes)
 // "Patrimoine": the sum of every balance, in the column and width of a balance.
 RangeeRapport LignePatrimoine(const std::vector<std::string>& soldes);
 
+// The balances on a day as their column shows them: one per account, then their sum for the
+// "Patrimoine" row, each signed and right-aligned in 12 characters (a longer text kept whole).
+std::vector<std::string> ColonneSoldesAuJour(const std::vector<double>& soldes);
+
 // Each account's balance on `jour`, from the account lines (name, no-break spaces, opening
 // balance): the opening balance, less what was spent and plus what was received in the rows
 // dated on or before that day, pending postings included, so that the bank's figure can be

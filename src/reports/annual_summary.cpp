@@ -2,19 +2,23 @@
 
 #include "reports/category_totals.h"
 
-std::string TitreBilan(int annee)
+std::string TitreBilan(int annee, std::string_view comptes)
 {
-    return "Bilan " + std::to_string(annee);
+    std::string titre = "Bilan " + std::to_string(annee);
+    if (!comptes.empty())
+        titre.append(" - ").append(comptes);
+    return titre;
 }
 
-TotauxPostes TotauxBilan(const Ecritures& store, const std::vector<std::string>& postes, int annee)
+TotauxPostes TotauxBilan(const Ecritures& store, const std::vector<std::string>& postes, int annee,
+                         const FiltreComptes& comptes)
 {
     TotauxPostes totaux(postes);
     const std::string an = std::to_string(annee);
     if (an.size() == 4) {
         for (std::size_t i = 0; i < store.Taille(); ++i) {
             const std::string_view l = store.Ligne(i);
-            if (l.size() < 13 || l.substr(3, 4) != an)
+            if (l.size() < 13 || l.substr(3, 4) != an || !comptes.Garde(l))
                 continue;
             // Any cell whose text is a category's name matches, but only a category cell has
             // the row's spending and income cells two and three lines further.

@@ -1,9 +1,9 @@
 #include "reports/annual_summary_window.h"
+#include "reports/chart_series.h"
 
 #include "ui_annual_summary_window.h"
 
 #include "charts/chart_window.h"
-#include "charts/series.h"
 #include "common/date.h"
 #include "reports/annual_summary.h"
 #include "tables/categories.h"
@@ -22,6 +22,7 @@ TBilan::TBilan(const Ecritures& store, const Postes& postes, const Horloge& horl
               ui_->boutonFermer},
              {QStringLiteral("Poste"), QStringLiteral("Dépenses"), QStringLiteral("Recettes")},
              TNavigation::Pas::Annee, {this});
+    AjouteChoixComptes(ui_->rangeeGrille, ChoixRapport::Portee::Tous);
     connect(ui_->boutonParMois, &QPushButton::clicked, this, [this] { Graphique(true); });
 }
 
@@ -33,10 +34,10 @@ void TBilan::Graphique(bool parMois)
     TGraphique graphique(*messages_, this);
     if (parMois)
         graphique.BarresMois(Titre() + QStringLiteral(" par mois"),
-                             BilanParMois(store_, copiePostes_, annee));
+                             BilanParMois(store_, copiePostes_, annee, Filtre()));
     else
-        graphique.BarresPostes(Titre(), BarresBilan(store_, copiePostes_, annee));
-    graphique.exec();
+        graphique.BarresPostes(Titre(), BarresBilan(store_, copiePostes_, annee, Filtre()));
+    MontreGraphique(graphique);
 }
 
 TBilan::~TBilan() = default;
@@ -45,36 +46,39 @@ std::optional<DetailRapport> TBilan::DetailDe(std::size_t rangee) const
 {
     if (rangee > copiePostes_.size())
         return std::nullopt;
-    return DetailRapport{{},
+    return DetailRapport{ComptesDetail(),
                          rangee < copiePostes_.size() ? copiePostes_[rangee] : std::string(TousLesPostes),
-                         Periode(Courante().Annee(), 1),
-                         12,
-                         false};
+                         Periode(Courante().Annee(), 1), 12, false};
 }
 
 std::vector<std::string> TBilan::PartiesNom() const
 {
-    return {"Bilan", Courante().TexteAnnee()};
+    if (PorteeComptes() == ChoixRapport::Portee::Tous)
+        return {"Bilan", Courante().TexteAnnee()};
+    return {"Bilan", NomComptes(), Courante().TexteAnnee()};
 }
 
 void TBilan::Calcule()
 {
     const int annee = Courante().Annee();
-    const TotauxPostes totaux = TotauxBilan(store_, copiePostes_, annee);
+    const TotauxPostes totaux = TotauxBilan(store_, copiePostes_, annee, Filtre());
     std::vector<RangeeRapport> rangees = RangeesBilan(totaux, copiePostes_);
     rangees.push_back(totaux.LigneTotal(21, 21));
-    Montre(TitreBilan(annee), std::move(rangees), 1);
+    // The reference's title while every account counts.
+    Montre(PorteeComptes() == ChoixRapport::Portee::Tous ? TitreBilan(annee)
+                                                         : TitreBilan(annee, NomComptes()),
+           std::move(rangees), 1);
 }
 
 void TBilan::showEvent(QShowEvent* e)
 {
-    QDialog::showEvent(e);
+    FenetreRapportPeriode::showEvent(e);
     copiePostes_ = postes_.Noms();
     Calcule();
 }
 
 void TBilan::hideEvent(QHideEvent* e)
 {
-    QDialog::hideEvent(e);
+    FenetreRapportPeriode::hideEvent(e);
     copiePostes_.clear();
 }

@@ -13,7 +13,8 @@ namespace Ui {
 class TBilan;
 }
 
-// "Bilan annuel": the year's totals per category over every account, browsed year by year.
+// "Bilan annuel": the year's totals per category over every account (or this account, or the
+// chosen ones), browsed year by year.
 // It reads the ledger store in place: nothing changes it while this modal window is open.
 class TBilan : public FenetreRapportPeriode
 {
@@ -30,9 +31,10 @@ public:
 
 protected:
     std::vector<std::string> PartiesNom() const override;
+    std::string NomChoix() const override { return "BILAN"; }
 
 public:
-    // Its category's entries over the year in every account, the name's letter case kept; the
+    // Its category's entries over the year in the accounts counted, the name's letter case kept; the
     // total's: all of them.
     std::optional<DetailRapport> DetailDe(std::size_t rangee) const override;
 

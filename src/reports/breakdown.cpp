@@ -13,6 +13,32 @@ std::string TitreRepartition(std::string_view compte, const Periode& periode)
 }
 
 TotauxPostes TotauxRepartition(const Ecritures& store, const std::vector<std::string>& postes,
+                               const FiltreComptes& comptes, const Periode& periode)
+{
+    std::vector<std::string> cles;
+    cles.reserve(postes.size());
+    for (const auto& p : postes)
+        cles.push_back(MajAZ(p));
+    TotauxPostes totaux(cles);
+    // The year and the month as the keys of the store hold them, after the account's code.
+    const std::string mois = periode.TexteAnnee() + periode.TexteMois();
+    if (mois.size() != LongueurCle - 3)
+        return totaux;
+    std::string texte;
+    for (std::size_t i = 0; i < store.Taille(); ++i) {
+        const std::string_view l = store.Ligne(i);
+        if (l.size() < 13 || l[12] != '1' || l.substr(3, mois.size()) != mois || !comptes.Garde(l))
+            continue;
+        texte.assign(l.substr(13));
+        for (char& c : texte)
+            c = MajAZ(c);
+        if (auto* cumul = totaux.Trouve(texte))
+            TotauxPostes::AjouteRangee(store, i, *cumul);
+    }
+    return totaux;
+}
+
+TotauxPostes TotauxRepartition(const Ecritures& store, const std::vector<std::string>& postes,
                                std::string_view compte, const Periode& periode)
 {
     std::vector<std::string> cles;

@@ -22,5 +22,8 @@ std::string TitreRepartition(std::string_view compte, const Periode& periode);
 // The totals behind those rows, by category of the list.
 TotauxPostes TotauxRepartition(const Ecritures& store, const std::vector<std::string>& postes,
                                std::string_view compte, const Periode& periode);
+// The same over several accounts, or every one.
+TotauxPostes TotauxRepartition(const Ecritures& store, const std::vector<std::string>& postes,
+                               const FiltreComptes& comptes, const Periode& periode);
 std::vector<RangeeRapport> Repartition(const Ecritures& store, const std::vector<std::string>& postes,
                                        std::string_view compte, const Periode& periode);

@@ -1,9 +1,9 @@
 #include "reports/breakdown_window.h"
+#include "reports/chart_series.h"
 
 #include "ui_breakdown_window.h"
 
 #include "charts/chart_window.h"
-#include "charts/series.h"
 #include "common/date.h"
 #include "reports/breakdown.h"
 #include "tables/categories.h"
@@ -23,6 +23,14 @@ TRepartition::TRepartition(const Ecritures& store, const Postes& postes, const H
               ui_->boutonFermer, ui_->panneauMois},
              {QStringLiteral("Poste"), QStringLiteral("Dépenses"), QStringLiteral("Recettes")},
              TNavigation::Pas::Mois, {this});
+    AjouteChoixComptes(ui_->rangeeGrille, ChoixRapport::Portee::CeCompte);
+}
+
+TotauxPostes TRepartition::Totaux() const
+{
+    if (PorteeComptes() == ChoixRapport::Portee::CeCompte)
+        return TotauxRepartition(store_, copiePostes_, Compte(), Courante());
+    return TotauxRepartition(store_, copiePostes_, Filtre(), Courante());
 }
 
 void TRepartition::Graphique()
@@ -30,8 +38,8 @@ void TRepartition::Graphique()
     if (!messages_)
         return;
     TGraphique graphique(*messages_, this);
-    graphique.BarresPostes(Titre(), BarresRepartition(store_, copiePostes_, compte_, Courante()));
-    graphique.exec();
+    graphique.BarresPostes(Titre(), BarresDesTotaux(Totaux(), copiePostes_));
+    MontreGraphique(graphique);
 }
 
 TRepartition::~TRepartition() = default;
@@ -40,36 +48,34 @@ std::optional<DetailRapport> TRepartition::DetailDe(std::size_t rangee) const
 {
     if (rangee > copiePostes_.size())
         return std::nullopt;
-    return DetailRapport{{compte_},
+    return DetailRapport{ComptesDetail(),
                          rangee < copiePostes_.size() ? copiePostes_[rangee] : std::string(TousLesPostes),
-                         Courante(),
-                         1,
-                         true};
+                         Courante(), 1, true};
 }
 
 std::vector<std::string> TRepartition::PartiesNom() const
 {
-    return {"R\xE9partition", compte_, Courante().TexteAnnee() + "-" + Courante().TexteMois()};
+    return {"R\xE9partition", NomComptes(), Courante().TexteAnnee() + "-" + Courante().TexteMois()};
 }
 
 void TRepartition::Calcule()
 {
     const Periode& periode = Courante();
-    const TotauxPostes totaux = TotauxRepartition(store_, copiePostes_, compte_, periode);
+    const TotauxPostes totaux = Totaux();
     std::vector<RangeeRapport> rangees = totaux.Rangees(copiePostes_, 20, 18);
     rangees.push_back(totaux.LigneTotal(20, 18));
-    Montre(TitreRepartition(compte_, periode), std::move(rangees), 1);
+    Montre(TitreRepartition(NomComptes(), periode), std::move(rangees), 1);
 }
 
 void TRepartition::showEvent(QShowEvent* e)
 {
-    QDialog::showEvent(e);
+    FenetreRapportPeriode::showEvent(e);
     copiePostes_ = postes_.Noms();
     Calcule();
 }
 
 void TRepartition::hideEvent(QHideEvent* e)
 {
-    QDialog::hideEvent(e);
+    FenetreRapportPeriode::hideEvent(e);
     copiePostes_.clear();
 }

@@ -13,8 +13,9 @@ namespace Ui {
 class TRepartition;
 }
 
-// "Répartition par postes": one account's month per category, browsed month by month. It
-// reads the ledger store in place: nothing changes it while this modal window is open.
+// "Répartition par postes": one account's month per category, browsed month by month; or
+// every account's, or the chosen accounts'. It reads the ledger store in place: nothing
+// changes it while this modal window is open.
 class TRepartition : public FenetreRapportPeriode
 {
     Q_OBJECT
@@ -23,8 +24,6 @@ public:
                  QWidget* parent = nullptr);
     ~TRepartition() override;
 
-    // The account whose rows are counted, from the frame's selector.
-    void SetCompte(const std::string& nom) { compte_ = nom; }
     // The month's chart, largest spending first.
     void Graphique() override;
     // Fills the title and the grid for the month shown.
@@ -32,6 +31,7 @@ public:
 
 protected:
     std::vector<std::string> PartiesNom() const override;
+    std::string NomChoix() const override { return "REPARTITION"; }
 
 public:
     // Its category's entries in the account and the month; the total's: all of them.
@@ -46,6 +46,7 @@ private:
     const Ecritures& store_;
     const Postes& postes_;
     std::unique_ptr<Ui::TRepartition> ui_;
-    std::string compte_;
     std::vector<std::string> copiePostes_;
+    // The month's totals in the accounts chosen; "Ce compte" by the frame's account's rule.
+    TotauxPostes Totaux() const;
 };

@@ -160,3 +160,20 @@ TableauExport TableauDepensesParPoste(const DepensesParPoste& d)
     t.chiffres[0] = false;
     return t;
 }
+
+std::optional<DetailRapport> DetailDepensesParPoste(const DepensesParPoste& d, std::size_t rangee,
+                                                    std::size_t colonne,
+                                                    const std::vector<std::string>& comptes)
+{
+    const auto mois = static_cast<std::size_t>(std::max(d.nombreMois, 0));
+    if (rangee > d.postes.size() || colonne > mois + 1 || mois == 0)
+        return std::nullopt;
+    DetailRapport detail{comptes, rangee < d.postes.size() ? d.postes[rangee] : std::string(TousLesPostes),
+                         d.debut, d.nombreMois, true};
+    if (colonne >= 1 && colonne <= mois) {
+        for (std::size_t k = 1; k < colonne; ++k)
+            detail.debut.MoisSuivant();
+        detail.nombreMois = 1;
+    }
+    return detail;
+}

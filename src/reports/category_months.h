@@ -3,7 +3,9 @@
 #include "export/table_export.h"
 #include "ledger/store.h"
 #include "reports/period.h"
+#include "reports/search.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,3 +43,12 @@ std::vector<std::string> EntetesMois(const Periode& debut, int nombreMois);
 // category, its amounts in the program's form (an empty cell for zero), then the totals'
 // row "Total".
 TableauExport TableauDepensesParPoste(const DepensesParPoste& depenses);
+
+// The entries behind a cell of that table (its category rows, then the totals' row; column 0
+// the category, then the months, then "Total"): the row's category (every one on the totals'
+// row, and only a to z folded, as the table matches them) in the column's month (every month of
+// the range in the first and the last columns), in `comptes` (none: every account). Nothing
+// outside the table.
+std::optional<DetailRapport> DetailDepensesParPoste(const DepensesParPoste& depenses, std::size_t rangee,
+                                                    std::size_t colonne,
+                                                    const std::vector<std::string>& comptes);

@@ -10,12 +10,15 @@
 
 #include <QBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
+
+#include <algorithm>
 
 TDepensesParPoste::TDepensesParPoste(const Ecritures& store, const Postes& postes, Messages& messages,
                                      const Horloge& horloge, QWidget* parent)
@@ -97,20 +100,69 @@ TDepensesParPoste::TDepensesParPoste(const Ecritures& store, const Postes& poste
     connect(comptes_, &QListWidget::itemChanged, this, [this] { Calcule(); });
     connect(graphique, &QPushButton::clicked, this, &TDepensesParPoste::Graphique);
     connect(fermer, &QPushButton::clicked, this, &QDialog::reject);
+    connect(grille_, &QTableView::doubleClicked, this, &TDepensesParPoste::DemandeDetail);
+    grille_->installEventFilter(this);
 }
 
 void TDepensesParPoste::SetComptes(const std::vector<std::string>& noms)
 {
+    std::vector<std::string> coches = aCocher_ ? *aCocher_ : ComptesChoisis();
+    // Every account ticked stays every account, one added since included.
+    const bool tous =
+        !aCocher_ &&
+        (premiere_ || (comptes_->count() > 0 && static_cast<int>(coches.size()) == comptes_->count()));
+    aCocher_.reset();
+    premiere_ = false;
     {
         const QSignalBlocker bloque(comptes_);
         comptes_->clear();
         for (const auto& n : noms) {
             auto* item = new QListWidgetItem(VersQ(n), comptes_);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Checked);
+            const bool coche = tous || std::find(coches.begin(), coches.end(), n) != coches.end();
+            item->setCheckState(coche ? Qt::Checked : Qt::Unchecked);
         }
     }
     Calcule();
+}
+
+void TDepensesParPoste::Retient(ChoixRapports& choix)
+{
+    retenus_ = &choix;
+    const ChoixRapport& c = choix.De(NomChoix);
+    if (c.annee != 0) {
+        const QSignalBlocker a(annee_), m(mois_), n(nombre_);
+        annee_->setValue(c.annee);
+        mois_->setValue(c.mois);
+        if (c.nombreMois != 0)
+            nombre_->setValue(c.nombreMois);
+    }
+    if (c.portee == ChoixRapport::Portee::Choisis)
+        aCocher_ = c.comptes;
+    choixGraphique_ = c.graphique;
+}
+
+void TDepensesParPoste::NoteChoix()
+{
+    if (!retenus_)
+        return;
+    ChoixRapport c;
+    c.comptes = ComptesChoisis();
+    c.portee = static_cast<int>(c.comptes.size()) == comptes_->count() ? ChoixRapport::Portee::Tous
+                                                                       : ChoixRapport::Portee::Choisis;
+    if (c.portee == ChoixRapport::Portee::Tous)
+        c.comptes.clear();
+    c.annee = annee_->value();
+    c.mois = mois_->value();
+    c.nombreMois = nombre_->value();
+    c.graphique = choixGraphique_;
+    retenus_->Note(NomChoix, c);
+}
+
+void TDepensesParPoste::hideEvent(QHideEvent* e)
+{
+    QDialog::hideEvent(e);
+    NoteChoix();
 }
 
 std::vector<std::string> TDepensesParPoste::ComptesChoisis() const
@@ -120,6 +172,14 @@ std::vector<std::string> TDepensesParPoste::ComptesChoisis() const
         if (comptes_->item(k)->checkState() == Qt::Checked)
             r.push_back(Vers1252(comptes_->item(k)->text()));
     return r;
+}
+
+std::vector<std::string> TDepensesParPoste::ComptesDetail() const
+{
+    std::vector<std::string> choisis = ComptesChoisis();
+    if (static_cast<int>(choisis.size()) == comptes_->count())
+        return {};
+    return choisis;
 }
 
 QString TDepensesParPoste::TextePeriode() const
@@ -168,11 +228,37 @@ void TDepensesParPoste::Graphique()
         series.push_back({VersQ(depenses_.postes[p]), depenses_.montants[p]});
     TGraphique graphique(messages_, this);
     graphique.Courbes(QStringLiteral("Dépenses par poste - %1").arg(TextePeriode()), mois, series);
+    graphique.Applique(choixGraphique_);
     graphique.exec();
+    choixGraphique_ = graphique.Choix();
+    NoteChoix();
 }
 
 TDepensesParPoste::~TDepensesParPoste()
 {
     // The grid goes before the cells it reads, which the members' end would free first.
     delete grille_;
+}
+
+void TDepensesParPoste::DemandeDetail(const QModelIndex& cellule)
+{
+    // Nothing ticked, nothing counted: no entries behind the table.
+    if (!surDetail_ || !cellule.isValid() || (comptes_->count() > 0 && ComptesChoisis().empty()))
+        return;
+    if (const auto detail =
+            DetailDepensesParPoste(depenses_, static_cast<std::size_t>(cellule.row()),
+                                   static_cast<std::size_t>(cellule.column()), ComptesDetail()))
+        surDetail_(*detail);
+}
+
+bool TDepensesParPoste::eventFilter(QObject* objet, QEvent* e)
+{
+    if (objet == grille_ && e->type() == QEvent::KeyPress) {
+        const int touche = static_cast<QKeyEvent*>(e)->key();
+        if ((touche == Qt::Key_Return || touche == Qt::Key_Enter) && grille_->currentIndex().isValid()) {
+            DemandeDetail(grille_->currentIndex());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objet, e);
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "reports/category_months.h"
+#include "reports/report_choices.h"
 
 #include <QDialog>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
+class QModelIndex;
 class QTableView;
 
 // "Dépenses par poste": each category's spending month by month over the months chosen, in
@@ -28,17 +32,29 @@ public:
                       const Horloge& horloge, QWidget* parent = nullptr);
     ~TDepensesParPoste() override;
 
-    // The accounts to choose from (names), every one ticked, at each opening.
+    // The accounts to choose from (names), at each opening: those ticked before stay so, every
+    // one the first time (or those of the choice kept).
     void SetComptes(const std::vector<std::string>& noms);
+    // Keeps the months, the accounts and the chart's choices in `choix` at each closing, and
+    // takes back those kept.
+    void Retient(ChoixRapports& choix);
+    static constexpr const char* NomChoix = "DEPENSES PAR POSTE";
     // The table for the months and accounts chosen.
     void Calcule();
     const DepensesParPoste& Depenses() const { return depenses_; }
     // The categories' lines over the months.
     void Graphique();
+    // A double-click or Enter on a cell asks for the entries behind its figure, handed to
+    // `faire` (the search opened on them).
+    void SurDetail(std::function<void(const DetailRapport&)> faire) { surDetail_ = std::move(faire); }
 
 private:
     std::vector<std::string> ComptesChoisis() const;
+    // As the search takes them: none for every account.
+    std::vector<std::string> ComptesDetail() const;
     QString TextePeriode() const;
+    void NoteChoix();
+    void hideEvent(QHideEvent* e) override;
 
     const Ecritures& store_;
     const Postes& postes_;
@@ -53,4 +69,12 @@ private:
     DepensesParPoste depenses_;
     TableauExport tableau_;
     std::vector<std::vector<std::string>> cellules_;
+    std::function<void(const DetailRapport&)> surDetail_;
+    void DemandeDetail(const QModelIndex& cellule);
+    bool eventFilter(QObject* objet, QEvent* e) override;
+    ChoixRapports* retenus_ = nullptr;
+    // The accounts to tick at the next SetComptes; none: keep the ticks as they stand.
+    std::optional<std::vector<std::string>> aCocher_;
+    bool premiere_ = true;
+    std::vector<std::string> choixGraphique_;
 };

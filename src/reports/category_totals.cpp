@@ -1,6 +1,29 @@
 #include "reports/category_totals.h"
 
 #include "common/amount.h"
+#include "common/text.h"
+
+FiltreComptes::FiltreComptes(const std::vector<std::string>& noms) : tous_(false)
+{
+    for (const auto& n : noms) {
+        std::string code = MajAZ(CodeCompte(n));
+        if (code.size() == 3)
+            codes_.push_back(std::move(code));
+    }
+}
+
+bool FiltreComptes::Garde(std::string_view ligne) const
+{
+    if (tous_)
+        return true;
+    if (ligne.size() < 3)
+        return false;
+    const char a = MajAZ(ligne[0]), b = MajAZ(ligne[1]), c = MajAZ(ligne[2]);
+    for (const auto& code : codes_)
+        if (code[0] == a && code[1] == b && code[2] == c)
+            return true;
+    return false;
+}
 
 TotauxPostes::TotauxPostes(const std::vector<std::string>& cles)
 {

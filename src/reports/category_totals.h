@@ -10,6 +10,24 @@
 #include <unordered_map>
 #include <vector>
 
+// The accounts a report counts: every one, or those named (by their codes, a to z folded to
+// upper case as the store's keys are matched).
+class FiltreComptes
+{
+public:
+    static FiltreComptes Tous() { return FiltreComptes(); }
+    // A name whose code does not stand on three characters matches nothing.
+    explicit FiltreComptes(const std::vector<std::string>& noms);
+    bool TousLesComptes() const { return tous_; }
+    // Whether the store line's key (its first three characters) is one of the accounts'.
+    bool Garde(std::string_view ligne) const;
+
+private:
+    FiltreComptes() = default;
+    bool tous_ = true;
+    std::vector<std::string> codes_;
+};
+
 // The spending and income totals of a list of categories, filled in one pass over the store:
 // each category's match key leads to one accumulator, shared by the categories with the same
 // key (duplicates, and case variants where the key is upper-cased).

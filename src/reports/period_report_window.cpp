@@ -1,6 +1,9 @@
 #include "reports/period_report_window.h"
 
+#include "charts/chart_window.h"
 #include "common/date.h"
+#include "reports/account_choice_window.h"
+#include "tables/accounts.h"
 #include "ui/grid.h"
 #include "ui/qt_text.h"
 #include "ui/table_commands.h"
@@ -8,9 +11,12 @@
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 constexpr int LargeursColonnes[] = {233, 124, 117};
@@ -110,4 +116,114 @@ void FenetreRapportPeriode::Montre(const std::string& titre, std::vector<RangeeR
 QString FenetreRapportPeriode::Titre() const
 {
     return c_.titre->text();
+}
+
+void FenetreRapportPeriode::AjouteChoixComptes(QBoxLayout* grille, ChoixRapport::Portee parDefaut)
+{
+    parDefaut_ = parDefaut;
+    choixComptes_ = new TChoixComptes(this);
+    choixComptes_->Choisit(parDefaut, {});
+    // Before the form's spacer, which keeps the print command on the right.
+    c_.commandes->insertWidget(std::max(c_.commandes->count() - 1, 0), choixComptes_);
+    grille->insertWidget(0, choixComptes_->Liste());
+    connect(choixComptes_, &TChoixComptes::change, this, [this] { Calcule(); });
+}
+
+void FenetreRapportPeriode::Retient(ChoixRapports& choix, const Comptes& comptes)
+{
+    retenus_ = &choix;
+    comptes_ = &comptes;
+    const std::string nom = NomChoix();
+    if (nom.empty())
+        return;
+    const ChoixRapport& c = choix.De(nom);
+    if (c.annee != 0)
+        c_.navigation->SetPeriode(Periode(c.annee, c.mois));
+    choixGraphique_ = c.graphique;
+    if (choixComptes_ && c.portee)
+        choixComptes_->Choisit(*c.portee, c.comptes);
+}
+
+void FenetreRapportPeriode::NoteChoix()
+{
+    const std::string nom = NomChoix();
+    if (!retenus_ || nom.empty())
+        return;
+    ChoixRapport c;
+    if (choixComptes_) {
+        c.portee = choixComptes_->Portee();
+        c.comptes = choixComptes_->Choisis();
+    }
+    c.annee = Courante().Annee();
+    c.mois = Courante().NumeroMois();
+    c.graphique = choixGraphique_;
+    retenus_->Note(nom, c);
+}
+
+ChoixRapport::Portee FenetreRapportPeriode::PorteeComptes() const
+{
+    return choixComptes_ ? choixComptes_->Portee() : parDefaut_;
+}
+
+FiltreComptes FenetreRapportPeriode::Filtre() const
+{
+    switch (PorteeComptes()) {
+    case ChoixRapport::Portee::CeCompte:
+        return FiltreComptes({compte_});
+    case ChoixRapport::Portee::Tous:
+        return FiltreComptes::Tous();
+    case ChoixRapport::Portee::Choisis:
+        break;
+    }
+    return FiltreComptes(choixComptes_->Choisis());
+}
+
+std::vector<std::string> FenetreRapportPeriode::ComptesDetail() const
+{
+    switch (PorteeComptes()) {
+    case ChoixRapport::Portee::CeCompte:
+        return {compte_};
+    case ChoixRapport::Portee::Tous:
+        return {};
+    case ChoixRapport::Portee::Choisis:
+        break;
+    }
+    return choixComptes_->Choisis();
+}
+
+std::string FenetreRapportPeriode::NomComptes() const
+{
+    switch (PorteeComptes()) {
+    case ChoixRapport::Portee::CeCompte:
+        return compte_;
+    case ChoixRapport::Portee::Tous:
+        return "Tous les comptes";
+    case ChoixRapport::Portee::Choisis:
+        break;
+    }
+    std::string noms;
+    for (const auto& n : choixComptes_->Choisis())
+        noms += (noms.empty() ? "" : ", ") + n;
+    return noms.empty() ? "Aucun compte" : noms;
+}
+
+void FenetreRapportPeriode::MontreGraphique(TGraphique& graphique)
+{
+    graphique.Applique(choixGraphique_);
+    graphique.exec();
+    choixGraphique_ = graphique.Choix();
+    NoteChoix();
+}
+
+void FenetreRapportPeriode::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (choixComptes_ && comptes_)
+        choixComptes_->SetComptes(comptes_->Noms());
+}
+
+void FenetreRapportPeriode::hideEvent(QHideEvent* e)
+{
+    QDialog::hideEvent(e);
+    NoteChoix();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "reports/category_totals.h"
 #include "reports/navigation_window.h"
+#include "reports/report_choices.h"
 #include "reports/report_rows.h"
 #include "reports/search.h"
 
@@ -11,8 +13,12 @@
 #include <string>
 #include <vector>
 
+class ChoixRapports;
+class Comptes;
 class Horloge;
 class Messages;
+class TChoixComptes;
+class TGraphique;
 class ModeleGrille;
 class QBoxLayout;
 class QLabel;
@@ -37,6 +43,12 @@ public:
     void SurDetail(std::function<void(const DetailRapport&)> faire) { surDetail_ = std::move(faire); }
     // The entries behind row `rangee`, or nothing for a row without them.
     virtual std::optional<DetailRapport> DetailDe(std::size_t rangee) const = 0;
+    // The account of "Ce compte": the frame's.
+    void SetCompte(const std::string& nom) { compte_ = nom; }
+    // Keeps the report's choices in `choix` under NomChoix() (each time it closes or its
+    // chart does), and takes back those kept: the period, the chart's choices, and the
+    // accounts, chosen among those of `comptes`, where the report offers their choice.
+    void Retient(ChoixRapports& choix, const Comptes& comptes);
 
 protected:
     FenetreRapportPeriode(const Horloge& horloge, QWidget* parent);
@@ -69,6 +81,24 @@ protected:
     // How many of the grid's last rows are total lines.
     virtual std::size_t NombreTotaux() const { return totaux_; }
     QString Titre() const;
+    // The report's name in the choices' file; none: its choices are not kept.
+    virtual std::string NomChoix() const { return {}; }
+    // Puts the choice of accounts in the commands' row, after the window's own buttons, and its
+    // list of accounts at the left of the grid, in its row; `parDefaut` is the report's own
+    // rule, while nothing else is chosen. Call it once, from the constructor, after Installe.
+    void AjouteChoixComptes(QBoxLayout* grille, ChoixRapport::Portee parDefaut);
+    ChoixRapport::Portee PorteeComptes() const;
+    // The accounts counted, as a filter; as the search takes them (none: every account); as
+    // the title names them ("Banque", "Tous les comptes", "Banque, Livret", "Aucun compte").
+    FiltreComptes Filtre() const;
+    std::vector<std::string> ComptesDetail() const;
+    std::string NomComptes() const;
+    const std::string& Compte() const { return compte_; }
+    // Shows the chart drawn in `graphique` with the choices kept, then keeps the user's.
+    void MontreGraphique(TGraphique& graphique);
+    // The accounts' list afresh at each opening; the choices kept at each closing.
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     ModeleGrille* Modele() const { return modele_; }
     QTableView* Grille() const { return c_.grille; }
     // Null until AjouteCommandes.
@@ -81,6 +111,13 @@ private:
     std::vector<RangeeRapport> rangees_;
     std::size_t totaux_ = 0;
     std::function<void(const DetailRapport&)> surDetail_;
+    std::string compte_;
+    TChoixComptes* choixComptes_ = nullptr;
+    ChoixRapport::Portee parDefaut_ = ChoixRapport::Portee::CeCompte;
+    ChoixRapports* retenus_ = nullptr;
+    const Comptes* comptes_ = nullptr;
+    std::vector<std::string> choixGraphique_;
+    void NoteChoix();
     bool eventFilter(QObject* objet, QEvent* e) override;
     void DemandeDetail(int rangee);
 };

@@ -108,6 +108,7 @@ private slots:
     void chaqueRapportDepuisSonMenu();
     void soldesAvecLEcritureTapeeJusteAvant();
     void soldeDOuvertureIllisible();
+    void choixDesRapportsGardesDUnLancementALAutre();
     void duRapportAuxEcritures();
 };
 
@@ -122,14 +123,17 @@ void TestProgrammeRapports::chaqueRapportDepuisSonMenu()
     Ouvre(p, "Soldes1", soldes, [&] {
         QCOMPARE(soldes.windowTitle(), QStringLiteral("Soldes des comptes"));
         QCOMPARE(Titre(soldes), QStringLiteral("Soldes au 15/03/1998"));
-        QCOMPARE(Cellules(soldes), QStringList({
-                                       QStringLiteral("Compte|    Débit|    Crédit"),
-                                       QStringLiteral("Banque||") + D("1900,00", 12),
-                                       QStringLiteral("Livret|") + D("-70,00", 12) + QStringLiteral("|"),
-                                       QStringLiteral("Gros|-1234567900,00|"),
-                                       // The net total of every account.
-                                       QStringLiteral("Patrimoine|-1234566070,00|"),
-                                   }));
+        QCOMPARE(Cellules(soldes),
+                 QStringList({
+                     QStringLiteral("Compte|    Débit|    Crédit|Au 15/03/1998"),
+                     // Beside every entry's balance, the day's: April's rent
+                     // left out.
+                     QStringLiteral("Banque||") + D("1900,00", 12) + QStringLiteral("|") + D("2000,00", 12),
+                     QStringLiteral("Livret|") + D("-70,00", 12) + QStringLiteral("||") + D("-70,00", 12),
+                     QStringLiteral("Gros|-1234567900,00||-1234567900,00"),
+                     // The net total of every account.
+                     QStringLiteral("Patrimoine|-1234566070,00||-1234565970,00"),
+                 }));
         QCOMPARE(soldes.focusWidget(), Enfant<QPushButton>(soldes, "boutonFermer"));
     });
 
@@ -224,13 +228,46 @@ void TestProgrammeRapports::soldesAvecLEcritureTapeeJusteAvant()
              QStringLiteral("06/03/1998"));
 
     auto& soldes = p.appli->FenetreSoldes();
-    Ouvre(p, "Soldes1", soldes,
-          [&] { QCOMPARE(Cellules(soldes)[1], QStringLiteral("Banque||") + D("1870,00", 12)); });
+    Ouvre(p, "Soldes1", soldes, [&] {
+        QCOMPARE(Cellules(soldes)[1],
+                 QStringLiteral("Banque||") + D("1870,00", 12) + QStringLiteral("|") + D("1970,00", 12));
+    });
     // The search and the breakdown see it too.
     auto& repartition = p.appli->FenetreRepartition();
     Ouvre(p, "Repartition1", repartition, [&] {
         QCOMPARE(Cellules(repartition)[1],
                  QStringLiteral("Alimentation|") + D("30,00", 20) + QStringLiteral("|"));
+    });
+    QVERIFY(p.messages.recus.isEmpty());
+    p.Quitte();
+}
+
+// The accounts and the period a report was left on come back at the next run, through the
+// choices' file saved with the others.
+void TestProgrammeRapports::choixDesRapportsGardesDUnLancementALAutre()
+{
+    Programme p;
+    PrepareFichiers(p);
+    p.Demarre();
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Cadre()));
+    auto& repartition = p.appli->FenetreRepartition();
+    Ouvre(p, "Repartition1", repartition, [&] {
+        QCOMPARE(Titre(repartition), QStringLiteral("Banque - Mars 1998"));
+        Enfant<QComboBox>(repartition, "porteeComptes")->setCurrentIndex(1);
+        QCOMPARE(Titre(repartition), QStringLiteral("Tous les comptes - Mars 1998"));
+        QTest::keyClick(Enfant<QTableView>(repartition, "grilleRapport"), Qt::Key_PageDown);
+    });
+    QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.rap")));
+    p.Quitte();
+    QCOMPARE(p.Lit(QStringLiteral("Budget.rap")), QByteArray("VARNEL RAPPORTS 1\r\n"
+                                                             "REPARTITION\tCOMPTES\tTOUS\r\n"
+                                                             "REPARTITION\tPERIODE\t1998\t04\r\n"));
+    p.Redemarre();
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Cadre()));
+    auto& encore = p.appli->FenetreRepartition();
+    Ouvre(p, "Repartition1", encore, [&] {
+        QCOMPARE(Titre(encore), QStringLiteral("Tous les comptes - Avril 1998"));
+        QCOMPARE(Cellules(encore)[2], QStringLiteral("Loyer|") + D("100,00", 20) + QStringLiteral("|"));
     });
     QVERIFY(p.messages.recus.isEmpty());
     p.Quitte();

@@ -341,7 +341,8 @@ void TestProgrammeRecherche::chaqueTableauSeCopieEtSImprime_data()
 {
     QTest::addColumn<QString>("commande");
     QTest::addColumn<QString>("debut");
-    QTest::addRow("soldes") << QStringLiteral("Soldes1") << QStringLiteral("Compte\tDébit\tCrédit\nBanque\t");
+    QTest::addRow("soldes") << QStringLiteral("Soldes1")
+                            << QStringLiteral("Compte\tDébit\tCrédit\tAu 15/03/1998\nBanque\t");
     QTest::addRow("répartition") << QStringLiteral("Repartition1")
                                  << QStringLiteral("Poste\tDépenses\tRecettes\nAlimentation\t");
     QTest::addRow("bilan") << QStringLiteral("Bilan1")

@@ -3,9 +3,11 @@
 #include "charts/chart_window.h"
 #include "charts/series.h"
 #include "forecast/forecast_report_window.h"
+#include "forecast/forecast_series.h"
 #include "forecast/forecast_table_window.h"
 #include "reports/annual_summary_window.h"
 #include "reports/breakdown_window.h"
+#include "reports/chart_series.h"
 #include "support/scripted.h"
 
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QLogValueAxis>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QProcess>
@@ -248,6 +251,106 @@ private slots:
         QVERIFY(centres[QStringLiteral("100,00")].x() < zone.right());
         // The largest bar's amount stands above the smaller one's.
         QVERIFY(centres[QStringLiteral("4337,40")].y() < centres[QStringLiteral("12,50")].y());
+    }
+
+    // Whether a chart's tallest bar flattens the others: over 20 times the median of the bars
+    // that are not zero, none below zero.
+    void ecraseSiPlusDeVingtFoisLaMediane_data()
+    {
+        QTest::addColumn<QList<double>>("valeurs");
+        QTest::addColumn<bool>("ecrase");
+        QTest::addRow("deux millions") << QList<double>{1000000, 1200000, 45, 30, 20, 0} << true;
+        QTest::addRow("21 fois") << QList<double>{210, 10, 10} << true;
+        QTest::addRow("20 fois tout juste") << QList<double>{200, 10, 10} << false;
+        QTest::addRow("zeros hors de la mediane") << QList<double>{0, 0, 0, 0, 100, 50} << false;
+        QTest::addRow("une seule barre") << QList<double>{0, 5000} << false;
+        QTest::addRow("un solde negatif") << QList<double>{100000, 10, 10, -5} << false;
+        QTest::addRow("rien") << QList<double>{} << false;
+    }
+    void ecraseSiPlusDeVingtFoisLaMediane()
+    {
+        QFETCH(QList<double>, valeurs);
+        QFETCH(bool, ecrase);
+        QCOMPARE(TGraphique::Ecrase({{QStringLiteral("D"), {valeurs.begin(), valeurs.end()}}}), ecrase);
+    }
+
+    // Two bars of a million flatten the rest: the logarithmic scale is offered, by its button or
+    // its key, and on it the small bars stand apart, each with its label.
+    void grandesBarresEchelleLogarithmique()
+    {
+        TGraphique g(messages);
+        const QStringList libelles{QStringLiteral("Maison"), QStringLiteral("Travaux"),
+                                   QStringLiteral("Eau"),    QStringLiteral("Gaz"),
+                                   QStringLiteral("Livres"), QStringLiteral("Poste")};
+        g.Barres(QStringLiteral("Essai"), libelles,
+                 {{QStringLiteral("Dépenses"), {1000000, 1200000, 450, 30, 2, 0}}});
+        g.resize(900, 560);
+        g.show();
+        auto* bouton = g.findChild<QPushButton*>(QStringLiteral("boutonLogarithmique"));
+        QVERIFY(bouton && bouton->isVisible());
+        QVERIFY(bouton->text().contains(QStringLiteral("Ctrl+L")));
+        QCOMPARE(bouton->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+        QVERIFY(!bouton->isChecked());
+        auto hauteurs = [&] {
+            QApplication::processEvents();
+            QMap<QString, double> h;
+            for (QGraphicsItem* item : g.Graphe()->childItems())
+                if (auto* texte = dynamic_cast<QGraphicsSimpleTextItem*>(item); texte && texte->isVisible())
+                    h[texte->text()] = texte->sceneBoundingRect().bottom();
+            return h;
+        };
+        QMap<QString, double> h = hauteurs();
+        // Flat: the small bars' labels stand on one line at the foot.
+        QVERIFY(std::abs(h.value(QStringLiteral("450,00")) - h.value(QStringLiteral("2,00"))) < 3);
+        QVERIFY(qobject_cast<QValueAxis*>(g.Graphe()->axes(Qt::Vertical).value(0)));
+
+        bouton->click();
+        QVERIFY(bouton->isChecked());
+        auto* log = qobject_cast<QLogValueAxis*>(g.Graphe()->axes(Qt::Vertical).value(0));
+        QVERIFY(log);
+        QVERIFY(log->min() <= 1 && log->max() >= 1200000);
+        h = hauteurs();
+        QCOMPARE(h.keys(),
+                 (QStringList{QStringLiteral("1000000,00"), QStringLiteral("1200000,00"),
+                              QStringLiteral("2,00"), QStringLiteral("30,00"), QStringLiteral("450,00")}));
+        QVERIFY(h[QStringLiteral("2,00")] - h[QStringLiteral("30,00")] > 20);
+        QVERIFY(h[QStringLiteral("30,00")] - h[QStringLiteral("450,00")] > 20);
+        QVERIFY(h[QStringLiteral("450,00")] - h[QStringLiteral("1000000,00")] > 20);
+        // The hover still tells the figures as they are, a zero bar included.
+        QCOMPARE(g.Detail(0, 5), QStringLiteral("Poste - Dépenses : 0,00"));
+        const Trace t = Lit(g.Graphe());
+        QCOMPARE(t.valeurs.value(0).mid(0, 5), (QList<double>{1000000, 1200000, 450, 30, 2}));
+
+        // The choice holds for the next drawing while it applies; bars of like sizes do not
+        // offer it, and are drawn on the linear scale.
+        g.Barres(QStringLiteral("Essai"), libelles,
+                 {{QStringLiteral("Dépenses"), {900000, 10, 10, 5, 0, 0}}});
+        QVERIFY(qobject_cast<QLogValueAxis*>(g.Graphe()->axes(Qt::Vertical).value(0)));
+        g.Barres(QStringLiteral("Essai"), {QStringLiteral("Eau"), QStringLiteral("Gaz")},
+                 {{QStringLiteral("Dépenses"), {100, 50}}});
+        QVERIFY(!bouton->isVisible());
+        QVERIFY(qobject_cast<QValueAxis*>(g.Graphe()->axes(Qt::Vertical).value(0)));
+    }
+
+    // The choices a report kept come back on a chart not yet shown: the ring, the scale.
+    void choixRepris()
+    {
+        TGraphique g(messages);
+        g.BarresPostes(QStringLiteral("Banque - Mars 1998"),
+                       {{"Maison", 1000000, 0}, {"Eau", 45, 0}, {"Gaz", 30, 0}, {"Salaire", 0, 1500}});
+        g.Applique({"LOG", "AUTRE"});
+        QVERIFY(qobject_cast<QLogValueAxis*>(g.Graphe()->axes(Qt::Vertical).value(0)));
+        QCOMPARE(g.Choix(), std::vector<std::string>{"LOG"});
+        g.Applique({"SECTEURS", "LOG"});
+        QVERIFY(qobject_cast<QPieSeries*>(g.Graphe()->series().value(0)));
+        QCOMPARE(g.Choix(), (std::vector<std::string>{"SECTEURS", "LOG"}));
+        g.Applique({});
+        QVERIFY(qobject_cast<QValueAxis*>(g.Graphe()->axes(Qt::Vertical).value(0)));
+        QVERIFY(g.Choix().empty());
+        // Lines have neither: the words are kept for the report's next chart.
+        g.Courbes(QStringLiteral("C"), {QStringLiteral("01/1998")}, {{QStringLiteral("Eau"), {5}}});
+        g.Applique({"LOG"});
+        QCOMPARE(g.Choix(), std::vector<std::string>{"LOG"});
     }
 
     void bilanParPosteEtParMois()

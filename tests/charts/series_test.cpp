@@ -1,4 +1,6 @@
 #include "charts/series.h"
+#include "forecast/forecast_series.h"
+#include "reports/chart_series.h"
 
 #include "common/errors.h"
 #include "common/text.h"

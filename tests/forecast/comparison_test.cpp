@@ -347,3 +347,39 @@ TEST_F(Comparaison, AnneeArreteeAuPrevuIllisible)
     EXPECT_EQ(*annee.erreur, "'abc' n'est pas une valeur enti\xE8re correcte");
     EXPECT_EQ(annee.lignes.size(), 1u);
 }
+
+// A cell's entries: the pair's category, in the month of its column or over the year; the
+// four totals' rows every category; nothing past them.
+TEST(DetailEtatAnnuel, LaPaireLeMoisOuLAnnee)
+{
+    EtatAnnuel etat;
+    etat.annee = 1998;
+    etat.lignes.resize(2);
+    etat.lignes[0].poste = "Loyer";
+    etat.lignes[1].poste = "Salaire";
+    struct Cas
+    {
+        std::size_t rangee, colonne;
+        std::string poste;
+        Periode debut;
+        int mois;
+    };
+    const std::string tous(TousLesPostes);
+    const Cas cas[] = {
+        {0, 2, "Loyer", {1998, 1}, 1},    {1, 13, "Loyer", {1998, 12}, 1}, {3, 14, "Salaire", {1998, 1}, 12},
+        {2, 1, "Salaire", {1998, 1}, 12}, {4, 5, tous, {1998, 4}, 1},      {7, 15, tous, {1998, 1}, 12},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::to_string(c.rangee) + "," + std::to_string(c.colonne));
+        const auto d = DetailEtatAnnuel(etat, c.rangee, c.colonne);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->poste, c.poste);
+        EXPECT_EQ(d->debut, c.debut);
+        EXPECT_EQ(d->nombreMois, c.mois);
+        EXPECT_TRUE(d->comptes.empty());
+        EXPECT_TRUE(d->posteSansCasse);
+    }
+    EXPECT_FALSE(DetailEtatAnnuel(etat, 8, 0));
+    EXPECT_FALSE(DetailEtatAnnuel(etat, 0, 16));
+    EXPECT_FALSE(DetailEtatAnnuel(EtatAnnuel{}, 0, 0));
+}

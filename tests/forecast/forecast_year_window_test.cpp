@@ -41,6 +41,38 @@ private slots:
 
     void init() { messages.recus.clear(); }
 
+    // Enter or a double-click on a figure asks for the entries behind it: the pair's category
+    // (every one on the totals) in its month, or the whole year outside the months.
+    void detailDUneCase()
+    {
+        TEtatAnnuel f(messages, horloge, store, postes, previsions);
+        std::vector<DetailRapport> demandes;
+        f.SurDetail([&](const DetailRapport& d) { demandes.push_back(d); });
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        auto* grille = f.findChild<QTableView*>(QStringLiteral("grilleRapport"));
+        grille->setFocus();
+        grille->setCurrentIndex(grille->model()->index(1, 3));
+        QTest::keyClick(grille, Qt::Key_Return);
+        const QModelIndex annee = grille->model()->index(7, 14);
+        grille->scrollTo(annee);
+        QTest::mouseClick(grille->viewport(), Qt::LeftButton, {}, grille->visualRect(annee).center());
+        QTest::mouseDClick(grille->viewport(), Qt::LeftButton, {}, grille->visualRect(annee).center());
+        grille->setCurrentIndex(grille->model()->index(2, 0));
+        QTest::keyClick(grille, Qt::Key_Enter);
+        QCOMPARE(demandes.size(), std::size_t(3));
+        QCOMPARE(demandes[0].poste, std::string("Loyer"));
+        QVERIFY(demandes[0].debut == Periode(1998, 2));
+        QCOMPARE(demandes[0].nombreMois, 1);
+        QVERIFY(demandes[0].comptes.empty());
+        QCOMPARE(demandes[1].poste, std::string(TousLesPostes));
+        QVERIFY(demandes[1].debut == Periode(1998, 1));
+        QCOMPARE(demandes[1].nombreMois, 12);
+        QCOMPARE(demandes[2].poste, std::string("Salaire"));
+        QCOMPARE(demandes[2].nombreMois, 12);
+        QVERIFY(messages.recus.isEmpty());
+    }
+
     void anneeEnCoursMoisParMois()
     {
         TEtatAnnuel f(messages, horloge, store, postes, previsions);

@@ -75,4 +75,17 @@ TEST_F(SoldesDate, UneOuvertureIllisible)
                  ErreurConversion);
 }
 
+// The day's column: signed, right-aligned in 12, the sum in cents under the accounts.
+TEST(ColonneSoldesAuJour, SigneesAligneesEtLeurSomme)
+{
+    EXPECT_EQ(ColonneSoldesAuJour({848.75, -70, 0.1, 0.2, -0.3}),
+              (std::vector<std::string>{"      848,75", "      -70,00", "        0,10", "        0,20",
+                                        "       -0,30", "      778,75"}));
+    EXPECT_EQ(ColonneSoldesAuJour({0.1, -0.1}),
+              (std::vector<std::string>{"        0,10", "       -0,10", "        0,00"}));
+    EXPECT_EQ(ColonneSoldesAuJour({-123456789012.5}),
+              (std::vector<std::string>{"-123456789012,50", "-123456789012,50"}));
+    EXPECT_EQ(ColonneSoldesAuJour({}), std::vector<std::string>{"        0,00"});
+}
+
 } // namespace

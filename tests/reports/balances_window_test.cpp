@@ -1,9 +1,13 @@
 #include "report_helpers.h"
 
+#include "ledger/balances.h"
 #include "reports/balances_window.h"
 #include "support/form_layout.h"
 #include "support/scripted.h"
+#include "tables/accounts.h"
 
+#include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 
@@ -21,7 +25,57 @@ private slots:
     void rangeesRemplaceesAChaqueInit();
     void entreeNeFermePasEchapFerme();
     void grilleGrandieAvecLaFenetre();
+    void soldesAuJourChoisi();
 };
+
+// Beside the balances of every entry, those on a day: today at first, the entries dated
+// after it left out, and the day chosen by the keyboard.
+void TestSoldes::soldesAuJourChoisi()
+{
+    HorlogeFixe horloge; // 15/03/1998
+    Ecritures store;
+    AjouteRangee(store, "Banque", 1998, 3, "000", {"10/03/1998", "Loyer", "", "     100,00", "", ""});
+    AjouteRangee(store, "Banque", 1998, 3, "001", {"20/03/1998", "Salaire", "", "", "     500,00", ""});
+    AjouteRangee(store, "Livret", 1998, 4, "000", {"02/04/1998", "Loyer", "", "      10,00", "", ""});
+    Comptes comptes;
+    comptes.Ajoute("Banque", "1000,00");
+    comptes.Ajoute("Livret", "-50,00");
+    std::vector<std::string> soldes = comptes.Lignes();
+    Soldes(soldes, store);
+    TSoldes s(horloge);
+    s.AuJour(store, comptes);
+    s.Init(soldes);
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    auto ligne = [](const char* compte, const char* debit, const char* credit, const char* jour) {
+        auto cellule = [](const char* t) { return *t ? Droite(QString::fromLatin1(t), 12) : QString(); };
+        return QStringList{QString::fromLatin1(compte), cellule(debit), cellule(credit), cellule(jour)}.join(
+            QLatin1Char('|'));
+    };
+    QCOMPARE(Affiche(s),
+             (QStringList{QStringLiteral("Compte|    Débit|    Crédit|Au 15/03/1998"),
+                          ligne("Banque", "", "1400,00", "900,00"), ligne("Livret", "-60,00", "", "-50,00"),
+                          ligne("Patrimoine", "", "1340,00", "850,00")}));
+    // The day's column is shown whole beside the others.
+    auto* grille = s.findChild<QTableView*>(QStringLiteral("grilleRapport"));
+    QVERIFY(grille->columnViewportPosition(3) + grille->columnWidth(3) <= grille->viewport()->width());
+    QVERIFY(grille->columnWidth(3) >
+            grille->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("Au 15/03/1998")));
+
+    auto* jour = s.findChild<QDateEdit*>(QStringLiteral("jourSoldes"));
+    QVERIFY(jour);
+    jour->setFocus();
+    jour->setSelectedSection(QDateTimeEdit::MonthSection);
+    QTest::keyClick(jour, Qt::Key_Up);
+    QCOMPARE(Affiche(s),
+             (QStringList{QStringLiteral("Compte|    Débit|    Crédit|Au 15/04/1998"),
+                          ligne("Banque", "", "1400,00", "1400,00"), ligne("Livret", "-60,00", "", "-60,00"),
+                          ligne("Patrimoine", "", "1340,00", "1340,00")}));
+    // The next opening starts on today again.
+    s.Init(soldes);
+    QCOMPARE(jour->date(), QDate(1998, 3, 15));
+    QCOMPARE(Affiche(s).value(1), ligne("Banque", "", "1400,00", "900,00"));
+}
 
 void TestSoldes::grilleGrandieAvecLaFenetre()
 {

@@ -116,3 +116,38 @@ TEST(DepensesParPosteVitesse, UnePasse)
 }
 
 } // namespace
+
+// A cell's entries: its category and month; the totals' row every category, the first and
+// last columns the whole range (the month turning the year); nothing outside the table.
+TEST_F(DepensesMois, LeDetailDUneCase)
+{
+    const DepensesParPoste d = CalculeDepensesParPoste(store, Postes, {}, Periode(1998, 11), 4);
+    struct Cas
+    {
+        std::size_t rangee, colonne;
+        std::optional<DetailRapport> attendu;
+    };
+    const std::string tous(TousLesPostes);
+    const Cas cas[] = {
+        {1, 3, DetailRapport{{"Livret"}, "Loyer", Periode(1999, 1), 1, true}},
+        {0, 1, DetailRapport{{"Livret"}, "Alimentation", Periode(1998, 11), 1, true}},
+        {0, 0, DetailRapport{{"Livret"}, "Alimentation", Periode(1998, 11), 4, true}},
+        {2, 5, DetailRapport{{"Livret"}, tous, Periode(1998, 11), 4, true}},
+        {2, 2, DetailRapport{{"Livret"}, tous, Periode(1998, 12), 1, true}},
+        {3, 1, std::nullopt},
+        {0, 6, std::nullopt},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::to_string(c.rangee) + "," + std::to_string(c.colonne));
+        const auto obtenu = DetailDepensesParPoste(d, c.rangee, c.colonne, {"Livret"});
+        ASSERT_EQ(obtenu.has_value(), c.attendu.has_value());
+        if (!obtenu)
+            continue;
+        EXPECT_EQ(obtenu->comptes, c.attendu->comptes);
+        EXPECT_EQ(obtenu->poste, c.attendu->poste);
+        EXPECT_EQ(obtenu->debut, c.attendu->debut);
+        EXPECT_EQ(obtenu->nombreMois, c.attendu->nombreMois);
+        EXPECT_TRUE(obtenu->posteSansCasse);
+    }
+    EXPECT_FALSE(DetailDepensesParPoste(DepensesParPoste{}, 0, 0, {}));
+}

@@ -63,6 +63,48 @@ private slots:
         QVERIFY(messages.recus.isEmpty());
     }
 
+    // Enter or a double-click on a figure asks for the entries behind it: its category (every
+    // one on the totals' row) in its month (the whole range under "Total"), in the accounts ticked.
+    void detailDUneCase()
+    {
+        auto f = Fenetre();
+        std::vector<DetailRapport> demandes;
+        f->SurDetail([&](const DetailRapport& d) { demandes.push_back(d); });
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        f->findChild<QSpinBox*>(QStringLiteral("nombreMois"))->setValue(3);
+        auto* comptes = f->findChild<QListWidget*>(QStringLiteral("comptes"));
+        comptes->item(1)->setCheckState(Qt::Unchecked);
+        auto* grille = f->findChild<QTableView*>(QStringLiteral("grilleRapport"));
+        grille->setFocus();
+        grille->setCurrentIndex(grille->model()->index(0, 1));
+        QTest::keyClick(grille, Qt::Key_Return);
+        const QModelIndex total = grille->model()->index(2, 4);
+        QTest::mouseClick(grille->viewport(), Qt::LeftButton, {}, grille->visualRect(total).center());
+        QTest::mouseDClick(grille->viewport(), Qt::LeftButton, {}, grille->visualRect(total).center());
+        comptes->item(1)->setCheckState(Qt::Checked);
+        grille->setCurrentIndex(grille->model()->index(1, 2));
+        QTest::keyClick(grille, Qt::Key_Enter);
+        QCOMPARE(demandes.size(), std::size_t(3));
+        auto compare = [](const DetailRapport& d, std::vector<std::string> comptes, const std::string& poste,
+                          Periode debut, int mois) {
+            QCOMPARE(d.comptes, comptes);
+            QCOMPARE(d.poste, poste);
+            QVERIFY(d.debut == debut);
+            QCOMPARE(d.nombreMois, mois);
+            QVERIFY(d.posteSansCasse);
+        };
+        compare(demandes[0], {"Banque"}, "Eau", Periode(1998, 1), 1);
+        compare(demandes[1], {"Banque"}, std::string(TousLesPostes), Periode(1998, 1), 3);
+        compare(demandes[2], {}, "Loyer", Periode(1998, 2), 1);
+        // Nothing ticked, nothing behind the table.
+        comptes->item(0)->setCheckState(Qt::Unchecked);
+        comptes->item(1)->setCheckState(Qt::Unchecked);
+        grille->setCurrentIndex(grille->model()->index(0, 1));
+        QTest::keyClick(grille, Qt::Key_Return);
+        QCOMPARE(demandes.size(), std::size_t(3));
+    }
+
     void comptesChoisisEtMoisAvant()
     {
         auto f = Fenetre();

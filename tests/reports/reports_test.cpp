@@ -668,3 +668,37 @@ TEST(LignePatrimoine, SommeDesSoldes)
     EXPECT_EQ(LignePatrimoine({"A" + nul + "0,10", "B" + nul + "-0,10"}),
               (RangeeRapport{"Patrimoine", "", Droite("0,00", 12)}));
 }
+
+// The breakdown and the annual summary over a set of accounts: each account's rows once, an
+// account whose code stands on more than three characters, or none, counting nothing.
+TEST_F(Magasin, RepartitionEtBilanSurDesComptesChoisis)
+{
+    const std::vector<std::string> loyers = {"Loyer", "loyer"};
+    const Periode mars(1998, 3);
+    const double banqueMars = TotauxRepartition(store, loyers, Banque, mars).DuPoste(0).depenses;
+    const double bilanTous = TotauxBilan(store, loyers, 1998).DuPoste(0).depenses;
+    ASSERT_GT(banqueMars, 0);
+    struct Cas
+    {
+        const char* nom;
+        FiltreComptes comptes;
+        double loyerMars, loyerAnnee;
+    };
+    const Cas cas[] = {
+        {"tous", FiltreComptes::Tous(), banqueMars + 70, bilanTous},
+        {"Banque et Livret", FiltreComptes({Banque, Livret}), banqueMars + 70, bilanTous},
+        {"Livret", FiltreComptes({Livret}), 70, 70},
+        {"Banque", FiltreComptes({Banque}), banqueMars, bilanTous - 70},
+        {"aucun", FiltreComptes(std::vector<std::string>{}), 0, 0},
+        {"un compte sans code", FiltreComptes({"Inconnu" + std::string(300, 'x')}), 0, 0},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        // Loyer and loyer share one total in the breakdown (a to z folded), not in the summary.
+        EXPECT_DOUBLE_EQ(TotauxRepartition(store, loyers, c.comptes, mars).DuPoste(1).depenses, c.loyerMars);
+        EXPECT_DOUBLE_EQ(TotauxBilan(store, loyers, 1998, c.comptes).DuPoste(0).depenses, c.loyerAnnee);
+    }
+    // One account through the set: the same figures as the account's own breakdown.
+    EXPECT_EQ(TotauxRepartition(store, loyers, FiltreComptes({Banque}), mars).Rangees(loyers, 20, 18),
+              TotauxRepartition(store, loyers, Banque, mars).Rangees(loyers, 20, 18));
+}
