@@ -131,22 +131,6 @@ Apercu ReleveBanque(const std::string& compte, int lignes, int mois, const std::
     return a;
 }
 
-// The import window's step: the month on screen, what the import remembers and every month
-// filed into, kept before the store changes.
-void Importe(Budget& b, Postes& postes, MemoireImport& memoire, const Apercu& apercu,
-             const std::string& compte)
-{
-    Pas pas(b.Pile(), "l'import du relev\xE9");
-    GardeMois(pas, b);
-    GardeTable(pas, memoire);
-    for (const auto& l : apercu.lignes)
-        GardeStockage(pas, b, CleMois(CodeCompte(compte), l.op.date.annee, l.op.date.mois));
-    b.EcritMois();
-    ::Importe(apercu, b.Store(), postes, memoire, compte, false);
-    b.LitMois();
-    pas.Termine();
-}
-
 bool MesureImport(const fs::path& dossier)
 {
     constexpr std::size_t Entrees = 500'000;
@@ -183,7 +167,7 @@ bool MesureImport(const fs::path& dossier)
     bool memeResultat = true;
     for (int lot = 0; lot < 2; ++lot) {
         const std::size_t avant = b.Store().Taille();
-        Importe(b, postes, memoire, ReleveBanque(compte, Lignes, Mois, noms, lot), compte);
+        ImporteReleve(b, postes, memoire, ReleveBanque(compte, Lignes, Mois, noms, lot), compte, {});
         const std::size_t apres = b.Store().Taille();
         for (int essai = 0; essai < (lot == 0 ? 7 : 1); ++essai) {
             auto debut = Horloge::now();
