@@ -9,6 +9,7 @@
 #include "reports/annual_summary.h"
 #include "reports/breakdown.h"
 #include "reports/search.h"
+#include "tables/categories.h"
 
 #include <benchmark/benchmark.h>
 
@@ -167,6 +168,12 @@ bool Limites()
 {
     const CriteresRecherche tout{"00000000", "99999999", std::string(TousLesPostes), 0, 9999999};
     const double plancher = Mediane(Plancher);
+    const ResultatsRecherche toutes = Recherche(D().store, tout);
+    const TableResultats table(D().store, ComptesBench());
+    std::vector<std::string> descriptions;
+    for (std::uint64_t i = 0; i < 500'000; ++i)
+        descriptions.push_back("Achat \xE9picerie " + std::to_string(i * 7919 % 1'000'003));
+    const std::vector<std::string_view> distinctes(descriptions.begin(), descriptions.end());
     struct
     {
         const char* figure;
@@ -175,6 +182,12 @@ bool Limites()
         {"balances", Mediane(UnSolde), 10},
         {"search of every entry",
          Mediane([&] { benchmark::DoNotOptimize(Recherche(D().store, tout).Taille()); }), 30},
+        // Texts sort as the category list does, each distinct text keyed once.
+        {"every entry sorted by description",
+         Mediane([&] { benchmark::DoNotOptimize(table.Ordre(toutes, 3, true).size()); }), 500},
+        // The worst case of that sort: every description its own.
+        {"500,000 distinct descriptions ranked",
+         Mediane([&] { benchmark::DoNotOptimize(RangsPostes(distinctes).size()); }), 500},
     };
     bool ok = true;
     std::printf("\n%zu lines\n\n| figure | now | floor | ratio | limit | |\n|---|---|---|---|---|---|\n",

@@ -331,14 +331,7 @@ std::vector<std::size_t> TableResultats::Ordre(const ResultatsRecherche& r, int 
                 distincts.push_back(it->first);
             numero[i] = it->second;
         }
-        std::vector<std::uint32_t> parOrdre(distincts.size());
-        for (std::uint32_t k = 0; k < parOrdre.size(); ++k)
-            parOrdre[k] = k;
-        std::sort(parOrdre.begin(), parOrdre.end(),
-                  [&](std::uint32_t a, std::uint32_t b) { return AvantPoste(distincts[a], distincts[b]); });
-        std::vector<std::uint32_t> rang(distincts.size());
-        for (std::uint32_t k = 0; k < parOrdre.size(); ++k)
-            rang[parOrdre[k]] = k;
+        const std::vector<std::uint32_t> rang = RangsPostes(distincts);
         trie([&](std::size_t i) { return rang[numero[i]]; });
     };
     switch (colonne) {

@@ -122,6 +122,24 @@ bool AvantPoste(std::string_view a, std::string_view b)
     return parCle != 0 ? parCle < 0 : a < b;
 }
 
+std::vector<std::uint32_t> RangsPostes(const std::vector<std::string_view>& textes)
+{
+    std::vector<std::string> cles(textes.size());
+    for (std::size_t k = 0; k < cles.size(); ++k)
+        cles[k] = Cle(textes[k]);
+    std::vector<std::uint32_t> ordre(textes.size());
+    for (std::uint32_t k = 0; k < ordre.size(); ++k)
+        ordre[k] = k;
+    std::sort(ordre.begin(), ordre.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const int parCle = cles[a].compare(cles[b]);
+        return parCle != 0 ? parCle < 0 : textes[a] < textes[b];
+    });
+    std::vector<std::uint32_t> rang(textes.size());
+    for (std::uint32_t k = 0; k < ordre.size(); ++k)
+        rang[ordre[k]] = k > 0 && textes[ordre[k]] == textes[ordre[k - 1]] ? rang[ordre[k - 1]] : k;
+    return rang;
+}
+
 void Postes::Charge(const std::string& base)
 {
     const std::string nom = NomFichier(base, ".pst");

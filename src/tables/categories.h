@@ -3,6 +3,7 @@
 #include "common/data_owner.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ std::string MajusculeInitiale(std::string_view nom);
 // The list's order: case and accents left out, so that "Électricité" sits among the E's
 // and the used mark never moves a category; names that still tie go by their bytes.
 bool AvantPoste(std::string_view a, std::string_view b);
+// The place of each text in that order (equal texts share one): each key is made once, not at
+// each comparison, for a sort of many texts.
+std::vector<std::uint32_t> RangsPostes(const std::vector<std::string_view>& textes);
 
 // The categories table, sorted when loaded and when a name is added; a renamed category keeps
 // its place until the next load.

@@ -78,6 +78,33 @@ TEST(AvantPoste, SansEgardALaCasseNiAuxAccents)
     }
 }
 
+// The ranks many texts sort on: the same order as AvantPoste's, equal texts side by side.
+TEST(AvantPoste, LesRangsSuiventLeMemeOrdre)
+{
+    const std::vector<std::string> textes = {"loyer",
+                                             "Assurance",
+                                             Electricite,
+                                             "eau",
+                                             "\xE9lectricit\xE9",
+                                             "Electricite",
+                                             "Banque",
+                                             "banque",
+                                             "",
+                                             "\x9C"
+                                             "uvre",
+                                             "ofrais",
+                                             "banque"};
+    const std::vector<std::string_view> vues(textes.begin(), textes.end());
+    const auto rang = RangsPostes(vues);
+    ASSERT_EQ(rang.size(), textes.size());
+    for (std::size_t a = 0; a < textes.size(); ++a)
+        for (std::size_t b = 0; b < textes.size(); ++b) {
+            SCOPED_TRACE(textes[a] + " / " + textes[b]);
+            EXPECT_EQ(rang[a] < rang[b], AvantPoste(textes[a], textes[b]));
+            EXPECT_EQ(rang[a] == rang[b], textes[a] == textes[b]);
+        }
+}
+
 TEST(Postes, AjouteASaPlaceAvecUneInitialeMinuscule)
 {
     Postes postes;
