@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/list_file.h"
+#include "common/gathered_write.h"
 
 #include <cstddef>
 #include <cstdint>

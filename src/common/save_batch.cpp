@@ -3,7 +3,7 @@
 #include "common/direct_write.h"
 #include "common/errors.h"
 #include "common/file_io.h"
-#include "common/list_file.h"
+#include "common/file_links.h"
 
 #include <cerrno>
 #include <cstdint>
