@@ -17,6 +17,7 @@ class QComboBox;
 class QMdiSubWindow;
 class QTimer;
 class TAccueil;
+class GuetteAide;
 class TAide;
 class TBudget;
 
@@ -137,7 +138,7 @@ public:
     void MontreEtat(const QString& texte);
     // "Enregistré à 16:02", until the next change.
     void MontreEnregistrement(const Heure& heure);
-    TAide& Aide() { return *aide_; }
+    TAide& Aide();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -168,7 +169,7 @@ private:
     // The ledger's place when not maximised.
     QRect placeBudget_;
     QTimer* minuterie_;
-    TAide* aide_ = nullptr;
+    GuetteAide* aide_ = nullptr;
     // The first start's welcome, in the ledger's place while the folder has no account.
     QPointer<TAccueil> accueil_;
 };
