@@ -126,5 +126,10 @@ int main(int argc, char* argv[])
     appli.Principale().installEventFilter(&fin);
     if (!appli.Demarre())
         return EXIT_FAILURE;
-    return QApplication::exec();
+    const int statut = QApplication::exec();
+    // By now the files are saved (or left by the user's choice), the lock let go or handed to the
+    // restarted program and the window's place written: taking the windows and the tables apart,
+    // millions of lines on a ledger of decades, would only keep the process alive for nothing.
+    std::fflush(nullptr);
+    std::_Exit(statut);
 }
