@@ -480,7 +480,20 @@ bool Appli::Quitte()
         return !dossier_->Modifie() ||
                messages_.ConfirmePrudent(VersQ(dossier_->RefusEcriture()) +
                                          QStringLiteral(" Quitter sans enregistrer les modifications ?"));
-    return SauveTout(QStringLiteral("Quitter quand même ?"), CommandeQuitter);
+    // What only tidies up after the save (the journal, the old copies' second names, the
+    // pruning of the backups) waits until the window is gone: the user waits for the new set to
+    // be on disk, not for that.
+    NettoyageDiffere apres;
+    bool sauve = false;
+    {
+        NettoyageDiffere::Portee portee(apres);
+        sauve = SauveTout(QStringLiteral("Quitter quand même ?"), CommandeQuitter);
+    }
+    if (sauve && !apres.Vide()) {
+        cadre_->hide();
+        apres.Execute();
+    }
+    return sauve;
 }
 
 bool Appli::Enregistre()

@@ -235,13 +235,14 @@ void FichiersDonnees::Remplace(const std::string& commande, const std::function<
         }
         throw;
     }
-    if (sauvegardes) {
-        try {
-            sauvegardes->Elague(quand);
-        } catch (const std::exception&) {
-            // The save went through; the pruning is done again at the next one.
-        }
-    }
+    if (sauvegardes)
+        NettoieOuDiffere([ou = *sauvegardes, quand] {
+            try {
+                ou.Elague(quand);
+            } catch (const std::exception&) {
+                // The save went through; the pruning is done again at the next one.
+            }
+        });
 }
 
 bool FichiersDonnees::AEcrire(const Proprietaire& p) const

@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "app/arguments.h"
+#include "app/main_window.h"
 #include "ui/clock.h"
 #include "ui/messages.h"
 #include "ui/pictures.h"
@@ -11,6 +12,7 @@
 #include <QLocale>
 #include <QTimer>
 #include <QTranslator>
+#include <QWidget>
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +64,21 @@ public:
     }
 };
 
+// "Quitter" hides the frame as soon as the files are safe, before it tidies up and before the
+// frame is closed; Qt ends the program only when a visible last window closes, so the end of
+// the program follows the frame's hiding instead. A minimised frame's hide comes from the window
+// system and ends nothing.
+class FinAvecLeCadre : public QObject
+{
+public:
+    bool eventFilter(QObject* objet, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide && !e->spontaneous() && !static_cast<QWidget*>(objet)->isVisible())
+            QCoreApplication::quit();
+        return false;
+    }
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -105,7 +122,14 @@ int main(int argc, char* argv[])
     Appli appli(messages, horloge);
     IconeApresPeinture icone;
     application.installEventFilter(&icone);
+    FinAvecLeCadre fin;
+    appli.Cadre().installEventFilter(&fin);
     if (!appli.Demarre())
         return EXIT_FAILURE;
-    return QApplication::exec();
+    const int statut = QApplication::exec();
+    // By now the files are saved (or left by the user's choice), the lock let go or handed to the
+    // restarted program and the window's place written: taking the windows and the tables apart,
+    // millions of lines on a ledger of decades, would only keep the process alive for nothing.
+    std::fflush(nullptr);
+    std::_Exit(statut);
 }

@@ -61,10 +61,11 @@ const Bouton Boutons[] = {
     {"boutonImporter", Commande::Importer, "document-import"},
 };
 
+// The bundled drawing, not the desktop's icon theme: looking a name up through the theme's
+// folders costs more at start-up than the whole tool bar's painting.
 QIcon Image(const char* nom)
 {
-    const QString n = QString::fromLatin1(nom);
-    return QIcon::fromTheme(n, QIcon(QStringLiteral(":/icones/%1.svg").arg(n)));
+    return QIcon(QStringLiteral(":/icones/%1.svg").arg(QString::fromLatin1(nom)));
 }
 
 QString Q(const char16_t* t)
@@ -138,7 +139,7 @@ TMainForm::TMainForm(PiloteCadre& pilote, const Dossier& dossier, const Horloge&
     CreeMenus();
     CreeBarre();
     // F1 in any window opens that window's page of the manual.
-    aide_ = new TAide(this);
+    aide_ = new GuetteAide(this);
 
     minuterie_ = new QTimer(this);
     minuterie_->setObjectName(QStringLiteral("minuterie"));
@@ -156,6 +157,11 @@ TMainForm::TMainForm(PiloteCadre& pilote, const Dossier& dossier, const Horloge&
 }
 
 TMainForm::~TMainForm() = default;
+
+TAide& TMainForm::Aide()
+{
+    return aide_->Aide();
+}
 
 void TMainForm::CreeActions()
 {

@@ -20,6 +20,7 @@ class QComboBox;
 class QMdiArea;
 class QMdiSubWindow;
 class QTimer;
+class GuetteAide;
 class TAide;
 class TBudget;
 
@@ -99,7 +100,7 @@ public:
     void MontreEtat(const QString& texte);
     // "Enregistré à 16:02", until the next change.
     void MontreEnregistrement(const Heure& heure);
-    TAide& Aide() { return *aide_; }
+    TAide& Aide();
     // Where the first start's welcome takes the ledger's place.
     QMdiArea& ZoneFenetres();
     QMdiSubWindow& SousFenetreBudget() { return *sousFenetreBudget_; }
@@ -137,5 +138,5 @@ private:
     // The ledger's place when not maximised.
     QRect placeBudget_;
     QTimer* minuterie_;
-    TAide* aide_ = nullptr;
+    GuetteAide* aide_ = nullptr;
 };

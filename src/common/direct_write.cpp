@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <future>
 #include <new>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -22,10 +24,10 @@ constexpr std::size_t Capacite = std::size_t{4} << 20;
 std::atomic<std::size_t> seuil{EcritureDirecte::SeuilParDefaut};
 std::atomic<EcritureDirecte::Refus> refus{EcritureDirecte::Refus::Aucun};
 
-// The buffer kept from one save to the next, so that its memory stays warm; a save that
-// finds it taken (another thread's) uses one of its own.
+// The two buffers kept from one save to the next, so that their memory stays warm; a save that
+// finds them taken (another thread's) uses two of its own.
 std::atomic<bool> partageOccupe{false};
-char* partage = nullptr;
+char* partage[2] = {nullptr, nullptr};
 
 char* Nouveau()
 {
@@ -42,8 +44,10 @@ struct Fin
 {
     ~Fin()
     {
-        if (partage && !partageOccupe.load())
-            Rend(partage);
+        if (!partageOccupe.load())
+            for (char* p : partage)
+                if (p)
+                    Rend(p);
     }
 } fin;
 
@@ -106,25 +110,43 @@ EcritureDirecte::EcritureDirecte(int fd) : fd_(fd)
 {
     emprunte_ = !partageOccupe.exchange(true);
     if (emprunte_) {
-        if (!partage) {
-            try {
-                partage = Nouveau();
-            } catch (...) {
-                partageOccupe = false;
-                throw;
-            }
+        try {
+            for (char*& p : partage)
+                if (!p)
+                    p = Nouveau();
+        } catch (...) {
+            partageOccupe = false;
+            throw;
         }
-        tampon_ = partage;
-    } else
-        tampon_ = Nouveau();
+        tampons_[0] = partage[0];
+        tampons_[1] = partage[1];
+    } else {
+        tampons_[0] = Nouveau();
+        try {
+            tampons_[1] = Nouveau();
+        } catch (...) {
+            Rend(tampons_[0]);
+            throw;
+        }
+    }
+    tampon_ = tampons_[0];
 }
 
 EcritureDirecte::~EcritureDirecte()
 {
+    // The write in flight reads its buffer until it ends.
+    if (enVol_.valid())
+        enVol_.wait();
     if (emprunte_)
         partageOccupe = false;
     else
-        Rend(tampon_);
+        for (char* p : tampons_)
+            Rend(p);
+}
+
+bool EcritureDirecte::AttendEnVol()
+{
+    return !enVol_.valid() || enVol_.get();
 }
 
 void EcritureDirecte::Ajoute(const char* debut, std::size_t longueur)
@@ -176,8 +198,32 @@ void EcritureDirecte::PasseEnOrdinaire()
 
 bool EcritureDirecte::Vide(bool dernier)
 {
+    // One write at a time, in order: the one in flight ends first (it may have changed the mode).
+    if (!AttendEnVol())
+        return false;
     if (mode_ == Mode::Indecis)
         Choisit();
+    if (mode_ == Mode::Directe && !dernier) {
+        // A direct write waits for the disk: it takes this buffer on a thread of its own while
+        // the next one fills, as the page cache would have let the save go on.
+        empreinte_.Ajoute(tampon_, rempli_);
+        sceau_.Ajoute(tampon_, rempli_);
+        const char* plein = tampon_;
+        const std::size_t longueur = rempli_;
+        try {
+            enVol_ = std::async(std::launch::async,
+                                [this, plein, longueur] { return EcritTout(plein, longueur, longueur); });
+        } catch (const std::system_error&) {
+            // No thread to be had: written here and now.
+            const bool ok = EcritTout(plein, longueur, longueur);
+            rempli_ = 0;
+            return ok;
+        }
+        courant_ ^= 1;
+        tampon_ = tampons_[courant_];
+        rempli_ = 0;
+        return true;
+    }
     std::size_t longueur = rempli_;
     if (mode_ == Mode::Directe && dernier) {
         // The last block goes out whole, zeros after the content; Termine cuts them off.

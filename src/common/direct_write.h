@@ -1,9 +1,10 @@
 #pragma once
 
-#include "common/list_file.h"
+#include "common/gathered_write.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <string_view>
 
 #define XXH_STATIC_LINKING_ONLY
@@ -46,7 +47,8 @@ private:
 // aligned buffer, kept from save to save, and written straight to the disk (O_DIRECT); the
 // last block goes out padded and the file is then cut back to its size. A small file, or one
 // on a filesystem that refuses direct writes, is written the ordinary way. The file's bytes
-// are the same either way; the caller still flushes it.
+// are the same either way; the caller still flushes it. While the disk takes one buffer, the
+// next one fills: a direct write does not return before the disk has the bytes.
 class EcritureDirecte final : public EcritureGroupee
 {
 public:
@@ -83,10 +85,17 @@ private:
     bool Vide(bool dernier);
     bool EcritTout(const char* octets, std::size_t longueur, std::size_t utiles);
     void PasseEnOrdinaire();
+    // Waits for the write in flight; false when it failed.
+    bool AttendEnVol();
 
     int fd_;
-    char* tampon_;
-    bool emprunte_; // the shared buffer, handed back at the end
+    char* tampons_[2];
+    int courant_ = 0;
+    char* tampon_;  // the one filling
+    bool emprunte_; // the shared buffers, handed back at the end
+    // The write of the other buffer, on a thread of its own; it alone touches the mode and the
+    // error until it is waited for.
+    std::future<bool> enVol_;
     std::size_t rempli_ = 0;
     std::uint64_t total_ = 0;
     Mode mode_ = Mode::Indecis;

@@ -22,23 +22,6 @@ bool FichierExiste(const std::string& nom)
     return ::stat(nom.c_str(), &st) == 0;
 }
 
-// Stricter than the kernel's protected-links rule, which covers sticky folders only: a link is
-// followed only when it is the user's own, and for root only when the folder is root's too. Run
-// as root in another user's folder, that user's link to a system file would have the save
-// replace the system file.
-bool LienSuivi(const std::string& lien)
-{
-    struct stat l, d;
-    if (::lstat(lien.c_str(), &l) != 0 || !S_ISLNK(l.st_mode))
-        return true;
-    const auto barre = lien.rfind('/');
-    const std::string dossier = barre == std::string::npos ? std::string(".") : lien.substr(0, barre + 1);
-    if (::stat(dossier.c_str(), &d) != 0)
-        return false;
-    const uid_t moi = ::geteuid();
-    return l.st_uid == moi && (moi != 0 || d.st_uid == 0);
-}
-
 // The largest file of each kind that a household could have: above it a file is damaged or
 // not a data file at all, and reading it would only fill the memory. The ledger's is some ten
 // times what a 3-million-line ledger takes.
@@ -62,38 +45,6 @@ std::uint64_t TailleMaxFichier(const std::string& nom)
     return 64 * Mo; // the files of later features
 }
 
-namespace {
-
-enum class Chaine { Suivie, Refusee, Rompue };
-
-// The end of the chain of links from `nom`. Rompue: a loop, or a link that cannot be read.
-Chaine SuitLiens(const std::string& nom, std::string& cible)
-{
-    cible = nom;
-    // A bounded walk, so that a loop of links ends as an error rather than hanging.
-    for (int sauts = 0; sauts < 40; ++sauts) {
-        struct stat st;
-        if (::lstat(cible.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return Chaine::Suivie;
-        if (!LienSuivi(cible))
-            return Chaine::Refusee;
-        std::string lien(4096, '\0');
-        const ssize_t n = ::readlink(cible.c_str(), lien.data(), lien.size());
-        if (n <= 0 || static_cast<std::size_t>(n) >= lien.size())
-            return Chaine::Rompue;
-        lien.resize(static_cast<std::size_t>(n));
-        if (lien.front() == '/') {
-            cible = lien;
-        } else {
-            const auto barre = cible.rfind('/');
-            cible = (barre == std::string::npos ? std::string() : cible.substr(0, barre + 1)) + lien;
-        }
-    }
-    return Chaine::Rompue;
-}
-
-} // namespace
-
 std::string TexteTaille(std::uint64_t octets)
 {
     return std::to_string(octets / (1024 * 1024)) + " Mo";
@@ -102,8 +53,7 @@ std::string TexteTaille(std::uint64_t octets)
 void VerifieFichierOrdinaire(const std::string& nom)
 {
     // Every link of the chain, as the save checks them.
-    std::string cible;
-    if (SuitLiens(nom, cible) == Chaine::Refusee)
+    if (ChaineRefusee(nom))
         throw ErreurFichier::LienRefuse(nom);
     // Opening a FIFO would block the start-up, and a device is no data file.
     struct stat st;
@@ -336,20 +286,6 @@ struct FichierRemplace
 };
 
 } // namespace
-
-std::string CibleSauvegarde(const std::string& nom)
-{
-    std::string cible;
-    switch (SuitLiens(nom, cible)) {
-    case Chaine::Suivie:
-        return cible;
-    case Chaine::Refusee:
-        throw ErreurFichier::LienRefuse(nom);
-    case Chaine::Rompue:
-        break;
-    }
-    throw ErreurFichier::Creation(nom, ELOOP);
-}
 
 namespace {
 

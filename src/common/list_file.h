@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/file_links.h"
+#include "common/gathered_write.h"
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -21,9 +24,6 @@ bool FichierExiste(const std::string& nom);
 // folder, a device), before anything opens it, and ErreurFichier::LienRefuse for a link that
 // LienSuivi refuses.
 void VerifieFichierOrdinaire(const std::string& nom);
-// Whether `lien` is followed when it is a symbolic link: only the user's own link (for root,
-// root's link in root's folder). True for anything that is not a link.
-bool LienSuivi(const std::string& lien);
 // The largest file a data file of that name may be: a file above it is damaged or hostile.
 std::uint64_t TailleMaxFichier(const std::string& nom);
 // A size for the messages: "16 Mo".
@@ -96,13 +96,6 @@ private:
 // is larger than any data file of its kind could be.
 Octets ChargeOctets(const std::string& nom);
 
-// A 128-bit digest (XXH3-128 of the system's xxHash library): the seal of the set names each
-// data file by it. Twice as fast as XXH64 on a ledger of decades, which the start-up reads.
-struct Empreinte128
-{
-    std::uint64_t haut = 0, bas = 0;
-    bool operator==(const Empreinte128&) const = default;
-};
 Empreinte128 EmpreinteDe(std::string_view octets);
 
 // While one is open, the files it was handed are read once: ChargeOctets takes their bytes from
@@ -194,16 +187,6 @@ template <class F> void PourChaqueLigne(std::string_view texte, F&& f)
 // Throws ErreurFichier::Ouverture when the file cannot be read.
 std::vector<std::string> ChargeListe(const std::string& nom);
 
-// A file's bytes handed over in pieces and written without being joined first.
-class EcritureGroupee
-{
-public:
-    virtual void Ajoute(const char* debut, std::size_t longueur) = 0;
-
-protected:
-    ~EcritureGroupee() = default;
-};
-
 // Writes the bytes that `produit` hands over to a temporary file in the same folder, which is
 // flushed to disk and then renamed over the old file, so a failed save leaves the old file
 // whole. Through a symbolic link the link's target is replaced, in its own folder. A data
@@ -231,8 +214,3 @@ private:
 
 // CR LF after every line, saved as SauveGroupe does. Throws ErreurFichier::Creation.
 void SauveListe(const std::string& nom, const std::vector<std::string>& lignes);
-
-// The file that a save of `nom` replaces: `nom` itself, or the end of its chain of symbolic
-// links. Throws ErreurFichier::Creation on a loop of links, ErreurFichier::LienRefuse for a
-// link that is not to be followed.
-std::string CibleSauvegarde(const std::string& nom);

@@ -3,7 +3,7 @@
 #include "common/direct_write.h"
 #include "common/errors.h"
 #include "common/file_io.h"
-#include "common/list_file.h"
+#include "common/file_links.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -699,10 +699,17 @@ void LotSauvegarde::Valide()
         if (!Defaisable(entrees) || EcritJournal(journal, TexteJournal(lu, Annuler)) != 0 || !Defait(entrees))
             throw ErreurFichier::Creation(echec->nom, erreur); // the journal stays for the next start
     }
-    RetireJournal(journal);
-    RetireAnciens(entrees);
-    if (echec)
+    if (echec) {
+        RetireJournal(journal);
+        RetireAnciens(entrees);
         throw ErreurFichier::Creation(echec->nom, erreur);
+    }
+    // The new set is whole on disk: what is left only tidies up. The journal goes before the
+    // old names, so that a kill in between leaves no journal pointing at them.
+    NettoieOuDiffere([journal, entrees] {
+        RetireJournal(journal);
+        RetireAnciens(entrees);
+    });
 }
 
 std::vector<LotSauvegarde::Ecrit> LotSauvegarde::Ecrits() const
@@ -711,6 +718,57 @@ std::vector<LotSauvegarde::Ecrit> LotSauvegarde::Ecrits() const
     for (const auto& e : remplacements_)
         r.push_back({NomSeul(e.nom), e.taille, e.empreinte, e.sceau});
     return r;
+}
+
+namespace {
+
+NettoyageDiffere* nettoyageActif = nullptr;
+
+} // namespace
+
+NettoyageDiffere::~NettoyageDiffere()
+{
+    Execute();
+}
+
+void NettoyageDiffere::Ajoute(std::function<void()> tache)
+{
+    taches_.push_back(std::move(tache));
+}
+
+void NettoyageDiffere::Execute()
+{
+    auto taches = std::move(taches_);
+    taches_.clear();
+    for (auto& t : taches) {
+        try {
+            t();
+        } catch (...) {
+        }
+    }
+}
+
+NettoyageDiffere* NettoyageDiffere::Actif()
+{
+    return nettoyageActif;
+}
+
+NettoyageDiffere::Portee::Portee(NettoyageDiffere& n) : ancien_(nettoyageActif)
+{
+    nettoyageActif = &n;
+}
+
+NettoyageDiffere::Portee::~Portee()
+{
+    nettoyageActif = ancien_;
+}
+
+void NettoieOuDiffere(std::function<void()> tache)
+{
+    if (nettoyageActif)
+        nettoyageActif->Ajoute(std::move(tache));
+    else
+        tache();
 }
 
 LotSauvegarde* LotSauvegarde::Actif()

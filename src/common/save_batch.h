@@ -1,8 +1,9 @@
 #pragma once
 
-#include "common/list_file.h"
+#include "common/gathered_write.h"
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -93,6 +94,47 @@ private:
     std::vector<Remplacement> remplacements_;
     bool fait_ = false;
 };
+
+// What a save leaves to do once its new set is durable, none of which can lose data: the
+// journal's removal, the old content's second names, the pruning of the backups. Killed before
+// it is done, the next start finishes it (a journal whose renames are all done is completed, the
+// temporaries are removed). While one is open (Portee), the batches and the backups hand it
+// their clean-up instead of doing it at once, so that "Quitter" hides the window first; Execute
+// runs it in order, and the destructor runs what is left.
+class NettoyageDiffere
+{
+public:
+    NettoyageDiffere() = default;
+    ~NettoyageDiffere();
+    NettoyageDiffere(const NettoyageDiffere&) = delete;
+    NettoyageDiffere& operator=(const NettoyageDiffere&) = delete;
+
+    void Ajoute(std::function<void()> tache);
+    // Runs every task handed over, in order; what one throws is ignored (a clean-up that
+    // fails is done again at the next start or save).
+    void Execute();
+    bool Vide() const { return taches_.empty(); }
+
+    // The clean-up open, or none: then the tasks run at once.
+    static NettoyageDiffere* Actif();
+    class Portee
+    {
+    public:
+        explicit Portee(NettoyageDiffere& n);
+        ~Portee();
+        Portee(const Portee&) = delete;
+        Portee& operator=(const Portee&) = delete;
+
+    private:
+        NettoyageDiffere* ancien_;
+    };
+
+private:
+    std::vector<std::function<void()>> taches_;
+};
+
+// Runs `tache` now, or hands it to the clean-up open.
+void NettoieOuDiffere(std::function<void()> tache);
 
 // Aucune: no journal. Terminee: the save was completed. Annulee: it was undone. Impossible: a
 // rename failed again, the journal stays for the next start. Refusee: the journal is not one

@@ -235,22 +235,6 @@ bool TAide::eventFilter(QObject* objet, QEvent* evenement)
     const auto type = evenement->type();
     if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
         auto* touche = static_cast<QKeyEvent*>(evenement);
-        const auto mods = touche->modifiers() & ~Qt::KeypadModifier;
-        if (touche->key() == Qt::Key_F1 && mods == Qt::NoModifier) {
-            // The key is taken from the menu's shortcut, so that the page is the window's own.
-            touche->accept();
-            if (type == QEvent::KeyPress) {
-                // The widget the key went to; the focus widget when it reached the window first.
-                QWidget* ici = qobject_cast<QWidget*>(objet);
-                if (!ici)
-                    ici = QApplication::focusWidget();
-                if (!ici)
-                    ici = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
-                                                            : QApplication::activeWindow();
-                Montre(PageDe(ici));
-            }
-            return true;
-        }
         if (touche->matches(QKeySequence::Find) && isActiveWindow() && type == QEvent::KeyPress) {
             recherche_->setFocus();
             recherche_->selectAll();
@@ -258,4 +242,45 @@ bool TAide::eventFilter(QObject* objet, QEvent* evenement)
         }
     }
     return QDialog::eventFilter(objet, evenement);
+}
+
+GuetteAide::GuetteAide(QWidget* parent) : QObject(parent), parent_(parent)
+{
+    qApp->installEventFilter(this);
+}
+
+GuetteAide::~GuetteAide()
+{
+    qApp->removeEventFilter(this);
+}
+
+TAide& GuetteAide::Aide()
+{
+    if (!aide_)
+        aide_ = new TAide(parent_);
+    return *aide_;
+}
+
+bool GuetteAide::eventFilter(QObject* objet, QEvent* evenement)
+{
+    const auto type = evenement->type();
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
+        return false;
+    auto* touche = static_cast<QKeyEvent*>(evenement);
+    const auto mods = touche->modifiers() & ~Qt::KeypadModifier;
+    if (touche->key() != Qt::Key_F1 || mods != Qt::NoModifier)
+        return false;
+    // The key is taken from the menu's shortcut, so that the page is the window's own.
+    touche->accept();
+    if (type == QEvent::KeyPress) {
+        // The widget the key went to; the focus widget when it reached the window first.
+        QWidget* ici = qobject_cast<QWidget*>(objet);
+        if (!ici)
+            ici = QApplication::focusWidget();
+        if (!ici)
+            ici = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                    : QApplication::activeWindow();
+        Aide().Montre(TAide::PageDe(ici));
+    }
+    return true;
 }

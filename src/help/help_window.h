@@ -11,8 +11,8 @@ class QListWidget;
 class QPushButton;
 class QTextBrowser;
 
-// The user manual: its contents list, a search over every page, and the page itself. It also
-// watches the help key in the whole program, so that F1 in a window opens that window's page.
+// The user manual: its contents list, a search over every page, and the page itself. It is
+// built at the first call for it (GuetteAide), not at start-up.
 class TAide : public QDialog
 {
     Q_OBJECT
@@ -50,4 +50,22 @@ private:
     QPushButton* boutonSuivante_;
     // The words of each page, accents and case left out, for the search.
     std::vector<QString> textes_;
+};
+
+// Watches the help key in the whole program from the start, so that F1 in a window opens that
+// window's page of the manual, whose window it builds only then.
+class GuetteAide : public QObject
+{
+public:
+    // `parent`: the manual's window's parent.
+    explicit GuetteAide(QWidget* parent);
+    ~GuetteAide() override;
+    TAide& Aide();
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+    QWidget* parent_;
+    TAide* aide_ = nullptr;
 };

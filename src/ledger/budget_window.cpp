@@ -13,6 +13,7 @@
 #include "ui/keys.h"
 #include "ui/mask_edit.h"
 #include "ui/messages.h"
+#include "ui/pictures.h"
 #include "ui/qt_text.h"
 #include "ui/table_commands.h"
 
@@ -70,9 +71,9 @@ TBudget::TBudget(Messages& messages, const Horloge& horloge, Budget& budget, Pos
       ui_(std::make_unique<Ui::TBudget>())
 {
     ui_->setupUi(this);
-    ui_->boutonPrecedent->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-    ui_->boutonSuivant->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    ui_->boutonSupprimer->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    ui_->boutonPrecedent->setIcon(IconeDessinee(Dessin::FlecheGauche));
+    ui_->boutonSuivant->setIcon(IconeDessinee(Dessin::FlecheDroite));
+    ui_->boutonSupprimer->setIcon(IconeDessinee(Dessin::Corbeille));
 
     ChoixDansLaListe(ui_->poste);
     for (auto* champ : {ui_->description, ui_->depense, ui_->recette})

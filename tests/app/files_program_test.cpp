@@ -6,6 +6,7 @@
 #include "ui/mask_edit.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +38,7 @@ private slots:
     void sauvegardeAuTraversDUnLien();
     void fichierEnLectureSeuleSignale();
     void montantIllisibleUnMessageEtDesTotauxMarques();
+    void quitterCacheLaFenetreDesQueLesFichiersSontSurs();
 };
 
 void TestProgrammeFichiers::fichierIllisibleLesAutresChargesEtQuestionAuDepart()
@@ -171,6 +173,61 @@ void TestProgrammeFichiers::montantIllisibleUnMessageEtDesTotauxMarques()
     budget.MoisSuivant();
     QCOMPARE(Enfant<QLineEdit>(budget, "totalDepenses")->text(), QStringLiteral("           0,00 ?"));
     QCOMPARE(p.messages.recus.size(), 2);
+}
+
+namespace {
+
+// What the folder holds at the moment the frame is hidden.
+class AuMomentCache : public QObject
+{
+public:
+    explicit AuMomentCache(Programme& p) : p_(p) {}
+    bool vu = false;
+    QByteArray registre;
+    QStringList fichiers;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide && !vu) {
+            vu = true;
+            registre = p_.Lit(QStringLiteral("Budget.bgt"));
+            fichiers = QDir(p_.dossier.path()).entryList(QDir::Files | QDir::Hidden);
+        }
+        return false;
+    }
+
+private:
+    Programme& p_;
+};
+
+} // namespace
+
+// The frame goes as soon as the new set is on disk; the journal and the old copies' second
+// names, left until then, are gone once the program has quit.
+void TestProgrammeFichiers::quitterCacheLaFenetreDesQueLesFichiersSontSurs()
+{
+    Programme p;
+    p.Ecrit(QStringLiteral("Budget.bgt"), Lignes({"0001998020000"
+                                                  "01/02/1998"}));
+    p.Ecrit(QStringLiteral("Budget.pst"), Lignes({"loyer"}));
+    p.Ecrit(QStringLiteral("Budget.cpt"), Compte);
+    p.Demarre();
+    QVERIFY(QTest::qWaitForWindowActive(&p.appli->Cadre()));
+    TapeEcriture(p.appli->FenetreBudget(), QStringLiteral("pain"));
+    AuMomentCache cache(p);
+    p.appli->Cadre().installEventFilter(&cache);
+    p.Quitte();
+    QVERIFY(cache.vu);
+    QVERIFY(!p.appli->Cadre().isVisible());
+    const QByteArray attendu = Lignes({"0001998020000"
+                                       "01/02/1998"}) +
+                               Entree;
+    QCOMPARE(cache.registre, attendu);
+    QVERIFY2(cache.fichiers.contains(QStringLiteral("Budget.jnl")), qPrintable(cache.fichiers.join(u' ')));
+    QVERIFY(cache.fichiers.filter(QStringLiteral(".~varnel-A-")).size() >= 2);
+    QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), attendu);
+    const QStringList apres = QDir(p.dossier.path()).entryList(QDir::Files | QDir::Hidden);
+    QVERIFY2(!apres.contains(QStringLiteral("Budget.jnl")), qPrintable(apres.join(u' ')));
+    QVERIFY2(apres.filter(QStringLiteral("~varnel")).isEmpty(), qPrintable(apres.join(u' ')));
 }
 
 QTEST_MAIN(TestProgrammeFichiers)

@@ -137,9 +137,8 @@ void TestTouches::imagesDesBoutons()
     const QSize taille = b->iconSize();
     const QPixmap vue = b->icon().pixmap(taille);
     QVERIFY(!vue.isNull());
-    // The theme's picture of that name, or else the drawing of the same name.
-    const QIcon attendue = QIcon::hasThemeIcon(image) ? QIcon::fromTheme(image)
-                                                      : QIcon(QStringLiteral(":/icones/%1.svg").arg(image));
+    // The program's own drawing of that name, whatever the desktop's icon theme.
+    const QIcon attendue(QStringLiteral(":/icones/%1.svg").arg(image));
     QCOMPARE(vue.toImage(), attendue.pixmap(taille).toImage());
     // The drawing reads on a light bar and on a dark one.
     const QPixmap dessin = QIcon(QStringLiteral(":/icones/%1.svg").arg(image)).pixmap(QSize(24, 24));

@@ -553,6 +553,61 @@ TEST(MessagesRecuperation, SontEnWindows1252)
     }
 }
 
+// "Quitter"'s save with its clean-up left for after the window: until it runs, the new set is
+// whole on disk and only the journal and the old copies' second names remain, which the next
+// start tidies away without a word of loss (the save is told as completed); once it runs, only
+// the data files are left. Outside a clean-up the batch tidies up at once.
+TEST_F(Interruption, NettoyageApresLaFenetre)
+{
+    // The old contents' second names ("Budget.bgt.~varnel-A-Ab12Cd").
+    const auto anciens = [](const DossierTemporaire& d) {
+        int n = 0;
+        for (const char* e : Extensions)
+            for (const auto& f : fs::directory_iterator(d / ""))
+                n += EstTemporaireDe(f.path().filename().string(), std::string("Budget") + e,
+                                     SorteTemporaire::Ancien)
+                         ? 1
+                         : 0;
+        return n;
+    };
+    for (const bool tueAvant : {true, false}) {
+        SCOPED_TRACE(tueAvant ? "killed before the clean-up" : "clean-up run");
+        DossierTemporaire d;
+        jeu.EcritAncien(d);
+        NettoyageDiffere apres;
+        {
+            NettoyageDiffere::Portee portee(apres);
+            Sauvegarde s(jeu, d);
+            s.Sauve();
+        }
+        EXPECT_EQ(jeu.Lit(d), Jeu::Etat::Nouveau);
+        EXPECT_FALSE(apres.Vide());
+        EXPECT_TRUE(fs::exists(Journal(d)));
+        EXPECT_EQ(anciens(d), static_cast<int>(std::size(Extensions)));
+        if (tueAvant) {
+            // What the next start finds when the program was killed right after the window went.
+            const auto bilan = Recupere(d);
+            EXPECT_EQ(bilan.etat, Recuperation::Terminee);
+            EXPECT_EQ(jeu.Lit(d), Jeu::Etat::Nouveau);
+        } else {
+            apres.Execute();
+            EXPECT_TRUE(apres.Vide());
+            EXPECT_EQ(Recupere(d).etat, Recuperation::Aucune);
+        }
+        EXPECT_EQ(Fichiers(d), FichiersDeDonnees());
+        EXPECT_EQ(anciens(d), 0);
+    }
+    // No clean-up open: nothing is left behind when the save returns.
+    DossierTemporaire d;
+    jeu.EcritAncien(d);
+    {
+        Sauvegarde s(jeu, d);
+        s.Sauve();
+    }
+    EXPECT_FALSE(fs::exists(Journal(d)));
+    EXPECT_EQ(Fichiers(d), FichiersDeDonnees());
+}
+
 // The save killed at random moments: half spread over the whole save, half within the renames
 // (shortly after the journal appeared); and the recovery that follows killed too, at random.
 // After a recovery that ran to its end, the set of files is the old one or the new one, byte for
@@ -579,12 +634,30 @@ TEST_F(Interruption, SauvegardeTueeAuHasard)
         std::uniform_int_distribution<long> moment(0, duree.count() * 5 / 4 + 1);
         std::uniform_int_distribution<long> court(0, 400), recuperation(0, 5000);
         int avant = 0, pendant = 0, apres = 0, recuperationsTuees = 0, recuperationsInterrompues = 0;
+        // Every other pair of kills, as "Quitter" saves: the clean-up after the window is gone.
+        // Once the save returned (the window would be gone), the new set stands whole.
+        const DossierTemporaire marques;
+        const fs::path fenetreFermee = marques / "fenetre-fermee";
+        int apresFenetre = 0;
         for (int k = 0; k < essais / 2; ++k) {
             SCOPED_TRACE(k);
             gros.EcritAncien(dossier);
+            fs::remove_all(fenetreFermee);
+            const bool differe = k % 4 >= 2;
             const auto sauve = [&] {
-                Sauvegarde s(gros, dossier);
-                s.Sauve();
+                if (!differe) {
+                    Sauvegarde s(gros, dossier);
+                    s.Sauve();
+                    return;
+                }
+                NettoyageDiffere nettoyage;
+                {
+                    NettoyageDiffere::Portee portee(nettoyage);
+                    Sauvegarde s(gros, dossier);
+                    s.Sauve();
+                }
+                fs::create_directory(fenetreFermee);
+                nettoyage.Execute();
             };
             if (k % 2 == 0)
                 TueApres(sauve, moment(hasard));
@@ -593,6 +666,11 @@ TEST_F(Interruption, SauvegardeTueeAuHasard)
 
             const bool journal = fs::exists(Journal(dossier));
             const auto etat = gros.Lit(dossier);
+            if (fs::exists(fenetreFermee)) {
+                ++apresFenetre;
+                EXPECT_EQ(etat, Jeu::Etat::Nouveau) << "killed after the window was gone";
+                fs::remove_all(fenetreFermee);
+            }
             if (journal)
                 ++pendant;
             else if (etat == Jeu::Etat::Ancien)
@@ -614,9 +692,9 @@ TEST_F(Interruption, SauvegardeTueeAuHasard)
             EXPECT_EQ(Fichiers(dossier), FichiersDeDonnees());
         }
         std::printf("%s, %d kills: %d before the journal, %d during the renames, %d after; %d recoveries "
-                    "killed, %d of them before their end\n",
+                    "killed, %d of them before their end; %d after the window was gone\n",
                     memeTaille ? "same sizes" : "sizes differ", essais / 2, avant, pendant, apres,
-                    recuperationsTuees, recuperationsInterrompues);
+                    recuperationsTuees, recuperationsInterrompues, apresFenetre);
         EXPECT_GT(pendant, 0) << "no kill fell within the renames";
     }
 }

@@ -56,7 +56,7 @@ QString Source(const QString& fichier)
 
 TAide& Aide(Programme& p)
 {
-    return *p.appli->Cadre().findChild<TAide*>(QStringLiteral("Aide"));
+    return p.appli->Cadre().Aide();
 }
 
 // Once a modal window has shown, acts in it.
@@ -205,10 +205,14 @@ void TestAide::f1DansLeCadre()
 {
     Programme p;
     p.Demarre();
-    TAide& aide = Aide(p);
+    // The manual's window is built at the first call for it, not at start-up.
+    QVERIFY(!p.appli->Cadre().findChild<TAide*>());
     auto* accueil = p.appli->Cadre().findChild<TAccueil*>(QStringLiteral("Accueil"));
     QVERIFY(accueil);
     QTest::keyClick(accueil->findChild<QWidget*>(QStringLiteral("CreerCompte")), Qt::Key_F1);
+    QVERIFY(p.appli->Cadre().findChild<TAide*>());
+    TAide& aide = Aide(p);
+    QVERIFY(aide.isVisible());
     QCOMPARE(aide.PageAffichee(), QStringLiteral("premiers-pas.html"));
     aide.close();
     p.Action("Saisie1")->trigger();

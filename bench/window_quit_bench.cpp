@@ -1,0 +1,187 @@
+// "Quitter" on a ledger of decades (500,000 entries, about 3 million lines) after two statement
+// imports of 10,000 transactions each, undone and redone (20,000 entries more, and their steps in
+// the undo list), beside "Quitter" after one entry imported: from the command to the frame gone,
+// each in a fresh process after an idle pause, offscreen. The program's own windows and files.
+#include "after_idle.h"
+#include "generator.h"
+
+#include "app/application.h"
+#include "app/main_window.h"
+#include "common/date.h"
+#include "import/import_dialog.h"
+#include "support/scripted.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Chrono = std::chrono::steady_clock;
+constexpr int Transactions = 10'000;
+constexpr int Essais = 5;
+constexpr double Limite = 1.2;
+
+double Ms(Chrono::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// About sixty transactions a month over fourteen years, beside the fifty rows the ledger's
+// months hold: every month of the account takes them.
+void EcritCsv(const std::string& nom, int transactions)
+{
+    std::ofstream f(nom, std::ios::binary);
+    f << "Date;Libell\xE9;Montant\r\n";
+    for (int i = 0; i < transactions; ++i) {
+        const int mois = i % 168;
+        f << TexteDate({2012 + mois / 12, 1 + mois % 12, 1 + i / 168 % 28}) << ";\"CB MAGASIN " << i % 97
+          << " 4973XXXX" << 1000 + i % 9000 << "\";-" << 1 + i % 300 << "," << 10 + i % 90 << "\r\n";
+    }
+}
+
+// The statement imported into the account, every line ticked under the first category.
+bool Importe(Appli& appli, MessagesScriptes& messages, const char* fichier, const std::string& compte,
+             int attendues)
+{
+    TImport& d = appli.FenetreImport();
+    if (!d.Prepare(fichier, compte))
+        return false;
+    d.findChild<QTableView*>(QStringLiteral("lignes"))->selectAll();
+    auto* poste = d.findChild<QComboBox*>(QStringLiteral("poste"));
+    poste->setCurrentIndex(1);
+    emit poste->activated(1);
+    QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("importer")), Qt::LeftButton);
+    d.hide();
+    return !messages.Textes().isEmpty() &&
+           messages.Textes().last().startsWith(QString::number(attendues) + QLatin1Char(' '));
+}
+
+// The moment the frame is hidden.
+class Cache : public QObject
+{
+public:
+    std::optional<Chrono::time_point> quand;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide && !quand)
+            quand = Chrono::now();
+        return false;
+    }
+};
+
+// In a fresh process, in a copy of `modele`: the program started, `avant` done, an idle pause,
+// then "Quitter"; the ms from the command to the frame hidden, NAN when something failed.
+double UnQuitter(const fs::path& modele, const fs::path& dossier, int argc, char** argv,
+                 const std::function<bool(Appli&, MessagesScriptes&)>& avant)
+{
+    fs::remove_all(dossier);
+    fs::create_directories(dossier);
+    for (const auto& f : fs::directory_iterator(modele))
+        fs::copy(f.path(), dossier / f.path().filename());
+    int tube[2];
+    if (::pipe(tube) != 0)
+        return NAN;
+    const pid_t enfant = ::fork();
+    if (enfant == 0) {
+        ::close(tube[0]);
+        fs::current_path(dossier);
+        double t = NAN;
+        {
+            QApplication application(argc, argv);
+            MessagesScriptes messages;
+            HorlogeFixe horloge;
+            horloge.date = {2024, 6, 15};
+            Appli appli(messages, horloge);
+            appli.Demarre();
+            QApplication::processEvents();
+            const bool pret = avant(appli, messages);
+            QApplication::processEvents();
+            ::usleep(PauseMs * 1000);
+            Cache cache;
+            appli.Cadre().installEventFilter(&cache);
+            const auto debut = Chrono::now();
+            const bool fait = pret && appli.Cadre().isVisible() && appli.Quitte();
+            if (fait && cache.quand)
+                t = Ms(*cache.quand - debut);
+        }
+        const bool ecrit = ::write(tube[1], &t, sizeof t) == static_cast<ssize_t>(sizeof t);
+        ::_exit(ecrit ? 0 : 1);
+    }
+    ::close(tube[1]);
+    double t = NAN;
+    if (enfant < 0 || ::read(tube[0], &t, sizeof t) != static_cast<ssize_t>(sizeof t))
+        t = NAN;
+    ::close(tube[0]);
+    if (enfant > 0)
+        ::waitpid(enfant, nullptr, 0);
+    return t;
+}
+
+double Mediane(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const fs::path racine = fs::temp_directory_path() / ("varnel-quit-" + std::to_string(::getpid()));
+    const fs::path modele = racine / "modele", dossier = racine / "dossier";
+    fs::create_directories(modele);
+    EcritDonnees((modele / "Budget.bgt").string(), GenereLedger(500'000));
+    EcritCsv((modele / "import.csv").string(), Transactions);
+    EcritCsv((modele / "un.csv").string(), 1);
+
+    const auto unChangement = [](Appli& appli, MessagesScriptes& messages) {
+        return Importe(appli, messages, "un.csv", ComptesBench()[0], 1);
+    };
+    const auto importsDefaitsRefaits = [](Appli& appli, MessagesScriptes& messages) {
+        bool ok = true;
+        for (std::size_t k = 1; k <= 2; ++k) {
+            ok = Importe(appli, messages, "import.csv", ComptesBench()[k], Transactions) && ok;
+            appli.Cadre().Action(Commande::Annuler)->trigger();
+            appli.Cadre().Action(Commande::Retablir)->trigger();
+        }
+        return ok;
+    };
+    std::vector<double> un, vingtMille;
+    bool ok = true;
+    for (int i = 0; i < Essais && ok; ++i) {
+        un.push_back(UnQuitter(modele, dossier, argc, argv, unChangement));
+        vingtMille.push_back(UnQuitter(modele, dossier, argc, argv, importsDefaitsRefaits));
+        ok = !std::isnan(un.back()) && !std::isnan(vingtMille.back());
+        std::fprintf(stderr, "run %d: one entry %.0f ms, +20,000 entries %.0f ms\n", i + 1, un.back(),
+                     vingtMille.back());
+    }
+    fs::remove_all(racine);
+    if (!ok) {
+        std::printf("a run failed: see above\n");
+        return 1;
+    }
+    const double u = Mediane(un), v = Mediane(vingtMille);
+    std::printf("\"Quitter\" offscreen on 500,000 entries, each run a fresh process after %u s idle "
+                "(medians of %d runs)\n\n",
+                PauseMs / 1000, Essais);
+    std::printf("| figure | now | floor | ratio | limit | |\n|---|---|---|---|---|---|\n");
+    std::printf("| \"Quitter\" after two imports of %d entries undone and redone (+%d entries), to "
+                "the frame gone | %.0f ms | %.0f ms (one entry imported) | %.2fx | <= %.1fx | %s |\n",
+                Transactions, 2 * Transactions, v, u, v / u, Limite, v <= Limite * u ? "ok" : "OVER");
+    return 0;
+}
