@@ -13,8 +13,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
@@ -70,6 +72,21 @@ bool Importe(Appli& appli, MessagesScriptes& messages, const char* fichier, cons
            messages.Textes().last().startsWith(QString::number(attendues) + QLatin1Char(' '));
 }
 
+// A fixed day whose seconds pass, as the recovery of unsaved work counts them.
+class HorlogeQuiAvance : public Horloge
+{
+public:
+    Date Aujourdhui() const override { return {2024, 6, 15}; }
+    Heure HeureDuJour() const override
+    {
+        const auto s = std::chrono::duration_cast<std::chrono::seconds>(Chrono::now() - debut_).count();
+        return {10, static_cast<int>(s / 60 % 60), static_cast<int>(s % 60)};
+    }
+
+private:
+    Chrono::time_point debut_ = Chrono::now();
+};
+
 // The moment the frame is hidden.
 class Cache : public QObject
 {
@@ -103,14 +120,17 @@ double UnQuitter(const fs::path& modele, const fs::path& dossier, int argc, char
         {
             QApplication application(argc, argv);
             MessagesScriptes messages;
-            HorlogeFixe horloge;
-            horloge.date = {2024, 6, 15};
+            HorlogeQuiAvance horloge;
             Appli appli(messages, horloge);
             appli.Demarre();
             QApplication::processEvents();
             const bool pret = avant(appli, messages);
             QApplication::processEvents();
-            ::usleep(PauseMs * 1000);
+            // Idle as a user's program is: its event loop running, the recovery of unsaved work
+            // following the changes on its timer.
+            QEventLoop attente;
+            QTimer::singleShot(PauseMs, &attente, &QEventLoop::quit);
+            attente.exec();
             Cache cache;
             appli.Cadre().installEventFilter(&cache);
             const auto debut = Chrono::now();

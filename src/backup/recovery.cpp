@@ -619,6 +619,11 @@ void SuiviReprise::EcritMaintenant(const Instant& maintenant)
         return;
     vue_ = Changements(donnees_, ledger_, maintenant);
     enAttente_ = false;
+    // The file the last tick wrote holds these very changes already: a save after a pause does
+    // not write them again.
+    ecrivain_.Attend();
+    if (!vue_.Vide() && vue_.MemesChangements(ecrite_) && !ecrivain_.EnEchec())
+        return;
     ecrite_ = vue_;
     if (vue_.Vide())
         ecrivain_.Retire();

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <unordered_set>
 
 std::string CleMois(std::string_view code, int annee, int mois)
 {
@@ -54,7 +55,14 @@ std::vector<std::string_view> Ecritures::Ajouts() const
     // The months an undo put back, whole, wherever they stand.
     for (const auto& cle : remisDepuis_)
         PourMois(cle, [&r](std::string_view l) { r.push_back(l); });
-    auto remis = [this](std::string_view l) {
+    // Looked up by the line's month key, not tried key after key: an import undone puts back
+    // hundreds of months, and tens of thousands of lines follow.
+    const bool parCle = std::all_of(remisDepuis_.begin(), remisDepuis_.end(),
+                                    [](const std::string& c) { return c.size() == LongueurCle; });
+    const std::unordered_set<std::string_view> cles(remisDepuis_.begin(), remisDepuis_.end());
+    auto remis = [&](std::string_view l) {
+        if (parCle)
+            return l.size() >= LongueurCle && cles.contains(l.substr(0, LongueurCle));
         for (const auto& cle : remisDepuis_)
             if (l.starts_with(cle))
                 return true;

@@ -592,6 +592,44 @@ TEST(Reprise, AvantUnEnregistrementLeFichierRattrapeLesDernieresModifications)
     }
 }
 
+// A save after a pause: the file the follower wrote holds the changes already and is not written
+// again (a ledger of decades after a large import would wait for it); one change more and it is.
+// Either way the file a save stopped before its removal leaves is seen as saved.
+TEST(Reprise, ApresUnePauseLeFichierDejaEcritNEstPasRefait)
+{
+    DossierTemporaire d;
+    d.Ecrit("Budget.cpt", FichierCpt);
+    d.Ecrit("Budget.pst", FichierPst);
+    d.Ecrit("Budget.bgt", FichierBgt);
+    const HorlogeReglee horloge;
+    const auto a = [](int s) { return Instant{{1998, 3, 20}, {10, 21, s}}; };
+    for (const bool changeEncore : {false, true}) {
+        SCOPED_TRACE(changeEncore);
+        {
+            Dossier dossier(horloge, d.Base());
+            dossier.Charge();
+            SuiviReprise suivi(dossier.Fichiers(), dossier.budget());
+            dossier.budget().SetCompte("Banque", true);
+            dossier.budget().Month().Valide({"05/03/1998", "Loyer", "pain", "5", ""});
+            suivi.Tic(a(0));
+            suivi.Tic(a(SuiviReprise::Delai));
+            suivi.Attend();
+            const std::string ecrit = d.Lit("Budget.rec");
+            ASSERT_FALSE(ecrit.empty());
+            if (changeEncore)
+                dossier.budget().Month().Valide({"06/03/1998", "Loyer", "lait", "6", ""});
+            suivi.EcritMaintenant(a(40));
+            EXPECT_EQ(d.Lit("Budget.rec") == ecrit, !changeEncore);
+            dossier.Sauve();
+            // Stopped before the file's removal.
+        }
+        Dossier apres(horloge, d.Base());
+        EXPECT_EQ(ExamineReprise(Fichiers(apres)).etat, EtatReprise::DejaEnregistree);
+        std::filesystem::remove(d / "Budget.rec");
+        d.Ecrit("Budget.bgt", FichierBgt);
+    }
+}
+
 // A write that fails is known with its reason, told once in the run for the box, and as long as
 // it lasts for the status line.
 TEST(Reprise, UnFichierImpossibleADireEstSignaleUneFois)
