@@ -44,23 +44,23 @@ int main()
     Budget b(2010, 6);
     b.Charge(base);
     b.SetCompte(ComptesBench()[3], true);
-    std::printf("%zu lines\n\n| figure | now | limit | |\n|---|---|---|---|\n", b.Store().Taille());
+    std::printf("%zu lines\n\n| figure | now | limit | |\n|---|---|---|---|\n", b.Registre().Taille());
 
     const double passe = Mediane(
         [&] {
-            b.Month().SetPointage(true);
-            b.Month().Marque(5, 0);
-            b.Store().Ajoute(" "); // a change of the store not by a write-back: read again whole
+            b.MoisAffiche().SetPointage(true);
+            b.MoisAffiche().Marque(5, 0);
+            b.Registre().Ajoute(" "); // a change of the store not by a write-back: read again whole
             puits = b.SoldesDuMois(1000).fin;
         },
         21);
     const double garde = Mediane([&] { puits = b.SoldesDuMois(1000).pointe; }, 201);
     const double bascule = Mediane(
                                [&] {
-                                   b.Month().Marque(5, 0);
+                                   b.MoisAffiche().Marque(5, 0);
                                    b.MoisSuivant();
                                    puits = b.SoldesDuMois(1000).fin;
-                                   b.Month().Marque(5, 0);
+                                   b.MoisAffiche().Marque(5, 0);
                                    b.MoisPrecedent();
                                    puits = b.SoldesDuMois(1000).fin;
                                },

@@ -189,10 +189,10 @@ bool Mesure(std::size_t entrees, const fs::path& dossier)
                      [&] {
                          // A changed month goes back into the
                          // store, then the next one is read.
-                         b.Month().SetPointage(true);
-                         b.Month().Marque(5, 0);
+                         b.MoisAffiche().SetPointage(true);
+                         b.MoisAffiche().Marque(5, 0);
                          b.MoisSuivant();
-                         b.Month().Marque(5, 0);
+                         b.MoisAffiche().Marque(5, 0);
                          b.MoisPrecedent();
                      },
                      100) /
@@ -208,11 +208,11 @@ bool Mesure(std::size_t entrees, const fs::path& dossier)
                  }),
                  NAN, 10});
     r.push_back({"pass over every line by position after a write-back", Mediane([&] {
-                     b.Month().Marque(5, 0);
+                     b.MoisAffiche().Marque(5, 0);
                      b.EcritMois();
                      std::size_t n = 0;
-                     for (std::size_t i = 0; i < b.Store().Taille(); ++i)
-                         n += b.Store().Ligne(i).size();
+                     for (std::size_t i = 0; i < b.Registre().Taille(); ++i)
+                         n += b.Registre().Ligne(i).size();
                      puits = n;
                  }),
                  NAN, 30});

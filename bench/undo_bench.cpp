@@ -166,20 +166,20 @@ bool MesureImport(const fs::path& dossier)
     std::vector<double> annulations, retablissements;
     bool memeResultat = true;
     for (int lot = 0; lot < 2; ++lot) {
-        const std::size_t avant = b.Store().Taille();
+        const std::size_t avant = b.Registre().Taille();
         ImporteReleve(b, postes, memoire, ReleveBanque(compte, Lignes, Mois, noms, lot), compte, {});
-        const std::size_t apres = b.Store().Taille();
+        const std::size_t apres = b.Registre().Taille();
         for (int essai = 0; essai < (lot == 0 ? 7 : 1); ++essai) {
             auto debut = Horloge::now();
             pile.Annule();
-            (void)b.Store().Taille(); // what is shown is in the store: the undo is over
+            (void)b.Registre().Taille(); // what is shown is in the store: the undo is over
             annulations.push_back(Ms(Horloge::now() - debut));
-            memeResultat = memeResultat && b.Store().Taille() == avant;
+            memeResultat = memeResultat && b.Registre().Taille() == avant;
             debut = Horloge::now();
             pile.Retablit();
-            (void)b.Store().Taille();
+            (void)b.Registre().Taille();
             retablissements.push_back(Ms(Horloge::now() - debut));
-            memeResultat = memeResultat && b.Store().Taille() == apres;
+            memeResultat = memeResultat && b.Registre().Taille() == apres;
         }
     }
     const double picApres = PicMio();

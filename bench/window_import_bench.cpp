@@ -133,7 +133,7 @@ int main(int argc, char** argv)
         Appli appli(messages, horloge);
         appli.Demarre();
         QApplication::processEvents();
-        const Ecritures& store = appli.FenetreBudget().Core().Store();
+        const Ecritures& store = appli.FenetreBudget().Noyau().Registre();
         const std::string compte = ComptesBench()[0];
         std::printf("%zu ledger lines, %d transactions a file\n\n", store.Taille(), Transactions);
         std::printf("| figure | now | floor | ratio | limit | |\n|---|---|---|---|---|---|\n");

@@ -128,7 +128,7 @@ int main(int argc, char** argv)
         const std::string compte = ComptesBench()[0];
         TImport& d = appli.FenetreImport();
         std::printf("a CSV of %.1f MB, a ledger of %zu lines\n\n", static_cast<double>(octets) / (1 << 20),
-                    appli.FenetreBudget().Core().Store().Taille());
+                    appli.FenetreBudget().Noyau().Registre().Taille());
 
         std::printf("| figure | now | limit | |\n|---|---|---|---|\n");
         // First, in a window that never held a statement: what an OFX of 10,000 lines takes is

@@ -56,7 +56,7 @@ inline int ImporteEntree(const uint8_t* data, size_t taille,
     Budget budget(2024, 3);
     budget.Suit(&pile);
     budget.SetCompte("Banque", true);
-    Apercu a = Prepare(r, budget.Store(), postes.Noms(), memoire, "Banque");
+    Apercu a = Prepare(r, budget.Registre(), postes.Noms(), memoire, "Banque");
     for (auto& l : a.lignes) {
         l.poste = "divers";
         l.coche = true;
@@ -66,8 +66,8 @@ inline int ImporteEntree(const uint8_t* data, size_t taille,
     // What the import may change, as it stood.
     auto etat = [&] {
         std::vector<std::string> e;
-        budget.Store().Pst(e);
-        e.push_back(std::to_string(budget.Month().NbLignes()));
+        budget.Registre().Pst(e);
+        e.push_back(std::to_string(budget.MoisAffiche().NbLignes()));
         e.insert(e.end(), postes.Noms().begin(), postes.Noms().end());
         const auto m = memoire.Lignes();
         e.insert(e.end(), m.begin(), m.end());
@@ -82,14 +82,14 @@ inline int ImporteEntree(const uint8_t* data, size_t taille,
         return 0;
     }
     std::vector<std::string> apres;
-    budget.Store().Pst(apres);
+    budget.Registre().Pst(apres);
     for (const auto& l : apres)
         Verifie(l.size() <= 255, "a store line past 255 characters");
     if (pile.Annule()) {
         Verifie(etat() == avant, "the undo of an import left something");
         Verifie(pile.Retablit(), "an import undone cannot be redone");
         std::vector<std::string> encore;
-        budget.Store().Pst(encore);
+        budget.Registre().Pst(encore);
         Verifie(encore == apres, "redoing an import gives another");
     }
     return 0;

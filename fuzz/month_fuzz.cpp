@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
     // A bounded number of steps (enough to fill the 128 rows twice over): a long input costs no
     // more than a short one, so the run keeps its pace as the inputs grow.
     for (int pas = 0; pas < 320 && p.remaining_bytes() > 0; ++pas) {
-        Mois& m = budget.Month();
+        Mois& m = budget.MoisAffiche();
         try {
             switch (p.ConsumeIntegralInRange(0, 10)) {
             case 0: {
@@ -91,11 +91,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille)
         fuzz::Verifie(m.NbLignes() >= 0 && m.NbLignes() <= NbRangees, "row count out of the grid");
     }
 
-    const Mois& m = budget.Month();
+    const Mois& m = budget.MoisAffiche();
     budget.EcritMois();
     Mois relue(m.Annee(), m.NumeroMois());
     relue.SetNomCompte(m.NomCompte());
-    relue.LitMois(budget.Store());
+    relue.LitMois(budget.Registre());
     fuzz::Verifie(relue.NbLignes() == m.NbLignes(), "the month reads back with another row count");
     for (int r = 0; r < m.NbLignes(); ++r)
         for (int col = 0; col < NbColonnes; ++col)

@@ -730,9 +730,9 @@ void Appli::Defait(bool annule)
     PileAnnulation& pile = dossier_->annulations();
     if (QApplication::activeModalWidget() || pile.Ouverte())
         return;
-    const auto mois = dossier_->budget().Month().Cliche();
+    const auto mois = dossier_->budget().MoisAffiche().Cliche();
     if (annule ? pile.Annule() : pile.Retablit())
-        cadre_->ApresAnnulation(!(dossier_->budget().Month().Cliche() == mois));
+        cadre_->ApresAnnulation(!(dossier_->budget().MoisAffiche().Cliche() == mois));
 }
 
 void Appli::Execute(Commande commande)
@@ -810,7 +810,7 @@ void Appli::ReprendCopieEnConflit()
     budget_->Desactive();
     const bool lu = Garde(messages_, [&] {
         comptes = PrepareReprise(ChargeOctets(fichiers.Dossier() + copies[choisie].nom).Vue(),
-                                 dossier_->budget().Store(), dossier_->comptes().Noms(),
+                                 dossier_->budget().Registre(), dossier_->comptes().Noms(),
                                  dossier_->postes().Noms(), dossier_->imports());
     });
     if (!lu) {
@@ -888,7 +888,7 @@ void Appli::OuvreEvolutionSoldes()
         debut.Annee(), debut.NumeroMois(), 24, [this, comptes, &evolution](int annee, int mois, int nombre) {
             SoldesMensuels soldes;
             Garde(messages_, [&] {
-                soldes = SoldesParMois(dossier_->budget().Store(), comptes, Periode(annee, mois), nombre);
+                soldes = SoldesParMois(dossier_->budget().Registre(), comptes, Periode(annee, mois), nombre);
             });
             evolution.CourbesSoldes(QStringLiteral("Soldes en fin de mois"), soldes);
         });
@@ -1032,7 +1032,7 @@ TTableauP& Appli::FenetreTableauPrevisionnel()
 TEtatP& Appli::FenetreEtatPrevisions()
 {
     return AuBesoin<TEtatP>([this] {
-        auto* f = new TEtatP(messages_, horloge_, dossier_->budget().Store(), dossier_->postes(),
+        auto* f = new TEtatP(messages_, horloge_, dossier_->budget().Registre(), dossier_->postes(),
                              dossier_->previsions(), cadre_.get());
         DetailDansLaRecherche(*f);
         return f;
@@ -1065,7 +1065,7 @@ TSoldes& Appli::FenetreSoldes()
     return AuBesoin<TSoldes>([this] {
         auto* f = new TSoldes(horloge_, cadre_.get());
         f->AjouteCommandes(messages_);
-        f->AuJour(dossier_->budget().Store(), dossier_->comptes());
+        f->AuJour(dossier_->budget().Registre(), dossier_->comptes());
         return f;
     });
 }
@@ -1073,7 +1073,7 @@ TSoldes& Appli::FenetreSoldes()
 TRepartition& Appli::FenetreRepartition()
 {
     return AuBesoin<TRepartition>([this] {
-        auto* f = new TRepartition(dossier_->budget().Store(), dossier_->postes(), horloge_, cadre_.get());
+        auto* f = new TRepartition(dossier_->budget().Registre(), dossier_->postes(), horloge_, cadre_.get());
         f->AjouteCommandes(messages_);
         f->Retient(dossier_->rapports(), dossier_->comptes());
         DetailDansLaRecherche(*f);
@@ -1084,7 +1084,7 @@ TRepartition& Appli::FenetreRepartition()
 TBilan& Appli::FenetreBilan()
 {
     return AuBesoin<TBilan>([this] {
-        auto* f = new TBilan(dossier_->budget().Store(), dossier_->postes(), horloge_, cadre_.get());
+        auto* f = new TBilan(dossier_->budget().Registre(), dossier_->postes(), horloge_, cadre_.get());
         f->AjouteCommandes(messages_);
         f->Retient(dossier_->rapports(), dossier_->comptes());
         DetailDansLaRecherche(*f);
@@ -1095,7 +1095,7 @@ TBilan& Appli::FenetreBilan()
 TRechercher& Appli::FenetreRecherche()
 {
     return AuBesoin<TRechercher>([this] {
-        return new TRechercher(dossier_->budget().Store(), dossier_->postes(), messages_, horloge_,
+        return new TRechercher(dossier_->budget().Registre(), dossier_->postes(), messages_, horloge_,
                                cadre_.get());
     });
 }
@@ -1121,8 +1121,8 @@ TImport& Appli::FenetreImport()
 TDepensesParPoste& Appli::FenetreDepensesParPoste()
 {
     return AuBesoin<TDepensesParPoste>([this] {
-        auto* f = new TDepensesParPoste(dossier_->budget().Store(), dossier_->postes(), messages_, horloge_,
-                                        cadre_.get());
+        auto* f = new TDepensesParPoste(dossier_->budget().Registre(), dossier_->postes(), messages_,
+                                        horloge_, cadre_.get());
         f->Retient(dossier_->rapports());
         DetailDansLaRecherche(*f);
         return f;
@@ -1132,7 +1132,7 @@ TDepensesParPoste& Appli::FenetreDepensesParPoste()
 TEtatAnnuel& Appli::FenetrePrevisionsAnnee()
 {
     return AuBesoin<TEtatAnnuel>([this] {
-        auto* f = new TEtatAnnuel(messages_, horloge_, dossier_->budget().Store(), dossier_->postes(),
+        auto* f = new TEtatAnnuel(messages_, horloge_, dossier_->budget().Registre(), dossier_->postes(),
                                   dossier_->previsions(), cadre_.get());
         DetailDansLaRecherche(*f);
         return f;

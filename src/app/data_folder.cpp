@@ -202,14 +202,14 @@ bool Dossier::CompteEmploye(const std::string& nom) const
 {
     if (!Lu(budget_) || !Lu(virements_) || !Lu(debits_))
         return true;
-    return ::CompteEmploye(nom, budget_.Store(), virements_.Fiches(), debits_.Fiches());
+    return ::CompteEmploye(nom, budget_.Registre(), virements_.Fiches(), debits_.Fiches());
 }
 
 bool Dossier::PosteEmploye(const std::string& nom) const
 {
     if (!Lu(budget_) || !Lu(virements_) || !Lu(previsions_))
         return true;
-    return ::PosteEmploye(nom, budget_.Store(), virements_.Fiches(), previsions_.Lignes());
+    return ::PosteEmploye(nom, budget_.Registre(), virements_.Fiches(), previsions_.Lignes());
 }
 
 void Dossier::PosteEcheances(Ecritures& store)

@@ -246,7 +246,7 @@ void TMainForm::ChoisitPremierCompte()
     // account whose entries are on screen.
     // The activation that follows reads the month: it is read once at start-up.
     if (!budget_->SetCompte(compteCourant_, false))
-        compteCourant_ = budget_->Core().Month().NomCompte();
+        compteCourant_ = budget_->Noyau().MoisAffiche().NomCompte();
     budget_->SetAucunCompte(ui_->selecteurCompte->count() == 0);
     MontreCompteCourant();
 }
@@ -256,9 +256,9 @@ void TMainForm::SuitComptes()
     RemplitSelecteur(ui_->selecteurCompte, dossier_.comptes().Noms());
     const auto noms = dossier_.comptes().Noms();
     if (std::find(noms.begin(), noms.end(), compteCourant_) == noms.end() ||
-        budget_->Core().Month().NomCompte() != compteCourant_) {
+        budget_->Noyau().MoisAffiche().NomCompte() != compteCourant_) {
         const std::string premier = noms.empty() ? std::string() : noms.front();
-        compteCourant_ = budget_->SetCompte(premier) ? premier : budget_->Core().Month().NomCompte();
+        compteCourant_ = budget_->SetCompte(premier) ? premier : budget_->Noyau().MoisAffiche().NomCompte();
     }
     budget_->SetAucunCompte(noms.empty());
     MontreCompteCourant();
@@ -371,7 +371,7 @@ void TMainForm::MontreAnnulations(const PileAnnulation& pile)
 
 void TMainForm::ApresAnnulation(bool mois)
 {
-    compteCourant_ = budget_->Core().Month().NomCompte();
+    compteCourant_ = budget_->Noyau().MoisAffiche().NomCompte();
     SuitComptes();
     budget_->Rafraichit(mois);
 }

@@ -105,10 +105,10 @@ Reprise Changements(FichiersSuivis& donnees, const Budget& ledger, const Instant
     }
     if (!donnees.Charge(ledger))
         return r;
-    const Ecritures& store = ledger.Store();
+    const Ecritures& store = ledger.Registre();
     r.tailleLedger = TailleFichier(NomFichier(donnees.FichierBase(), ".bgt"));
     r.retraits = store.Retraits();
-    const Mois& mois = ledger.Month();
+    const Mois& mois = ledger.MoisAffiche();
     std::string cle;
     Ecritures ecran;
     if (mois.EcritMois(ecran)) {

@@ -219,7 +219,7 @@ BilanImport ImporteReleve(Budget& budget, Postes& postes, MemoireImport& memoire
         if (l.coche)
             GardeStockage(pas, budget, CleMois(code, l.op.date.annee, l.op.date.mois));
     budget.EcritMois();
-    const BilanImport bilan = Importe(apercu, budget.Store(), postes, memoire, nomCompte, options.pointe);
+    const BilanImport bilan = Importe(apercu, budget.Registre(), postes, memoire, nomCompte, options.pointe);
     if (options.apresClassement)
         options.apresClassement();
     if (options.csv && !(options.csv->colonnes == ColonnesCsv()))

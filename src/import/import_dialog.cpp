@@ -419,7 +419,7 @@ void TImport::Analyse()
     // Without an account the preview is empty; its lines wait for one.
     if (CodeCompteTientSurTrois(compte)) {
         apercu_ = std::move(lignes);
-        Repropose(apercu_, budget_.Store(), postes_.Noms(), memoire_, compte);
+        Repropose(apercu_, budget_.Registre(), postes_.Noms(), memoire_, compte);
     } else {
         enAttente_ = std::move(lignes);
     }
@@ -512,7 +512,7 @@ void TImport::Recompte()
     const std::string compte = Vers1252(ui_->compte->currentText());
     if (!CodeCompteTientSurTrois(compte))
         return;
-    MarqueHorsMois(apercu_, budget_.Store(), compte);
+    MarqueHorsMois(apercu_, budget_.Registre(), compte);
     modele_->ToutChange();
 }
 

@@ -239,25 +239,26 @@ void TraceStockage::Echange()
 }
 
 TraceMois::TraceMois(Budget& budget)
-    : budget_(budget), etat_(budget.Month().Cliche()), store_(budget.Store(), budget.Month().Cle()),
-      storeModifie_(budget.StoreModifie()), lectures_(budget.Month().Lectures())
+    : budget_(budget), etat_(budget.MoisAffiche().Cliche()),
+      store_(budget.Registre(), budget.MoisAffiche().Cle()), storeModifie_(budget.StoreModifie()),
+      lectures_(budget.MoisAffiche().Lectures())
 {}
 
 bool TraceMois::SurEcran() const
 {
-    const Mois& m = budget_.Month();
+    const Mois& m = budget_.MoisAffiche();
     return m.NomCompte() == etat_.nomCompte && m.Annee() == etat_.annee && m.NumeroMois() == etat_.mois;
 }
 
 bool TraceMois::Inchangee() const
 {
-    return SurEcran() && !relire_ && budget_.Month().Cliche() == etat_ && store_.Inchangee() &&
+    return SurEcran() && !relire_ && budget_.MoisAffiche().Cliche() == etat_ && store_.Inchangee() &&
            budget_.StoreModifie() == storeModifie_;
 }
 
 void TraceMois::Echange()
 {
-    Mois& m = budget_.Month();
+    Mois& m = budget_.MoisAffiche();
     const bool surEcran = SurEcran();
     const bool relu = !surEcran || m.Lectures() != lectures_;
     if (!surEcran) {
@@ -272,7 +273,7 @@ void TraceMois::Echange()
     if (relire_) {
         m.SetNomCompte(etat_.nomCompte);
         m.SetMois(etat_.annee, etat_.mois);
-        m.LitMois(budget_.Store());
+        m.LitMois(budget_.Registre());
     } else {
         m.Restaure(etat_);
     }
@@ -309,21 +310,22 @@ std::size_t TraceMois::Octets() const
 
 void GardeMois(Pas& pas, Budget& budget)
 {
-    pas.Garde(&budget, budget.Month().Cle(), [&budget] { return std::make_unique<TraceMois>(budget); });
+    pas.Garde(&budget, budget.MoisAffiche().Cle(), [&budget] { return std::make_unique<TraceMois>(budget); });
 }
 
 void GardeStockage(Pas& pas, Budget& budget, const std::string& cle)
 {
     if (!pas.Pile())
         return;
-    Ecritures& store = budget.Store();
+    Ecritures& store = budget.Registre();
     if (auto* trace = dynamic_cast<TraceStockage*>(pas.Pile()->Piece(&store, std::string()))) {
         trace->Garde(cle);
         return;
     }
     // The month on screen among them: the step may write it back between the months it fills.
-    pas.Garde(&store, std::string(),
-              [&budget, &store] { return std::make_unique<TraceStockage>(store, budget.Month().Cle()); });
+    pas.Garde(&store, std::string(), [&budget, &store] {
+        return std::make_unique<TraceStockage>(store, budget.MoisAffiche().Cle());
+    });
     if (auto* trace = dynamic_cast<TraceStockage*>(pas.Pile()->Piece(&store, std::string())))
         trace->Garde(cle);
 }

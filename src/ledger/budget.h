@@ -33,10 +33,11 @@ public:
     // The file holds the store and the month on screen, which Sauve wrote back.
     void Enregistre() override;
 
-    Ecritures& Store() { return ecritures_; }
-    const Ecritures& Store() const { return ecritures_; }
-    Mois& Month() { return mois_; }
-    const Mois& Month() const { return mois_; }
+    // Every line of every account (the store), and the month on screen.
+    Ecritures& Registre() { return ecritures_; }
+    const Ecritures& Registre() const { return ecritures_; }
+    Mois& MoisAffiche() { return mois_; }
+    const Mois& MoisAffiche() const { return mois_; }
 
     void EcritMois();
     void LitMois() { mois_.LitMois(ecritures_); }
@@ -136,7 +137,7 @@ public:
     explicit TraceMois(Budget& budget);
     void Echange() override;
     bool Inchangee() const override;
-    void Fin() override { lectures_ = budget_.Month().Lectures(); }
+    void Fin() override { lectures_ = budget_.MoisAffiche().Lectures(); }
     void Enregistre() override { storeModifie_ = true; }
     std::size_t Octets() const override;
 

@@ -86,7 +86,7 @@ TBudget::TBudget(Messages& messages, const Horloge& horloge, Budget& budget, Pos
     modele_->Aligne(ColPointage, Qt::AlignCenter);
     modele_->Presente([] { return std::size_t{NbRangees}; },
                       [this](std::size_t r, int c) {
-                          return std::string_view(budget_.Month().Cellule(c, static_cast<int>(r)));
+                          return std::string_view(budget_.MoisAffiche().Cellule(c, static_cast<int>(r)));
                       });
     PresenteGrille(ui_->grilleMois, modele_);
     AjouteCommandesTableau(
@@ -271,14 +271,14 @@ void TBudget::Rafraichit(bool mois)
 
 bool TBudget::SetCompte(const std::string& nom, bool lit)
 {
-    if (lit && isVisible() && nom == budget_.Month().NomCompte()) {
+    if (lit && isVisible() && nom == budget_.MoisAffiche().NomCompte()) {
         Relit(); // the same account: nothing typed is lost
         return true;
     }
     return Garde(messages_, [&] {
         const bool montre = lit && isVisible();
         // Changes on screen go back under their own account before the name changes.
-        budget_.SetCompte(nom, montre || budget_.Month().MoisModifie());
+        budget_.SetCompte(nom, montre || budget_.MoisAffiche().MoisModifie());
         if (montre)
             MontreMois();
     });
@@ -301,14 +301,14 @@ void TBudget::MontreMois()
 
 void TBudget::Affiche()
 {
-    ui_->titre->setText(VersQ(budget_.Month().Titre()));
+    ui_->titre->setText(VersQ(budget_.MoisAffiche().Titre()));
     modele_->Rafraichit();
 }
 
 void TBudget::AfficheTotaux(bool signale)
 {
     std::string illisible;
-    const auto [depenses, recettes] = budget_.Month().Total(&illisible);
+    const auto [depenses, recettes] = budget_.MoisAffiche().Total(&illisible);
     AfficheEntier(ui_->totalDepenses, VersQ(depenses));
     AfficheEntier(ui_->totalRecettes, VersQ(recettes));
     if (signale && !illisible.empty())
@@ -321,7 +321,7 @@ std::optional<SoldesMois> TBudget::SoldesAffiches(int auJour) const
     if (aucunCompte_)
         return std::nullopt;
     const std::optional<double> ouverture =
-        comptes_ ? SoldeOuverture(comptes_->Lignes(), budget_.Month().NomCompte()) : 0.0;
+        comptes_ ? SoldeOuverture(comptes_->Lignes(), budget_.MoisAffiche().NomCompte()) : 0.0;
     if (!ouverture)
         return std::nullopt;
     return budget_.SoldesDuMois(*ouverture, auJour);
@@ -497,7 +497,7 @@ std::optional<bool> TBudget::ClasseAilleurs(const Saisie& saisie)
     const auto nom = [](int annee, int mois) {
         return VersQ(NomMois(mois)).toLower() + QLatin1Char(' ') + QString::number(annee);
     };
-    const Mois& m = budget_.Month();
+    const Mois& m = budget_.MoisAffiche();
     switch (messages_.Choisit(
         QStringLiteral("La date %1 n'est pas en %2 : classer l'écriture en %3 ?")
             .arg(VersQ(saisie.date), nom(m.Annee(), m.NumeroMois()), nom(autre->first, autre->second)),
@@ -571,7 +571,7 @@ void TBudget::Corrige(int rangee)
 {
     if (lectureSeule_ || aucunCompte_)
         return;
-    const auto saisie = budget_.Month().Corrige(rangee);
+    const auto saisie = budget_.MoisAffiche().Corrige(rangee);
     if (!saisie)
         return;
     Remplit(*saisie, true);
@@ -585,7 +585,7 @@ void TBudget::Supprime()
     const QModelIndex courant = ui_->grilleMois->currentIndex();
     if (!courant.isValid())
         return;
-    const bool ecriture = courant.row() < budget_.Month().NbLignes();
+    const bool ecriture = courant.row() < budget_.MoisAffiche().NbLignes();
     budget_.Supprime(courant.row());
     Affiche();
     AfficheTotaux(false);
@@ -596,9 +596,9 @@ void TBudget::Supprime()
 void TBudget::CopieRangee()
 {
     const QModelIndex courant = ui_->grilleMois->currentIndex();
-    if (!courant.isValid() || courant.row() >= budget_.Month().NbLignes())
+    if (!courant.isValid() || courant.row() >= budget_.MoisAffiche().NbLignes())
         return;
-    const auto& r = budget_.Month().Cellules(courant.row());
+    const auto& r = budget_.MoisAffiche().Cellules(courant.row());
     tampon_ = {r[ColDate], r[ColPoste], r[ColDescription], std::string(Rogne(r[ColDepenses])),
                std::string(Rogne(r[ColRecettes]))};
     // Other programs get the row as a line of tab-separated texts.
@@ -613,7 +613,7 @@ void TBudget::Marque(int col, int rangee)
 {
     if (lectureSeule_ || aucunCompte_)
         return;
-    if (!budget_.Month().Pointage())
+    if (!budget_.MoisAffiche().Pointage())
         return;
     budget_.Marque(col, rangee);
     modele_->Rafraichit();
@@ -622,7 +622,7 @@ void TBudget::Marque(int col, int rangee)
 
 void TBudget::SetPointage(bool actif)
 {
-    budget_.Month().SetPointage(actif);
+    budget_.MoisAffiche().SetPointage(actif);
     ui_->grilleMois->setSelectionBehavior(actif ? QAbstractItemView::SelectItems
                                                 : QAbstractItemView::SelectRows);
 }
@@ -645,7 +645,7 @@ void TBudget::MoisPrecedent()
 
 void TBudget::AllerAuMois(int mois)
 {
-    Navigue([this, mois] { budget_.AllerA(budget_.Month().Annee(), mois); });
+    Navigue([this, mois] { budget_.AllerA(budget_.MoisAffiche().Annee(), mois); });
 }
 
 void TBudget::Copier()
@@ -721,7 +721,7 @@ bool TBudget::eventFilter(QObject* objet, QEvent* e)
 
 bool TBudget::SelectionneEcriture(const EcritureTrouvee& ecriture)
 {
-    const int trouvee = RangeeEcriture(budget_.Month(), ecriture);
+    const int trouvee = RangeeEcriture(budget_.MoisAffiche(), ecriture);
     if (trouvee < 0)
         return false;
     ui_->grilleMois->setCurrentIndex(modele_->index(trouvee, 0));

@@ -28,8 +28,9 @@ public:
             QWidget* parent = nullptr);
     ~TBudget() override;
 
-    Budget& Core() { return budget_; }
-    const Budget& Core() const { return budget_; }
+    // The ledger the window shows, the core's.
+    Budget& Noyau() { return budget_; }
+    const Budget& Noyau() const { return budget_; }
 
     // The window becomes active: the month is written back, then read again, and the
     // category selector refilled.

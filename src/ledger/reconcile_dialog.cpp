@@ -58,7 +58,7 @@ void TRapprochement::Propose(const std::string& date, double solde)
 
 void TRapprochement::Calcule()
 {
-    ui_->compte->setText(VersQ(budget_.Core().Month().NomCompte()));
+    ui_->compte->setText(VersQ(budget_.Noyau().MoisAffiche().NomCompte()));
     auto vide = [this](const QString& consigne) {
         AfficheEntier(ui_->pointe, QString());
         AfficheEntier(ui_->ecart, QString());

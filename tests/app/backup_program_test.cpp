@@ -219,7 +219,7 @@ void TestProgrammeSauvegardes::restaurerUneSauvegarde()
 
     // Started again, the program shows the restored files: the entry is gone.
     p.Redemarre();
-    QCOMPARE(p.appli->FenetreBudget().Core().Month().NbLignes(), 0);
+    QCOMPARE(p.appli->FenetreBudget().Noyau().MoisAffiche().NbLignes(), 0);
 }
 
 void TestProgrammeSauvegardes::restaurerUneSauvegardeDUneVersionAnterieure()
@@ -263,8 +263,8 @@ void TestProgrammeSauvegardes::restaurerUneSauvegardeDUneVersionAnterieure()
 
     // The old files load as they are; a save writes them the program's way.
     p.Redemarre();
-    p.appli->FenetreBudget().Core().AllerA(1998, 2);
-    QCOMPARE(p.appli->FenetreBudget().Core().Month().Cellule(2, 0), std::string("vieux"));
+    p.appli->FenetreBudget().Noyau().AllerA(1998, 2);
+    QCOMPARE(p.appli->FenetreBudget().Noyau().MoisAffiche().Cellule(2, 0), std::string("vieux"));
     p.Quitte();
     QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")),
              Lignes({"25C1998020000"
@@ -372,7 +372,7 @@ void TestProgrammeSauvegardes::uneNoteDeRestaurationPlanteeNeRetireRien()
     QCOMPARE(p.messages.recus[0].sorte, MessagesScriptes::Erreur_);
     QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), Avril);
     QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.rst")));
-    QCOMPARE(p.appli->FenetreBudget().Core().Store().Lignes().size(), std::size_t{1});
+    QCOMPARE(p.appli->FenetreBudget().Noyau().Registre().Lignes().size(), std::size_t{1});
 }
 
 void TestProgrammeSauvegardes::reprendreLesModificationsApresUnArret_data()
@@ -410,7 +410,7 @@ void TestProgrammeSauvegardes::reprendreLesModificationsApresUnArret()
     QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.rec")));
     const QByteArray attendu = reprendre ? Avril + Entree("pain") : Avril;
     QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), attendu);
-    QCOMPARE(p.appli->FenetreBudget().Core().Month().NbLignes(), reprendre ? 1 : 0);
+    QCOMPARE(p.appli->FenetreBudget().Noyau().MoisAffiche().NbLignes(), reprendre ? 1 : 0);
     // Taken back, the changes went through the save: the files they replaced are a backup;
     // refused, they are one of their own.
     QCOMPARE(DansLeDossier(p).Liste().size(), std::size_t{1});

@@ -129,13 +129,13 @@ void TestProgrammeSoldes::suppressionDitCommentLAnnuler()
     auto* grille = Enfant<QTableView>(budget, "grilleMois");
     Clique(grille, 0, 2);
     QTest::keyClick(grille, Qt::Key_Delete);
-    QCOMPARE(budget.Core().Month().NbLignes(), 0);
+    QCOMPARE(budget.Noyau().MoisAffiche().NbLignes(), 0);
     QCOMPARE(p.appli->Cadre().statusBar()->currentMessage(),
              QStringLiteral("Écriture supprimée : Ctrl+Z pour l'annuler"));
     QCOMPARE(Enfant<QLineEdit>(budget, "soldeFin")->text(), QStringLiteral("1000,00"));
     // And Ctrl+Z does take it back.
     QTest::keyClick(grille, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(budget.Core().Month().NbLignes(), 1);
+    QCOMPARE(budget.Noyau().MoisAffiche().NbLignes(), 1);
     QCOMPARE(Enfant<QLineEdit>(budget, "soldeFin")->text(), QStringLiteral("995,00"));
 }
 
@@ -170,7 +170,7 @@ void TestProgrammeSoldes::uneDateDAvrilTapeeEnMars()
     p.Demarre();
     QVERIFY(QTest::qWaitForWindowActive(&p.appli->Cadre()));
     TBudget& budget = p.appli->FenetreBudget();
-    const Mois& mois = budget.Core().Month();
+    const Mois& mois = budget.Noyau().MoisAffiche();
     p.messages.choix = {0};
     Tape(budget, QStringLiteral("15041998"), QStringLiteral("avril"), QStringLiteral("5"));
     QCOMPARE(p.messages.Textes(), QStringList{QStringLiteral("La date 15/04/1998 n'est pas en mars 1998 : "

@@ -213,7 +213,7 @@ void TestCommandes::lesAutresCommandes()
     QVERIFY(p.messages.recus.isEmpty());
     // Annuler takes the last change back and Rétablir gives it again: here a deletion below the
     // entries, which only marks the month.
-    const Mois& mois = p.appli->Donnees().budget().Month();
+    const Mois& mois = p.appli->Donnees().budget().MoisAffiche();
     grille->setCurrentIndex(grille->model()->index(0, 0));
     budget.findChild<QToolButton*>(QStringLiteral("boutonSupprimer"))->click();
     QVERIFY(mois.MoisModifie());

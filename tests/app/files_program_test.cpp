@@ -60,7 +60,7 @@ void TestProgrammeFichiers::fichierIllisibleLesAutresChargesEtQuestionAuDepart()
     // shows it.
     QVERIFY(Enfant<QLabel>(p.appli->FenetreBudget(), "texteAucunCompte")->isVisible());
     TapeEcriture(p.appli->FenetreBudget(), QStringLiteral("pain"));
-    QVERIFY(!p.appli->FenetreBudget().Core().Modifie());
+    QVERIFY(!p.appli->FenetreBudget().Noyau().Modifie());
     p.messages.recus.clear();
     p.messages.reponses = {false};
     p.Quitte();
@@ -95,7 +95,7 @@ void TestProgrammeFichiers::registreIllisibleEnLectureSeule()
         QVERIFY2(!Enfant<QWidget>(budget, nom)->isEnabled(), nom);
     budget.Valide();
     budget.Supprime();
-    QVERIFY(!budget.Core().Modifie());
+    QVERIFY(!budget.Noyau().Modifie());
     QVERIFY(!p.appli->FenetrePostes().Table().Modifie());
     p.Quitte(); // the question is answered OK
     QVERIFY(!p.appli->Cadre().isVisible());
@@ -140,7 +140,7 @@ void TestProgrammeFichiers::fichierEnLectureSeuleSignale()
     p.Demarre();
     QVERIFY(QTest::qWaitForWindowActive(&p.appli->Cadre()));
     TapeEcriture(p.appli->FenetreBudget(), QStringLiteral("pain"));
-    QVERIFY(p.appli->FenetreBudget().Core().Modifie());
+    QVERIFY(p.appli->FenetreBudget().Noyau().Modifie());
     p.Quitte();
     QCOMPARE(p.messages.Textes(),
              QStringList{QStringLiteral("Ne peut créer le fichier Budget.bgt : permission refusée")});

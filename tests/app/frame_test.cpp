@@ -339,11 +339,11 @@ void TestCadre::pointageDeuxFois()
     QVERIFY(!pointage->isChecked());
     pointage->trigger();
     QVERIFY(pointage->isChecked());
-    QVERIFY(p.appli->FenetreBudget().Core().Month().Pointage());
+    QVERIFY(p.appli->FenetreBudget().Noyau().MoisAffiche().Pointage());
     QCOMPARE(grille->selectionBehavior(), QAbstractItemView::SelectItems);
     pointage->trigger();
     QVERIFY(!pointage->isChecked());
-    QVERIFY(!p.appli->FenetreBudget().Core().Month().Pointage());
+    QVERIFY(!p.appli->FenetreBudget().Noyau().MoisAffiche().Pointage());
     QCOMPARE(grille->selectionBehavior(), QAbstractItemView::SelectRows);
 }
 
@@ -408,7 +408,7 @@ void TestCadre::fermetureAvecModifications()
     Programme p;
     UnCompte(p);
     p.Demarre();
-    p.appli->FenetreBudget().Core().Month().Valide({"05/03/1998", "P", "pain", "1", ""});
+    p.appli->FenetreBudget().Noyau().MoisAffiche().Valide({"05/03/1998", "P", "pain", "1", ""});
     if (disquePerdu)
         QVERIFY(p.dossier.remove()); // nothing can be created in the folder any more
     p.messages.choix = {reponse};
@@ -434,7 +434,7 @@ void TestCadre::enregistrerDitLHeure()
     p.Demarre();
     auto* etat = p.appli->Cadre().statusBar()->findChild<QLabel*>(QStringLiteral("etat"));
     QVERIFY(!etat || etat->text().isEmpty());
-    p.appli->FenetreBudget().Core().Month().Valide({"05/03/1998", "P", "pain", "1", ""});
+    p.appli->FenetreBudget().Noyau().MoisAffiche().Valide({"05/03/1998", "P", "pain", "1", ""});
     // The program's clock, not the system's.
     p.horloge.heure = {16, 2, 59};
     p.Action("Enregistrer1")->trigger();
@@ -449,7 +449,7 @@ void TestCadre::enregistrerDitLHeure()
     // Still true a while later, with nothing changed; no longer once something changes again.
     QTest::qWait(1200);
     QCOMPARE(etat->text(), QStringLiteral("Enregistré à 09:05"));
-    p.appli->FenetreBudget().Core().Month().Valide({"06/03/1998", "P", "beurre", "1", ""});
+    p.appli->FenetreBudget().Noyau().MoisAffiche().Valide({"06/03/1998", "P", "beurre", "1", ""});
     QTRY_VERIFY(etat->text().isEmpty());
     p.Action("Enregistrer1")->trigger();
     QCOMPARE(etat->text(), QStringLiteral("Enregistré à 09:05"));
@@ -457,7 +457,7 @@ void TestCadre::enregistrerDitLHeure()
     // A save that fails says so in its box and does not claim a save.
     etat->clear();
     QVERIFY(p.dossier.remove());
-    p.appli->FenetreBudget().Core().Month().Valide({"07/03/1998", "P", "lait", "1", ""});
+    p.appli->FenetreBudget().Noyau().MoisAffiche().Valide({"07/03/1998", "P", "lait", "1", ""});
     p.Action("Enregistrer1")->trigger();
     QCOMPARE(p.messages.recus.size(), 1);
     QVERIFY(etat->text().isEmpty());

@@ -102,7 +102,7 @@ void TestProgramme::fermetureSansQuitterDemandeQuandModifie()
     }
     Programme p;
     p.Demarre();
-    p.appli->FenetreBudget().Core().Month().Valide({"05/03/1998", "P", "", "1", ""});
+    p.appli->FenetreBudget().Noyau().MoisAffiche().Valide({"05/03/1998", "P", "", "1", ""});
     // Annuler, then Quitter sans enregistrer.
     p.messages.choix = {2, 1};
     QVERIFY(!p.appli->Cadre().close());

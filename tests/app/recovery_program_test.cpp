@@ -100,7 +100,7 @@ void TestProgrammeReprise::refuserGardeLesModificationsDansUneSauvegarde()
     QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.rec")));
     QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), Avril);
     QCOMPARE(p.Lit(QStringLiteral("Budget.cpt")), Compte);
-    QCOMPARE(p.appli->FenetreBudget().Core().Month().NbLignes(), 0);
+    QCOMPARE(p.appli->FenetreBudget().Noyau().MoisAffiche().NbLignes(), 0);
     const Sauvegardes s(p.dossier.path().toStdString());
     const auto liste = s.Liste();
     QCOMPARE(liste.size(), std::size_t{1});
@@ -163,7 +163,7 @@ void TestProgrammeReprise::modificationsDejaEnregistrees()
              QStringLiteral("Les modifications du 15/03/1998 à 10:20:31 sont déjà enregistrées."));
     QCOMPARE(p.messages.recus.last().sorte, MessagesScriptes::Information);
     QVERIFY(!p.Fichiers().contains(QStringLiteral("Budget.rec")));
-    QCOMPARE(p.appli->FenetreBudget().Core().Month().NbLignes(), 1);
+    QCOMPARE(p.appli->FenetreBudget().Noyau().MoisAffiche().NbLignes(), 1);
     p.Quitte();
     QCOMPARE(p.Lit(QStringLiteral("Budget.bgt")), enregistre);
 }

@@ -233,7 +233,7 @@ void TestSynchronisation::reprendreUneCopieEnConflit()
         }
         f->findChild<QPushButton*>(QStringLiteral("reprendre"))->click();
     });
-    const int lignes = p.appli->FenetreBudget().Core().Month().NbLignes();
+    const int lignes = p.appli->FenetreBudget().Noyau().MoisAffiche().NbLignes();
     action->trigger();
     QCOMPARE(vues.size(), 3);
     QCOMPARE(vues[0], QStringLiteral("Banque"));
@@ -242,11 +242,11 @@ void TestSynchronisation::reprendreUneCopieEnConflit()
     QCOMPARE(vues[2], QStringLiteral("07/03/1998   essence   -40,00   Courses"));
     QCOMPARE(coches, (QList<bool>{false, false, true}));
     QCOMPARE(p.messages.Textes(), QStringList{QStringLiteral("Une écriture de %1 a été ajoutée.").arg(nom)});
-    QCOMPARE(p.appli->FenetreBudget().Core().Month().NbLignes(), lignes + 1);
+    QCOMPARE(p.appli->FenetreBudget().Noyau().MoisAffiche().NbLignes(), lignes + 1);
     QCOMPARE(p.Lit(nom), commune + autre);
 
     p.Action(Commande::Annuler)->trigger();
-    QCOMPARE(p.appli->FenetreBudget().Core().Month().NbLignes(), lignes);
+    QCOMPARE(p.appli->FenetreBudget().Noyau().MoisAffiche().NbLignes(), lignes);
 }
 
 QTEST_MAIN(TestSynchronisation)

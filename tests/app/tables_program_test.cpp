@@ -153,7 +153,7 @@ void TestProgrammeTables::changerDeCompteEcritLeMoisAffiche()
                                                   "2,00"}));
     p.Demarre();
     auto& budget = p.appli->FenetreBudget();
-    budget.Core().Month().Valide({"05/03/1998", "", "pain", "2", ""});
+    budget.Noyau().MoisAffiche().Valide({"05/03/1998", "", "pain", "2", ""});
     auto* selecteur = p.Barre()->findChild<QComboBox*>(QStringLiteral("selecteurCompte"));
     selecteur->setCurrentIndex(1);
     emit selecteur->activated(1);
@@ -163,7 +163,7 @@ void TestProgrammeTables::changerDeCompteEcritLeMoisAffiche()
     QCOMPARE(grille->model()->index(0, 2).data().toString(), QString());
     // Banque's month went into the store before Caisse's was read.
     std::vector<std::string> copie;
-    budget.Core().Pst(copie);
+    budget.Noyau().Pst(copie);
     QVERIFY(std::find(copie.begin(), copie.end(), "25C1998030002pain") != copie.end());
 
     selecteur->setCurrentIndex(0);
@@ -230,7 +230,7 @@ void TestProgrammeTables::sansCompteLeRegistreMeneAuxComptes()
     QCOMPARE(p.appli->Cadre().CompteCourant(), std::string("Banque"));
 
     // With an entry, Banque is in use; its opening balance can still be corrected.
-    budget.Core().Month().Valide({"05/03/1998", "Loyer", "mars", "500", ""});
+    budget.Noyau().MoisAffiche().Valide({"05/03/1998", "Loyer", "mars", "500", ""});
     DansLaFenetre(comptes, [&] {
         choisit(0);
         Enfant<QPushButton>(comptes, "boutonSupprimer")->click();

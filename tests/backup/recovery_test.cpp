@@ -176,8 +176,8 @@ TEST(Reprise, LesChangementsSontCeuxQueLaSauvegardeEcrirait)
     donnees.Ajoute(notes);
     donnees.ChargeTout();
     ledger.SetCompte("", true);
-    ledger.Month().Valide({"03/12/2026", "Loyer", "", "450", ""});
-    ledger.Store().Ajoute("1A32026099990a");
+    ledger.MoisAffiche().Valide({"03/12/2026", "Loyer", "", "450", ""});
+    ledger.Registre().Ajoute("1A32026099990a");
 
     const Reprise r = Changements(donnees, ledger, {{2026, 12, 24}, {10, 0, 0}});
     ASSERT_EQ(r.tables.size(), 1u);
@@ -196,7 +196,7 @@ TEST(Reprise, LesChangementsSontCeuxQueLaSauvegardeEcrirait)
     rejoue.Charge(d.Base());
     Rejoue(rejoue, r);
     ledger.EcritMois();
-    EXPECT_EQ(Contenu(rejoue), Contenu(ledger.Store()));
+    EXPECT_EQ(Contenu(rejoue), Contenu(ledger.Registre()));
 }
 
 TEST(Reprise, LEcrivainGardeLeDernierEtRetireLeFichier)
@@ -375,12 +375,12 @@ struct Seance
         Budget& ledger = dossier.budget();
         ledger.SetCompte("Banque", true);
         if (c == Changement::Saisie) {
-            ledger.Month().Valide({"05/03/1998", "Loyer", "pain", "5", ""});
+            ledger.MoisAffiche().Valide({"05/03/1998", "Loyer", "pain", "5", ""});
         } else if (c == Changement::Correction) {
             // The amount's width stays: the ledger file keeps its size.
-            auto s = ledger.Month().Corrige(0);
+            auto s = ledger.MoisAffiche().Corrige(0);
             s->recette = "1300";
-            ledger.Month().Valide(*s);
+            ledger.MoisAffiche().Valide(*s);
         }
         reprise = FormateReprise(Changements(dossier.Fichiers(), ledger, Vu));
         dossier.Sauve();
@@ -575,12 +575,12 @@ TEST(Reprise, AvantUnEnregistrementLeFichierRattrapeLesDernieresModifications)
             dossier.Charge();
             SuiviReprise suivi(dossier.Fichiers(), dossier.budget());
             dossier.budget().SetCompte("Banque", true);
-            dossier.budget().Month().Valide({"05/03/1998", "Loyer", "pain", "5", ""});
+            dossier.budget().MoisAffiche().Valide({"05/03/1998", "Loyer", "pain", "5", ""});
             suivi.Tic(a(0));
             suivi.Tic(a(SuiviReprise::Delai));
             suivi.Attend();
             ASSERT_TRUE(std::filesystem::exists(d / "Budget.rec"));
-            dossier.budget().Month().Valide({"06/03/1998", "Loyer", "lait", "6", ""});
+            dossier.budget().MoisAffiche().Valide({"06/03/1998", "Loyer", "lait", "6", ""});
             if (rattrape)
                 suivi.EcritMaintenant(a(SuiviReprise::Delai));
             dossier.Sauve();
@@ -610,14 +610,14 @@ TEST(Reprise, ApresUnePauseLeFichierDejaEcritNEstPasRefait)
             dossier.Charge();
             SuiviReprise suivi(dossier.Fichiers(), dossier.budget());
             dossier.budget().SetCompte("Banque", true);
-            dossier.budget().Month().Valide({"05/03/1998", "Loyer", "pain", "5", ""});
+            dossier.budget().MoisAffiche().Valide({"05/03/1998", "Loyer", "pain", "5", ""});
             suivi.Tic(a(0));
             suivi.Tic(a(SuiviReprise::Delai));
             suivi.Attend();
             const std::string ecrit = d.Lit("Budget.rec");
             ASSERT_FALSE(ecrit.empty());
             if (changeEncore)
-                dossier.budget().Month().Valide({"06/03/1998", "Loyer", "lait", "6", ""});
+                dossier.budget().MoisAffiche().Valide({"06/03/1998", "Loyer", "lait", "6", ""});
             suivi.EcritMaintenant(a(40));
             EXPECT_EQ(d.Lit("Budget.rec") == ecrit, !changeEncore);
             dossier.Sauve();

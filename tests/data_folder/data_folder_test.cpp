@@ -350,8 +350,8 @@ TEST_F(DossierDonnees, UneSeuleLectureDeLHorlogePourLeMoisDuGrandLivre)
 {
     HorlogeMinuit minuit;
     Dossier d(minuit, dossier.Base());
-    EXPECT_EQ(d.budget().Month().Annee(), 1998);
-    EXPECT_EQ(d.budget().Month().NumeroMois(), 12);
+    EXPECT_EQ(d.budget().MoisAffiche().Annee(), 1998);
+    EXPECT_EQ(d.budget().MoisAffiche().NumeroMois(), 12);
 }
 
 TEST_F(DossierDonnees, LesNotesSansFenetreSontGardeesEtEcrites)

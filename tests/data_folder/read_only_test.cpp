@@ -101,7 +101,7 @@ TEST_F(LectureSeule, ToutEstLuRienNEstPosteNiEcrit)
     EXPECT_EQ(d.virements().Fiches().front(), "Banque\tLoyer\t15/03/1998\tLoyer\t500,00\t");
     EXPECT_EQ(d.debits().Fiches().front(), "Carte\tBanque\t28/02/1998\t05/03/1998");
     std::vector<std::string> lignes;
-    d.budget().Store().Pst(lignes);
+    d.budget().Registre().Pst(lignes);
     EXPECT_EQ(lignes.size(), 6u); // no pending row of a posting
     EXPECT_FALSE(d.Modifie());
     EXPECT_FALSE(d.Vide());

@@ -609,9 +609,9 @@ TEST(RepriseDUneCopie, EntreesDesDeuxCotes)
     h.jour = {1998, 3, 20};
     Dossier d(h, dossier.Base());
     d.Charge();
-    const auto avant = d.budget().Store().Lignes();
+    const auto avant = d.budget().Registre().Lignes();
     const auto repris =
-        PrepareReprise(dossier.Lit("Budget.sync-conflict-19980315-101500-ABCDEFG.bgt"), d.budget().Store(),
+        PrepareReprise(dossier.Lit("Budget.sync-conflict-19980315-101500-ABCDEFG.bgt"), d.budget().Registre(),
                        d.comptes().Noms(), d.postes().Noms(), d.imports());
     ASSERT_EQ(repris.size(), 2u);
     EXPECT_EQ(repris[0].compte, "Banque");
@@ -626,7 +626,7 @@ TEST(RepriseDUneCopie, EntreesDesDeuxCotes)
 
     EXPECT_EQ(ReprendCopie(repris, d.budget(), d.postes(), d.imports()), 3);
     std::string apres;
-    for (const auto& l : d.budget().Store().Lignes())
+    for (const auto& l : d.budget().Registre().Lignes())
         apres += l + "\n";
     const auto compte = [&](const std::string& motif) {
         std::size_t n = 0;
@@ -643,11 +643,11 @@ TEST(RepriseDUneCopie, EntreesDesDeuxCotes)
 
     // Taken in again: nothing more, everything is a duplicate now.
     const auto encore =
-        PrepareReprise(copie, d.budget().Store(), d.comptes().Noms(), d.postes().Noms(), d.imports());
+        PrepareReprise(copie, d.budget().Registre(), d.comptes().Noms(), d.postes().Noms(), d.imports());
     for (const auto& c : encore)
         for (const auto& l : c.apercu.lignes)
             EXPECT_FALSE(l.coche) << l.libelle;
 
     ASSERT_TRUE(d.annulations().Annule());
-    EXPECT_EQ(d.budget().Store().Lignes(), avant);
+    EXPECT_EQ(d.budget().Registre().Lignes(), avant);
 }

@@ -44,7 +44,7 @@ struct Livre
         Mois avril(2024, 4);
         avril.SetNomCompte("Banque");
         avril.Valide({"02/04/2024", "Divers", "DEJA LA", "3,00", ""});
-        avril.EcritMois(budget.Store());
+        avril.EcritMois(budget.Registre());
         postes.Suit(&pile);
         budget.Suit(&pile);
         budget.MarquePostes([this] { return &postes; });
@@ -63,8 +63,8 @@ struct Livre
     Etat Cliche()
     {
         Etat e;
-        e.ecran = budget.Month().Cliche();
-        budget.Store().Pst(e.store);
+        e.ecran = budget.MoisAffiche().Cliche();
+        budget.Registre().Pst(e.store);
         e.postes = postes.Cliche();
         e.memoire = memoire.Cliche();
         return e;
@@ -82,7 +82,7 @@ struct Livre
                         Op("VIREMENT SALAIRE", {2024, 4, 28}, 210000, "T4"),
                         Op("RETRAIT", {2024, 4, 29}, -2000, "T5"),
                         Op("CB LIBRAIRIE", {2024, 5, 2}, -1599, "T6")};
-        Apercu a = Prepare(std::move(r), budget.Store(), postes.Noms(), memoire, "Banque");
+        Apercu a = Prepare(std::move(r), budget.Registre(), postes.Noms(), memoire, "Banque");
         // "Divers" as the table holds it: the entry typed marked it.
         const char* postes[] = {"alimentation", "loyer", "alimentation", "Divers", "", "Divers"};
         for (std::size_t i = 0; i < a.lignes.size(); ++i) {
@@ -103,7 +103,7 @@ std::vector<std::string> Descriptions(Budget& budget, int annee, int mois)
 {
     Mois m(annee, mois);
     m.SetNomCompte("Banque");
-    m.LitMois(budget.Store());
+    m.LitMois(budget.Registre());
     std::vector<std::string> r;
     for (int i = 0; i < m.NbLignes(); ++i)
         r.push_back(m.Cellule(ColDate, i) + " " + m.Cellule(ColPoste, i) + " " +
@@ -114,8 +114,8 @@ std::vector<std::string> Descriptions(Budget& budget, int annee, int mois)
 std::vector<std::string> DescriptionsAEcran(const Budget& budget)
 {
     std::vector<std::string> r;
-    for (int i = 0; i < budget.Month().NbLignes(); ++i)
-        r.push_back(budget.Month().Cellule(ColDescription, i));
+    for (int i = 0; i < budget.MoisAffiche().NbLignes(); ++i)
+        r.push_back(budget.MoisAffiche().Cellule(ColDescription, i));
     return r;
 }
 
@@ -135,7 +135,7 @@ TEST(ImportStep, TheEntriesLandInTheirMonthsAsOneStep)
     // The month on screen shows its new entries beside the one typed.
     EXPECT_EQ(DescriptionsAEcran(f.budget),
               (std::vector<std::string>{"TAPEE A LA MAIN", "LOYER MARS", "CB CAFE DU PORT"}));
-    EXPECT_EQ(f.budget.Month().Cellule(ColPointage, 1), std::string(1, MarquePointage));
+    EXPECT_EQ(f.budget.MoisAffiche().Cellule(ColPointage, 1), std::string(1, MarquePointage));
     EXPECT_EQ(Descriptions(f.budget, 2024, 4),
               (std::vector<std::string>{"02/04/2024 Divers DEJA LA", "08/04/2024 Alimentation CB EPICERIE",
                                         "28/04/2024 Divers VIREMENT SALAIRE"}));
@@ -237,7 +237,7 @@ TEST(ImportStep, AnImportStoppedHalfWayLeavesNothing)
         EXPECT_EQ(f.memoire.Colonnes(csv.entete), nullptr);
         // The ledger goes on as before: the entry typed is still the last step.
         ASSERT_TRUE(f.pile.Annule());
-        EXPECT_EQ(f.budget.Month().NbLignes(), 0);
+        EXPECT_EQ(f.budget.MoisAffiche().NbLignes(), 0);
     }
 }
 

@@ -83,14 +83,14 @@ TEST(Budget, AnEntryMarksItsCategoryInTheTable)
         Livre f;
         f.suivis = c.suivis;
         ASSERT_TRUE(f.budget.Valide({"05/03/2024", c.tape, "mars", "500", ""}));
-        EXPECT_EQ(f.budget.Month().Cellule(ColPoste, 0), c.classee);
+        EXPECT_EQ(f.budget.MoisAffiche().Cellule(ColPoste, 0), c.classee);
         EXPECT_EQ(f.postes.Noms(), c.table);
         EXPECT_EQ(f.postes.Modifie(), c.modifiee);
         EXPECT_EQ(f.pile.NbFaites(), 1u);
         EXPECT_EQ(f.pile.NomAnnulation(), "la saisie");
         // One undo takes back the entry and its mark together.
         ASSERT_TRUE(f.pile.Annule());
-        EXPECT_EQ(f.budget.Month().NbLignes(), 0);
+        EXPECT_EQ(f.budget.MoisAffiche().NbLignes(), 0);
         EXPECT_EQ(f.postes.Noms(), Depart);
         EXPECT_FALSE(f.postes.Modifie());
     }
@@ -104,7 +104,7 @@ TEST(Budget, AnEntryNotFiledMarksNothing)
     EXPECT_THROW(f.budget.Valide({"05/03/2024", "loyer", "mauvais", "12x", ""}), ErreurConversion);
     EXPECT_EQ(f.postes.Noms(), Depart);
     EXPECT_FALSE(f.postes.Modifie());
-    EXPECT_EQ(f.budget.Month().NbLignes(), 0);
+    EXPECT_EQ(f.budget.MoisAffiche().NbLignes(), 0);
     EXPECT_EQ(f.pile.NbFaites(), 0u);
     EXPECT_FALSE(f.pile.Ouverte());
 }
@@ -129,7 +129,7 @@ TEST(Budget, EveryReaderOfTheStoreSeesTheMonthOnScreen)
         {"a month read",
          [](const Ecritures& e, Budget& b) {
              bool vu = false;
-             e.PourMois(b.Month().Cle(), [&](std::string_view l) { vu = vu || l.ends_with("mars"); });
+             e.PourMois(b.MoisAffiche().Cle(), [&](std::string_view l) { vu = vu || l.ends_with("mars"); });
              return vu;
          }},
         {"the balances",
@@ -144,7 +144,7 @@ TEST(Budget, EveryReaderOfTheStoreSeesTheMonthOnScreen)
         SCOPED_TRACE(l.nom);
         Budget budget{2024, 3};
         budget.SetCompte("Banque", true);
-        const Ecritures& tenu = budget.Store(); // as a report window holds it
+        const Ecritures& tenu = budget.Registre(); // as a report window holds it
         budget.Valide({"05/03/2024", "loyer", "mars", "500", ""});
         EXPECT_FALSE(budget.StoreModifie());
         EXPECT_TRUE(l.voit(tenu, budget));

@@ -42,7 +42,7 @@ struct Fenetre
         // As the data folder does: an entry marks its category in the table.
         livre.MarquePostes([this] { return &postes; });
         budget.show();
-        budget.Core().SetCompte("Banque", false);
+        budget.Noyau().SetCompte("Banque", false);
         budget.activateWindow();
         actif = QTest::qWaitForWindowActive(&budget);
         budget.Active();
@@ -167,7 +167,7 @@ void TestBudgetFenetre::routeDUneEcriture()
     f.budget.Desactive();
     QCOMPARE(f.postes.Noms(), (std::vector<std::string>{"Alimentation", "Loyer"}));
     QVERIFY(f.postes.Modifie());
-    QCOMPARE(f.budget.Core().Store().Lignes().size(), 13u); // the new store's line and two rows
+    QCOMPARE(f.budget.Noyau().Registre().Lignes().size(), 13u); // the new store's line and two rows
     QVERIFY(f.messages.recus.isEmpty());
 }
 
@@ -252,7 +252,7 @@ void TestBudgetFenetre::correctionGardeLaMarque()
 
     // Below the entries there is nothing to correct: the next validation adds a row.
     f.DoubleClic(4, 1);
-    QVERIFY(!f.budget.Core().Month().EnModif());
+    QVERIFY(!f.budget.Noyau().MoisAffiche().EnModif());
     QVERIFY(f.Edit("description")->text().isEmpty());
 }
 
@@ -299,7 +299,7 @@ void TestBudgetFenetre::copierPuisCollerReproduitLaLigne()
     QCOMPARE(f.Edit("description")->text(), QStringLiteral("mars"));
     QCOMPARE(f.Edit("depense")->text(), QStringLiteral("1.5"));
     QCOMPARE(f.Edit("recette")->text(), QStringLiteral("2"));
-    QCOMPARE(f.budget.Core().Month().NbLignes(), 1); // pasting adds nothing by itself
+    QCOMPARE(f.budget.Noyau().MoisAffiche().NbLignes(), 1); // pasting adds nothing by itself
 }
 
 void TestBudgetFenetre::suppressionRecalculeLesTotaux()
@@ -313,7 +313,7 @@ void TestBudgetFenetre::suppressionRecalculeLesTotaux()
     QCOMPARE(f.Cellule(0, 2), QStringLiteral("b"));
     QCOMPARE(f.Cellule(1, 2), QString());
     QCOMPARE(f.Edit("totalDepenses")->text(), QStringLiteral("           2,50"));
-    QVERIFY(f.budget.Core().Month().MoisModifie());
+    QVERIFY(f.budget.Noyau().MoisAffiche().MoisModifie());
 }
 
 void TestBudgetFenetre::dateIncorrecteRefuseeDateVideCompletee()
@@ -356,7 +356,7 @@ void TestBudgetFenetre::montantIncorrectGardeLaLigne()
     f.Edit("depense")->clear();
     QTest::keyClick(f.Edit("description"), Qt::Key_Return);
     QVERIFY(f.Edit("depense")->hasFocus());
-    QVERIFY(!f.budget.Core().Month().MoisModifie());
+    QVERIFY(!f.budget.Noyau().MoisAffiche().MoisModifie());
 }
 
 void TestBudgetFenetre::posteObligatoireSeulementSIlYEnA()
@@ -382,7 +382,7 @@ void TestBudgetFenetre::posteObligatoireSeulementSIlYEnA()
         QCOMPARE(f.Date()->Texte(), QStringLiteral("05/03/1998"));
         QCOMPARE(f.Edit("description")->text(), QStringLiteral("pain"));
         QCOMPARE(f.Edit("depense")->text(), QStringLiteral("2"));
-        QCOMPARE(f.budget.Core().Month().NbLignes(), 0);
+        QCOMPARE(f.budget.Noyau().MoisAffiche().NbLignes(), 0);
         QTest::keyClick(f.Poste(), Qt::Key_Down);
         f.budget.Valide();
         QCOMPARE(f.Cellule(0, 1), QStringLiteral("Alimentation"));
@@ -548,7 +548,7 @@ void TestBudgetFenetre::champNonModifieRenduTelQuel()
          {cle + "0000" + "05/03/1998", cle + "0001" + "Loyer", cle + "0002" + description.toStdString(),
           cle + "0003" + depense.toStdString(), cle + "0004", cle + "0005", cle + "0010" + "06/03/1998",
           cle + "0011" + "Loyer", cle + "0012" + "autre", cle + "0013" + "1", cle + "0014", cle + "0015"})
-        f.budget.Core().Store().Ajoute(l);
+        f.budget.Noyau().Registre().Ajoute(l);
     f.budget.Active();
     // The other row first: its texts must not stand in for the second's.
     f.DoubleClic(1, 2);
@@ -567,7 +567,7 @@ void TestBudgetFenetre::champNonModifieRenduTelQuel()
     }
     QTest::keyClick(f.Edit("depense"), Qt::Key_Return);
     QVERIFY2(f.messages.recus.isEmpty(), qPrintable(f.messages.Textes().join(u'|')));
-    const auto& mois = f.budget.Core().Month();
+    const auto& mois = f.budget.Noyau().MoisAffiche();
     QCOMPARE(mois.NbLignes(), 2);
     QCOMPARE(QByteArray::fromStdString(mois.Cellule(2, 0) + "|" + mois.Cellule(3, 0)), rangee);
     QCOMPARE(mois.Cellule(2, 1), std::string("autre"));
@@ -611,7 +611,7 @@ void TestBudgetFenetre::lePosteEstVerifieSurChaqueRoute()
     f.budget.Valide();
     QCOMPARE(f.messages.Textes(),
              QStringList{QStringLiteral("Le poste alimentation n'existe plus : choisissez un poste")});
-    QCOMPARE(f.budget.Core().Month().NbLignes(), 2);
+    QCOMPARE(f.budget.Noyau().MoisAffiche().NbLignes(), 2);
     QCOMPARE(f.Edit("description")->text(), QStringLiteral("marché"));
     QCOMPARE(f.Edit("depense")->text(), QStringLiteral("4"));
     QVERIFY(f.Poste()->hasFocus());
@@ -643,7 +643,7 @@ void TestBudgetFenetre::sansCompteRienNeSeSaisit()
     f.budget.Valide();
     f.budget.Coller();
     QCOMPARE(f.Edit("depense")->text(), QStringLiteral("9"));
-    QVERIFY(!f.budget.Core().Month().MoisModifie());
+    QVERIFY(!f.budget.Noyau().MoisAffiche().MoisModifie());
     QSignalSpy demandes(&f.budget, &TBudget::demandeComptes);
     QVERIFY(bouton->hasFocus());
     QTest::keyClick(bouton, Qt::Key_Space);
@@ -682,10 +682,10 @@ void TestBudgetFenetre::uneAutreFenetreLaisseLaLigneEtLaCorrection()
     f.budget.Desactive();
     f.budget.Active();
     QCOMPARE(f.Edit("description")->text(), QStringLiteral("pain"));
-    QVERIFY(f.budget.Core().Month().EnModif());
+    QVERIFY(f.budget.Noyau().MoisAffiche().EnModif());
     f.Edit("depense")->setText(QStringLiteral("3"));
     f.budget.Valide();
-    QCOMPARE(f.budget.Core().Month().NbLignes(), 2);
+    QCOMPARE(f.budget.Noyau().MoisAffiche().NbLignes(), 2);
     QCOMPARE(f.Cellule(1, 2), QStringLiteral("pain"));
     QCOMPARE(f.Cellule(1, 3), QStringLiteral("           3,00"));
     QVERIFY(f.messages.recus.isEmpty());
@@ -846,7 +846,7 @@ void TestBudgetFenetre::uneDateDUnAutreMoisEstOfferteASonMois()
     // Annuler files nothing and leaves the line as typed.
     f.messages.choix = {2};
     f.Tape(QStringLiteral("16081998"), 1, QStringLiteral("rien"), QStringLiteral("10"));
-    QCOMPARE(f.budget.Core().Month().NbLignes(), 2);
+    QCOMPARE(f.budget.Noyau().MoisAffiche().NbLignes(), 2);
     QCOMPARE(f.Edit("description")->text(), QStringLiteral("rien"));
     QCOMPARE(f.Date()->Texte(), QStringLiteral("16/08/1998"));
     // The month on screen's own dates ask nothing.
@@ -859,7 +859,7 @@ void TestBudgetFenetre::uneDateDUnAutreMoisEstOfferteASonMois()
     QTest::keyClick(f.Grille(), Qt::Key_PageUp);
     QTest::keyClick(f.Grille(), Qt::Key_PageUp);
     QCOMPARE(f.Titre(), QStringLiteral("Banque - Mars 1998"));
-    QCOMPARE(f.budget.Core().Month().NbLignes(), 0);
+    QCOMPARE(f.budget.Noyau().MoisAffiche().NbLignes(), 0);
 }
 
 void TestBudgetFenetre::lesTouchesDeLaGrille()
@@ -879,9 +879,9 @@ void TestBudgetFenetre::lesTouchesDeLaGrille()
     QCOMPARE(f.Edit("description")->text(), QStringLiteral("loyer"));
     QCOMPARE(f.Edit("depense")->text(), QStringLiteral("500,00"));
     QVERIFY(f.Date()->hasFocus());
-    QCOMPARE(f.budget.Core().Month().NbLignes(), 2); // nothing added until validated
+    QCOMPARE(f.budget.Noyau().MoisAffiche().NbLignes(), 2); // nothing added until validated
     QTest::keyClick(f.Edit("description"), Qt::Key_Return);
-    QCOMPARE(f.budget.Core().Month().NbLignes(), 3);
+    QCOMPARE(f.budget.Noyau().MoisAffiche().NbLignes(), 3);
     QCOMPARE(f.Cellule(2, 2), QStringLiteral("loyer"));
 
     // Delete deletes the selected entry, as the button, and says how to take it back.
@@ -889,7 +889,7 @@ void TestBudgetFenetre::lesTouchesDeLaGrille()
     f.Grille()->setFocus();
     f.Grille()->setCurrentIndex(f.Grille()->model()->index(0, 0));
     QTest::keyClick(f.Grille(), Qt::Key_Delete);
-    QCOMPARE(f.budget.Core().Month().NbLignes(), 2);
+    QCOMPARE(f.budget.Noyau().MoisAffiche().NbLignes(), 2);
     QCOMPARE(f.Cellule(0, 2), QStringLiteral("loyer"));
     QCOMPARE(f.Edit("totalDepenses")->text(), QStringLiteral("        1000,00"));
     QCOMPARE(etats.size(), 1);
@@ -904,7 +904,7 @@ void TestBudgetFenetre::lesTouchesDeLaGrille()
     f.Edit("description")->setCursorPosition(0);
     QTest::keyClick(f.Edit("description"), Qt::Key_Delete);
     QCOMPARE(f.Edit("description")->text(), QStringLiteral("bc"));
-    QCOMPARE(f.budget.Core().Month().NbLignes(), 2);
+    QCOMPARE(f.budget.Noyau().MoisAffiche().NbLignes(), 2);
 }
 
 void TestBudgetFenetre::comptesIllisiblesOffrentUneSauvegarde()

@@ -165,7 +165,7 @@ TEST_F(Saisies, ACorrectionGoesOnAfterTheMonthIsReadAgain)
 {
     Budget budget(1998, 3);
     budget.SetCompte("Banque", true);
-    auto& m = budget.Month();
+    auto& m = budget.MoisAffiche();
     ASSERT_TRUE(m.Valide({"05/03/1998", "P", "a", "1", ""}));
     ASSERT_TRUE(m.Valide({"06/03/1998", "P", "b", "2", ""}));
     ASSERT_TRUE(m.Corrige(1));
@@ -231,34 +231,34 @@ TEST(Navigation, MonthsWrapAroundTheYearWritingBackFirst)
 {
     Budget budget(1998, 12);
     budget.SetCompte("Banque", true);
-    budget.Month().Valide({"24/12/1998", "P", "", "5", ""});
+    budget.MoisAffiche().Valide({"24/12/1998", "P", "", "5", ""});
     budget.MoisSuivant();
-    EXPECT_EQ(budget.Month().Titre(), "Banque - Janvier 1999");
-    EXPECT_EQ(budget.Month().NbLignes(), 0);
+    EXPECT_EQ(budget.MoisAffiche().Titre(), "Banque - Janvier 1999");
+    EXPECT_EQ(budget.MoisAffiche().NbLignes(), 0);
     budget.MoisPrecedent();
-    EXPECT_EQ(budget.Month().Titre(), "Banque - D\xE9"
-                                      "cembre 1998");
-    EXPECT_EQ(budget.Month().Cellule(ColDate, 0), "24/12/1998");
+    EXPECT_EQ(budget.MoisAffiche().Titre(), "Banque - D\xE9"
+                                            "cembre 1998");
+    EXPECT_EQ(budget.MoisAffiche().Cellule(ColDate, 0), "24/12/1998");
     EXPECT_TRUE(budget.Modifie());
 
     // Changing account writes back too; an account that cannot be kept leaves things as they are.
     budget.SetCompte("Caisse", true);
-    EXPECT_EQ(budget.Month().Titre(), "Caisse - D\xE9"
-                                      "cembre 1998");
+    EXPECT_EQ(budget.MoisAffiche().Titre(), "Caisse - D\xE9"
+                                            "cembre 1998");
     EXPECT_THROW(budget.SetCompte(std::string(17, '\xFF'), true), std::runtime_error);
-    EXPECT_EQ(budget.Month().NomCompte(), "Caisse");
+    EXPECT_EQ(budget.MoisAffiche().NomCompte(), "Caisse");
 }
 
 TEST(Soldes, OpeningBalanceMinusSpentPlusReceivedOverEveryMonth)
 {
     Budget budget(1998, 1);
     budget.SetCompte("Banque", true);
-    budget.Month().Valide({"10/01/1998", "P", "", "250", "50"});
+    budget.MoisAffiche().Valide({"10/01/1998", "P", "", "250", "50"});
     budget.MoisSuivant();
-    budget.Month().Valide({"10/02/1998", "P", "", "100", ""});
+    budget.MoisAffiche().Valide({"10/02/1998", "P", "", "100", ""});
     budget.EcritMois();
     budget.SetCompte("Caisse", true);
-    budget.Month().Valide({"10/02/1998", "P", "", "9999", ""});
+    budget.MoisAffiche().Valide({"10/02/1998", "P", "", "9999", ""});
     budget.EcritMois();
 
     std::vector<std::string> comptes{"Banque\xA0\xA0\xA0"
@@ -270,10 +270,10 @@ TEST(Soldes, OpeningBalanceMinusSpentPlusReceivedOverEveryMonth)
     EXPECT_EQ(comptes[1], std::string("Caisse") + '\0' + "-9999,00");
 
     // A pending posting counts before its month is shown; a bad amount line is skipped.
-    budget.Store().Ajoute("25C1998059993"
-                          "40,00");
-    budget.Store().Ajoute("25C1998059994"
-                          "n'importe");
+    budget.Registre().Ajoute("25C1998059993"
+                             "40,00");
+    budget.Registre().Ajoute("25C1998059994"
+                             "n'importe");
     std::vector<std::string> banque{"Banque\xA0"
                                     "1000,00"};
     budget.Soldes(banque);

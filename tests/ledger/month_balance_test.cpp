@@ -32,7 +32,7 @@ struct SoldesDuMoisAffiche : ::testing::Test
     Budget budget{2027, 2};
     void SetUp() override
     {
-        Ecritures& s = budget.Store();
+        Ecritures& s = budget.Registre();
         Rangee(s, "25C", 2027, 1, 0, "05/01/2027", "         100,00", "", Pointe);
         Rangee(s, "25C", 2027, 1, 1, "20/01/2027", "", "        2000,00", Pointe);
         Rangee(s, "25C", 2027, 1, 2, "25/01/2027", "          12,34", "");
@@ -93,7 +93,7 @@ TEST_F(SoldesDuMoisAffiche, ThePointedBalanceOfAStatementKeepsTheRowsDatedUpToIt
 
 TEST_F(SoldesDuMoisAffiche, TheMonthOnScreenCountsAsItStandsThere)
 {
-    Mois& m = budget.Month();
+    Mois& m = budget.MoisAffiche();
     ASSERT_EQ(m.NbLignes(), 3); // two stored rows and the posting
     ASSERT_TRUE(m.Valide({"27/02/2027", "Poste", "ajout", "", "100"}));
     EXPECT_DOUBLE_EQ(budget.SoldesDuMois(0).fin, 1930.16);
@@ -113,8 +113,8 @@ TEST_F(SoldesDuMoisAffiche, OnePassOverTheStorePerChangeOfTheStoreOrOfAccount)
     const int passes = budget.PassesSoldes();
     budget.AllerA(2027, 3); // nothing written back: the store is the same
     budget.SoldesDuMois(0);
-    budget.Month().SetPointage(true);
-    budget.Month().Marque(ColPointage, 0);
+    budget.MoisAffiche().SetPointage(true);
+    budget.MoisAffiche().Marque(ColPointage, 0);
     budget.SoldesDuMois(0); // a mark on screen reads the grid, not the store
     EXPECT_EQ(budget.PassesSoldes(), passes);
     budget.AllerA(2027, 4); // March written back: that month alone is read again
@@ -123,13 +123,13 @@ TEST_F(SoldesDuMoisAffiche, OnePassOverTheStorePerChangeOfTheStoreOrOfAccount)
     // What a fresh pass finds, month by month.
     MouvementsCompte frais;
     for (int mois = 1; mois <= 4; ++mois) {
-        const auto a = CalculeSoldes(frais.Pour(budget.Store(), "25C"), 2027, mois, 0, nullptr);
+        const auto a = CalculeSoldes(frais.Pour(budget.Registre(), "25C"), 2027, mois, 0, nullptr);
         budget.AllerA(2027, mois);
         EXPECT_DOUBLE_EQ(budget.SoldesDuMois(0).fin, a.fin) << mois;
         EXPECT_DOUBLE_EQ(budget.SoldesDuMois(0).pointe, a.pointe) << mois;
     }
     // Any other change of the store is read again whole.
-    Rangee(budget.Store(), "25C", 2026, 12, 0, "01/12/2026", "", "           5,00", Pointe);
+    Rangee(budget.Registre(), "25C", 2026, 12, 0, "01/12/2026", "", "           5,00", Pointe);
     EXPECT_DOUBLE_EQ(budget.SoldesDuMois(0).pointe, 1825);
     EXPECT_EQ(budget.PassesSoldes(), passes + 1);
     budget.SetCompte("Compte courant", true);
@@ -160,8 +160,8 @@ struct Classement : ::testing::Test
     std::vector<std::string> Descriptions() const
     {
         std::vector<std::string> r;
-        for (int i = 0; i < budget.Month().NbLignes(); ++i)
-            r.push_back(budget.Month().Cellule(ColDescription, i));
+        for (int i = 0; i < budget.MoisAffiche().NbLignes(); ++i)
+            r.push_back(budget.MoisAffiche().Cellule(ColDescription, i));
         return r;
     }
 };
@@ -181,9 +181,9 @@ TEST_F(Classement, TheEntryGoesToItsMonthWhichIsShownAndOneUndoTakesItBack)
 {
     ASSERT_TRUE(budget.Valide({"05/01/2027", "Poste", "janvier", "10", ""}));
     budget.ClasseDansSonMois({"15/03/2027", "Poste", "mars", "12.5", ""});
-    EXPECT_EQ(budget.Month().NumeroMois(), 3);
+    EXPECT_EQ(budget.MoisAffiche().NumeroMois(), 3);
     EXPECT_EQ(Descriptions(), (std::vector<std::string>{"mars"}));
-    EXPECT_EQ(budget.Month().Cellule(ColDepenses, 0), "          12,50");
+    EXPECT_EQ(budget.MoisAffiche().Cellule(ColDepenses, 0), "          12,50");
     budget.AllerA(2027, 1);
     EXPECT_EQ(Descriptions(), (std::vector<std::string>{"janvier"}));
     budget.AllerA(2027, 3);
@@ -202,13 +202,13 @@ TEST_F(Classement, ACorrectionLeavesItsRowAndKeepsItsMark)
 {
     ASSERT_TRUE(budget.Valide({"05/01/2027", "Poste", "a", "10", ""}));
     ASSERT_TRUE(budget.Valide({"06/01/2027", "Poste", "b", "20", ""}));
-    budget.Month().SetPointage(true);
-    budget.Month().Marque(ColPointage, 1);
-    ASSERT_TRUE(budget.Month().Corrige(1));
+    budget.MoisAffiche().SetPointage(true);
+    budget.MoisAffiche().Marque(ColPointage, 1);
+    ASSERT_TRUE(budget.MoisAffiche().Corrige(1));
     budget.ClasseDansSonMois({"02/02/2027", "Poste", "b", "20", ""});
     EXPECT_EQ(Descriptions(), (std::vector<std::string>{"b"}));
-    EXPECT_EQ(budget.Month().Cellule(ColPointage, 0), Pointe);
-    EXPECT_FALSE(budget.Month().EnModif());
+    EXPECT_EQ(budget.MoisAffiche().Cellule(ColPointage, 0), Pointe);
+    EXPECT_FALSE(budget.MoisAffiche().EnModif());
     budget.AllerA(2027, 1);
     EXPECT_EQ(Descriptions(), (std::vector<std::string>{"a"}));
 }
@@ -216,14 +216,14 @@ TEST_F(Classement, ACorrectionLeavesItsRowAndKeepsItsMark)
 TEST_F(Classement, ARefusalThereChangesNothingHere)
 {
     ASSERT_TRUE(budget.Valide({"05/01/2027", "Poste", "a", "10", ""}));
-    const auto avant = budget.Month().Cliche();
+    const auto avant = budget.MoisAffiche().Cliche();
     EXPECT_THROW(budget.ClasseDansSonMois({"15/03/2027", "Poste", "x", "1.2.3", ""}), ErreurConversion);
     budget.AllerA(2027, 3);
     for (int i = 0; i < NbRangees; ++i)
-        ASSERT_TRUE(budget.Month().Valide({"01/03/2027", "Poste", "plein", "1", ""}));
+        ASSERT_TRUE(budget.MoisAffiche().Valide({"01/03/2027", "Poste", "plein", "1", ""}));
     budget.AllerA(2027, 1);
-    const auto janvier = budget.Month().Cliche();
+    const auto janvier = budget.MoisAffiche().Cliche();
     EXPECT_THROW(budget.ClasseDansSonMois({"15/03/2027", "Poste", "x", "1", ""}), std::runtime_error);
-    EXPECT_EQ(budget.Month().Cliche(), janvier);
+    EXPECT_EQ(budget.MoisAffiche().Cliche(), janvier);
     EXPECT_EQ(avant.cellules, janvier.cellules);
 }

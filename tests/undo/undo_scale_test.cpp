@@ -37,7 +37,7 @@ struct Programme
         budget.Suit(&pile);
         budget.MarquePostes([this] { return &postes; });
         budget.SetCompte(ComptesBench()[0], true);
-        budget.Month().SetPointage(true);
+        budget.MoisAffiche().SetPointage(true);
     }
     FichiersDonnees donnees;
     Comptes comptes;
@@ -119,7 +119,7 @@ Apercu Releve(const Programme& p, const Evenement& e, int numero)
 // Applies a change; false when it was refused (a full month) and so changed nothing.
 bool Applique(Programme& p, const Evenement& e, int numero)
 {
-    Mois& m = p.budget.Month();
+    Mois& m = p.budget.MoisAffiche();
     const auto& noms = p.postes.Noms();
     const std::string poste = noms[static_cast<std::size_t>(e.b) % noms.size()];
     try {
@@ -159,7 +159,7 @@ bool Applique(Programme& p, const Evenement& e, int numero)
             for (const auto& l : apercu.lignes)
                 GardeStockage(pas, p.budget, CleMois(CodeCompte(compte), l.op.date.annee, l.op.date.mois));
             p.budget.EcritMois();
-            ::Importe(apercu, p.budget.Store(), p.postes, p.memoire, compte, e.b % 2 == 0);
+            ::Importe(apercu, p.budget.Registre(), p.postes, p.memoire, compte, e.b % 2 == 0);
             p.budget.LitMois();
             pas.Termine();
             break;
@@ -186,7 +186,7 @@ struct Ecran
 };
 Ecran EcranDe(const Programme& p)
 {
-    const Mois& m = p.budget.Month();
+    const Mois& m = p.budget.MoisAffiche();
     return {m.NomCompte(), m.Annee(), m.NumeroMois()};
 }
 
@@ -323,13 +323,13 @@ TEST(PileAnnulation, EntryThenImportUndoneAndRedoneAreEachMadeOnce)
         EXPECT_FALSE(p.pile.Retablit());
         ASSERT_TRUE(Applique(p, import, 2));
         EXPECT_EQ(p.pile.NbFaites(), 2u);
-        const std::size_t importe = p.budget.Store().Taille();
+        const std::size_t importe = p.budget.Registre().Taille();
         ASSERT_TRUE(p.pile.Annule());
         EXPECT_EQ(p.pile.NomAnnulation(), "la saisie");
         ASSERT_TRUE(p.pile.Retablit());
         EXPECT_FALSE(p.pile.Retablit());
         EXPECT_EQ(p.pile.NbFaites(), 2u);
-        EXPECT_EQ(p.budget.Store().Taille(), importe);
+        EXPECT_EQ(p.budget.Registre().Taille(), importe);
         p.donnees.SauveTout();
 
         Programme t(temoin.Base());

@@ -151,10 +151,10 @@ TEST(TraceStockage, MonthsOfAStepGoBackAtTheirPlaces)
         budget.Charge(dossier.Base());
         PileAnnulation pile;
         budget.Suit(&pile);
-        const auto avant = Lues(budget.Store());
+        const auto avant = Lues(budget.Registre());
         // A write-back: the month out, its rows again at the end with one more.
         const auto change = [&](const std::string& cle) {
-            Ecritures& e = budget.Store();
+            Ecritures& e = budget.Registre();
             std::vector<std::string> lignes;
             e.PourMois(cle, [&](std::string_view l) { lignes.emplace_back(l); });
             e.RetireMois(cle);
@@ -178,15 +178,15 @@ TEST(TraceStockage, MonthsOfAStepGoBackAtTheirPlaces)
                     change(cle);
             pas.Termine();
         }
-        const auto apres = Lues(budget.Store());
+        const auto apres = Lues(budget.Registre());
         ASSERT_NE(apres, avant);
         for (int tour = 0; tour < 2; ++tour) {
             ASSERT_TRUE(pile.Annule());
-            EXPECT_EQ(Lues(budget.Store()), avant);
-            VerifieIndex(budget.Store());
+            EXPECT_EQ(Lues(budget.Registre()), avant);
+            VerifieIndex(budget.Registre());
             ASSERT_TRUE(pile.Retablit());
-            EXPECT_EQ(Lues(budget.Store()), apres);
-            VerifieIndex(budget.Store());
+            EXPECT_EQ(Lues(budget.Registre()), apres);
+            VerifieIndex(budget.Registre());
         }
         ASSERT_TRUE(pile.Annule());
         budget.Sauve(dossier.Base());
@@ -369,7 +369,7 @@ struct Programme
         budget.Suit(&pile);
         budget.MarquePostes([this] { return &postes; });
         budget.SetCompte("Banque", true);
-        budget.Month().SetPointage(true);
+        budget.MoisAffiche().SetPointage(true);
     }
     FichiersDonnees donnees;
     Comptes comptes;
@@ -412,7 +412,7 @@ std::string Texte(int n)
 
 void Applique(Programme& p, const Evenement& e)
 {
-    Mois& m = p.budget.Month();
+    Mois& m = p.budget.MoisAffiche();
     const auto& noms = p.postes.Noms();
     const std::string poste =
         noms.empty() ? std::string() : noms[static_cast<std::size_t>(e.b) % noms.size()];
@@ -450,9 +450,9 @@ void Applique(Programme& p, const Evenement& e)
         Mois autre(2024, 1 + e.a % 3);
         autre.SetNomCompte(Noms[e.b % 2]);
         GardeStockage(pas, p.budget, autre.Cle());
-        autre.LitMois(p.budget.Store());
+        autre.LitMois(p.budget.Registre());
         autre.Valide({date(autre), poste, "import " + Texte(e.a), "", "3,25"});
-        autre.EcritMois(p.budget.Store());
+        autre.EcritMois(p.budget.Registre());
         p.budget.LitMois();
         pas.Termine();
         break;
@@ -469,7 +469,7 @@ void Applique(Programme& p, const Evenement& e)
         if (!p.comptes.Lignes().empty())
             p.comptes.Supprime(
                 static_cast<std::size_t>(e.a) % p.comptes.Lignes().size(), true,
-                [&p](const std::string& nom) { return p.budget.Store().ACode(CodeCompte(nom)); });
+                [&p](const std::string& nom) { return p.budget.Registre().ACode(CodeCompte(nom)); });
         break;
     case AjoutPoste:
         p.postes.Ajoute("poste " + Texte(e.a));
@@ -565,8 +565,8 @@ TEST(PileAnnulation, FilesAreThoseOfARunWithoutTheUndoneChanges)
             if (e.sorte == Annule || e.sorte == Retablit) {
                 auto& de = e.sorte == Annule ? faites : defaites;
                 auto& vers = e.sorte == Annule ? defaites : faites;
-                const std::string compte = p.budget.Month().NomCompte();
-                const int mois = p.budget.Month().NumeroMois();
+                const std::string compte = p.budget.MoisAffiche().NomCompte();
+                const int mois = p.budget.MoisAffiche().NumeroMois();
                 ASSERT_EQ(e.sorte == Annule ? p.pile.Annule() : p.pile.Retablit(), !de.empty());
                 if (de.empty())
                     continue;
@@ -574,12 +574,12 @@ TEST(PileAnnulation, FilesAreThoseOfARunWithoutTheUndoneChanges)
                 vers.push_back(de.back());
                 de.pop_back();
                 // Going back shows the step's month: to the run without it, a move to that month.
-                if (p.budget.Month().NomCompte() != compte) {
-                    journal.push_back({Navigation, p.budget.Month().NomCompte() == Noms[0] ? 0 : 1, 0});
+                if (p.budget.MoisAffiche().NomCompte() != compte) {
+                    journal.push_back({Navigation, p.budget.MoisAffiche().NomCompte() == Noms[0] ? 0 : 1, 0});
                     actif.push_back(true);
                 }
-                if (p.budget.Month().NumeroMois() != mois) {
-                    journal.push_back({Navigation, p.budget.Month().NumeroMois() - 1, 1});
+                if (p.budget.MoisAffiche().NumeroMois() != mois) {
+                    journal.push_back({Navigation, p.budget.MoisAffiche().NumeroMois() - 1, 1});
                     actif.push_back(true);
                 }
                 continue;
@@ -626,7 +626,7 @@ TEST(PileAnnulation, LedgerStepShowsItsMonthAgain)
     p.budget.AllerA(2024, 3);
     p.budget.SetCompte("Livret", true);
     ASSERT_TRUE(p.pile.Annule());
-    const Mois& m = p.budget.Month();
+    const Mois& m = p.budget.MoisAffiche();
     EXPECT_EQ(m.NomCompte(), "Banque");
     EXPECT_EQ(m.NumeroMois(), 1);
     EXPECT_EQ(m.Cellule(ColDescription, 0), "pain");
@@ -689,8 +689,8 @@ TEST(Pas, LeftWithoutCommitChangesNothing)
         budget.SetCompte("Banque", true);
         saisie(budget); // one entry before: the state to come back to is not empty
         const auto comptesAvant = comptes.Cliche();
-        const auto moisAvant = budget.Month().Cliche();
-        const auto lignesAvant = Lues(budget.Store());
+        const auto moisAvant = budget.MoisAffiche().Cliche();
+        const auto lignesAvant = Lues(budget.Registre());
         const std::size_t faites = pile.NbFaites();
         try {
             Pas pas(&pile, "l'import du relev\xE9");
@@ -703,11 +703,11 @@ TEST(Pas, LeftWithoutCommitChangesNothing)
         EXPECT_EQ(pile.NbFaites(), faites);
         EXPECT_EQ(pile.NomAnnulation(), "la saisie");
         EXPECT_EQ(comptes.Cliche(), comptesAvant);
-        EXPECT_EQ(budget.Month().Cliche(), moisAvant);
-        EXPECT_EQ(Lues(budget.Store()), lignesAvant);
+        EXPECT_EQ(budget.MoisAffiche().Cliche(), moisAvant);
+        EXPECT_EQ(Lues(budget.Registre()), lignesAvant);
         // The list still works: the entry before goes back.
         EXPECT_TRUE(pile.Annule());
-        EXPECT_EQ(budget.Month().NbLignes(), 0);
+        EXPECT_EQ(budget.MoisAffiche().NbLignes(), 0);
     }
 }
 
