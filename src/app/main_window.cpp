@@ -438,8 +438,13 @@ void TMainForm::GardePlace()
     if (!sousFenetreBudget_ || !placeBudget_.isValid())
         return;
     QSettings reglages = Reglages();
+    // Written only when it moved: the settings file is flushed to disk each time it changes.
+    const bool agrandi = sousFenetreBudget_->isMaximized();
+    if (reglages.value(ClePlace).toRect() == placeBudget_ && reglages.value(CleAgrandi).toBool() == agrandi &&
+        reglages.contains(CleAgrandi))
+        return;
     reglages.setValue(ClePlace, placeBudget_);
-    reglages.setValue(CleAgrandi, sousFenetreBudget_->isMaximized());
+    reglages.setValue(CleAgrandi, agrandi);
 }
 
 void TMainForm::Saisie()

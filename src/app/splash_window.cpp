@@ -10,7 +10,10 @@
 #include <QWindow>
 
 TSplash::TSplash(QWidget* parent)
-    : QFrame(parent, Qt::SplashScreen | Qt::FramelessWindowHint), ui_(std::make_unique<Ui::TSplash>())
+    // Past the window manager, as splash windows go: mapped at once, it is painted at once, without
+    // waiting for the manager to take it in.
+    : QFrame(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint),
+      ui_(std::make_unique<Ui::TSplash>())
 {
     ui_->setupUi(this);
     ui_->image->setPixmap(ImageProgramme(105, 137));
