@@ -1,5 +1,6 @@
 #include "reports/account_choice_window.h"
 
+#include "ui/dialog.h"
 #include "ui/qt_text.h"
 
 #include <QBoxLayout>
@@ -27,7 +28,7 @@ TChoixComptes::TChoixComptes(QWidget* parent) : QWidget(parent)
     rangee->addWidget(legende);
     rangee->addWidget(portee_);
     connect(portee_, &QComboBox::currentIndexChanged, this, [this] {
-        liste_->setVisible(Portee() == ChoixRapport::Portee::Choisis);
+        MontreListe();
         emit change();
     });
     connect(liste_, &QListWidget::itemChanged, this, [this] { emit change(); });
@@ -56,7 +57,7 @@ void TChoixComptes::Choisit(ChoixRapport::Portee portee, const std::vector<std::
         const QSignalBlocker bloque(portee_);
         portee_->setCurrentIndex(static_cast<int>(portee));
     }
-    liste_->setVisible(portee == ChoixRapport::Portee::Choisis);
+    MontreListe();
     const QSignalBlocker bloque(liste_);
     if (liste_->count() == 0)
         enAttente_ = choisis;
@@ -65,6 +66,15 @@ void TChoixComptes::Choisit(ChoixRapport::Portee portee, const std::vector<std::
         liste_->item(k)->setCheckState(
             std::find(choisis.begin(), choisis.end(), nom) != choisis.end() ? Qt::Checked : Qt::Unchecked);
     }
+}
+
+void TChoixComptes::MontreListe()
+{
+    const bool montre = Portee() == ChoixRapport::Portee::Choisis;
+    liste_->setVisible(montre);
+    // Beside the grid it widens the window: never past the screen.
+    if (montre && window()->isVisible())
+        TientSurEcran(window(), liste_);
 }
 
 ChoixRapport::Portee TChoixComptes::Portee() const

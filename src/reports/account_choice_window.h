@@ -31,6 +31,7 @@ signals:
     void change();
 
 private:
+    void MontreListe();
     QComboBox* portee_;
     QListWidget* liste_;
     // Ticked before the list was known: a remembered choice waiting for SetComptes.

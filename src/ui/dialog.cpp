@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -66,6 +67,33 @@ void GardePosition(QWidget* fenetre)
     auto* garde = new Position(fenetre);
     garde->setObjectName(nom);
     fenetre->installEventFilter(garde);
+}
+
+void TientSurEcran(QWidget* fenetre, QWidget* partie)
+{
+    const QScreen* ecran = fenetre->screen() ? fenetre->screen() : QGuiApplication::primaryScreen();
+    if (!ecran)
+        return;
+    const QRect dispo = ecran->availableGeometry();
+    const int bords = fenetre->frameGeometry().width() - fenetre->width();
+    const int trop = fenetre->minimumSizeHint().width() + bords - dispo.width();
+    if (trop > 0)
+        partie->setMinimumWidth(
+            std::max(partie->minimumWidth() - trop, partie->fontMetrics().averageCharWidth() * 8));
+    // The layout grows the window when it next runs.
+    QTimer::singleShot(0, fenetre, [fenetre, dispo, bords] {
+        // Its layout may have grown it to its preferred size: no wider than the screen.
+        if (fenetre->frameGeometry().width() > dispo.width())
+            fenetre->resize(std::max(fenetre->minimumWidth(), dispo.width() - bords), fenetre->height());
+        const QRect cadre = fenetre->frameGeometry();
+        QPoint p = cadre.topLeft();
+        if (cadre.right() > dispo.right())
+            p.setX(std::max(dispo.left(), dispo.right() - cadre.width() + 1));
+        if (cadre.bottom() > dispo.bottom())
+            p.setY(std::max(dispo.top(), dispo.bottom() - cadre.height() + 1));
+        if (p != cadre.topLeft())
+            fenetre->move(p);
+    });
 }
 
 void MinimumsSelonPolice(QWidget* fenetre)

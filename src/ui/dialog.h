@@ -17,6 +17,10 @@ void TailleFixe(QWidget* fenetre);
 // Between a hiding and the next showing, the window keeps its frame's place: a window manager
 // that maps it again from its inner geometry would move it by its frame's size at each opening.
 void GardePosition(QWidget* fenetre);
+// A window that just grew (a part of it shown) kept whole on its screen: `partie`, which may
+// give way, narrows as far as the window needs to fit its screen's width, and once the layout has
+// grown the window, it is moved back within the screen.
+void TientSurEcran(QWidget* fenetre, QWidget* partie);
 // The least sizes the form gives its controls grow to what their contents need (a larger font);
 // before TailleFixe for a form whose controls have their form's sizes as least sizes.
 void MinimumsSelonPolice(QWidget* fenetre);

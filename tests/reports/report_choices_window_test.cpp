@@ -150,6 +150,28 @@ private slots:
         QVERIFY(messages.recus.isEmpty());
     }
 
+    // The list of accounts widens the window beside its grid: a window already as wide as its
+    // screen stays whole on it, the list giving way and the window moved back within it.
+    void laListeTientSurLEcran()
+    {
+        ChoixRapports choix;
+        TBilan b(*store, *postes, horloge);
+        b.Retient(choix, *comptes);
+        b.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&b));
+        const QRect dispo = b.screen()->availableGeometry();
+        Controle<QTableView>(b, "grilleRapport")->setMinimumWidth(dispo.width() - 150);
+        QApplication::processEvents();
+        b.move(dispo.right() - b.frameGeometry().width() + 1, dispo.top());
+        auto* portee = Controle<QComboBox>(b, "porteeComptes");
+        portee->setCurrentIndex(2);
+        QTRY_VERIFY(dispo.contains(b.frameGeometry()));
+        auto* liste = Controle<QListWidget>(b, "comptesChoisis");
+        QVERIFY(liste->isVisible());
+        QVERIFY(liste->width() >= liste->fontMetrics().averageCharWidth() * 8);
+        QVERIFY(dispo.contains(QRect(liste->mapToGlobal(QPoint(0, 0)), liste->size())));
+    }
+
     void bilanSurCeCompteEtSonGraphique()
     {
         ChoixRapports choix;
