@@ -385,3 +385,19 @@ void SauveListe(const std::string& nom, const std::vector<std::string>& lignes)
         }
     });
 }
+
+void FichierLignes::Sauve(const std::string& nom, std::vector<std::string> lignes)
+{
+    aEcrire_ = std::move(lignes);
+    if (aEcrire_ == surDisque_ && (existe_ || aEcrire_.empty()))
+        return;
+    SauveListe(nom, aEcrire_);
+}
+
+void FichierLignes::Enregistre()
+{
+    if (!aEcrire_.empty() || existe_) {
+        surDisque_ = aEcrire_;
+        existe_ = true;
+    }
+}

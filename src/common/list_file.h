@@ -214,3 +214,31 @@ private:
 
 // CR LF after every line, saved as SauveGroupe does. Throws ErreurFichier::Creation.
 void SauveListe(const std::string& nom, const std::vector<std::string>& lignes);
+
+// A file of lines of the program's own beside the seven: read whole, handed to the save only when
+// its lines differ from the file's, and never made while there is nothing to keep.
+class FichierLignes
+{
+public:
+    // The file's lines go to `lit` (which may throw: nothing is then kept of them); none
+    // without a file.
+    template <class F> void Charge(const std::string& nom, F&& lit)
+    {
+        surDisque_.clear();
+        aEcrire_.clear();
+        existe_ = FichierExiste(nom);
+        if (!existe_)
+            return;
+        std::vector<std::string> lignes = ChargeListe(nom);
+        lit(lignes);
+        surDisque_ = std::move(lignes);
+    }
+    bool Existe() const { return existe_; }
+    void Sauve(const std::string& nom, std::vector<std::string> lignes);
+    // The save that held it went through.
+    void Enregistre();
+
+private:
+    std::vector<std::string> surDisque_, aEcrire_;
+    bool existe_ = false;
+};

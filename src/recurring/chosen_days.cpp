@@ -119,15 +119,8 @@ void JoursChoisis::Charge(const std::string& base)
 {
     entreesVir_.clear();
     entreesDdf_.clear();
-    surDisque_.clear();
-    aEcrire_.clear();
     const std::string nom = NomFichier(base, Extension());
-    existe_ = FichierExiste(nom);
-    if (!existe_)
-        return;
-    const auto lignes = ChargeListe(nom);
-    Lit(lignes, nom);
-    surDisque_ = lignes;
+    fichier_.Charge(nom, [&](const std::vector<std::string>& lignes) { Lit(lignes, nom); });
 }
 
 void JoursChoisis::Lit(const std::vector<std::string>& lignes, const std::string& nom)
@@ -190,7 +183,7 @@ std::vector<std::string> JoursChoisis::Lignes() const
     const bool virLu = !lu_ || lu_(virements_), ddfLu = !lu_ || lu_(debits_);
     const auto vir = virLu ? Entrees(virements_.Fiches(), DesVirements()) : entreesVir_;
     const auto ddf = ddfLu ? Entrees(debits_.Fiches(), DesDebits()) : entreesDdf_;
-    if (vir.empty() && ddf.empty() && !existe_)
+    if (vir.empty() && ddf.empty() && !fichier_.Existe())
         return r;
     r.emplace_back(Entete);
     for (const auto& e : vir)
@@ -203,16 +196,10 @@ std::vector<std::string> JoursChoisis::Lignes() const
 
 void JoursChoisis::Sauve(const std::string& base)
 {
-    aEcrire_ = Lignes();
-    if (aEcrire_ == surDisque_ && (existe_ || aEcrire_.empty()))
-        return;
-    SauveListe(NomFichier(base, Extension()), aEcrire_);
+    fichier_.Sauve(NomFichier(base, Extension()), Lignes());
 }
 
 void JoursChoisis::Enregistre()
 {
-    if (!aEcrire_.empty() || existe_) {
-        surDisque_ = aEcrire_;
-        existe_ = true;
-    }
+    fichier_.Enregistre();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/data_owner.h"
+#include "common/list_file.h"
 
 #include <array>
 #include <functional>
@@ -62,8 +63,7 @@ private:
     const DebitsDifferes& debits_;
     std::function<bool(const Proprietaire&)> lu_;
     std::vector<Entree> entreesVir_, entreesDdf_;
-    std::vector<std::string> surDisque_, aEcrire_;
-    bool existe_ = false;
+    FichierLignes fichier_;
 };
 
 // For each record, the days of the entry that stands for it, each entry used once: first the

@@ -70,15 +70,8 @@ std::string Deux(int n)
 void ChoixRapports::Charge(const std::string& base)
 {
     choix_.clear();
-    surDisque_.clear();
-    aEcrire_.clear();
     const std::string nom = NomFichier(base, Extension());
-    existe_ = FichierExiste(nom);
-    if (!existe_)
-        return;
-    const auto lignes = ChargeListe(nom);
-    Lit(lignes, nom);
-    surDisque_ = lignes;
+    fichier_.Charge(nom, [&](const std::vector<std::string>& lignes) { Lit(lignes, nom); });
 }
 
 void ChoixRapports::Lit(const std::vector<std::string>& lignes, const std::string& nom)
@@ -129,7 +122,7 @@ void ChoixRapports::Note(const std::string& rapport, const ChoixRapport& choix)
 std::vector<std::string> ChoixRapports::Lignes() const
 {
     std::vector<std::string> r;
-    if (choix_.empty() && !existe_)
+    if (choix_.empty() && !fichier_.Existe())
         return r;
     r.emplace_back(Entete);
     for (const auto& [nom, c] : choix_) {
@@ -155,16 +148,10 @@ std::vector<std::string> ChoixRapports::Lignes() const
 
 void ChoixRapports::Sauve(const std::string& base)
 {
-    aEcrire_ = Lignes();
-    if (aEcrire_ == surDisque_ && (existe_ || aEcrire_.empty()))
-        return;
-    SauveListe(NomFichier(base, Extension()), aEcrire_);
+    fichier_.Sauve(NomFichier(base, Extension()), Lignes());
 }
 
 void ChoixRapports::Enregistre()
 {
-    if (!aEcrire_.empty() || existe_) {
-        surDisque_ = aEcrire_;
-        existe_ = true;
-    }
+    fichier_.Enregistre();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/data_owner.h"
+#include "common/list_file.h"
 
 #include <map>
 #include <optional>
@@ -52,6 +53,5 @@ public:
 
 private:
     std::map<std::string, ChoixRapport, std::less<>> choix_;
-    std::vector<std::string> surDisque_, aEcrire_;
-    bool existe_ = false;
+    FichierLignes fichier_;
 };
