@@ -97,3 +97,14 @@ bool EgalAZ::operator()(std::string_view a, std::string_view b) const
             return false;
     return true;
 }
+
+int NombreEcrit(std::string_view chiffres)
+{
+    int v = 0;
+    for (const char c : chiffres) {
+        if (c < '0' || c > '9')
+            return -1;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}

@@ -31,6 +31,9 @@ inline bool EstMajusculeAZ(char c)
 
 // Spaces (character 32 only) removed from both ends.
 std::string_view Rogne(std::string_view texte);
+// The number the digits write (a store line's year, month, row), or -1 when any character is not
+// a digit.
+int NombreEcrit(std::string_view chiffres);
 
 // The text preceded by as many spaces as bring it to `largeur`; a longer text is kept whole.
 std::string AligneDroite(std::string_view texte, std::size_t largeur);

@@ -67,8 +67,7 @@ TEtatAnnuel::TEtatAnnuel(Messages& messages, const Horloge& horloge, const Ecrit
     connect(annee_, &QSpinBox::valueChanged, this, [this] { Calcule(); });
     connect(graphique, &QPushButton::clicked, this, &TEtatAnnuel::Graphique);
     connect(fermer, &QPushButton::clicked, this, &QDialog::reject);
-    connect(grille_, &QTableView::doubleClicked, this, &TEtatAnnuel::DemandeDetail);
-    grille_->installEventFilter(this);
+    SurActivation(grille_, [this](const QModelIndex& i) { DemandeDetail(i); });
 }
 
 void TEtatAnnuel::showEvent(QShowEvent* e)
@@ -122,16 +121,4 @@ void TEtatAnnuel::DemandeDetail(const QModelIndex& cellule)
     if (const auto detail = DetailEtatAnnuel(etat_, static_cast<std::size_t>(cellule.row()),
                                              static_cast<std::size_t>(cellule.column())))
         surDetail_(*detail);
-}
-
-bool TEtatAnnuel::eventFilter(QObject* objet, QEvent* e)
-{
-    if (objet == grille_ && e->type() == QEvent::KeyPress) {
-        const int touche = static_cast<QKeyEvent*>(e)->key();
-        if ((touche == Qt::Key_Return || touche == Qt::Key_Enter) && grille_->currentIndex().isValid()) {
-            DemandeDetail(grille_->currentIndex());
-            return true;
-        }
-    }
-    return QDialog::eventFilter(objet, e);
 }

@@ -54,5 +54,4 @@ private:
     std::vector<std::vector<std::string>> cellules_;
     std::function<void(const DetailRapport&)> surDetail_;
     void DemandeDetail(const QModelIndex& cellule);
-    bool eventFilter(QObject* objet, QEvent* e) override;
 };

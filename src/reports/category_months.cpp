@@ -30,17 +30,6 @@ int NumeroCode(std::string_view code)
     return v;
 }
 
-int Nombre(std::string_view t)
-{
-    int v = 0;
-    for (const char c : t) {
-        if (c < '0' || c > '9')
-            return -1;
-        v = v * 10 + (c - '0');
-    }
-    return v;
-}
-
 } // namespace
 
 std::vector<std::string> EntetesMois(const Periode& debut, int nombreMois)
@@ -98,7 +87,7 @@ DepensesParPoste CalculeDepensesParPoste(const Ecritures& store, const std::vect
             std::memcpy(cle, l.data(), LongueurCle);
             mois = -1;
             const int code = NumeroCode(l.substr(0, 3));
-            const int annee = Nombre(l.substr(3, 4)), m = Nombre(l.substr(7, 2));
+            const int annee = NombreEcrit(l.substr(3, 4)), m = NombreEcrit(l.substr(7, 2));
             if (code >= 0 && retenu[static_cast<std::size_t>(code)] && annee >= 0 && m >= 1 && m <= 12) {
                 const int k = annee * 12 + m - 1 - origine;
                 if (k >= 0 && k < static_cast<int>(n))

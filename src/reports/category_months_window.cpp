@@ -100,8 +100,7 @@ TDepensesParPoste::TDepensesParPoste(const Ecritures& store, const Postes& poste
     connect(comptes_, &QListWidget::itemChanged, this, [this] { Calcule(); });
     connect(graphique, &QPushButton::clicked, this, &TDepensesParPoste::Graphique);
     connect(fermer, &QPushButton::clicked, this, &QDialog::reject);
-    connect(grille_, &QTableView::doubleClicked, this, &TDepensesParPoste::DemandeDetail);
-    grille_->installEventFilter(this);
+    SurActivation(grille_, [this](const QModelIndex& i) { DemandeDetail(i); });
 }
 
 void TDepensesParPoste::SetComptes(const std::vector<std::string>& noms)
@@ -249,16 +248,4 @@ void TDepensesParPoste::DemandeDetail(const QModelIndex& cellule)
             DetailDepensesParPoste(depenses_, static_cast<std::size_t>(cellule.row()),
                                    static_cast<std::size_t>(cellule.column()), ComptesDetail()))
         surDetail_(*detail);
-}
-
-bool TDepensesParPoste::eventFilter(QObject* objet, QEvent* e)
-{
-    if (objet == grille_ && e->type() == QEvent::KeyPress) {
-        const int touche = static_cast<QKeyEvent*>(e)->key();
-        if ((touche == Qt::Key_Return || touche == Qt::Key_Enter) && grille_->currentIndex().isValid()) {
-            DemandeDetail(grille_->currentIndex());
-            return true;
-        }
-    }
-    return QDialog::eventFilter(objet, e);
 }

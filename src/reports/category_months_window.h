@@ -71,7 +71,6 @@ private:
     std::vector<std::vector<std::string>> cellules_;
     std::function<void(const DetailRapport&)> surDetail_;
     void DemandeDetail(const QModelIndex& cellule);
-    bool eventFilter(QObject* objet, QEvent* e) override;
     ChoixRapports* retenus_ = nullptr;
     // The accounts to tick at the next SetComptes; none: keep the ticks as they stand.
     std::optional<std::vector<std::string>> aCocher_;

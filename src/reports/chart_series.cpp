@@ -10,20 +10,6 @@
 #include <cstring>
 #include <unordered_set>
 
-namespace {
-
-int Chiffres(std::string_view t)
-{
-    int v = 0;
-    for (const char c : t) {
-        if (c < '0' || c > '9')
-            return -1;
-        v = v * 10 + (c - '0');
-    }
-    return v;
-}
-
-} // namespace
 
 std::vector<Barre> BarresDesTotaux(const TotauxPostes& totaux, const std::vector<std::string>& postes)
 {
@@ -69,7 +55,7 @@ std::array<MoisBilan, 12> BilanParMois(const Ecritures& store, const std::vector
         const std::string_view l = store.Ligne(i);
         if (l.size() < 13 || l.compare(3, 4, an) != 0 || !comptes.Garde(l))
             continue;
-        const int m = Chiffres(l.substr(7, 2));
+        const int m = NombreEcrit(l.substr(7, 2));
         if (m < 1 || m > 12)
             continue;
         if (CelluleVoisine(store, i, 2, '3').empty() && CelluleVoisine(store, i, 3, '4').empty())
@@ -141,7 +127,7 @@ SoldesMensuels SoldesParMois(const Ecritures& store, const std::vector<std::stri
                 const int h = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
                 code = h < 0 ? -1 : code * 16 + h;
             }
-            const int annee = Chiffres(l.substr(3, 4)), mois = Chiffres(l.substr(7, 2));
+            const int annee = NombreEcrit(l.substr(3, 4)), mois = NombreEcrit(l.substr(7, 2));
             if (code < 0 || place[static_cast<std::size_t>(code)] < 0 || annee < 0 || mois < 1 || mois > 12)
                 return;
             const int k = annee * 12 + mois - 1 - origine;

@@ -53,9 +53,7 @@ void FenetreRapportPeriode::Installe(const Controles& controles, const QStringLi
     connect(c_.navigation, &TNavigation::periodeChangee, this, [this] { Calcule(); });
     connect(c_.fermer, &QPushButton::clicked, this, &QDialog::reject);
     connect(c_.graphique, &QPushButton::clicked, this, [this] { Graphique(); });
-    connect(c_.grille, &QTableView::doubleClicked, this,
-            [this](const QModelIndex& i) { DemandeDetail(i.row()); });
-    c_.grille->installEventFilter(this);
+    SurActivation(c_.grille, [this](const QModelIndex& i) { DemandeDetail(i.row()); });
 }
 
 void FenetreRapportPeriode::AjouteCommandes(Messages& messages)
@@ -77,18 +75,6 @@ void FenetreRapportPeriode::AjouteCommandes(Messages& messages)
         horloge_, messages);
     if (c_.commandes)
         c_.commandes->addWidget(commandes->Bouton());
-}
-
-bool FenetreRapportPeriode::eventFilter(QObject* objet, QEvent* e)
-{
-    if (objet == c_.grille && e->type() == QEvent::KeyPress) {
-        const int touche = static_cast<QKeyEvent*>(e)->key();
-        if ((touche == Qt::Key_Return || touche == Qt::Key_Enter) && c_.grille->currentIndex().isValid()) {
-            DemandeDetail(c_.grille->currentIndex().row());
-            return true;
-        }
-    }
-    return QDialog::eventFilter(objet, e);
 }
 
 void FenetreRapportPeriode::DemandeDetail(int rangee)

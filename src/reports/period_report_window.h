@@ -118,6 +118,5 @@ private:
     const Comptes* comptes_ = nullptr;
     std::vector<std::string> choixGraphique_;
     void NoteChoix();
-    bool eventFilter(QObject* objet, QEvent* e) override;
     void DemandeDetail(int rangee);
 };

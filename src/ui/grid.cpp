@@ -1,5 +1,7 @@
 #include "ui/grid.h"
 
+#include <QKeyEvent>
+
 #include "ui/qt_text.h"
 
 #include <QAbstractItemView>
@@ -248,6 +250,43 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+class Activation : public QObject
+{
+public:
+    Activation(QAbstractItemView* vue, std::function<void(const QModelIndex&)> fait)
+        : QObject(vue), vue_(vue), fait_(std::move(fait))
+    {
+        vue->installEventFilter(this);
+        connect(vue, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) { fait_(i); });
+    }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override
+    {
+        if (objet == vue_ && e->type() == QEvent::KeyPress) {
+            const int touche = static_cast<QKeyEvent*>(e)->key();
+            if ((touche == Qt::Key_Return || touche == Qt::Key_Enter) && vue_->currentIndex().isValid()) {
+                fait_(vue_->currentIndex());
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QAbstractItemView* vue_;
+    std::function<void(const QModelIndex&)> fait_;
+};
+
+} // namespace
+
+void SurActivation(QAbstractItemView* vue, std::function<void(const QModelIndex&)> fait)
+{
+    new Activation(vue, std::move(fait));
+}
 
 void EtireColonne(QTableView* vue, int colonne, bool entiere)
 {

@@ -99,3 +99,5 @@ void PrepareGrille(QTableView* grille, bool fixe = false);
 // less than the width it has when this is called; the other columns keep theirs. `entiere`: the
 // view is never made narrower than its columns, so that a figure never lies beyond its edge.
 void EtireColonne(QTableView* vue, int colonne, bool entiere = true);
+// A double-click or Enter on a cell calls `fait` with it: what a report shows behind a figure.
+void SurActivation(QAbstractItemView* vue, std::function<void(const QModelIndex&)> fait);
