@@ -10,7 +10,6 @@
 #include <cstring>
 #include <unordered_set>
 
-
 std::vector<Barre> BarresDesTotaux(const TotauxPostes& totaux, const std::vector<std::string>& postes)
 {
     std::vector<Barre> barres;
