@@ -2,6 +2,7 @@
 // imports of 10,000 transactions each, undone and redone (20,000 entries more, and their steps in
 // the undo list), beside "Quitter" after one entry imported: from the command to the frame gone,
 // each in a fresh process after an idle pause, offscreen. The program's own windows and files.
+// Beside it, the whole program's peak memory after those imports against its peak before them.
 #include "after_idle.h"
 #include "generator.h"
 
@@ -26,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -100,10 +102,27 @@ public:
     }
 };
 
+// The process's peak resident memory so far, in MiB.
+double PicMio()
+{
+    std::ifstream f("/proc/self/status");
+    for (std::string ligne; std::getline(f, ligne);)
+        if (ligne.starts_with("VmHWM:"))
+            return std::stod(ligne.substr(6)) / 1024.0;
+    return NAN;
+}
+
+// One run: the ms from "Quitter" to the frame hidden, and the peak memory once the program had
+// started and once `avant` was done.
+struct Essai
+{
+    double ms = NAN, picAvant = NAN, picApres = NAN;
+};
+
 // In a fresh process, in a copy of `modele`: the program started, `avant` done, an idle pause,
-// then "Quitter"; the ms from the command to the frame hidden, NAN when something failed.
-double UnQuitter(const fs::path& modele, const fs::path& dossier, int argc, char** argv,
-                 const std::function<bool(Appli&, MessagesScriptes&)>& avant)
+// then "Quitter"; NAN figures when something failed.
+Essai UnQuitter(const fs::path& modele, const fs::path& dossier, int argc, char** argv,
+                const std::function<bool(Appli&, MessagesScriptes&)>& avant)
 {
     fs::remove_all(dossier);
     fs::create_directories(dossier);
@@ -111,12 +130,15 @@ double UnQuitter(const fs::path& modele, const fs::path& dossier, int argc, char
         fs::copy(f.path(), dossier / f.path().filename());
     int tube[2];
     if (::pipe(tube) != 0)
-        return NAN;
+        return {};
     const pid_t enfant = ::fork();
     if (enfant == 0) {
         ::close(tube[0]);
         fs::current_path(dossier);
-        double t = NAN;
+        // The peak counts from here: not what the bench held while it made the ledger.
+        ::malloc_trim(0);
+        std::ofstream("/proc/self/clear_refs") << "5";
+        Essai e;
         {
             QApplication application(argc, argv);
             MessagesScriptes messages;
@@ -124,8 +146,10 @@ double UnQuitter(const fs::path& modele, const fs::path& dossier, int argc, char
             Appli appli(messages, horloge);
             appli.Demarre();
             QApplication::processEvents();
+            e.picAvant = PicMio();
             const bool pret = avant(appli, messages);
             QApplication::processEvents();
+            e.picApres = PicMio();
             // Idle as a user's program is: its event loop running, the recovery of unsaved work
             // following the changes on its timer.
             QEventLoop attente;
@@ -136,19 +160,19 @@ double UnQuitter(const fs::path& modele, const fs::path& dossier, int argc, char
             const auto debut = Chrono::now();
             const bool fait = pret && appli.Cadre().isVisible() && appli.Quitte();
             if (fait && cache.quand)
-                t = Ms(*cache.quand - debut);
+                e.ms = Ms(*cache.quand - debut);
         }
-        const bool ecrit = ::write(tube[1], &t, sizeof t) == static_cast<ssize_t>(sizeof t);
+        const bool ecrit = ::write(tube[1], &e, sizeof e) == static_cast<ssize_t>(sizeof e);
         ::_exit(ecrit ? 0 : 1);
     }
     ::close(tube[1]);
-    double t = NAN;
-    if (enfant < 0 || ::read(tube[0], &t, sizeof t) != static_cast<ssize_t>(sizeof t))
-        t = NAN;
+    Essai e;
+    if (enfant < 0 || ::read(tube[0], &e, sizeof e) != static_cast<ssize_t>(sizeof e))
+        e = Essai();
     ::close(tube[0]);
     if (enfant > 0)
         ::waitpid(enfant, nullptr, 0);
-    return t;
+    return e;
 }
 
 double Mediane(std::vector<double> v)
@@ -158,6 +182,8 @@ double Mediane(std::vector<double> v)
 }
 
 } // namespace
+
+constexpr double LimiteMemoire = 1.2;
 
 int main(int argc, char** argv)
 {
@@ -181,11 +207,14 @@ int main(int argc, char** argv)
         }
         return ok;
     };
-    std::vector<double> un, vingtMille;
+    std::vector<double> un, vingtMille, picAvant, picApres;
     bool ok = true;
     for (int i = 0; i < Essais && ok; ++i) {
-        un.push_back(UnQuitter(modele, dossier, argc, argv, unChangement));
-        vingtMille.push_back(UnQuitter(modele, dossier, argc, argv, importsDefaitsRefaits));
+        un.push_back(UnQuitter(modele, dossier, argc, argv, unChangement).ms);
+        const Essai imports = UnQuitter(modele, dossier, argc, argv, importsDefaitsRefaits);
+        vingtMille.push_back(imports.ms);
+        picAvant.push_back(imports.picAvant);
+        picApres.push_back(imports.picApres);
         ok = !std::isnan(un.back()) && !std::isnan(vingtMille.back());
         std::fprintf(stderr, "run %d: one entry %.0f ms, +20,000 entries %.0f ms\n", i + 1, un.back(),
                      vingtMille.back());
@@ -203,5 +232,11 @@ int main(int argc, char** argv)
     std::printf("| \"Quitter\" after two imports of %d entries undone and redone (+%d entries), to "
                 "the frame gone | %.0f ms | %.0f ms (one entry imported) | %.2fx | <= %.1fx | %s |\n",
                 Transactions, 2 * Transactions, v, u, v / u, Limite, v <= Limite * u ? "ok" : "OVER");
+    // What the two imports with their undo and redo leave at the memory's peak: the undo list
+    // within its bounds, the statements and their previews given back.
+    const double avant = Mediane(picAvant), apres = Mediane(picApres);
+    std::printf("| peak memory after those imports, the whole program | %.0f MiB | %.0f MiB (before them) | "
+                "%.2fx | <= %.1fx | %s |\n",
+                apres, avant, apres / avant, LimiteMemoire, apres <= LimiteMemoire * avant ? "ok" : "OVER");
     return 0;
 }

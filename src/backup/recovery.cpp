@@ -1,6 +1,7 @@
 #include "backup/recovery.h"
 
 #include "common/data_owner.h"
+#include "common/direct_write.h"
 #include "common/errors.h"
 #include "common/file_io.h"
 #include "common/list_file.h"
@@ -581,6 +582,35 @@ void EcrivainReprise::Boucle()
     }
 }
 
+namespace {
+
+// What the changes are, whenever they were seen, as a digest; none when there are none.
+std::optional<Empreinte128> EmpreinteChangements(const Reprise& r)
+{
+    if (r.Vide())
+        return std::nullopt;
+    Empreinte128Flux e;
+    const auto texte = [&e](std::string_view t) {
+        const std::uint64_t n = t.size();
+        e.Ajoute(reinterpret_cast<const char*>(&n), sizeof n);
+        e.Ajoute(t.data(), t.size());
+    };
+    e.Ajoute(reinterpret_cast<const char*>(&r.tailleLedger), sizeof r.tailleLedger);
+    for (const auto& f : r.tables) {
+        texte(f.nom);
+        texte(f.contenu);
+    }
+    texte("retraits");
+    for (const auto& l : r.retraits)
+        texte(l);
+    texte("ajouts");
+    for (const auto& l : r.ajouts)
+        texte(l);
+    return e.Valeur();
+}
+
+} // namespace
+
 SuiviReprise::SuiviReprise(FichiersSuivis& donnees, const Budget& ledger)
     : donnees_(donnees), ledger_(ledger), ecrivain_(Chemin(donnees))
 {}
@@ -596,39 +626,45 @@ void SuiviReprise::Tic(const Instant& maintenant)
         return;
     const std::int64_t t = Secondes(maintenant);
     Reprise r = Changements(donnees_, ledger_, maintenant);
-    if (!r.MemesChangements(vue_)) {
-        vue_ = std::move(r);
+    const auto vue = EmpreinteChangements(r);
+    if (vue != vue_) {
+        vue_ = vue;
+        instantVu_ = maintenant;
         dernierChangement_ = t;
         if (!enAttente_)
             premierChangement_ = t;
-        enAttente_ = !vue_.MemesChangements(ecrite_);
+        enAttente_ = vue_ != ecrite_;
     }
     if (!enAttente_ || (t - dernierChangement_ < Delai - 1 && t - premierChangement_ < Plafond - 1))
         return;
     enAttente_ = false;
     ecrite_ = vue_;
-    if (vue_.Vide())
+    if (!vue_) {
         ecrivain_.Retire();
-    else
-        ecrivain_.Confie(FormateReprise(vue_));
+        return;
+    }
+    r.instant = instantVu_;
+    ecrivain_.Confie(FormateReprise(r));
 }
 
 void SuiviReprise::EcritMaintenant(const Instant& maintenant)
 {
-    if (!donnees_.Modifie() && !enAttente_ && ecrite_.Vide())
+    if (!donnees_.Modifie() && !enAttente_ && !ecrite_)
         return;
-    vue_ = Changements(donnees_, ledger_, maintenant);
+    const Reprise r = Changements(donnees_, ledger_, maintenant);
+    vue_ = EmpreinteChangements(r);
+    instantVu_ = maintenant;
     enAttente_ = false;
     // The file the last tick wrote holds these very changes already: a save after a pause does
     // not write them again.
     ecrivain_.Attend();
-    if (!vue_.Vide() && vue_.MemesChangements(ecrite_) && !ecrivain_.EnEchec())
+    if (vue_ && vue_ == ecrite_ && !ecrivain_.EnEchec())
         return;
     ecrite_ = vue_;
-    if (vue_.Vide())
+    if (!vue_)
         ecrivain_.Retire();
     else
-        ecrivain_.Confie(FormateReprise(vue_));
+        ecrivain_.Confie(FormateReprise(r));
     ecrivain_.Attend();
 }
 
@@ -659,6 +695,6 @@ std::string SuiviReprise::Raison() const
 void SuiviReprise::Retire()
 {
     ecrivain_.Retire();
-    vue_ = ecrite_ = Reprise();
+    vue_ = ecrite_ = std::nullopt;
     enAttente_ = false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backup/backups.h"
+#include "common/gathered_write.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -201,7 +202,12 @@ private:
     FichiersSuivis& donnees_;
     const Budget& ledger_;
     EcrivainReprise ecrivain_;
-    Reprise vue_, ecrite_;
+    // The changes last seen and last handed to the writer, by their digest only: after a large
+    // import they are megabytes of lines, which two copies kept for a comparison would double.
+    // None: no change (an empty file is none to write).
+    std::optional<Empreinte128> vue_, ecrite_;
+    // When the changes last seen were first seen: the file says so.
+    Instant instantVu_{};
     bool enAttente_ = false;
     std::int64_t dernierChangement_ = 0, premierChangement_ = 0;
     int echecsVus_ = 0;
