@@ -90,9 +90,20 @@ std::int64_t TailleFichier(const std::string& chemin)
     return static_cast<std::int64_t>(st.st_size);
 }
 
-Reprise Changements(FichiersSuivis& donnees, const Budget& ledger, const Instant& quand)
+namespace {
+
+// The changes with the ledger's lines to append as views, not copies: into the store, and into
+// `ecran` for the month on screen, which the caller keeps while it uses them.
+struct ChangementsVus
 {
-    Reprise r;
+    Reprise autres; // without its lines to append
+    std::vector<std::string_view> ajouts;
+};
+
+ChangementsVus Vus(FichiersSuivis& donnees, const Budget& ledger, const Instant& quand, Ecritures& ecran)
+{
+    ChangementsVus v;
+    Reprise& r = v.autres;
     r.instant = quand;
     r.hote = NomHote();
     {
@@ -105,13 +116,12 @@ Reprise Changements(FichiersSuivis& donnees, const Budget& ledger, const Instant
             r.tables.push_back({NomSeul(nom), std::move(octets)});
     }
     if (!donnees.Charge(ledger))
-        return r;
+        return v;
     const Ecritures& store = ledger.Registre();
     r.tailleLedger = TailleFichier(NomFichier(donnees.FichierBase(), ".bgt"));
     r.retraits = store.Retraits();
     const Mois& mois = ledger.MoisAffiche();
     std::string cle;
-    Ecritures ecran;
     if (mois.EcritMois(ecran)) {
         // The month on screen goes back as its write-back would put it: its key removed, its
         // rows appended.
@@ -121,10 +131,24 @@ Reprise Changements(FichiersSuivis& donnees, const Budget& ledger, const Instant
     }
     for (const auto l : store.Ajouts())
         if (cle.empty() || !l.starts_with(cle))
-            r.ajouts.emplace_back(l);
+            v.ajouts.push_back(l);
     for (const auto l : ecran.Ajouts())
-        r.ajouts.emplace_back(l);
-    return r;
+        v.ajouts.push_back(l);
+    return v;
+}
+
+// The file's text of `r` with `ajouts` as its lines to append; sized once: after a large import
+// it is megabytes, which growing by doubling would hold twice at its peak.
+template <class Lignes> std::string Formate(const Reprise& r, const Lignes& ajouts);
+
+} // namespace
+
+Reprise Changements(FichiersSuivis& donnees, const Budget& ledger, const Instant& quand)
+{
+    Ecritures ecran;
+    ChangementsVus v = Vus(donnees, ledger, quand, ecran);
+    v.autres.ajouts.assign(v.ajouts.begin(), v.ajouts.end());
+    return std::move(v.autres);
 }
 
 void Rejoue(Ecritures& store, const Reprise& r)
@@ -173,9 +197,20 @@ bool DejaRejoue(const Ecritures& fichier, const Reprise& r)
     return ok;
 }
 
-std::string FormateReprise(const Reprise& r)
+namespace {
+
+template <class Lignes> std::string Formate(const Reprise& r, const Lignes& ajouts)
 {
-    std::string t(Signature);
+    std::size_t taille = Signature.size() + 128 + r.hote.size();
+    for (const auto& f : r.tables)
+        taille += f.nom.size() + f.contenu.size() + 32;
+    for (const auto& k : r.retraits)
+        taille += k.size() + 2;
+    for (const auto& l : ajouts)
+        taille += l.size() + 2;
+    std::string t;
+    t.reserve(taille);
+    t += Signature;
     t += "Instant " + Horodatage(r.instant) + "\n";
     if (!r.hote.empty())
         t += "Ordinateur " + r.hote + "\n";
@@ -184,11 +219,18 @@ std::string FormateReprise(const Reprise& r)
         t += "Fichier " + f.nom + " " + std::to_string(f.contenu.size()) + "\n" + f.contenu + "\n";
     // Store lines and keys never hold a line end.
     for (const auto& k : r.retraits)
-        t += "-" + k + "\n";
-    for (const auto& l : r.ajouts)
-        t += "+" + l + "\n";
+        ((t += '-') += k) += '\n';
+    for (const auto& l : ajouts)
+        ((t += '+') += l) += '\n';
     t += "Fin " + std::to_string(Empreinte(t)) + "\n";
     return t;
+}
+
+} // namespace
+
+std::string FormateReprise(const Reprise& r)
+{
+    return Formate(r, r.ajouts);
 }
 
 bool LitReprise(std::string_view o, Reprise& r)
@@ -585,9 +627,10 @@ void EcrivainReprise::Boucle()
 namespace {
 
 // What the changes are, whenever they were seen, as a digest; none when there are none.
-std::optional<Empreinte128> EmpreinteChangements(const Reprise& r)
+template <class Lignes>
+std::optional<Empreinte128> EmpreinteChangements(const Reprise& r, const Lignes& ajouts)
 {
-    if (r.Vide())
+    if (r.tables.empty() && r.retraits.empty() && ajouts.empty())
         return std::nullopt;
     Empreinte128Flux e;
     const auto texte = [&e](std::string_view t) {
@@ -604,7 +647,7 @@ std::optional<Empreinte128> EmpreinteChangements(const Reprise& r)
     for (const auto& l : r.retraits)
         texte(l);
     texte("ajouts");
-    for (const auto& l : r.ajouts)
+    for (const auto& l : ajouts)
         texte(l);
     return e.Valeur();
 }
@@ -625,8 +668,10 @@ void SuiviReprise::Tic(const Instant& maintenant)
     if (!donnees_.Modifie() && !enAttente_)
         return;
     const std::int64_t t = Secondes(maintenant);
-    Reprise r = Changements(donnees_, ledger_, maintenant);
-    const auto vue = EmpreinteChangements(r);
+    // The lines as views: after a large import a copy of them would be megabytes at every tick.
+    Ecritures ecran;
+    ChangementsVus v = Vus(donnees_, ledger_, maintenant, ecran);
+    const auto vue = EmpreinteChangements(v.autres, v.ajouts);
     if (vue != vue_) {
         vue_ = vue;
         instantVu_ = maintenant;
@@ -643,16 +688,17 @@ void SuiviReprise::Tic(const Instant& maintenant)
         ecrivain_.Retire();
         return;
     }
-    r.instant = instantVu_;
-    ecrivain_.Confie(FormateReprise(r));
+    v.autres.instant = instantVu_;
+    ecrivain_.Confie(Formate(v.autres, v.ajouts));
 }
 
 void SuiviReprise::EcritMaintenant(const Instant& maintenant)
 {
     if (!donnees_.Modifie() && !enAttente_ && !ecrite_)
         return;
-    const Reprise r = Changements(donnees_, ledger_, maintenant);
-    vue_ = EmpreinteChangements(r);
+    Ecritures ecran;
+    const ChangementsVus v = Vus(donnees_, ledger_, maintenant, ecran);
+    vue_ = EmpreinteChangements(v.autres, v.ajouts);
     instantVu_ = maintenant;
     enAttente_ = false;
     // The file the last tick wrote holds these very changes already: a save after a pause does
@@ -664,7 +710,7 @@ void SuiviReprise::EcritMaintenant(const Instant& maintenant)
     if (!vue_)
         ecrivain_.Retire();
     else
-        ecrivain_.Confie(FormateReprise(r));
+        ecrivain_.Confie(Formate(v.autres, v.ajouts));
     ecrivain_.Attend();
 }
 
