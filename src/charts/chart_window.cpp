@@ -2,6 +2,7 @@
 
 #include "common/amount.h"
 #include "common/errors.h"
+#include "ui/dialog.h"
 #include "ui/messages.h"
 #include "ui/qt_text.h"
 #include "ui/table_commands.h"
@@ -389,8 +390,7 @@ void TGraphique::Barres(const QString& titre, const QStringList& libelles,
     Habille();
 }
 
-void TGraphique::Courbes(const QString& titre, const QStringList& abscisses,
-                         const std::vector<SerieGraphique>& series)
+void TGraphique::Efface()
 {
     graphe_->removeAllSeries();
     for (auto* m : montants_)
@@ -403,6 +403,12 @@ void TGraphique::Courbes(const QString& titre, const QStringList& abscisses,
     for (QAbstractAxis* axe : graphe_->axes())
         graphe_->removeAxis(axe);
     logarithmique_->setVisible(false);
+}
+
+void TGraphique::Courbes(const QString& titre, const QStringList& abscisses,
+                         const std::vector<SerieGraphique>& series)
+{
+    Efface();
     libelles_ = abscisses;
     series_ = series;
     graphe_->legend()->setVisible(true);
@@ -438,18 +444,9 @@ void TGraphique::ChoixPeriode(int annee, int mois, int nombreMois, Trace trace)
 {
     if (!annee_) {
         auto* rangee = new QHBoxLayout;
-        auto ajoute = [&](const QString& legende, QSpinBox*& champ, const char* nom, int bas, int haut) {
-            auto* l = new QLabel(legende, this);
-            champ = new QSpinBox(this);
-            champ->setObjectName(QString::fromLatin1(nom));
-            champ->setRange(bas, haut);
-            l->setBuddy(champ);
-            rangee->addWidget(l);
-            rangee->addWidget(champ);
-        };
-        ajoute(QStringLiteral("Depuis le &mois"), mois_, "moisDebut", 1, 12);
-        ajoute(QStringLiteral("de l'&année"), annee_, "anneeDebut", 1000, 9999);
-        ajoute(QStringLiteral("sur &nombre de mois"), nombre_, "nombreMois", 1, 600);
+        mois_ = ChampNombre(this, rangee, QStringLiteral("Depuis le &mois"), "moisDebut", 1, 12);
+        annee_ = ChampNombre(this, rangee, QStringLiteral("de l'&année"), "anneeDebut", 1000, 9999);
+        nombre_ = ChampNombre(this, rangee, QStringLiteral("sur &nombre de mois"), "nombreMois", 1, 600);
         rangee->addStretch(1);
         static_cast<QVBoxLayout*>(layout())->insertLayout(0, rangee);
         for (QSpinBox* champ : {annee_, mois_, nombre_})
@@ -603,18 +600,8 @@ void TGraphique::BarresPostes(const QString& titre, const std::vector<Barre>& ba
 
 void TGraphique::Secteurs(const QString& titre, const std::vector<Part>& parts)
 {
-    graphe_->removeAllSeries();
-    for (auto* m : montants_)
-        delete m;
-    montants_.clear();
-    barres_ = nullptr;
-    delete vide_;
-    vide_ = nullptr;
-    notes_.clear();
-    for (QAbstractAxis* axe : graphe_->axes())
-        graphe_->removeAxis(axe);
+    Efface();
     graphe_->setTitle(titre);
-    logarithmique_->setVisible(false);
     libelles_.clear();
     SerieGraphique serie{QStringLiteral("Dépenses"), {}};
     auto* anneau = new QPieSeries;

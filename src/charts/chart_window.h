@@ -89,6 +89,8 @@ private:
     void PlaceMontants();
     // The value axis of the bars, linear or logarithmic as chosen and offered.
     void AxeBarres();
+    // No series, axes, amounts nor notes left: a drawing of another kind follows.
+    void Efface();
 
 public:
     // Bars the largest of which is over this many times the median of the others (of those not

@@ -44,11 +44,6 @@ TEtatAnnuel::TEtatAnnuel(Messages& messages, const Horloge& horloge, const Ecrit
     PrepareGrille(grille_);
     colonne->addWidget(grille_, 1);
 
-    auto* boutons = new QHBoxLayout;
-    auto* graphique = new QPushButton(QStringLiteral("&Graphique"), this);
-    graphique->setObjectName(QStringLiteral("boutonGraphique"));
-    auto* fermer = new QPushButton(QStringLiteral("Fermer"), this);
-    fermer->setObjectName(QStringLiteral("boutonFermer"));
     auto* commandes = new CommandesTableau(
         this,
         [this] {
@@ -59,14 +54,8 @@ TEtatAnnuel::TEtatAnnuel(Messages& messages, const Horloge& horloge, const Ecrit
             return t;
         },
         horloge, messages);
-    boutons->addWidget(graphique);
-    boutons->addWidget(commandes->Bouton());
-    boutons->addStretch(1);
-    boutons->addWidget(fermer);
-    colonne->addLayout(boutons);
+    colonne->addLayout(BoutonsRapport(this, commandes, [this] { Graphique(); }));
     connect(annee_, &QSpinBox::valueChanged, this, [this] { Calcule(); });
-    connect(graphique, &QPushButton::clicked, this, &TEtatAnnuel::Graphique);
-    connect(fermer, &QPushButton::clicked, this, &QDialog::reject);
     SurActivation(grille_, [this](const QModelIndex& i) { DemandeDetail(i); });
 }
 

@@ -4,6 +4,7 @@
 #include "common/date.h"
 #include "ledger/store.h"
 #include "tables/categories.h"
+#include "ui/dialog.h"
 #include "ui/grid.h"
 #include "ui/qt_text.h"
 #include "ui/table_commands.h"
@@ -29,20 +30,11 @@ TDepensesParPoste::TDepensesParPoste(const Ecritures& store, const Postes& poste
     resize(900, 520);
     auto* colonne = new QVBoxLayout(this);
     auto* choix = new QHBoxLayout;
-    auto ajoute = [&](const QString& legende, QSpinBox*& champ, const char* nom, int bas, int haut) {
-        auto* l = new QLabel(legende, this);
-        champ = new QSpinBox(this);
-        champ->setObjectName(QString::fromLatin1(nom));
-        champ->setRange(bas, haut);
-        l->setBuddy(champ);
-        choix->addWidget(l);
-        choix->addWidget(champ);
-    };
     // By default the calendar year to date's twelve months: January to December of this year.
     const Date jour = horloge.Aujourdhui();
-    ajoute(QStringLiteral("Depuis le &mois"), mois_, "moisDebut", 1, 12);
-    ajoute(QStringLiteral("de l'&année"), annee_, "anneeDebut", 1000, 9999);
-    ajoute(QStringLiteral("sur &nombre de mois"), nombre_, "nombreMois", 1, 120);
+    mois_ = ChampNombre(this, choix, QStringLiteral("Depuis le &mois"), "moisDebut", 1, 12);
+    annee_ = ChampNombre(this, choix, QStringLiteral("de l'&année"), "anneeDebut", 1000, 9999);
+    nombre_ = ChampNombre(this, choix, QStringLiteral("sur &nombre de mois"), "nombreMois", 1, 120);
     mois_->setValue(1);
     annee_->setValue(jour.annee);
     nombre_->setValue(12);
@@ -70,11 +62,6 @@ TDepensesParPoste::TDepensesParPoste(const Ecritures& store, const Postes& poste
     milieu->addLayout(droite, 1);
     colonne->addLayout(milieu, 1);
 
-    auto* boutons = new QHBoxLayout;
-    auto* graphique = new QPushButton(QStringLiteral("&Graphique"), this);
-    graphique->setObjectName(QStringLiteral("boutonGraphique"));
-    auto* fermer = new QPushButton(QStringLiteral("Fermer"), this);
-    fermer->setObjectName(QStringLiteral("boutonFermer"));
     auto* commandes = new CommandesTableau(
         this,
         [this] {
@@ -89,17 +76,11 @@ TDepensesParPoste::TDepensesParPoste(const Ecritures& store, const Postes& poste
             return t;
         },
         horloge, messages);
-    boutons->addWidget(graphique);
-    boutons->addWidget(commandes->Bouton());
-    boutons->addStretch(1);
-    boutons->addWidget(fermer);
-    colonne->addLayout(boutons);
+    colonne->addLayout(BoutonsRapport(this, commandes, [this] { Graphique(); }));
 
     for (QSpinBox* champ : {mois_, annee_, nombre_})
         connect(champ, &QSpinBox::valueChanged, this, [this] { Calcule(); });
     connect(comptes_, &QListWidget::itemChanged, this, [this] { Calcule(); });
-    connect(graphique, &QPushButton::clicked, this, &TDepensesParPoste::Graphique);
-    connect(fermer, &QPushButton::clicked, this, &QDialog::reject);
     SurActivation(grille_, [this](const QModelIndex& i) { DemandeDetail(i); });
 }
 

@@ -1,11 +1,14 @@
 #include "ui/dialog.h"
 
+#include <QBoxLayout>
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -94,6 +97,19 @@ void TientSurEcran(QWidget* fenetre, QWidget* partie)
         if (p != cadre.topLeft())
             fenetre->move(p);
     });
+}
+
+QSpinBox* ChampNombre(QWidget* parent, QBoxLayout* rangee, const QString& legende, const char* nom, int bas,
+                      int haut)
+{
+    auto* l = new QLabel(legende, parent);
+    auto* champ = new QSpinBox(parent);
+    champ->setObjectName(QString::fromLatin1(nom));
+    champ->setRange(bas, haut);
+    l->setBuddy(champ);
+    rangee->addWidget(l);
+    rangee->addWidget(champ);
+    return champ;
 }
 
 void MinimumsSelonPolice(QWidget* fenetre)

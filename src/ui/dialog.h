@@ -2,7 +2,10 @@
 
 #include <QList>
 
+class QBoxLayout;
 class QPushButton;
+class QSpinBox;
+class QString;
 class QDialog;
 class QWidget;
 
@@ -24,6 +27,10 @@ void TientSurEcran(QWidget* fenetre, QWidget* partie);
 // The least sizes the form gives its controls grow to what their contents need (a larger font);
 // before TailleFixe for a form whose controls have their form's sizes as least sizes.
 void MinimumsSelonPolice(QWidget* fenetre);
+// A number field from `bas` to `haut` named `nom`, after its caption (whose letter reaches it), at
+// the end of `rangee`.
+QSpinBox* ChampNombre(QWidget* parent, QBoxLayout* rangee, const QString& legende, const char* nom, int bas,
+                      int haut);
 // Keys drawn at their form's fixed sizes. When the font's captions would not fit, all of them
 // grow by one factor, so that a keypad keeps its shape.
 void TouchesALaPolice(const QList<QPushButton*>& touches);

@@ -11,6 +11,7 @@
 #include <QBoxLayout>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -21,6 +22,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QTextLayout>
 #include <QToolButton>
@@ -607,4 +609,21 @@ CommandesTableau* AjouteCommandesTableau(QWidget* fenetre, QAbstractItemView* gr
     if (barre)
         barre->addWidget(c->Bouton());
     return c;
+}
+
+QBoxLayout* BoutonsRapport(QDialog* fenetre, CommandesTableau* commandes,
+                           const std::function<void()>& graphique)
+{
+    auto* boutons = new QHBoxLayout;
+    auto* bouton = new QPushButton(QStringLiteral("&Graphique"), fenetre);
+    bouton->setObjectName(QStringLiteral("boutonGraphique"));
+    auto* fermer = new QPushButton(QStringLiteral("Fermer"), fenetre);
+    fermer->setObjectName(QStringLiteral("boutonFermer"));
+    boutons->addWidget(bouton);
+    boutons->addWidget(commandes->Bouton());
+    boutons->addStretch(1);
+    boutons->addWidget(fermer);
+    QObject::connect(bouton, &QPushButton::clicked, fenetre, graphique);
+    QObject::connect(fermer, &QPushButton::clicked, fenetre, &QDialog::reject);
+    return boutons;
 }

@@ -13,6 +13,7 @@ class Messages;
 class QAbstractItemView;
 class QFontMetricsF;
 class QBoxLayout;
+class QDialog;
 class QPagedPaintDevice;
 class QPrinter;
 class QToolButton;
@@ -99,6 +100,11 @@ private:
     // The last drawing was stopped by the user.
     bool annule_ = false;
 };
+
+// A report's row of buttons under its grid: "&Graphique", which runs `graphique`, the commands'
+// "Imprimer" and "Fermer", which rejects `fenetre`.
+QBoxLayout* BoutonsRapport(QDialog* fenetre, CommandesTableau* commandes,
+                           const std::function<void()>& graphique);
 
 // The commands added to a window in one line: the table read from `grille`, titled with the
 // window's caption and `periode`'s text, its files named after both; the button put at the end
