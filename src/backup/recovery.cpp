@@ -652,6 +652,17 @@ std::optional<Empreinte128> EmpreinteChangements(const Reprise& r, const Lignes&
     return e.Valeur();
 }
 
+// The changes to the writer, seen at `quand`; none: no file.
+void Ecrit(EcrivainReprise& ecrivain, ChangementsVus& v, bool changes, const Instant& quand)
+{
+    if (!changes) {
+        ecrivain.Retire();
+        return;
+    }
+    v.autres.instant = quand;
+    ecrivain.Confie(Formate(v.autres, v.ajouts));
+}
+
 } // namespace
 
 SuiviReprise::SuiviReprise(FichiersSuivis& donnees, const Budget& ledger)
@@ -684,12 +695,7 @@ void SuiviReprise::Tic(const Instant& maintenant)
         return;
     enAttente_ = false;
     ecrite_ = vue_;
-    if (!vue_) {
-        ecrivain_.Retire();
-        return;
-    }
-    v.autres.instant = instantVu_;
-    ecrivain_.Confie(Formate(v.autres, v.ajouts));
+    Ecrit(ecrivain_, v, vue_.has_value(), instantVu_);
 }
 
 void SuiviReprise::EcritMaintenant(const Instant& maintenant)
@@ -697,7 +703,7 @@ void SuiviReprise::EcritMaintenant(const Instant& maintenant)
     if (!donnees_.Modifie() && !enAttente_ && !ecrite_)
         return;
     Ecritures ecran;
-    const ChangementsVus v = Vus(donnees_, ledger_, maintenant, ecran);
+    ChangementsVus v = Vus(donnees_, ledger_, maintenant, ecran);
     vue_ = EmpreinteChangements(v.autres, v.ajouts);
     instantVu_ = maintenant;
     enAttente_ = false;
@@ -707,10 +713,7 @@ void SuiviReprise::EcritMaintenant(const Instant& maintenant)
     if (vue_ && vue_ == ecrite_ && !ecrivain_.EnEchec())
         return;
     ecrite_ = vue_;
-    if (!vue_)
-        ecrivain_.Retire();
-    else
-        ecrivain_.Confie(Formate(v.autres, v.ajouts));
+    Ecrit(ecrivain_, v, vue_.has_value(), instantVu_);
     ecrivain_.Attend();
 }
 
