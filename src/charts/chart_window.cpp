@@ -118,7 +118,7 @@ TGraphique::TGraphique(Messages& messages, QWidget* parent) : QDialog(parent), m
         if (enSecteurs)
             Secteurs(titrePostes_, PartsDepenses(barresPostes_));
         else
-            BarresPostes(titrePostes_, barresPostes_);
+            BarresPostes(titrePostes_, barresPostes_, surPostes_);
     });
     connect(logarithmique_, &QPushButton::toggled, this, [this] {
         if (barres_) {
@@ -578,10 +578,11 @@ void TGraphique::Imprime()
     Habille();
 }
 
-void TGraphique::BarresPostes(const QString& titre, const std::vector<Barre>& barres)
+void TGraphique::BarresPostes(const QString& titre, const std::vector<Barre>& barres, const QString& sur)
 {
-    siVide_ = QStringLiteral("Aucune écriture ce mois-ci");
+    siVide_ = QStringLiteral("Aucune écriture ") + sur;
     titrePostes_ = titre;
+    surPostes_ = sur;
     barresPostes_ = barres;
     secteurs_->setVisible(true);
     {
@@ -620,7 +621,7 @@ void TGraphique::Secteurs(const QString& titre, const std::vector<Part>& parts)
     graphe_->addSeries(anneau);
     // The slices name themselves; the legend would say it twice.
     graphe_->legend()->setVisible(false);
-    detail_->setText(parts.empty() ? QStringLiteral("Aucune dépense ce mois-ci.") : QString());
+    detail_->setText(parts.empty() ? QStringLiteral("Aucune dépense %1.").arg(surPostes_) : QString());
     Habille();
 }
 

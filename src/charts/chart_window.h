@@ -42,8 +42,10 @@ public:
     void Barres(const QString& titre, const QStringList& libelles, const std::vector<SerieGraphique>& series,
                 const QStringList& marques = {}, const QStringList& notes = {});
     // Spending and income per category, the labels as the core holds them; "Secteurs" shows
-    // the spending's shares as a ring instead, and back.
-    void BarresPostes(const QString& titre, const std::vector<Barre>& barres);
+    // the spending's shares as a ring instead, and back. `sur` names the period when it holds
+    // nothing: "ce mois-ci", "cette année".
+    void BarresPostes(const QString& titre, const std::vector<Barre>& barres,
+                      const QString& sur = QStringLiteral("ce mois-ci"));
     // The spending's shares as a ring, each slice labelled with its amount and percentage.
     void Secteurs(const QString& titre, const std::vector<Part>& parts);
     // Planned and actual per category, both without sign as the report shows them; spending
@@ -115,7 +117,7 @@ private:
     QPushButton* secteurs_ = nullptr;
     // Shown while the bars qualify; the choice holds from one drawing to the next.
     QPushButton* logarithmique_ = nullptr;
-    QString titrePostes_;
+    QString titrePostes_, surPostes_ = QStringLiteral("ce mois-ci");
     std::vector<Barre> barresPostes_;
     // One per bar, null for a bar of zero.
     std::vector<QGraphicsSimpleTextItem*> montants_;

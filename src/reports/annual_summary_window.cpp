@@ -36,7 +36,8 @@ void TBilan::Graphique(bool parMois)
         graphique.BarresMois(Titre() + QStringLiteral(" par mois"),
                              BilanParMois(store_, copiePostes_, annee, Filtre()));
     else
-        graphique.BarresPostes(Titre(), BarresBilan(store_, copiePostes_, annee, Filtre()));
+        graphique.BarresPostes(Titre(), BarresBilan(store_, copiePostes_, annee, Filtre()),
+                               QStringLiteral("cette année"));
     MontreGraphique(graphique);
 }
 

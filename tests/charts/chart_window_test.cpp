@@ -198,6 +198,17 @@ private slots:
                 QVERIFY(texte->text() != QStringLiteral("Aucune écriture ce mois-ci"));
         for (QAbstractAxis* axe : g.Graphe()->axes(Qt::Vertical))
             QVERIFY(axe->labelsVisible());
+        // A year with nothing says it of the year, on the bars and on the ring.
+        g.BarresPostes(QStringLiteral("Bilan 1998"), {}, QStringLiteral("cette année"));
+        QStringList annee;
+        for (QGraphicsItem* item : g.Graphe()->childItems())
+            if (auto* texte = dynamic_cast<QGraphicsSimpleTextItem*>(item))
+                if (texte->isVisible())
+                    annee << texte->text();
+        QCOMPARE(annee, QStringList{QStringLiteral("Aucune écriture cette année")});
+        g.findChild<QAbstractButton*>(QStringLiteral("boutonSecteurs"))->click();
+        QVERIFY(
+            g.findChild<QLabel*>(QStringLiteral("detail"))->text().contains(QStringLiteral("cette année")));
     }
 
     // The breakdown's spending as a ring and back to bars, by the button or its key.
