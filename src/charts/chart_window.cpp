@@ -66,7 +66,7 @@ TGraphique::TGraphique(Messages& messages, QWidget* parent) : QDialog(parent), m
 {
     setObjectName(QStringLiteral("TGraphique"));
     setWindowTitle(QStringLiteral("Graphique"));
-    resize(900, 560);
+    TailleAuPlus(this, QSize(900, 560));
     auto* colonne = new QVBoxLayout(this);
     graphe_ = new QChart;
     graphe_->setLocalizeNumbers(true);

@@ -6,6 +6,7 @@
 #include "forecast/forecast_series.h"
 #include "ledger/store.h"
 #include "tables/categories.h"
+#include "ui/dialog.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
 #include "ui/qt_text.h"
@@ -26,7 +27,7 @@ TEtatAnnuel::TEtatAnnuel(Messages& messages, const Horloge& horloge, const Ecrit
 {
     setObjectName(QStringLiteral("TEtatAnnuel"));
     setWindowTitle(QStringLiteral("Prévisions de l'année"));
-    resize(1000, 560);
+    TailleAuPlus(this, QSize(1000, 560));
     auto* colonne = new QVBoxLayout(this);
     auto* choix = new QHBoxLayout;
     auto* legende = new QLabel(QStringLiteral("&Année"), this);

@@ -27,7 +27,7 @@ TDepensesParPoste::TDepensesParPoste(const Ecritures& store, const Postes& poste
 {
     setObjectName(QStringLiteral("TDepensesParPoste"));
     setWindowTitle(QStringLiteral("Dépenses par poste"));
-    resize(900, 520);
+    TailleAuPlus(this, QSize(900, 520));
     auto* colonne = new QVBoxLayout(this);
     auto* choix = new QHBoxLayout;
     // By default the calendar year to date's twelve months: January to December of this year.

@@ -72,6 +72,14 @@ void GardePosition(QWidget* fenetre)
     fenetre->installEventFilter(garde);
 }
 
+void TailleAuPlus(QWidget* fenetre, const QSize& taille)
+{
+    const QScreen* ecran = fenetre->screen() ? fenetre->screen() : QGuiApplication::primaryScreen();
+    // Room kept for the window manager's frame and title.
+    const QSize place = ecran ? ecran->availableGeometry().size() - QSize(16, 48) : taille;
+    fenetre->resize(taille.boundedTo(place));
+}
+
 void TientSurEcran(QWidget* fenetre, QWidget* partie)
 {
     const QScreen* ecran = fenetre->screen() ? fenetre->screen() : QGuiApplication::primaryScreen();

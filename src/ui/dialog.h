@@ -5,6 +5,7 @@
 class QBoxLayout;
 class QPushButton;
 class QSpinBox;
+class QSize;
 class QString;
 class QDialog;
 class QWidget;
@@ -20,6 +21,9 @@ void TailleFixe(QWidget* fenetre);
 // Between a hiding and the next showing, the window keeps its frame's place: a window manager
 // that maps it again from its inner geometry would move it by its frame's size at each opening.
 void GardePosition(QWidget* fenetre);
+// The window at `taille`, or as much of it as its screen has room for: a large scale factor or
+// a small screen never puts its buttons out of reach.
+void TailleAuPlus(QWidget* fenetre, const QSize& taille);
 // A window that just grew (a part of it shown) kept whole on its screen: `partie`, which may
 // give way, narrows as far as the window needs to fit its screen's width, and once the layout has
 // grown the window, it is moved back within the screen.

@@ -12,6 +12,7 @@
 #include <QChart>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -71,6 +72,18 @@ private slots:
         QCOMPARE(demandes[2].poste, std::string("Salaire"));
         QCOMPARE(demandes[2].nombreMois, 12);
         QVERIFY(messages.recus.isEmpty());
+    }
+
+    // Its size fits the screen, its buttons within reach (the test screen is narrower than the
+    // window's own size).
+    void tientDansLEcran()
+    {
+        TEtatAnnuel f(messages, horloge, store, postes, previsions);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const QRect dispo = f.screen()->availableGeometry();
+        QVERIFY2(f.width() <= dispo.width() && f.height() <= dispo.height(),
+                 qPrintable(QStringLiteral("%1x%2").arg(f.width()).arg(f.height())));
     }
 
     void anneeEnCoursMoisParMois()
